@@ -1,7 +1,7 @@
 #include "QuillonKit/KitViewCalls.h"
 
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/QuillonKitError.h"
 
@@ -16,9 +16,9 @@ QCoro::Task<> settle(std::shared_ptr<QuillonKit> kit)
     if (!kit)
         co_return;
     auto settling = onKitThread([kit]() -> QCoro::Task<> {
-        auto ready = kit->onTokenReady();
+        auto ready = kit->session().onTokenReady();
         co_await ready;
-        auto waiting = kit->signInIfWaiting();
+        auto waiting = kit->session().signInIfWaiting();
         co_await waiting;
     });
     co_await settling;
@@ -28,7 +28,7 @@ QCoro::Task<bool> signedIn(std::shared_ptr<QuillonKit> kit)
 {
     if (!kit)
         co_return false;
-    auto asking = onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->isAuthenticated(); });
+    auto asking = onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->session().isAuthenticated(); });
     co_return co_await asking;
 }
 
@@ -36,7 +36,8 @@ QCoro::Task<std::optional<QString>> savedCode(std::shared_ptr<QuillonKit> kit)
 {
     if (!kit)
         co_return std::nullopt;
-    auto asking = onKitThread([kit]() -> QCoro::Task<std::optional<QString>> { co_return kit->savedTesterCode(); });
+    auto asking = onKitThread(
+        [kit]() -> QCoro::Task<std::optional<QString>> { co_return kit->session().savedTesterCode(); });
     co_return co_await asking;
 }
 
@@ -44,7 +45,7 @@ QCoro::Task<bool> login(std::shared_ptr<QuillonKit> kit, QString code)
 {
     if (!kit)
         co_return false;
-    auto signing = onKitThread([kit, code]() { return kit->loginAnonymous(code, std::nullopt); });
+    auto signing = onKitThread([kit, code]() { return kit->session().loginAnonymous(code, std::nullopt); });
     co_return co_await signing;
 }
 
@@ -52,7 +53,7 @@ QCoro::Task<QVNPhoneStatus> status(std::shared_ptr<QuillonKit> kit, bool revalid
 {
     if (!kit)
         co_return QVNPhoneStatus::unknown;
-    auto asking = onKitThread([kit, revalidate]() { return kit->phoneStatus(revalidate); });
+    auto asking = onKitThread([kit, revalidate]() { return kit->session().phoneStatus(revalidate); });
     co_return co_await asking;
 }
 
@@ -61,7 +62,7 @@ QCoro::Task<> refresh(std::shared_ptr<QuillonKit> kit, bool revalidate)
     if (!kit)
         co_return;
     auto refreshing = onKitThread([kit, revalidate]() -> QCoro::Task<> {
-        auto access = kit->refreshAccess(revalidate);
+        auto access = kit->session().refreshAccess(revalidate);
         co_await access;
     });
     co_await refreshing;
@@ -71,7 +72,7 @@ QCoro::Task<QVNAppLink> link(std::shared_ptr<QuillonKit> kit)
 {
     if (!kit)
         throw QuillonKitError::invalidHTTPResponse();
-    auto asking = onKitThread([kit]() { return kit->linkWithQvnApp(); });
+    auto asking = onKitThread([kit]() { return kit->session().linkWithQvnApp(); });
     co_return co_await asking;
 }
 
@@ -79,7 +80,7 @@ QCoro::Task<QVNPhoneStatus> linkWaitStatus(std::shared_ptr<QuillonKit> kit)
 {
     if (!kit)
         co_return QVNPhoneStatus::unknown;
-    auto asking = onKitThread([kit]() { return kit->checkQvnAppLink(); });
+    auto asking = onKitThread([kit]() { return kit->session().checkQvnAppLink(); });
     co_return co_await asking;
 }
 

@@ -4,9 +4,9 @@
 // kit of the process on its own thread and comes back to the caller's; tests script them. Every
 // call behaves as if there were no kit when none is running (store build, not initialised).
 
-#include "QuillonKit/QVNAccess.h"
-#include "QuillonKit/QVNAppLink.h"
-#include "QuillonKit/QVNPhoneStatus.h"
+#include "QuillonKit/Access/QVNAccess.h"
+#include "QuillonKit/Access/QVNAppLink.h"
+#include "QuillonKit/Access/QVNPhoneStatus.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

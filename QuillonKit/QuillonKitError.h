@@ -4,7 +4,7 @@
 // status and body text), an address that is no usable URL, an answer that is not HTTP, or a
 // call that needs a testing session where there is none. Transport failures keep their own type.
 
-#include "QuillonKit/HttpStatusCarrier.h"
+#include "QuillonKit/Wire/HttpStatusCarrier.h"
 
 #include <QString>
 

@@ -1,41 +1,51 @@
-// The kit actor's background work and its place in the application's lifecycle: the drain loop,
-// the connectivity watch, the paid foreground clock and the lifecycle hooks; the rest of the actor
-// is in QuillonKit.cpp.
+// The lifecycle part: the drain loop, the connectivity watch, the lifecycle hooks and the kit's
+// disposal.
 
 #include "QuillonKit/QuillonKit.h"
 
+#include "QuillonKit/ConnectivityMonitor.h"
 #include "QuillonKit/KitClientLog.h"
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/KitTime.h"
 #include "QuillonKit/NetworkInformationSource.h"
-#include "QuillonKit/Outbox.h"
+#include "QuillonKit/Outbox/Outbox.h"
 
 #include <QTimer>
 
 namespace tavrin::quillon {
 
-void QuillonKit::startBackgroundDrainer()
+QuillonKitLifecycle::QuillonKitLifecycle(QuillonKit& kit) : m_kit(kit)
+{
+}
+
+QuillonKitLifecycle::~QuillonKitLifecycle()
+{
+    if (m_drainTimer)
+        m_drainTimer->deleteLater();
+}
+
+void QuillonKitLifecycle::startBackgroundDrainer()
 {
     startConnectivityWatch();
-    if (m_drainTimer || m_parts.drainEvery.count() <= 0)
+    if (m_drainTimer || m_kit.m_parts.drainEvery.count() <= 0)
         return;
     m_drainTimer = new QTimer;
-    m_drainTimer->setInterval(m_parts.drainEvery);
+    m_drainTimer->setInterval(m_kit.m_parts.drainEvery);
     // Each beat costs at most one pass; the outbox runs one pass at a time.
-    QObject::connect(m_drainTimer, &QTimer::timeout, [weak = weak_from_this()] {
+    QObject::connect(m_drainTimer, &QTimer::timeout, [weak = m_kit.weak_from_this()] {
         const std::shared_ptr<QuillonKit> kit = weak.lock();
-        if (!kit || kit->m_disposed)
+        if (!kit || kit->lifecycle().m_disposed)
             return;
         // The pass keeps the kit while it runs.
         [](std::shared_ptr<QuillonKit> self) -> QCoro::Task<> {
-            auto flush = self->flushOutbox();
+            auto flush = self->reports().flushOutbox();
             co_await flush;
         }(kit);
     });
     m_drainTimer->start();
 }
 
-void QuillonKit::stopDrainLoop()
+void QuillonKitLifecycle::stopDrainLoop()
 {
     if (!m_drainTimer)
         return;
@@ -44,68 +54,48 @@ void QuillonKit::stopDrainLoop()
     m_drainTimer = nullptr;
 }
 
-bool QuillonKit::drainLoopRunning() const
+bool QuillonKitLifecycle::drainLoopRunning() const
 {
     return m_drainTimer && m_drainTimer->isActive();
 }
 
-void QuillonKit::startConnectivityWatch()
+void QuillonKitLifecycle::startConnectivityWatch()
 {
     if (m_connectivity)
         return;
-    std::shared_ptr<ConnectivitySource> source = m_parts.connectivity;
+    std::shared_ptr<ConnectivitySource> source = m_kit.m_parts.connectivity;
     if (!source)
         source = std::make_shared<NetworkInformationSource>();
     // Readings may come on any thread; the flush runs on the kit's, and not for a kit that is gone.
-    auto onReconnect = [weak = weak_from_this()] {
+    auto onReconnect = [weak = m_kit.weak_from_this()] {
         kitThread().post([weak] {
             const std::shared_ptr<QuillonKit> kit = weak.lock();
-            if (kit && !kit->m_disposed)
-                kit->onNetworkBack();
+            if (kit && !kit->lifecycle().m_disposed)
+                kit->lifecycle().onNetworkBack();
         });
     };
     m_connectivity = std::make_unique<ConnectivityMonitor>(std::move(onReconnect), std::move(source));
     m_connectivity->start();
 }
 
-QCoro::Task<> QuillonKit::onNetworkBack()
+QCoro::Task<> QuillonKitLifecycle::onNetworkBack()
 {
-    const std::shared_ptr<QuillonKit> self = shared_from_this();
+    const std::shared_ptr<QuillonKit> self = m_kit.shared_from_this();
     // Rows that waited out the outage need not wait longer now that the way is open.
-    m_outbox->retryNow();
-    auto flush = flushOutbox();
+    m_kit.m_outbox->retryNow();
+    auto flush = m_kit.reports().flushOutbox();
     co_await flush;
-}
-
-// ---- the paid foreground clock
-
-qint64 QuillonKit::foregroundSeconds() const
-{
-    qint64 running = 0;
-    if (m_clockResumedAt)
-        running = std::max<qint64>(0, m_clockResumedAt->secsTo(now()));
-    return m_accumulatedForegroundSeconds + running;
-}
-
-qint64 QuillonKit::pausePaidClock()
-{
-    if (!m_clockResumedAt)
-        return 0;
-    const qint64 stretch = std::max<qint64>(0, m_clockResumedAt->secsTo(now()));
-    m_accumulatedForegroundSeconds += stretch;
-    m_clockResumedAt.reset();
-    return stretch;
 }
 
 // ---- lifecycle hooks
 
-QCoro::Task<> QuillonKit::onAppResumed()
+QCoro::Task<> QuillonKitLifecycle::onAppResumed()
 {
-    if (!m_clockResumedAt)
-        m_clockResumedAt = now();
-    if (!m_currentSession) {
+    if (!m_kit.m_clockResumedAt)
+        m_kit.m_clockResumedAt = m_kit.now();
+    if (!m_kit.m_currentSession) {
         try {
-            auto start = startSession();
+            auto start = m_kit.session().startSession();
             co_await start;
         } catch (const std::exception& error) {
             qCInfo(lcKitClient) << "no session on resuming:" << error.what();
@@ -115,50 +105,66 @@ QCoro::Task<> QuillonKit::onAppResumed()
     co_await sweep;
 }
 
-void QuillonKit::onAppInactive()
+void QuillonKitLifecycle::onAppInactive()
 {
-    m_trail.recordBreadcrumb(QStringLiteral("lifecycle"), QStringLiteral("inactive"), std::nullopt,
-                             kitTime::millisText(now()));
+    m_kit.m_trail.recordBreadcrumb(QStringLiteral("lifecycle"), QStringLiteral("inactive"), std::nullopt,
+                                   kitTime::millisText(m_kit.now()));
 }
 
-void QuillonKit::bankForegroundSeconds()
+QCoro::Task<> QuillonKitLifecycle::onAppPaused()
 {
-    m_rawMetrics.foregroundSeconds += pausePaidClock();
-    storeRawMetrics();
-}
-
-QCoro::Task<> QuillonKit::onAppPaused()
-{
-    bankForegroundSeconds();
-    if (m_currentSession)
-        persistSession(*m_currentSession);
-    auto buffers = flushBuffers();
+    m_kit.session().bankForegroundSeconds();
+    if (m_kit.m_currentSession)
+        m_kit.session().persistSession(*m_kit.m_currentSession);
+    auto buffers = m_kit.reports().flushBuffers();
     co_await buffers;
 }
 
-QCoro::Task<> QuillonKit::onAppDetached()
+QCoro::Task<> QuillonKitLifecycle::onAppDetached()
 {
-    bankForegroundSeconds();
-    auto buffers = flushBuffers();
+    m_kit.session().bankForegroundSeconds();
+    auto buffers = m_kit.reports().flushBuffers();
     co_await buffers;
     try {
-        auto end = endSession(EndSessionReason::lifecycleFlush, std::nullopt, std::nullopt, foregroundSeconds());
+        auto end = m_kit.session().endSession(EndSessionReason::lifecycleFlush, std::nullopt, std::nullopt,
+                                              m_kit.session().foregroundSeconds());
         co_await end;
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "the session did not end on detaching:" << error.what();
     }
 }
 
-QCoro::Task<> QuillonKit::runDurabilitySweep()
+QCoro::Task<> QuillonKitLifecycle::runDurabilitySweep()
 {
-    auto flush = flushOutbox();
+    auto flush = m_kit.reports().flushOutbox();
     co_await flush;
     try {
-        auto week = flushDuePeriodSubmission();
+        auto week = m_kit.weekly().flushDuePeriodSubmission();
         co_await week;
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "the due week waits for the next sweep:" << error.what();
     }
+}
+
+QCoro::Task<> QuillonKitLifecycle::awaitBootstrap()
+{
+    co_await m_kit.m_bootstrapped.wait();
+}
+
+QCoro::Task<> QuillonKitLifecycle::dispose()
+{
+    m_disposed = true;
+    stopDrainLoop();
+    m_connectivity.reset();
+    const qint64 seconds = m_kit.session().foregroundSeconds();
+    try {
+        auto end = m_kit.session().endSession(EndSessionReason::completed, std::nullopt, std::nullopt, seconds);
+        co_await end;
+    } catch (const std::exception& error) {
+        qCInfo(lcKitClient) << "the session did not end on disposal:" << error.what();
+    }
+    m_kit.m_trail.dropWaiting();
+    m_kit.unpublish();
 }
 
 } // namespace tavrin::quillon

@@ -1,20 +1,20 @@
-// The kit actor's account of what the tester did and its direct bug report calls; the rest of
-// the actor is in QuillonKit.cpp.
+// The reports part: what the tester did, the direct bug report calls, the tester's words, the
+// host's errors and crashes; the outbox's delivery is in QuillonKitOutbox.cpp.
 
 #include "QuillonKit/QuillonKit.h"
 
-#include "QuillonKit/AttachmentBody.h"
-#include "QuillonKit/AutomaticReports.h"
-#include "QuillonKit/BugReportBody.h"
-#include "QuillonKit/CrashHandler.h"
+#include "QuillonKit/Crash/AutomaticReports.h"
+#include "QuillonKit/Crash/CrashHandler.h"
 #include "QuillonKit/KitClientLog.h"
-#include "QuillonKit/KitPath.h"
 #include "QuillonKit/KitTime.h"
-#include "QuillonKit/Outbox.h"
-#include "QuillonKit/QuickDraftResponse.h"
+#include "QuillonKit/Outbox/Outbox.h"
 #include "QuillonKit/QuillonKitError.h"
-#include "QuillonKit/SessionFeedbackReport.h"
-#include "QuillonKit/TransportFailure.h"
+#include "QuillonKit/Reports/SessionFeedbackReport.h"
+#include "QuillonKit/Wire/AttachmentBody.h"
+#include "QuillonKit/Wire/BugReportBody.h"
+#include "QuillonKit/Wire/KitPath.h"
+#include "QuillonKit/Wire/QuickDraftResponse.h"
+#include "QuillonKit/Wire/TransportFailure.h"
 
 #include <QLocale>
 #include <QSet>
@@ -26,6 +26,7 @@ namespace {
 
 constexpr int reportBreadcrumbs = 20;
 constexpr int reportPathLength = 30;
+constexpr qsizetype networkCaptureCapacity = 100;
 
 template <typename Entry>
 QJsonArray entriesJson(const std::vector<Entry>& entries)
@@ -55,76 +56,78 @@ QCoro::Task<> sendPlain(QVNHTTPTransport& transport, KitRequest request)
 
 } // namespace
 
-template <typename Answer>
-QCoro::Task<Answer> QuillonKit::postDecoded(QString path, QJsonObject body)
+QuillonKitReports::QuillonKitReports(QuillonKit& kit)
+    : m_kit(kit), m_networkCapture(networkCaptureCapacity, kit.m_parts.clock)
 {
-    auto call = plainJSON(std::move(path), std::move(body));
-    const QByteArray answer = co_await call;
-    co_return kitRequests::decodeAnswer<Answer>(answer);
 }
 
-template <typename Answer>
-QCoro::Task<Answer> QuillonKit::getDecoded(QString path)
+Outbox& QuillonKitReports::outbox()
 {
-    auto sent = getWithHeldToken(std::move(path));
-    const QByteArray answer = co_await sent;
-    co_return kitRequests::decodeAnswer<Answer>(answer);
+    return *m_kit.m_outbox;
 }
 
-void QuillonKit::trackScreenView(const QString& name)
+const ReportTrail& QuillonKitReports::trail() const
 {
-    if (!m_trail.trackScreenView(name, m_config.captureScreenViews, kitTime::millisText(now())))
+    return m_kit.m_trail;
+}
+
+void QuillonKitReports::trackScreenView(const QString& name)
+{
+    if (!m_kit.m_trail.trackScreenView(name, m_kit.m_config.captureScreenViews, kitTime::millisText(m_kit.now())))
         return;
-    ++m_rawMetrics.totalScreenViews;
-    if (!m_rawMetrics.screenNames.contains(name))
-        m_rawMetrics.screenNames.append(name);
+    ++m_kit.m_rawMetrics.totalScreenViews;
+    if (!m_kit.m_rawMetrics.screenNames.contains(name))
+        m_kit.m_rawMetrics.screenNames.append(name);
 }
 
-void QuillonKit::trackTap(const std::optional<QString>& screen)
+void QuillonKitReports::trackTap(const std::optional<QString>& screen)
 {
-    if (m_trail.trackTap(screen, m_config.captureTapEvents, kitTime::millisText(now())))
-        ++m_rawMetrics.taps;
+    if (m_kit.m_trail.trackTap(screen, m_kit.m_config.captureTapEvents, kitTime::millisText(m_kit.now())))
+        ++m_kit.m_rawMetrics.taps;
 }
 
-void QuillonKit::completeTask(const QString& taskId)
+void QuillonKitReports::completeTask(const QString& taskId)
 {
-    if (m_trail.completeTask(taskId, kitTime::millisText(now())))
-        ++m_rawMetrics.tasksCompleted;
+    if (m_kit.m_trail.completeTask(taskId, kitTime::millisText(m_kit.now())))
+        ++m_kit.m_rawMetrics.tasksCompleted;
 }
 
-QCoro::Task<> QuillonKit::flushSessionBreadcrumbs(QString serverSessionId, std::vector<BreadcrumbEntry> breadcrumbs)
+QCoro::Task<> QuillonKitReports::flushSessionBreadcrumbs(QString serverSessionId,
+                                                         std::vector<BreadcrumbEntry> breadcrumbs)
 {
     const QString path = QStringLiteral("/v1/testers/sessions/") + kitPath::segment(serverSessionId)
         + QStringLiteral("/breadcrumbs");
     KitRequest request = kitRequests::jsonRequest(
-        m_config, path, "POST", QJsonObject{{QStringLiteral("breadcrumbs"), entriesJson(breadcrumbs)}}, m_accessToken);
-    auto sent = sendPlain(*m_parts.transport, std::move(request));
+        m_kit.m_config, path, "POST", QJsonObject{{QStringLiteral("breadcrumbs"), entriesJson(breadcrumbs)}},
+        m_kit.m_accessToken);
+    auto sent = sendPlain(*m_kit.m_parts.transport, std::move(request));
     co_await sent;
 }
 
-QCoro::Task<> QuillonKit::flushSessionEvents(QString serverSessionId, std::vector<SessionEventEntry> events)
+QCoro::Task<> QuillonKitReports::flushSessionEvents(QString serverSessionId, std::vector<SessionEventEntry> events)
 {
     const QString path = QStringLiteral("/v1/testers/sessions/") + kitPath::segment(serverSessionId)
         + QStringLiteral("/events");
-    KitRequest request = kitRequests::jsonRequest(
-        m_config, path, "POST", QJsonObject{{QStringLiteral("events"), entriesJson(events)}}, m_accessToken);
-    auto sent = sendPlain(*m_parts.transport, std::move(request));
+    KitRequest request = kitRequests::jsonRequest(m_kit.m_config, path, "POST",
+                                                  QJsonObject{{QStringLiteral("events"), entriesJson(events)}},
+                                                  m_kit.m_accessToken);
+    auto sent = sendPlain(*m_kit.m_parts.transport, std::move(request));
     co_await sent;
 }
 
-QCoro::Task<> QuillonKit::flushBuffers()
+QCoro::Task<> QuillonKitReports::flushBuffers()
 {
-    if (!m_config.syncSessions || !m_currentSession)
+    if (!m_kit.m_config.syncSessions || !m_kit.m_currentSession)
         co_return;
-    const QString sessionId = m_currentSession->id;
-    const auto breadcrumbs = m_trail.waitingBreadcrumbs();
-    const auto events = m_trail.waitingEvents();
+    const QString sessionId = m_kit.m_currentSession->id;
+    const auto breadcrumbs = m_kit.m_trail.waitingBreadcrumbs();
+    const auto events = m_kit.m_trail.waitingEvents();
     // Entries recorded while an upload is on its way stay for the next flush.
     if (!breadcrumbs.empty()) {
         try {
             auto upload = flushSessionBreadcrumbs(sessionId, entriesOf(breadcrumbs));
             co_await upload;
-            m_trail.breadcrumbsSent(breadcrumbs.back().ordinal);
+            m_kit.m_trail.breadcrumbsSent(breadcrumbs.back().ordinal);
         } catch (const std::exception& error) {
             qCInfo(lcKitClient) << "breadcrumbs kept for the next flush:" << error.what();
         }
@@ -133,37 +136,37 @@ QCoro::Task<> QuillonKit::flushBuffers()
         try {
             auto upload = flushSessionEvents(sessionId, entriesOf(events));
             co_await upload;
-            m_trail.eventsSent(events.back().ordinal);
+            m_kit.m_trail.eventsSent(events.back().ordinal);
         } catch (const std::exception& error) {
             qCInfo(lcKitClient) << "events kept for the next flush:" << error.what();
         }
     }
 }
 
-LiveContext QuillonKit::liveContext() const
+LiveContext QuillonKitReports::liveContext() const
 {
-    LiveContext context{m_trail.currentScreenName(), m_trail.recentScreens(), {}};
-    for (const ReportBreadcrumb& crumb : m_trail.lastCrumbs(LiveContext::breadcrumbLimit))
+    LiveContext context{m_kit.m_trail.currentScreenName(), m_kit.m_trail.recentScreens(), {}};
+    for (const ReportBreadcrumb& crumb : m_kit.m_trail.lastCrumbs(LiveContext::breadcrumbLimit))
         context.breadcrumbs.push_back(BreadcrumbEntry{crumb.type, crumb.message, crumb.timestamp});
     return context;
 }
 
-QCoro::Task<QVNReportContext> QuillonKit::reportContext(int breadcrumbLimit)
+QCoro::Task<QVNReportContext> QuillonKitReports::reportContext(int breadcrumbLimit)
 {
     QVNReportContext context;
-    if (m_parts.snapshots) {
-        auto device = m_parts.snapshots->deviceSnapshot();
+    if (m_kit.m_parts.snapshots) {
+        auto device = m_kit.m_parts.snapshots->deviceSnapshot();
         context.deviceSnapshot = co_await device;
-        auto app = m_parts.snapshots->appSnapshot();
+        auto app = m_kit.m_parts.snapshots->appSnapshot();
         const Snapshot appFacts = co_await app;
         for (auto it = appFacts.cbegin(); it != appFacts.cend(); ++it)
             context.appSnapshot.insert_or_assign(it.key(), AnyCodable(it.value()));
     }
     // Read after the awaits: screens may have been tracked meanwhile.
-    const std::optional<QString> screen = m_trail.currentScreenName();
+    const std::optional<QString> screen = m_kit.m_trail.currentScreenName();
     if (screen)
         context.appSnapshot.insert_or_assign(QStringLiteral("currentRoute"), AnyCodable(*screen));
-    const QStringList path = m_trail.navigationPath(reportPathLength);
+    const QStringList path = m_kit.m_trail.navigationPath(reportPathLength);
     if (!path.isEmpty()) {
         AnyCodable::Array names;
         for (const QString& name : path)
@@ -171,39 +174,42 @@ QCoro::Task<QVNReportContext> QuillonKit::reportContext(int breadcrumbLimit)
         context.appSnapshot.insert_or_assign(QStringLiteral("navigationPath"), AnyCodable(std::move(names)));
     }
     context.currentScreen = screen && !screen->isEmpty() ? *screen : QStringLiteral("unknown");
-    context.breadcrumbs = m_trail.lastCrumbs(breadcrumbLimit);
+    context.breadcrumbs = m_kit.m_trail.lastCrumbs(breadcrumbLimit);
     co_return context;
 }
 
-QCoro::Task<BugReportResponse> QuillonKit::submitBugReport(BugReportInput input)
+QCoro::Task<BugReportResponse> QuillonKitReports::submitBugReport(BugReportInput input)
 {
-    if (!m_currentSession)
+    if (!m_kit.m_currentSession)
         throw QuillonKitError::missingActiveSession();
     auto gathering = reportContext(reportBreadcrumbs);
     const QVNReportContext context = co_await gathering;
-    if (!m_currentSession)
+    if (!m_kit.m_currentSession)
         throw QuillonKitError::missingActiveSession();
-    const QJsonObject body = BugReportBody::encode(m_currentSession->id, m_config.projectId, input, context);
+    const QJsonObject body = BugReportBody::encode(m_kit.m_currentSession->id, m_kit.m_config.projectId, input,
+                                                   context);
     const QByteArray key = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toLatin1();
-    auto call = authedJSON(QStringLiteral("/v1/testers/me/bug-reports"), "POST", body, {{"X-Idempotency-Key", key}});
+    auto call = m_kit.session().authedJSON(QStringLiteral("/v1/testers/me/bug-reports"), "POST", body,
+                                           {{"X-Idempotency-Key", key}});
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<BugReportResponse>(answer);
 }
 
-QCoro::Task<AttachmentResponse> QuillonKit::uploadAttachment(QString bugReportId, AttachmentInput attachment)
+QCoro::Task<AttachmentResponse> QuillonKitReports::uploadAttachment(QString bugReportId, AttachmentInput attachment)
 {
     // The id comes from an answer: encoded, it names one path segment and nothing more.
     const QString path = QStringLiteral("/v1/testers/me/bug-reports/") + kitPath::segment(bugReportId)
         + QStringLiteral("/attachments");
-    KitRequest request = kitRequests::jsonRequest(m_config, path, "POST", AttachmentBody::encode(attachment),
-                                                  m_accessToken);
-    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
+    KitRequest request = kitRequests::jsonRequest(m_kit.m_config, path, "POST", AttachmentBody::encode(attachment),
+                                                  m_kit.m_accessToken);
+    auto sent = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
     const QByteArray answer = co_await sent;
     co_return kitRequests::decodeAnswer<AttachmentResponse>(answer);
 }
 
-QCoro::Task<BugReportResponse> QuillonKit::submitBugReportWithScreenshot(BugReportInput input, QByteArray screenshotPNG,
-                                                                         QString fileName, bool* screenshotLost)
+QCoro::Task<BugReportResponse> QuillonKitReports::submitBugReportWithScreenshot(BugReportInput input,
+                                                                                QByteArray screenshotPNG,
+                                                                                QString fileName, bool* screenshotLost)
 {
     auto submitting = submitBugReport(std::move(input));
     const BugReportResponse report = co_await submitting;
@@ -222,14 +228,14 @@ QCoro::Task<BugReportResponse> QuillonKit::submitBugReportWithScreenshot(BugRepo
     co_return report;
 }
 
-QCoro::Task<std::vector<MyBugItem>> QuillonKit::getMyBugReports(int limit, std::optional<QString> status)
+QCoro::Task<std::vector<MyBugItem>> QuillonKitReports::getMyBugReports(int limit, std::optional<QString> status)
 {
     QList<QPair<QString, QString>> query{{QStringLiteral("limit"), QString::number(limit)}};
     if (status)
         query.append({QStringLiteral("status"), *status});
     KitRequest request = kitRequests::getRequest(
-        m_config, kitPath::withQuery(QStringLiteral("/v1/testers/me/bug-reports"), query), m_accessToken);
-    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
+        m_kit.m_config, kitPath::withQuery(QStringLiteral("/v1/testers/me/bug-reports"), query), m_kit.m_accessToken);
+    auto sent = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
     const QByteArray answer = co_await sent;
     co_return json::decode<std::vector<MyBugItem>>(kitRequests::answerJson(answer), QStringLiteral("bug reports"));
 }
@@ -249,24 +255,25 @@ QString unhandledNetworkError(const QString& message)
 
 } // namespace
 
-QCoro::Task<QString> QuillonKit::submitBugReportDurable(BugReportInput input, std::vector<AttachmentInput> attachments)
+QCoro::Task<QString> QuillonKitReports::submitBugReportDurable(BugReportInput input,
+                                                               std::vector<AttachmentInput> attachments)
 {
     // The breadcrumbs of this moment, before any wait.
     auto gathering = reportContext(reportBreadcrumbs);
     const QVNReportContext context = co_await gathering;
-    if (!m_config.syncSessions && !m_currentSession) {
+    if (!m_kit.m_config.syncSessions && !m_kit.m_currentSession) {
         try {
-            auto start = startSession();
+            auto start = m_kit.session().startSession();
             co_await start;
         } catch (const std::exception& error) {
             qCInfo(lcKitClient) << "the report is queued without a session:" << error.what();
         }
     }
-    auto settling = awaitSessionInFlight(sessionWaitForReport);
+    auto settling = m_kit.session().awaitSessionInFlight(sessionWaitForReport);
     co_await settling;
-    ++m_sessionBugsReported;
-    const QString sessionId = m_currentSession ? m_currentSession->id : QString();
-    const QJsonObject body = BugReportBody::encode(sessionId, m_config.projectId, input, context);
+    ++m_kit.m_sessionBugsReported;
+    const QString sessionId = m_kit.m_currentSession ? m_kit.m_currentSession->id : QString();
+    const QJsonObject body = BugReportBody::encode(sessionId, m_kit.m_config.projectId, input, context);
     std::vector<OutboxAttachment> files;
     files.reserve(attachments.size());
     for (AttachmentInput& attachment : attachments) {
@@ -277,22 +284,23 @@ QCoro::Task<QString> QuillonKit::submitBugReportDurable(BugReportInput input, st
         file.data = std::move(attachment.data);
         files.push_back(std::move(file));
     }
-    const QString localId = m_outbox->enqueue(QStringLiteral("bug_report"), json::compact(body), std::move(files));
-    m_trail.recordBreadcrumb(QStringLiteral("user_action"), QStringLiteral("Bug report queued: ") + input.title,
-                             std::nullopt, kitTime::millisText(now()));
+    const QString localId = m_kit.m_outbox->enqueue(QStringLiteral("bug_report"), json::compact(body),
+                                                    std::move(files));
+    m_kit.m_trail.recordBreadcrumb(QStringLiteral("user_action"), QStringLiteral("Bug report queued: ") + input.title,
+                                   std::nullopt, kitTime::millisText(m_kit.now()));
     co_return localId;
 }
 
-CrashCache& QuillonKit::crashCache()
+CrashCache& QuillonKitReports::crashCache()
 {
     if (!m_crashCache)
-        m_crashCache = std::make_unique<CrashCache>(m_parts.storage, m_parts.clock);
+        m_crashCache = std::make_unique<CrashCache>(m_kit.m_parts.storage, m_kit.m_parts.clock);
     return *m_crashCache;
 }
 
-bool QuillonKit::markSignature(const QString& signature)
+bool QuillonKitReports::markSignature(const QString& signature)
 {
-    const std::optional<QString> session = currentSessionId();
+    const std::optional<QString> session = m_kit.session().currentSessionId();
     if (session != m_signatureSession) {
         m_reportedSignatures.clear();
         m_signatureSession = session;
@@ -300,50 +308,50 @@ bool QuillonKit::markSignature(const QString& signature)
     return m_reportedSignatures.insert(signature).second;
 }
 
-QCoro::Task<> QuillonKit::ensureSessionForAutomaticReport()
+QCoro::Task<> QuillonKitReports::ensureSessionForAutomaticReport()
 {
-    if (m_config.syncSessions || m_currentSession)
+    if (m_kit.m_config.syncSessions || m_kit.m_currentSession)
         co_return;
     try {
-        auto start = startSession();
+        auto start = m_kit.session().startSession();
         co_await start;
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "an automatic report goes without a session:" << error.what();
     }
 }
 
-void QuillonKit::trackError(const QString& message, const std::optional<QString>& stackTrace)
+void QuillonKitReports::trackError(const QString& message, const std::optional<QString>& stackTrace)
 {
-    if (!m_config.captureErrors)
+    if (!m_kit.m_config.captureErrors)
         return;
-    const QString at = kitTime::millisText(now());
+    const QString at = kitTime::millisText(m_kit.now());
     QMap<QString, QString> data{{QStringLiteral("error"), message}};
     if (stackTrace)
         data.insert(QStringLiteral("stackTrace"), *stackTrace);
-    m_trail.recordEvent(QStringLiteral("error"), data, std::nullopt, at);
-    m_trail.recordBreadcrumb(QStringLiteral("error"), message, std::nullopt, at);
-    ++m_rawMetrics.errors;
-    if (m_config.syncSessions)
+    m_kit.m_trail.recordEvent(QStringLiteral("error"), data, std::nullopt, at);
+    m_kit.m_trail.recordBreadcrumb(QStringLiteral("error"), message, std::nullopt, at);
+    ++m_kit.m_rawMetrics.errors;
+    if (m_kit.m_config.syncSessions)
         return;
     // Not awaited: the host goes on while the report is filed.
     [](std::shared_ptr<QuillonKit> self, QString text, std::optional<QString> trace) -> QCoro::Task<> {
-        auto filing = self->reportErrorOncePerSession(std::move(text), std::move(trace));
+        auto filing = self->reports().reportErrorOncePerSession(std::move(text), std::move(trace));
         co_await filing;
-    }(shared_from_this(), message, stackTrace);
+    }(m_kit.shared_from_this(), message, stackTrace);
 }
 
-void QuillonKit::trackError(const std::exception& error)
+void QuillonKitReports::trackError(const std::exception& error)
 {
     const QString message = QString::fromUtf8(error.what());
     if (dynamic_cast<const TransportFailure*>(&error) || automaticReports::isNetworkError(message)) {
-        m_trail.recordBreadcrumb(QStringLiteral("network"), QStringLiteral("unhandled network error: ") + message,
-                                 std::nullopt, kitTime::millisText(now()));
+        m_kit.m_trail.recordBreadcrumb(QStringLiteral("network"), QStringLiteral("unhandled network error: ") + message,
+                                       std::nullopt, kitTime::millisText(m_kit.now()));
         return;
     }
     trackError(message, std::nullopt);
 }
 
-QCoro::Task<> QuillonKit::reportErrorOncePerSession(QString message, std::optional<QString> stackTrace)
+QCoro::Task<> QuillonKitReports::reportErrorOncePerSession(QString message, std::optional<QString> stackTrace)
 {
     // First: adopting a session starts the signatures afresh.
     auto session = ensureSessionForAutomaticReport();
@@ -351,35 +359,35 @@ QCoro::Task<> QuillonKit::reportErrorOncePerSession(QString message, std::option
     if (!markSignature(automaticReports::crashSignature(message, stackTrace.value_or(QString()))))
         co_return;
     auto queueing = submitBugReportDurable(
-        automaticReports::errorReport(message, stackTrace, m_trail.currentScreenName()), {});
+        automaticReports::errorReport(message, stackTrace, m_kit.m_trail.currentScreenName()), {});
     co_await queueing;
     auto flushing = flushOutbox();
     co_await flushing;
 }
 
-void QuillonKit::trackCrash(const QString& message, const QString& stackTrace)
+void QuillonKitReports::trackCrash(const QString& message, const QString& stackTrace)
 {
-    if (!m_config.captureCrashes)
+    if (!m_kit.m_config.captureCrashes)
         return;
-    m_trail.recordEvent(QStringLiteral("crash"),
-                        {{QStringLiteral("error"), message}, {QStringLiteral("stackTrace"), stackTrace}}, std::nullopt,
-                        kitTime::millisText(now()));
-    ++m_rawMetrics.crashes;
-    if (m_config.syncSessions)
+    m_kit.m_trail.recordEvent(QStringLiteral("crash"),
+                              {{QStringLiteral("error"), message}, {QStringLiteral("stackTrace"), stackTrace}},
+                              std::nullopt, kitTime::millisText(m_kit.now()));
+    ++m_kit.m_rawMetrics.crashes;
+    if (m_kit.m_config.syncSessions)
         return;
     [](std::shared_ptr<QuillonKit> self, QString summary, QString details) -> QCoro::Task<> {
-        auto filing = self->submitCrashOncePerSession(std::move(summary), std::move(details), true);
+        auto filing = self->reports().submitCrashOncePerSession(std::move(summary), std::move(details), true);
         co_await filing;
-        auto flushing = self->flushOutbox();
+        auto flushing = self->reports().flushOutbox();
         co_await flushing;
-    }(shared_from_this(), message, stackTrace);
+    }(m_kit.shared_from_this(), message, stackTrace);
 }
 
-QCoro::Task<> QuillonKit::submitCrashOncePerSession(QString summary, QString details, bool counted)
+QCoro::Task<> QuillonKitReports::submitCrashOncePerSession(QString summary, QString details, bool counted)
 {
     // A crash counts once, whether it is filed or its signature was filed already.
     if (!counted)
-        ++m_rawMetrics.crashes;
+        ++m_kit.m_rawMetrics.crashes;
     auto session = ensureSessionForAutomaticReport();
     co_await session;
     if (!markSignature(automaticReports::crashSignature(summary, details)))
@@ -388,14 +396,14 @@ QCoro::Task<> QuillonKit::submitCrashOncePerSession(QString summary, QString det
     co_await queueing;
 }
 
-QCoro::Task<> QuillonKit::cacheCrash(QString summary, QString details)
+QCoro::Task<> QuillonKitReports::cacheCrash(QString summary, QString details)
 {
     if (automaticReports::isNetworkError(summary)) {
-        m_trail.recordBreadcrumb(QStringLiteral("network"), unhandledNetworkError(summary), std::nullopt,
-                                 kitTime::millisText(now()));
+        m_kit.m_trail.recordBreadcrumb(QStringLiteral("network"), unhandledNetworkError(summary), std::nullopt,
+                                       kitTime::millisText(m_kit.now()));
         co_return;
     }
-    if (m_config.crashAutoUpload) {
+    if (m_kit.m_config.crashAutoUpload) {
         auto filing = submitCrashOncePerSession(std::move(summary), std::move(details), false);
         co_await filing;
         co_return;
@@ -403,7 +411,7 @@ QCoro::Task<> QuillonKit::cacheCrash(QString summary, QString details)
     crashCache().add(summary, details);
 }
 
-QCoro::Task<int> QuillonKit::flushCachedCrashes()
+QCoro::Task<int> QuillonKitReports::flushCachedCrashes()
 {
     int filed = 0;
     for (const CachedCrash& crash : crashCache().peekAll()) {
@@ -417,30 +425,30 @@ QCoro::Task<int> QuillonKit::flushCachedCrashes()
     co_return filed;
 }
 
-qsizetype QuillonKit::pendingCrashCount()
+qsizetype QuillonKitReports::pendingCrashCount()
 {
     return crashCache().count();
 }
 
-QCoro::Task<int> QuillonKit::fileCrashesOfEarlierRuns(std::optional<QString> logPath)
+QCoro::Task<int> QuillonKitReports::fileCrashesOfEarlierRuns(std::optional<QString> logPath)
 {
     if (!logPath)
-        logPath = crashhandler::defaultLogPath(m_config.projectId);
+        logPath = crashhandler::defaultLogPath(m_kit.m_config.projectId);
     if (logPath)
         crashhandler::drainPending(*logPath, crashCache());
     auto filing = flushCachedCrashes();
     co_return co_await filing;
 }
 
-bool QuillonKit::recordNetworkRequest(const QString& method, const QString& url, std::optional<qint64> statusCode,
-                                      qint64 durationMs)
+bool QuillonKitReports::recordNetworkRequest(const QString& method, const QString& url,
+                                             std::optional<qint64> statusCode, qint64 durationMs)
 {
     if (!m_networkCapture.record(method, url, statusCode, durationMs))
         return false;
     // The entry as recorded: its address has lost any user name and password.
     const std::vector<NetworkCaptureEntry> entries = m_networkCapture.snapshot();
-    m_trail.recordBreadcrumb(QStringLiteral("network"), entries.back().breadcrumbMessage(), std::nullopt,
-                             kitTime::millisText(now()));
+    m_kit.m_trail.recordBreadcrumb(QStringLiteral("network"), entries.back().breadcrumbMessage(), std::nullopt,
+                                   kitTime::millisText(m_kit.now()));
     return true;
 }
 
@@ -459,22 +467,14 @@ std::optional<QString> trimmedOrAbsent(const std::optional<QString>& text)
 
 } // namespace
 
-QCoro::Task<QByteArray> QuillonKit::plainJSON(QString path, QJsonObject body)
+QCoro::Task<QString> QuillonKitReports::submitFeedback(QString title, QString details)
 {
-    // No re-authentication: a 401 is thrown like any other refusal.
-    KitRequest request = kitRequests::jsonRequest(m_config, path, "POST", body, m_accessToken);
-    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
-    co_return co_await sent;
-}
-
-QCoro::Task<QString> QuillonKit::submitFeedback(QString title, QString details)
-{
-    ++m_rawMetrics.feedbackCount;
-    m_rawMetrics.feedbackLengthTotal += automaticReports::characterCount(details);
+    ++m_kit.m_rawMetrics.feedbackCount;
+    m_kit.m_rawMetrics.feedbackLengthTotal += automaticReports::characterCount(details);
     BugReportInput input;
     input.title = title;
     input.description = details;
-    input.currentScreen = m_trail.currentScreenName().value_or(QStringLiteral("unknown"));
+    input.currentScreen = m_kit.m_trail.currentScreenName().value_or(QStringLiteral("unknown"));
     input.type = BugReportType::generalFeedback;
     input.severity = BugSeverity::low;
     input.category = BugCategory::functional;
@@ -485,7 +485,7 @@ QCoro::Task<QString> QuillonKit::submitFeedback(QString title, QString details)
     co_return localId;
 }
 
-QCoro::Task<> QuillonKit::submitFeedbackText(QString text, std::optional<int> rating)
+QCoro::Task<> QuillonKitReports::submitFeedbackText(QString text, std::optional<int> rating)
 {
     const QString trimmed = text.trimmed();
     QString details = trimmed;
@@ -495,44 +495,45 @@ QCoro::Task<> QuillonKit::submitFeedbackText(QString text, std::optional<int> ra
     co_await filing;
 }
 
-QCoro::Task<QString> QuillonKit::submitSessionFeedback(QVNSessionFeedback feedback)
+QCoro::Task<QString> QuillonKitReports::submitSessionFeedback(QVNSessionFeedback feedback)
 {
     // The figures and the screen of this moment, before any wait.
     BugReportInput input = sessionFeedbackReport::build(
-        feedback, sessionSnapshot(), m_trail.currentScreenName().value_or(QStringLiteral("unknown")));
+        feedback, sessionSnapshot(), m_kit.m_trail.currentScreenName().value_or(QStringLiteral("unknown")));
     auto queueing = submitBugReportDurable(std::move(input), {});
     const QString localId = co_await queueing;
-    m_sessionBugsReported = std::max<qint64>(0, m_sessionBugsReported - 1);
+    m_kit.m_sessionBugsReported = std::max<qint64>(0, m_kit.m_sessionBugsReported - 1);
     auto flushing = flushOutbox();
     co_await flushing;
     co_return localId;
 }
 
-SessionSnapshot QuillonKit::sessionSnapshot() const
+SessionSnapshot QuillonKitReports::sessionSnapshot() const
 {
     SessionSnapshot snapshot;
-    if (m_currentSession) {
-        snapshot.sessionId = m_currentSession->id;
-        snapshot.startedAt = m_currentSession->startedAt;
+    if (m_kit.m_currentSession) {
+        snapshot.sessionId = m_kit.m_currentSession->id;
+        snapshot.startedAt = m_kit.m_currentSession->startedAt;
     }
-    snapshot.foregroundSeconds = std::max(m_rawMetrics.foregroundSeconds, foregroundSeconds());
-    snapshot.screenViews = m_rawMetrics.totalScreenViews;
-    snapshot.uniqueScreens = QSet<QString>(m_rawMetrics.screenNames.cbegin(), m_rawMetrics.screenNames.cend()).size();
-    snapshot.taps = m_rawMetrics.taps;
-    snapshot.errors = m_rawMetrics.errors;
-    snapshot.crashes = m_rawMetrics.crashes;
-    snapshot.tasksCompleted = m_rawMetrics.tasksCompleted;
-    snapshot.feedbackCount = m_rawMetrics.feedbackCount;
-    snapshot.bugsReported = m_sessionBugsReported;
+    snapshot.foregroundSeconds = std::max(m_kit.m_rawMetrics.foregroundSeconds, m_kit.session().foregroundSeconds());
+    snapshot.screenViews = m_kit.m_rawMetrics.totalScreenViews;
+    snapshot.uniqueScreens =
+        QSet<QString>(m_kit.m_rawMetrics.screenNames.cbegin(), m_kit.m_rawMetrics.screenNames.cend()).size();
+    snapshot.taps = m_kit.m_rawMetrics.taps;
+    snapshot.errors = m_kit.m_rawMetrics.errors;
+    snapshot.crashes = m_kit.m_rawMetrics.crashes;
+    snapshot.tasksCompleted = m_kit.m_rawMetrics.tasksCompleted;
+    snapshot.feedbackCount = m_kit.m_rawMetrics.feedbackCount;
+    snapshot.bugsReported = m_kit.m_sessionBugsReported;
     return snapshot;
 }
 
-QCoro::Task<DemandSignalResponse> QuillonKit::submitDemandSignal(DemandAnswer wouldUse, DemandAnswer wouldPay,
-                                                                 DemandAnswer wouldRecommend,
-                                                                 std::optional<QString> comment,
-                                                                 std::optional<QString> sessionId)
+QCoro::Task<DemandSignalResponse> QuillonKitReports::submitDemandSignal(DemandAnswer wouldUse, DemandAnswer wouldPay,
+                                                                        DemandAnswer wouldRecommend,
+                                                                        std::optional<QString> comment,
+                                                                        std::optional<QString> sessionId)
 {
-    const std::optional<QString> session = sessionId ? sessionId : currentSessionId();
+    const std::optional<QString> session = sessionId ? sessionId : m_kit.session().currentSessionId();
     if (!session)
         throw QuillonKitError::missingActiveSession();
     const QJsonObject body = json::ObjectWriter()
@@ -542,35 +543,37 @@ QCoro::Task<DemandSignalResponse> QuillonKit::submitDemandSignal(DemandAnswer wo
                                  .set(QStringLiteral("would_recommend"), wouldRecommend)
                                  .set(QStringLiteral("comment"), trimmedOrAbsent(comment))
                                  .object();
-    auto call = postDecoded<DemandSignalResponse>(QStringLiteral("/v1/testers/me/demand-signals"), body);
+    auto call = m_kit.postDecoded<DemandSignalResponse>(QStringLiteral("/v1/testers/me/demand-signals"), body);
     co_return co_await call;
 }
 
-QCoro::Task<AttachmentResponse> QuillonKit::uploadAttachmentStandalone(AttachmentInput attachment)
+QCoro::Task<AttachmentResponse> QuillonKitReports::uploadAttachmentStandalone(AttachmentInput attachment)
 {
-    auto call = postDecoded<AttachmentResponse>(QStringLiteral("/v1/attachments"), AttachmentBody::encode(attachment));
+    auto call = m_kit.postDecoded<AttachmentResponse>(QStringLiteral("/v1/attachments"),
+                                                      AttachmentBody::encode(attachment));
     co_return co_await call;
 }
 
-QCoro::Task<VoiceBugExtractResponse> QuillonKit::voiceExtractBugFields(QString audioBase64, QString mimeType,
-                                                                       std::optional<QString> sourceLanguage,
-                                                                       std::optional<QString> projectId,
-                                                                       std::optional<QString> preClassification)
+QCoro::Task<VoiceBugExtractResponse> QuillonKitReports::voiceExtractBugFields(QString audioBase64, QString mimeType,
+                                                                              std::optional<QString> sourceLanguage,
+                                                                              std::optional<QString> projectId,
+                                                                              std::optional<QString> preClassification)
 {
     const QJsonObject body = json::ObjectWriter()
                                  .set(QStringLiteral("audio_base64"), audioBase64)
                                  .set(QStringLiteral("mime_type"), mimeType)
                                  .set(QStringLiteral("source_language"), sourceLanguage)
-                                 .set(QStringLiteral("project_id"), projectId.value_or(m_config.projectId))
+                                 .set(QStringLiteral("project_id"), projectId.value_or(m_kit.m_config.projectId))
                                  .set(QStringLiteral("pre_classification"), preClassification)
                                  .object();
-    auto call = postDecoded<VoiceBugExtractResponse>(QStringLiteral("/v1/testers/me/bug-reports/voice-extract"), body);
+    auto call = m_kit.postDecoded<VoiceBugExtractResponse>(QStringLiteral("/v1/testers/me/bug-reports/voice-extract"),
+                                                           body);
     co_return co_await call;
 }
 
-QCoro::Task<VoiceBugExtractResponse> QuillonKit::quickDraftBug(QVNQuickAction action, QByteArray screenshotPNG,
-                                                               std::optional<QString> screenName,
-                                                               std::optional<QString> language)
+QCoro::Task<VoiceBugExtractResponse> QuillonKitReports::quickDraftBug(QVNQuickAction action, QByteArray screenshotPNG,
+                                                                      std::optional<QString> screenName,
+                                                                      std::optional<QString> language)
 {
     const QString draftLanguage = language.value_or(QLocale().language() == QLocale::German ? QStringLiteral("de")
                                                                                             : QStringLiteral("en"));
@@ -580,76 +583,12 @@ QCoro::Task<VoiceBugExtractResponse> QuillonKit::quickDraftBug(QVNQuickAction ac
                                       QString::fromLatin1(screenshotPNG.toBase64()))
                                  .set(QStringLiteral("mime_type"), QStringLiteral("image/png"))
                                  .set(QStringLiteral("screen_name"),
-                                      screenName ? screenName : m_trail.currentScreenName())
+                                      screenName ? screenName : m_kit.m_trail.currentScreenName())
                                  .set(QStringLiteral("language"), draftLanguage)
                                  .object();
-    auto call = postDecoded<QuickDraftResponse>(QStringLiteral("/v1/testers/me/bug-reports/quick-draft"), body);
+    auto call = m_kit.postDecoded<QuickDraftResponse>(QStringLiteral("/v1/testers/me/bug-reports/quick-draft"), body);
     const QuickDraftResponse draft = co_await call;
     co_return draft.draftFields(action, language);
-}
-
-} // namespace tavrin::quillon
-
-namespace tavrin::quillon {
-
-QCoro::Task<QVNMoney> QuillonKit::getMyMoney()
-{
-    if (!m_accessToken) {
-        auto ready = onTokenReady();
-        co_await ready;
-    }
-    KitRequest request = kitRequests::getRequest(m_config, QStringLiteral("/v1/testers/me/compensation"),
-                                                 m_accessToken);
-    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
-    const QByteArray answer = co_await sent;
-    QVNMoney money = QVNMoney::fromAnswer(answer);
-    m_moneyMode = money.mode;
-    co_return money;
-}
-
-} // namespace tavrin::quillon
-
-namespace tavrin::quillon {
-
-QCoro::Task<NotificationsResult> QuillonKit::getMyNotifications(int limit, bool unreadOnly)
-{
-    const QString path = kitPath::withQuery(
-        QStringLiteral("/v1/testers/me/notifications"),
-        {{QStringLiteral("limit"), QString::number(limit)},
-         {QStringLiteral("unread_only"), unreadOnly ? QStringLiteral("true") : QStringLiteral("false")}});
-    auto call = getDecoded<NotificationsResult>(path);
-    co_return co_await call;
-}
-
-QCoro::Task<qint64> QuillonKit::markNotificationsRead(std::optional<QString> id)
-{
-    auto call = plainJSON(QStringLiteral("/v1/testers/me/notifications/read"),
-                          json::ObjectWriter().set(QStringLiteral("id"), id).object());
-    const QByteArray answer = co_await call;
-    // A bare integer: the marked count.
-    co_return json::decode<qint64>(json::parseValue(answer), QStringLiteral("marked"));
-}
-
-QCoro::Task<TesterPointsResult> QuillonKit::getMyPoints()
-{
-    auto call = getDecoded<TesterPointsResult>(QStringLiteral("/v1/testers/me/points"));
-    co_return co_await call;
-}
-
-QCoro::Task<RegisterDeviceResponse> QuillonKit::registerDevice(QString deviceToken, QString deviceType,
-                                                               std::optional<QString> deviceModel,
-                                                               std::optional<QString> osVersion,
-                                                               std::optional<QString> appVersion)
-{
-    const QJsonObject body = json::ObjectWriter()
-                                 .set(QStringLiteral("device_token"), deviceToken)
-                                 .set(QStringLiteral("device_type"), deviceType)
-                                 .set(QStringLiteral("device_model"), deviceModel)
-                                 .set(QStringLiteral("os_version"), osVersion)
-                                 .set(QStringLiteral("app_version"), appVersion)
-                                 .object();
-    auto call = postDecoded<RegisterDeviceResponse>(QStringLiteral("/v1/testers/me/devices"), body);
-    co_return co_await call;
 }
 
 } // namespace tavrin::quillon

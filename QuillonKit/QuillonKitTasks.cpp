@@ -1,16 +1,16 @@
-// The kit actor's guided work (task presets and assignments, the tester's checklist, the
+// The tasks part: guided work (task presets and assignments, the tester's checklist, the
 // retests of fixed bugs), the project's knowledge base and the live link's opening and notes. None of these keeps
 // state; only a re-authentication renews the token.
 
 #include "QuillonKit/QuillonKit.h"
 
-#include "QuillonKit/ChecklistRunBody.h"
-#include "QuillonKit/EmptyBody.h"
-#include "QuillonKit/KitPath.h"
-#include "QuillonKit/LiveLinkResponse.h"
 #include "QuillonKit/QuillonKitError.h"
-#include "QuillonKit/RetestVerdictBody.h"
-#include "QuillonKit/ServiceAddress.h"
+#include "QuillonKit/Wire/ChecklistRunBody.h"
+#include "QuillonKit/Wire/EmptyBody.h"
+#include "QuillonKit/Wire/KitPath.h"
+#include "QuillonKit/Wire/LiveLinkResponse.h"
+#include "QuillonKit/Wire/RetestVerdictBody.h"
+#include "QuillonKit/Wire/ServiceAddress.h"
 
 namespace tavrin::quillon {
 
@@ -39,52 +39,39 @@ T member(const QByteArray& answer, const QString& key)
 
 } // namespace
 
-QCoro::Task<QByteArray> QuillonKit::getWithHeldToken(QString path)
+QCoro::Task<std::vector<TaskPreset>> QuillonKitTasks::getTasks(std::optional<QString> projectId)
 {
-    auto sent = kitRequests::exchange(*m_parts.transport, kitRequests::getRequest(m_config, path, m_accessToken));
-    co_return co_await sent;
-}
-
-QCoro::Task<QByteArray> QuillonKit::sendWithHeldToken(QString path, QByteArray method, QJsonObject body)
-{
-    auto sent = kitRequests::exchange(*m_parts.transport,
-                                      kitRequests::jsonRequest(m_config, path, method, body, m_accessToken));
-    co_return co_await sent;
-}
-
-QCoro::Task<std::vector<TaskPreset>> QuillonKit::getTasks(std::optional<QString> projectId)
-{
-    const QString path = kitPath::withQuery(QStringLiteral("/v1/tasks"),
-                                            {{QStringLiteral("projectId"), projectId.value_or(m_config.projectId)}});
-    auto call = getWithHeldToken(path);
+    const QString path = kitPath::withQuery(
+        QStringLiteral("/v1/tasks"), {{QStringLiteral("projectId"), projectId.value_or(m_kit.m_config.projectId)}});
+    auto call = m_kit.getWithHeldToken(path);
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<std::vector<TaskPreset>>(answer);
 }
 
-QCoro::Task<AssignedTasks> QuillonKit::getAssignedTasks()
+QCoro::Task<AssignedTasks> QuillonKitTasks::getAssignedTasks()
 {
-    auto call = getWithHeldToken(assignmentsPath);
+    auto call = m_kit.getWithHeldToken(assignmentsPath);
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<AssignedTasks>(answer);
 }
 
-QCoro::Task<> QuillonKit::startTaskAssignment(QString assignmentId)
+QCoro::Task<> QuillonKitTasks::startTaskAssignment(QString assignmentId)
 {
-    auto call = sendWithHeldToken(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
-                                      + QStringLiteral("/start"),
-                                  "PUT", EmptyBody().toJson());
+    auto call = m_kit.sendWithHeldToken(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
+                                            + QStringLiteral("/start"),
+                                        "PUT", EmptyBody().toJson());
     co_await call;
 }
 
-QCoro::Task<> QuillonKit::completeTaskAssignment(QString assignmentId)
+QCoro::Task<> QuillonKitTasks::completeTaskAssignment(QString assignmentId)
 {
-    auto call = sendWithHeldToken(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
-                                      + QStringLiteral("/complete"),
-                                  "PUT", EmptyBody().toJson());
+    auto call = m_kit.sendWithHeldToken(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
+                                            + QStringLiteral("/complete"),
+                                        "PUT", EmptyBody().toJson());
     co_await call;
 }
 
-QCoro::Task<QByteArray> QuillonKit::withOneRenewal(std::function<QCoro::Task<QByteArray>()> attempt)
+QCoro::Task<QByteArray> QuillonKitTasks::withOneRenewal(std::function<QCoro::Task<QByteArray>()> attempt)
 {
     std::exception_ptr failure;
     try {
@@ -101,7 +88,7 @@ QCoro::Task<QByteArray> QuillonKit::withOneRenewal(std::function<QCoro::Task<QBy
     } catch (const QuillonKitError& error) {
         firstBody = error.body();
     }
-    auto renewal = reauthenticate();
+    auto renewal = m_kit.session().reauthenticate();
     const bool renewed = co_await renewal;
     if (!renewed)
         throw QuillonKitError::httpStatus(401, firstBody);
@@ -109,18 +96,18 @@ QCoro::Task<QByteArray> QuillonKit::withOneRenewal(std::function<QCoro::Task<QBy
     co_return co_await again;
 }
 
-QCoro::Task<std::vector<ChecklistTask>> QuillonKit::getChecklist()
+QCoro::Task<std::vector<ChecklistTask>> QuillonKitTasks::getChecklist()
 {
     const QString path = kitPath::withQuery(QStringLiteral("/v1/testers/me/checklist"),
-                                            {{QStringLiteral("project_id"), m_config.projectId}});
-    if (!m_accessToken) {
-        auto ready = onTokenReady();
+                                            {{QStringLiteral("project_id"), m_kit.m_config.projectId}});
+    if (!m_kit.m_accessToken) {
+        auto ready = m_kit.session().onTokenReady();
         co_await ready;
     }
     std::exception_ptr failure;
     QByteArray answer;
     try {
-        auto read = withOneRenewal([this, path] { return getWithHeldToken(path); });
+        auto read = withOneRenewal([this, path] { return m_kit.getWithHeldToken(path); });
         answer = co_await read;
     } catch (...) {
         failure = std::current_exception();
@@ -134,76 +121,77 @@ QCoro::Task<std::vector<ChecklistTask>> QuillonKit::getChecklist()
     co_return member<std::vector<ChecklistTask>>(answer, QStringLiteral("tasks"));
 }
 
-QCoro::Task<QString> QuillonKit::submitChecklistRun(QString taskId, std::vector<ChecklistStepResult> stepResults,
-                                                    std::optional<QString> summary)
+QCoro::Task<QString> QuillonKitTasks::submitChecklistRun(QString taskId, std::vector<ChecklistStepResult> stepResults,
+                                                         std::optional<QString> summary)
 {
-    const ChecklistRunBody body{m_config.projectId, std::move(stepResults), std::move(summary)};
-    auto call = authedJSON(QStringLiteral("/v1/testers/me/checklist/") + kitPath::segment(taskId)
-                               + QStringLiteral("/runs"),
-                           "POST", body.toJson());
+    const ChecklistRunBody body{m_kit.m_config.projectId, std::move(stepResults), std::move(summary)};
+    auto call = m_kit.session().authedJSON(QStringLiteral("/v1/testers/me/checklist/") + kitPath::segment(taskId)
+                                               + QStringLiteral("/runs"),
+                                           "POST", body.toJson());
     const QByteArray answer = co_await call;
     co_return member<QString>(answer, QStringLiteral("status"));
 }
 
-QCoro::Task<std::vector<RetestItem>> QuillonKit::getMyRetests(std::optional<QString> status)
+QCoro::Task<std::vector<RetestItem>> QuillonKitTasks::getMyRetests(std::optional<QString> status)
 {
     QList<QPair<QString, QString>> query;
     if (status)
         query.append({QStringLiteral("status"), *status});
-    auto call = getWithHeldToken(kitPath::withQuery(retestsPath, query));
+    auto call = m_kit.getWithHeldToken(kitPath::withQuery(retestsPath, query));
     const QByteArray answer = co_await call;
     co_return member<std::vector<RetestItem>>(answer, QStringLiteral("retests"));
 }
 
-QCoro::Task<> QuillonKit::verifyRetest(QString bugId, std::optional<std::map<qint64, bool>> stepVerdicts)
+QCoro::Task<> QuillonKitTasks::verifyRetest(QString bugId, std::optional<std::map<qint64, bool>> stepVerdicts)
 {
     const RetestVerdictBody body{std::nullopt, std::move(stepVerdicts)};
-    auto call = sendWithHeldToken(retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/verify"),
-                                  "POST", body.toJson());
+    auto call = m_kit.sendWithHeldToken(
+        retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/verify"), "POST", body.toJson());
     co_await call;
 }
 
-QCoro::Task<> QuillonKit::reopenRetest(QString bugId, std::optional<QString> reason,
-                                       std::optional<std::map<qint64, bool>> stepVerdicts)
+QCoro::Task<> QuillonKitTasks::reopenRetest(QString bugId, std::optional<QString> reason,
+                                            std::optional<std::map<qint64, bool>> stepVerdicts)
 {
     const RetestVerdictBody body{std::move(reason), std::move(stepVerdicts)};
-    auto call = sendWithHeldToken(retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/reopen"),
-                                  "POST", body.toJson());
+    auto call = m_kit.sendWithHeldToken(
+        retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/reopen"), "POST", body.toJson());
     co_await call;
 }
 
-QString QuillonKit::knowledgeBasePath(const std::optional<QString>& projectId) const
+QString QuillonKitTasks::knowledgeBasePath(const std::optional<QString>& projectId) const
 {
-    return QStringLiteral("/v1/testers/me/projects/") + kitPath::segment(projectId.value_or(m_config.projectId))
+    return QStringLiteral("/v1/testers/me/projects/") + kitPath::segment(projectId.value_or(m_kit.m_config.projectId))
         + QStringLiteral("/knowledge-base");
 }
 
-QCoro::Task<std::vector<KnowledgeFileSummary>> QuillonKit::listKnowledgeFiles(std::optional<QString> projectId)
+QCoro::Task<std::vector<KnowledgeFileSummary>> QuillonKitTasks::listKnowledgeFiles(std::optional<QString> projectId)
 {
-    auto call = getWithHeldToken(knowledgeBasePath(projectId));
+    auto call = m_kit.getWithHeldToken(knowledgeBasePath(projectId));
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<std::vector<KnowledgeFileSummary>>(answer);
 }
 
-QCoro::Task<KnowledgeFile> QuillonKit::getKnowledgeFile(QString fileId, std::optional<QString> projectId)
+QCoro::Task<KnowledgeFile> QuillonKitTasks::getKnowledgeFile(QString fileId, std::optional<QString> projectId)
 {
-    auto call = getWithHeldToken(knowledgeBasePath(projectId) + QLatin1Char('/') + kitPath::segment(fileId));
+    auto call = m_kit.getWithHeldToken(knowledgeBasePath(projectId) + QLatin1Char('/') + kitPath::segment(fileId));
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<KnowledgeFile>(answer);
 }
 
-QCoro::Task<KnowledgeBaseAnswer> QuillonKit::askKnowledgeBase(QString question, std::optional<QString> projectId)
+QCoro::Task<KnowledgeBaseAnswer> QuillonKitTasks::askKnowledgeBase(QString question, std::optional<QString> projectId)
 {
-    auto call = sendWithHeldToken(knowledgeBasePath(projectId) + QStringLiteral("/query"), "POST",
-                                  json::ObjectWriter().set(QStringLiteral("question"), question).object());
+    auto call = m_kit.sendWithHeldToken(knowledgeBasePath(projectId) + QStringLiteral("/query"), "POST",
+                                        json::ObjectWriter().set(QStringLiteral("question"), question).object());
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<KnowledgeBaseAnswer>(answer);
 }
 
-QCoro::Task<QUrl> QuillonKit::openLiveLink()
+QCoro::Task<QUrl> QuillonKitTasks::openLiveLink()
 {
-    auto call = authedJSON(QStringLiteral("/v1/testers/me/live"), "POST",
-                           json::ObjectWriter().set(QStringLiteral("project_id"), m_config.projectId).object());
+    auto call = m_kit.session().authedJSON(
+        QStringLiteral("/v1/testers/me/live"), "POST",
+        json::ObjectWriter().set(QStringLiteral("project_id"), m_kit.m_config.projectId).object());
     const QByteArray answer = co_await call;
     const QUrl address(kitRequests::decodeAnswer<LiveLinkResponse>(answer).wsUrl, QUrl::StrictMode);
     // The socket carries the tester's screen and the service's commands: never in the clear.
@@ -212,7 +200,8 @@ QCoro::Task<QUrl> QuillonKit::openLiveLink()
     co_return address;
 }
 
-QCoro::Task<> QuillonKit::sendLiveNote(QString text, QByteArray snapshotJSON, std::optional<QString> screenshotBase64)
+QCoro::Task<> QuillonKitTasks::sendLiveNote(QString text, QByteArray snapshotJSON,
+                                            std::optional<QString> screenshotBase64)
 {
     QJsonObject snapshot;
     try {
@@ -221,17 +210,17 @@ QCoro::Task<> QuillonKit::sendLiveNote(QString text, QByteArray snapshotJSON, st
         // A snapshot the live link could not capture whole still lets the note through.
     }
     const QJsonObject body = json::ObjectWriter()
-                                 .set(QStringLiteral("project_id"), m_config.projectId)
+                                 .set(QStringLiteral("project_id"), m_kit.m_config.projectId)
                                  .set(QStringLiteral("text"), text)
                                  .set(QStringLiteral("snapshot"), snapshot)
                                  .set(QStringLiteral("screenshot"), screenshotBase64)
                                  .object();
-    if (!m_accessToken) {
-        auto ready = onTokenReady();
+    if (!m_kit.m_accessToken) {
+        auto ready = m_kit.session().onTokenReady();
         co_await ready;
     }
     auto call = withOneRenewal(
-        [this, body] { return sendWithHeldToken(QStringLiteral("/v1/testers/me/live/notes"), "POST", body); });
+        [this, body] { return m_kit.sendWithHeldToken(QStringLiteral("/v1/testers/me/live/notes"), "POST", body); });
     co_await call;
 }
 

@@ -1,15 +1,14 @@
-// The kit actor's weekly metrics: the raw counters, the due check and the submission builder;
-// the rest of the actor is in QuillonKit.cpp.
+// The weekly part: the raw counters, the due check and the submission builder.
 
 #include "QuillonKit/QuillonKit.h"
 
-#include "QuillonKit/DeviceId.h"
-#include "QuillonKit/IntegrityHelper.h"
 #include "QuillonKit/KitClientLog.h"
-#include "QuillonKit/KitPath.h"
-#include "QuillonKit/Outbox.h"
-#include "QuillonKit/PendingWeek.h"
-#include "QuillonKit/WeeklySubmission.h"
+#include "QuillonKit/Outbox/Outbox.h"
+#include "QuillonKit/Storage/DeviceId.h"
+#include "QuillonKit/Weekly/PendingWeek.h"
+#include "QuillonKit/Weekly/WeeklySubmission.h"
+#include "QuillonKit/Wire/IntegrityHelper.h"
+#include "QuillonKit/Wire/KitPath.h"
 
 #include "common/Json.h"
 
@@ -59,25 +58,30 @@ QMap<QString, QString> appMetadata(const Snapshot& app, const std::optional<QStr
 
 } // namespace
 
-void QuillonKit::loadRawMetrics()
+const RawMetrics& QuillonKitWeekly::rawMetrics() const
 {
-    const StoredRead stored = readStored(RawMetrics::storageKey());
+    return m_kit.m_rawMetrics;
+}
+
+void QuillonKitWeekly::loadRawMetrics()
+{
+    const QuillonKit::StoredRead stored = m_kit.readStored(RawMetrics::storageKey());
     try {
-        m_rawMetrics = stored.value ? RawMetrics::fromJson(*stored.value) : RawMetrics{};
+        m_kit.m_rawMetrics = stored.value ? RawMetrics::fromJson(*stored.value) : RawMetrics{};
     } catch (const json::DecodeError& error) {
         qCWarning(lcKitClient) << "the stored counters start again:" << error.what();
-        m_rawMetrics = RawMetrics{};
+        m_kit.m_rawMetrics = RawMetrics{};
     }
 }
 
-void QuillonKit::storeRawMetrics()
+void QuillonKitWeekly::storeRawMetrics()
 {
-    writeStored(RawMetrics::storageKey(), m_rawMetrics.toJson());
+    m_kit.writeStored(RawMetrics::storageKey(), m_kit.m_rawMetrics.toJson());
 }
 
-QuillonKit::WeekState QuillonKit::settlePendingWeek()
+QuillonKitWeekly::WeekState QuillonKitWeekly::settlePendingWeek()
 {
-    const StoredRead stored = readStored(PendingWeek::storageKey());
+    const QuillonKit::StoredRead stored = m_kit.readStored(PendingWeek::storageKey());
     if (!stored.value)
         return WeekState::none;
     PendingWeek week;
@@ -85,82 +89,82 @@ QuillonKit::WeekState QuillonKit::settlePendingWeek()
         week = PendingWeek::fromJson(*stored.value);
     } catch (const json::DecodeError& error) {
         qCWarning(lcKitClient) << "an unreadable pending week is dropped:" << error.what();
-        removeStored(PendingWeek::storageKey());
+        m_kit.removeStored(PendingWeek::storageKey());
         return WeekState::none;
     }
-    const std::optional<OutboxItemStatus> status = m_outbox->status(week.localId);
+    const std::optional<OutboxItemStatus> status = m_kit.m_outbox->status(week.localId);
     if (status == OutboxItemStatus::pending || status == OutboxItemStatus::uploading)
         return WeekState::inFlight;
     if (!status) {
         // Delivered: the week is submitted, and only what it carried leaves the counters.
-        m_rawMetrics = withoutDelivered(m_rawMetrics, week.sent);
+        m_kit.m_rawMetrics = withoutDelivered(m_kit.m_rawMetrics, week.sent);
         storeRawMetrics();
-        writeStored(lastSubmissionKey, week.createdAt);
+        m_kit.writeStored(lastSubmissionKey, week.createdAt);
     } else {
         qCWarning(lcKitClient) << "the weekly submission" << week.localId << "was given up; its counters stay";
     }
-    removeStored(PendingWeek::storageKey());
+    m_kit.removeStored(PendingWeek::storageKey());
     return WeekState::settled;
 }
 
-QCoro::Task<> QuillonKit::flushDuePeriodSubmission()
+QCoro::Task<> QuillonKitWeekly::flushDuePeriodSubmission()
 {
-    if (!m_config.syncSessions || !m_tester || m_weekBuilding)
+    if (!m_kit.m_config.syncSessions || !m_kit.m_tester || m_weekBuilding)
         co_return;
     if (settlePendingWeek() == WeekState::inFlight)
         co_return;
-    const StoredRead stored = readStored(lastSubmissionKey);
+    const QuillonKit::StoredRead stored = m_kit.readStored(lastSubmissionKey);
     if (!stored.value && !stored.unreadable) {
         // A tester's first week starts at the first check, at the sign-in: what was counted
         // before it is no week of this tester's and is set aside, as after a delivered week.
-        m_rawMetrics = withoutDelivered(m_rawMetrics, m_rawMetrics);
+        m_kit.m_rawMetrics = withoutDelivered(m_kit.m_rawMetrics, m_kit.m_rawMetrics);
         storeRawMetrics();
-        writeStored(lastSubmissionKey, integrity::formatMillis(now()));
+        m_kit.writeStored(lastSubmissionKey, integrity::formatMillis(m_kit.now()));
         co_return;
     }
     if (stored.value && stored.value->isString()) {
         const std::optional<QDateTime> last = parseStoredTime(stored.value->toString());
-        if (last && last->secsTo(now()) < weekSeconds)
+        if (last && last->secsTo(m_kit.now()) < weekSeconds)
             co_return;
     }
     auto building = createSubmissionAsync(std::nullopt, std::nullopt);
     co_await building;
 }
 
-QCoro::Task<std::optional<QString>> QuillonKit::createSubmissionAsync(std::optional<QDateTime> periodStart,
-                                                                      std::optional<QDateTime> periodEnd)
+QCoro::Task<std::optional<QString>> QuillonKitWeekly::createSubmissionAsync(std::optional<QDateTime> periodStart,
+                                                                            std::optional<QDateTime> periodEnd)
 {
-    if (!m_config.syncSessions || !m_tester || m_weekBuilding)
+    if (!m_kit.m_config.syncSessions || !m_kit.m_tester || m_weekBuilding)
         co_return std::nullopt;
     m_weekBuilding = true;
     // Asked first: the counters are read after the last wait, as they are queued.
     Snapshot app;
-    if (m_parts.snapshots) {
-        auto asking = m_parts.snapshots->appSnapshot();
+    if (m_kit.m_parts.snapshots) {
+        auto asking = m_kit.m_parts.snapshots->appSnapshot();
         app = co_await asking;
     }
-    if (!m_tester) {
+    if (!m_kit.m_tester) {
         m_weekBuilding = false;
         co_return std::nullopt;
     }
-    const RawMetrics sent = m_rawMetrics;
+    const RawMetrics sent = m_kit.m_rawMetrics;
     WeeklySubmission submission;
     submission.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-    submission.projectId = m_config.projectId;
-    submission.testerId = m_tester->id;
-    submission.deviceId = deviceid::resolve(*m_parts.storage, now());
-    submission.periodEnd = periodEnd.value_or(now());
+    submission.projectId = m_kit.m_config.projectId;
+    submission.testerId = m_kit.m_tester->id;
+    submission.deviceId = deviceid::resolve(*m_kit.m_parts.storage, m_kit.now());
+    submission.periodEnd = periodEnd.value_or(m_kit.now());
     submission.periodStart = periodStart.value_or(submission.periodEnd.addSecs(-weekSeconds));
-    submission.createdAt = now();
+    submission.createdAt = m_kit.now();
     submission.deviceMetadata = deviceMetadata(submission.createdAt);
-    submission.appMetadata = appMetadata(app, m_config.bundleIdOverride);
-    const QString localId = m_outbox->enqueue(QStringLiteral("submission"), json::compact(submission.payload(sent)),
-                                              {});
-    writeStored(PendingWeek::storageKey(),
-                PendingWeek{localId, integrity::formatMillis(submission.createdAt), sent}.toJson());
+    submission.appMetadata = appMetadata(app, m_kit.m_config.bundleIdOverride);
+    const QString localId = m_kit.m_outbox->enqueue(QStringLiteral("submission"),
+                                                    json::compact(submission.payload(sent)), {});
+    m_kit.writeStored(PendingWeek::storageKey(),
+                      PendingWeek{localId, integrity::formatMillis(submission.createdAt), sent}.toJson());
     std::exception_ptr failure;
     try {
-        auto flushing = flushOutbox();
+        auto flushing = m_kit.reports().flushOutbox();
         co_await flushing;
     } catch (...) {
         failure = std::current_exception();
@@ -176,28 +180,28 @@ QCoro::Task<std::optional<QString>> QuillonKit::createSubmissionAsync(std::optio
 
 namespace tavrin::quillon {
 
-std::optional<OutboxItemStatus> QuillonKit::getSubmissionStatus(const QString& localId)
+std::optional<OutboxItemStatus> QuillonKitWeekly::getSubmissionStatus(const QString& localId)
 {
-    return m_outbox->status(localId);
+    return m_kit.m_outbox->status(localId);
 }
 
-QCoro::Task<SubmissionResponse> QuillonKit::submitSummary(WeeklySummaryRequest summary)
+QCoro::Task<SubmissionResponse> QuillonKitWeekly::submitSummary(WeeklySummaryRequest summary)
 {
-    auto call = plainJSON(QStringLiteral("/v1/submissions"), summary.toJson());
+    auto call = m_kit.plainJSON(QStringLiteral("/v1/submissions"), summary.toJson());
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<SubmissionResponse>(answer);
 }
 
-QCoro::Task<std::vector<WeeklySummaryResponse>> QuillonKit::getSubmissions(std::optional<QString> status, int limit,
-                                                                           int offset)
+QCoro::Task<std::vector<WeeklySummaryResponse>> QuillonKitWeekly::getSubmissions(std::optional<QString> status,
+                                                                                 int limit, int offset)
 {
     QList<QPair<QString, QString>> query{{QStringLiteral("limit"), QString::number(limit)},
                                          {QStringLiteral("offset"), QString::number(offset)}};
     if (status)
         query.append({QStringLiteral("status"), *status});
-    KitRequest request = kitRequests::getRequest(m_config, kitPath::withQuery(QStringLiteral("/v1/submissions"), query),
-                                                 m_accessToken);
-    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
+    KitRequest request = kitRequests::getRequest(
+        m_kit.m_config, kitPath::withQuery(QStringLiteral("/v1/submissions"), query), m_kit.m_accessToken);
+    auto sent = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
     const QByteArray answer = co_await sent;
     co_return json::decode<std::vector<WeeklySummaryResponse>>(kitRequests::answerJson(answer),
                                                                QStringLiteral("submissions"));

@@ -3,7 +3,7 @@
 // A flag that, once set, stays set: `co_await latch.wait()` goes straight on when it is set and
 // otherwise parks until `set()`; parked callers go on in arrival order. Kit thread only.
 
-#include "QuillonKit/ArrivalQueue.h"
+#include "QuillonKit/Outbox/ArrivalQueue.h"
 
 namespace tavrin::quillon {
 

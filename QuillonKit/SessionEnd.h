@@ -3,8 +3,8 @@
 // What the session-end dialog files: the questionnaire, and the three demand answers when all
 // three were given, with the comments joined as their remark.
 
-#include "QuillonKit/DemandAnswer.h"
-#include "QuillonKit/QVNSessionFeedback.h"
+#include "QuillonKit/Reports/DemandAnswer.h"
+#include "QuillonKit/Reports/QVNSessionFeedback.h"
 
 #include <optional>
 

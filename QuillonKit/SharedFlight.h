@@ -4,7 +4,7 @@
 // that come while it runs park here and get the same value or the same exception, in arrival
 // order. Held through a shared pointer by the actor while the operation runs. Kit thread only.
 
-#include "QuillonKit/ArrivalQueue.h"
+#include "QuillonKit/Outbox/ArrivalQueue.h"
 
 #include <exception>
 #include <optional>

@@ -9,9 +9,9 @@
 // at full size. Aims: bytes written at most 1.2 × the payload, peak memory under 3 × the largest
 // attachment.
 
-#include "QuillonKit/FileStorage.h"
-#include "QuillonKit/KitCredentials.h"
-#include "QuillonKit/Outbox.h"
+#include "QuillonKit/Outbox/Outbox.h"
+#include "QuillonKit/Storage/FileStorage.h"
+#include "QuillonKit/Storage/KitCredentials.h"
 #include "bench/support/BenchSupport.h"
 #include "common/Json.h"
 

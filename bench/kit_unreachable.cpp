@@ -8,11 +8,11 @@
 // its "ready" lands at the next retry after that. Best of three; the machine is shared, so every
 // figure is "loaded".
 
-#include "QuillonKit/InMemoryStorage.h"
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/OutboxRow.h"
+#include "QuillonKit/Outbox/OutboxRow.h"
 #include "QuillonKit/QuillonKit.h"
-#include "QuillonKit/URLSessionTransport.h"
+#include "QuillonKit/Storage/InMemoryStorage.h"
+#include "QuillonKit/Wire/URLSessionTransport.h"
 #include "bench/support/BenchSupport.h"
 #include "common/Json.h"
 #include "tests/support/HttpStub.h"
@@ -107,14 +107,14 @@ Figures startOnce(bool unreachable)
         backAt = clock.nsecsElapsed();
     }
     auto authenticated = [&] {
-        return run(onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->isAuthenticated(); }));
+        return run(onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->session().isAuthenticated(); }));
     };
     bench::waitUntil(authenticated);
     figures.ready = double(clock.nsecsElapsed() - backAt) / 1e9;
     bench::waitUntil([&] { return delivered.load() > 0; });
     figures.delivered = double(clock.nsecsElapsed() - backAt) / 1e9;
     run(onKitThread([kit]() -> QCoro::Task<bool> {
-        auto disposal = kit->dispose();
+        auto disposal = kit->lifecycle().dispose();
         co_await disposal;
         co_return true;
     }));

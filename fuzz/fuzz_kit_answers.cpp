@@ -2,15 +2,15 @@
 // the kit client has for them. A reader either decodes or throws its decode error; a record read
 // back from what it wrote is the same.
 
-#include "QuillonKit/AnonymousAuthResponse.h"
-#include "QuillonKit/AnyCodable.h"
-#include "QuillonKit/BugReportResponse.h"
 #include "QuillonKit/KitTime.h"
-#include "QuillonKit/LoginResponse.h"
-#include "QuillonKit/PersistedAuth.h"
-#include "QuillonKit/PersistedSession.h"
-#include "QuillonKit/SessionEnvelope.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
+#include "QuillonKit/Storage/PersistedSession.h"
 #include "QuillonKit/TokenExpiry.h"
+#include "QuillonKit/Wire/AnonymousAuthResponse.h"
+#include "QuillonKit/Wire/AnyCodable.h"
+#include "QuillonKit/Wire/BugReportResponse.h"
+#include "QuillonKit/Wire/LoginResponse.h"
+#include "QuillonKit/Wire/SessionEnvelope.h"
 
 #include "common/Json.h"
 

@@ -4,18 +4,18 @@
 // request), each through its reader. What reads is written back and read again unchanged; the
 // outbox's order yields only distinct ids of the lower-case UUID form, which become storage keys.
 
-#include "QuillonKit/CachedCrash.h"
-#include "QuillonKit/CrashCache.h"
-#include "QuillonKit/CrashLogLines.h"
-#include "QuillonKit/NetworkCaptureEntry.h"
-#include "QuillonKit/OutboxFiles.h"
-#include "QuillonKit/OutboxRow.h"
-#include "QuillonKit/PersistedDeviceId.h"
-#include "QuillonKit/PersistedPhone.h"
-#include "QuillonKit/PhoneProfileResponse.h"
-#include "QuillonKit/QVNAppLink.h"
-#include "QuillonKit/QVNGateError.h"
-#include "QuillonKit/RawMetrics.h"
+#include "QuillonKit/Access/QVNAppLink.h"
+#include "QuillonKit/Access/QVNGateError.h"
+#include "QuillonKit/Crash/CachedCrash.h"
+#include "QuillonKit/Crash/CrashCache.h"
+#include "QuillonKit/Crash/CrashLogLines.h"
+#include "QuillonKit/Outbox/OutboxFiles.h"
+#include "QuillonKit/Outbox/OutboxRow.h"
+#include "QuillonKit/Reports/NetworkCaptureEntry.h"
+#include "QuillonKit/Storage/PersistedDeviceId.h"
+#include "QuillonKit/Storage/PersistedPhone.h"
+#include "QuillonKit/Weekly/RawMetrics.h"
+#include "QuillonKit/Wire/PhoneProfileResponse.h"
 #include "common/Json.h"
 
 #include <QRegularExpression>

@@ -3,9 +3,9 @@
 // actions do. A taken tap names a trimmed, non-empty text or a finite point; a scroll one of
 // the four directions; a refusal is never empty.
 
-#include "QuillonKit/QVNLiveActionRequest.h"
-#include "QuillonKit/QVNLiveDeny.h"
-#include "QuillonKit/QVNTextMatch.h"
+#include "QuillonKit/Live/QVNLiveActionRequest.h"
+#include "QuillonKit/Live/QVNLiveDeny.h"
+#include "QuillonKit/Live/QVNTextMatch.h"
 
 #include <QJsonDocument>
 

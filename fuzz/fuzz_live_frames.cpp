@@ -1,7 +1,7 @@
 // Frames the tester service sends over the live link: whatever the bytes, the reader either
 // refuses them or gives a request whose replies are JSON objects echoing its request id.
 
-#include "QuillonKit/QVNLiveFrame.h"
+#include "QuillonKit/Live/QVNLiveFrame.h"
 
 #include <QJsonDocument>
 

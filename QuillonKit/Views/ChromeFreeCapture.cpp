@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/ChromeFreeCapture.h"
 
-#include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 
 namespace tavrin::quillon {
 

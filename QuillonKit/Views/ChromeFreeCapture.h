@@ -6,7 +6,7 @@
 // came to. `wanted`, asked after the pause, can call the capture off (the asker went away or
 // was overtaken); then there is no picture. GUI thread only.
 
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

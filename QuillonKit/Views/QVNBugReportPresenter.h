@@ -9,8 +9,8 @@
 // Other views open the report prepared: presentWith() fills the draft from a spoken or one-tap
 // description and a picture taken beforehand, then shows the wizard.
 
-#include "QuillonKit/QVNBugDraft.h"
 #include "QuillonKit/QVNChannel.h"
+#include "QuillonKit/Reports/QVNBugDraft.h"
 #include "QuillonKit/Views/QVNBugReportWizard.h"
 
 #include <QByteArray>

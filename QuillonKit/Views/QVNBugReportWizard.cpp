@@ -1,8 +1,8 @@
 #include "QuillonKit/Views/QVNBugReportWizard.h"
 
-#include "QuillonKit/QVNAccessModel.h"
-#include "QuillonKit/QVNBugOptions.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/QVNL10n.h"
+#include "QuillonKit/Reports/QVNBugOptions.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/QVNImage.h"
 #include "common/EnumText.h"

@@ -6,11 +6,11 @@
 // truthfully what became of it (sent, kept on this device, refused by the access gate, failed)
 // before it resets the draft and asks to be closed. GUI thread only.
 
-#include "QuillonKit/BugReportCalls.h"
-#include "QuillonKit/QVNBugDraft.h"
-#include "QuillonKit/QVNBugReportOutcome.h"
-#include "QuillonKit/ViewPacing.h"
-#include "QuillonKit/VoiceBugExtractResponse.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
+#include "QuillonKit/Reports/BugReportCalls.h"
+#include "QuillonKit/Reports/QVNBugDraft.h"
+#include "QuillonKit/Reports/QVNBugReportOutcome.h"
+#include "QuillonKit/Wire/VoiceBugExtractResponse.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
 // The wizard's last step and its way out: the review, the privacy check, the submission and the
 // sheets it opens over itself (voice input, marking the screenshot).
 
-#include "QuillonKit/QVNBugOptions.h"
 #include "QuillonKit/QVNL10n.h"
+#include "QuillonKit/Reports/QVNBugOptions.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/QVNBugReportWizard.h"
 #include "QuillonKit/Views/QVNImage.h"

@@ -5,8 +5,8 @@
 // view inside is the dialog's one child of its type, for the overlay's thank-you notice.
 // GUI thread only.
 
-#include "QuillonKit/FeedbackViewCalls.h"
 #include "QuillonKit/QVNChannel.h"
+#include "QuillonKit/Reports/FeedbackViewCalls.h"
 
 class QDialog;
 class QWidget;

@@ -1,8 +1,8 @@
 #include "QuillonKit/Views/QVNGeneralFeedbackDialog.h"
 
-#include "QuillonKit/GeneralFeedbackForm.h"
-#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/QVNL10n.h"
+#include "QuillonKit/Reports/GeneralFeedbackForm.h"
 #include "QuillonKit/Views/KitLook.h"
 
 #include <QComboBox>

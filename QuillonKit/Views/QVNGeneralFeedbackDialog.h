@@ -7,8 +7,8 @@
 // device) says so and why, and the dialog stays open with the text for the tester to copy. A text
 // the service would not take whole is refused with its count. GUI thread only.
 
-#include "QuillonKit/FeedbackViewCalls.h"
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
+#include "QuillonKit/Reports/FeedbackViewCalls.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/QVNOnboardingView.h"
 
-#include "QuillonKit/OnboardingTexts.h"
+#include "QuillonKit/Access/OnboardingTexts.h"
 #include "QuillonKit/Views/KitLook.h"
 
 #include <QHBoxLayout>

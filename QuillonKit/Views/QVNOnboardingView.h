@@ -3,8 +3,8 @@
 // The tester's first-run view: a welcome step, then the invite code that signs the tester in.
 // `finished(true)` after an accepted code, `finished(false)` for "Not now". GUI thread only.
 
+#include "QuillonKit/Access/QVNOnboardingModel.h"
 #include "QuillonKit/KitViewCalls.h"
-#include "QuillonKit/QVNOnboardingModel.h"
 
 #include <QWidget>
 

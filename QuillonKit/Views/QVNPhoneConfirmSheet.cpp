@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/QVNPhoneConfirmSheet.h"
 
-#include "QuillonKit/PhoneConfirmTexts.h"
+#include "QuillonKit/Access/PhoneConfirmTexts.h"
 #include "QuillonKit/Views/KitLook.h"
 
 #include <QDesktopServices>

@@ -5,9 +5,9 @@
 // the approval notice. `done` when the tester is confirmed, `cancelled` for the close button or
 // "OK" under the notice; the model is closed first either way. GUI thread only.
 
+#include "QuillonKit/Access/QVNAppLinkModel.h"
 #include "QuillonKit/KitViewCalls.h"
-#include "QuillonKit/QVNAppLinkModel.h"
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
 
 #include <QUrl>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/QVNPhoneGateSheet.h"
 
-#include "QuillonKit/PhoneConfirmTexts.h"
+#include "QuillonKit/Access/PhoneConfirmTexts.h"
 
 #include <QDialog>
 #include <QMessageBox>

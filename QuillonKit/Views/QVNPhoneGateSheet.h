@@ -4,9 +4,9 @@
 // holds an action, and the "not approved yet" alert while the account awaits approval. Closing
 // the dialog by any means but a confirmation drops the held action. GUI thread only.
 
+#include "QuillonKit/Access/QVNPhoneGate.h"
 #include "QuillonKit/KitViewCalls.h"
-#include "QuillonKit/QVNPhoneGate.h"
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
 #include "QuillonKit/Views/QVNPhoneConfirmSheet.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "QuillonKit/Views/QVNSessionEndDialog.h"
 
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/SessionEndForm.h"
+#include "QuillonKit/Reports/SessionEndForm.h"
 #include "QuillonKit/Views/KitLook.h"
 
 #include <QCheckBox>

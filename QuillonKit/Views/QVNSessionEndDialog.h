@@ -5,7 +5,7 @@
 // Session" files it all and ends the session, then thanks the tester and says truthfully what
 // became of the questionnaire; "Keep testing" closes it without any of this. GUI thread only.
 
-#include "QuillonKit/FeedbackViewCalls.h"
+#include "QuillonKit/Reports/FeedbackViewCalls.h"
 
 #include <QWidget>
 

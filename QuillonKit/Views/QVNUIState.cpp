@@ -1,8 +1,8 @@
 #include "QuillonKit/Views/QVNUIState.h"
 
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/QVNSubmitThanks.h"
 #include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/Reports/QVNSubmitThanks.h"
 
 #include <QPointer>
 
@@ -64,10 +64,10 @@ QCoro::Task<> QVNUIState::thank(bool queued, bool bugReport)
         co_return;
     QPointer<QVNUIState> self(this);
     auto asking = onKitThread([kit]() -> QCoro::Task<std::optional<QString>> {
-        auto tester = kit->testerHandle();
+        auto tester = kit->session().testerHandle();
         std::optional<QString> handle = co_await tester;
         if (!handle)
-            handle = kit->phoneHandle();
+            handle = kit->session().phoneHandle();
         co_return handle;
     });
     const std::optional<QString> handle = co_await asking;

@@ -7,7 +7,7 @@
 //
 // GUI thread only.
 
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "QuillonKit/Views/QVNVerificationView.h"
 
-#include "QuillonKit/PhoneConfirmTexts.h"
-#include "QuillonKit/VerificationTexts.h"
+#include "QuillonKit/Access/PhoneConfirmTexts.h"
+#include "QuillonKit/Access/VerificationTexts.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/QVNOnboardingView.h"
 

@@ -5,9 +5,9 @@
 // and ends on a notice. `closed` hands over the access in force when the flow ends; the owner
 // decides whether the view goes away. GUI thread only.
 
+#include "QuillonKit/Access/QVNVerificationFlow.h"
 #include "QuillonKit/KitViewCalls.h"
-#include "QuillonKit/QVNVerificationFlow.h"
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
 #include "QuillonKit/Views/QVNPhoneConfirmSheet.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 // screenshot attached, on the review or, typed by hand, on the details. It never goes back to
 // the recorder. GUI thread only.
 
-#include "QuillonKit/QVNBugDraft.h"
+#include "QuillonKit/Reports/QVNBugDraft.h"
 #include "QuillonKit/Views/QVNBugReportWizard.h"
 #include "QuillonKit/Views/QVNVoiceRecorderView.h"
 

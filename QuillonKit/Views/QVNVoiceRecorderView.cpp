@@ -1,11 +1,11 @@
 #include "QuillonKit/Views/QVNVoiceRecorderView.h"
 
-#include "QuillonKit/MultimediaAudioInput.h"
-#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNVoiceLanguages.h"
 #include "QuillonKit/Views/KitLook.h"
-#include "QuillonKit/VoiceRecorderTexts.h"
+#include "QuillonKit/Voice/MultimediaAudioInput.h"
+#include "QuillonKit/Voice/QVNVoiceLanguages.h"
+#include "QuillonKit/Voice/VoiceRecorderTexts.h"
 #include "common/BoundedRead.h"
 
 #include <QGridLayout>

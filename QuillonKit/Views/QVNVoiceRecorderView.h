@@ -6,10 +6,10 @@
 // from the picture alone. The recording survives every failed upload until the tester retries,
 // fills in by hand or cancels. GUI thread only.
 
-#include "QuillonKit/FeedbackViewCalls.h"
-#include "QuillonKit/QVNAudioInput.h"
-#include "QuillonKit/QVNVoiceRecorder.h"
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
+#include "QuillonKit/Reports/FeedbackViewCalls.h"
+#include "QuillonKit/Voice/QVNAudioInput.h"
+#include "QuillonKit/Voice/QVNVoiceRecorder.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "Tavrin/Beta/BetaSettings.h"
 
-#include "QuillonKit/ServiceAddress.h"
+#include "QuillonKit/Wire/ServiceAddress.h"
 #include "common/Defaults.h"
 
 namespace tavrin {

@@ -1,13 +1,13 @@
 #include "Tavrin/Beta/QuillonKitService.h"
 
-#include "QuillonKit/CrashHandler.h"
-#include "QuillonKit/DefaultSnapshotProvider.h"
+#include "QuillonKit/Access/QVNGateError.h"
+#include "QuillonKit/Crash/CrashHandler.h"
 #include "QuillonKit/ErrorText.h"
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/QVNGateError.h"
+#include "QuillonKit/Live/DefaultSnapshotProvider.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QuillonKit.h"
-#include "QuillonKit/URLSessionTransport.h"
+#include "QuillonKit/Wire/URLSessionTransport.h"
 #include "Tavrin/Beta/BetaLog.h"
 #include "Tavrin/Beta/BetaSettings.h"
 
@@ -48,13 +48,13 @@ std::vector<AttachmentInput> screenshotAttachment(const std::optional<QByteArray
 
 QCoro::Task<QVNAccess> refreshedAccess(std::shared_ptr<QuillonKit> kit)
 {
-    auto asking = quillon::onKitThread([kit]() { return kit->refreshAccess(true); });
+    auto asking = quillon::onKitThread([kit]() { return kit->session().refreshAccess(true); });
     co_return co_await asking;
 }
 
 QCoro::Task<QVNPhoneStatus> storedPhoneStatus(std::shared_ptr<QuillonKit> kit)
 {
-    auto asking = quillon::onKitThread([kit]() { return kit->phoneStatus(false); });
+    auto asking = quillon::onKitThread([kit]() { return kit->session().phoneStatus(false); });
     co_return co_await asking;
 }
 
@@ -135,7 +135,7 @@ QCoro::Task<> QuillonKitService::boot()
     }
     try {
         auto opening = quillon::onKitThread([kit]() -> QCoro::Task<> {
-            auto session = kit->startSession();
+            auto session = kit->session().startSession();
             co_await session;
         });
         co_await opening;
@@ -151,7 +151,7 @@ QCoro::Task<> QuillonKitService::boot()
     }
     m_sdk = kit;
     auto reading = quillon::onKitThread(
-        [kit]() -> QCoro::Task<std::optional<QString>> { co_return kit->currentSessionId(); });
+        [kit]() -> QCoro::Task<std::optional<QString>> { co_return kit->session().currentSessionId(); });
     const std::optional<QString> session = co_await reading;
     qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] session started: ") + session.value_or(QStringLiteral("?"));
 }
@@ -201,7 +201,7 @@ QCoro::Task<ReportResult> QuillonKitService::reportBug(QString title, QString de
     if (!localId)
         co_return notSent(quillon::OutboxFate{quillon::OutboxFate::Kind::notStored, std::nullopt, 0, {}});
     auto reading = onKitThread(
-        [kit, id = *localId]() -> QCoro::Task<quillon::OutboxFate> { co_return kit->reportFate(id); });
+        [kit, id = *localId]() -> QCoro::Task<quillon::OutboxFate> { co_return kit->reports().reportFate(id); });
     const quillon::OutboxFate stored = co_await reading;
     if (stored.kind != quillon::OutboxFate::Kind::notStored && onStored)
         onStored();
@@ -229,7 +229,7 @@ QCoro::Task<std::optional<QString>> QuillonKitService::fileDurably(std::shared_p
     auto filing = onKitThread(
         [kit, input = std::move(input), attachments = std::move(attachments)]() -> QCoro::Task<std::optional<QString>> {
             try {
-                auto queueing = kit->submitBugReportDurable(input, attachments);
+                auto queueing = kit->reports().submitBugReportDurable(input, attachments);
                 const QString localId = co_await queueing;
                 qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback queued: ") + localId;
                 co_return localId;
@@ -245,9 +245,9 @@ QCoro::Task<std::optional<QString>> QuillonKitService::fileDurably(std::shared_p
 QCoro::Task<ReportResult> QuillonKitService::deliver(std::shared_ptr<QuillonKit> kit, QString localId)
 {
     auto sending = onKitThread([kit, localId]() -> QCoro::Task<quillon::OutboxFate> {
-        auto flushing = kit->flushOutbox();
+        auto flushing = kit->reports().flushOutbox();
         co_await flushing;
-        co_return kit->reportFate(localId);
+        co_return kit->reports().reportFate(localId);
     });
     const quillon::OutboxFate fate = co_await sending;
     using Fate = quillon::OutboxFate::Kind;
@@ -286,7 +286,7 @@ ReportResult QuillonKitService::notSent(const quillon::OutboxFate& fate)
 QCoro::Task<> QuillonKitService::withdraw(std::shared_ptr<QuillonKit> kit, QString localId)
 {
     auto withdrawing = onKitThread([kit, localId]() -> QCoro::Task<> {
-        kit->withdrawReport(localId);
+        kit->reports().withdrawReport(localId);
         co_return;
     });
     co_await withdrawing;
@@ -297,7 +297,7 @@ void QuillonKitService::trackError(const QString& message)
     const std::shared_ptr<QuillonKit> kit = m_sdk;
     if (!kit || !switchOn(BetaSettings::developerLiveLinkKey))
         return;
-    quillon::kitThread().post([kit, message] { kit->trackError(message, std::nullopt); });
+    quillon::kitThread().post([kit, message] { kit->reports().trackError(message, std::nullopt); });
 }
 
 QCoro::Task<> QuillonKitService::stop()
@@ -310,7 +310,7 @@ QCoro::Task<> QuillonKitService::stop()
     if (!kit)
         co_return;
     auto detaching = quillon::onKitThread([kit]() -> QCoro::Task<> {
-        auto detached = kit->onAppDetached();
+        auto detached = kit->lifecycle().onAppDetached();
         co_await detached;
     });
     co_await detaching;

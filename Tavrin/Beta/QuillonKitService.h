@@ -8,12 +8,12 @@
 // A start that created the kit but could not open a testing session (offline) keeps the kit:
 // its reports wait in the durable outbox and find a session when the way is open.
 
-#include "QuillonKit/AttachmentInput.h"
-#include "QuillonKit/BugReportInput.h"
-#include "QuillonKit/OutboxFate.h"
-#include "QuillonKit/QVNAccess.h"
+#include "QuillonKit/Access/QVNAccess.h"
+#include "QuillonKit/Outbox/OutboxFate.h"
 #include "QuillonKit/QVNChannel.h"
 #include "QuillonKit/QuillonKitConfig.h"
+#include "QuillonKit/Reports/AttachmentInput.h"
+#include "QuillonKit/Reports/BugReportInput.h"
 #include "Tavrin/Beta/ReportResult.h"
 #include "common/Defaults.h"
 

@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNAppLinkModel.h"
+#include "QuillonKit/Access/QVNAppLinkModel.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 #include "tests/QuillonKit/SteppedPacing.h"
 #include "tests/support/TestRegistry.h"

@@ -1,4 +1,4 @@
-#include "QuillonKit/AutomaticReports.h"
+#include "QuillonKit/Crash/AutomaticReports.h"
 #include "tests/support/TestRegistry.h"
 
 #include "common/Json.h"

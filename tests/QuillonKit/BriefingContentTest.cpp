@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNBriefingContent.h"
+#include "QuillonKit/Overlay/QVNBriefingContent.h"
 #include "QuillonKit/QVNL10n.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"

@@ -1,5 +1,5 @@
-#include "QuillonKit/QVNBugDraft.h"
-#include "QuillonKit/QVNBugOptions.h"
+#include "QuillonKit/Reports/QVNBugDraft.h"
+#include "QuillonKit/Reports/QVNBugOptions.h"
 #include "common/EnumText.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"

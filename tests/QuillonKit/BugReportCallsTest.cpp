@@ -28,7 +28,7 @@ BugReportInput report()
 BugReportResponse submit(ServiceKit& kit)
 {
     return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<BugReportResponse> {
-        auto call = k->submitBugReport(report());
+        auto call = k->reports().submitBugReport(report());
         co_return co_await call;
     });
 }
@@ -56,7 +56,7 @@ private Q_SLOTS:
         kit.startSession();
         kit.service.answer(reportsPath, {answered(R"({"id":"r-1","status":"new","deduplicated":false})")});
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-            k->trackScreenView(u"Checkout"_qs);
+            k->reports().trackScreenView(u"Checkout"_qs);
             co_return;
         });
         const BugReportResponse first = submit(kit);
@@ -117,8 +117,8 @@ private Q_SLOTS:
                 uploadStatus, R"({"id":"a-1","fileName":"shot.png","fileType":"screenshot","fileSize":4})", {}, 0}});
         auto flag = std::make_shared<bool>(!lost);
         const BugReportResponse answer = kit.kit.onKit([k = kit.kit.kit, flag]() -> QCoro::Task<BugReportResponse> {
-            auto call = k->submitBugReportWithScreenshot(report(), QByteArray("\x89PNG", 4), u"shot.png"_qs,
-                                                         flag.get());
+            auto call = k->reports().submitBugReportWithScreenshot(report(), QByteArray("\x89PNG", 4), u"shot.png"_qs,
+                                                                   flag.get());
             co_return co_await call;
         });
         QCOMPARE(answer.id, u"r/1?x"_qs);
@@ -138,7 +138,7 @@ private Q_SLOTS:
         kit.startSession();
         kit.service.answer(reportsPath, {StubReply{500, "down", {}, 0}});
         QVERIFY_THROWS_EXCEPTION(QuillonKitError, kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<BugReportResponse> {
-            auto call = k->submitBugReportWithScreenshot(report(), QByteArray("png"), u"shot.png"_qs);
+            auto call = k->reports().submitBugReportWithScreenshot(report(), QByteArray("png"), u"shot.png"_qs);
             co_return co_await call;
         }));
         for (const StubRequest& request : kit.service.requests())
@@ -163,7 +163,7 @@ private Q_SLOTS:
         kit.service.answer(reportsPath, {answered(R"([{"id":"b-2","title":"t2","status":"open","createdAt":"c2"},
                                                 {"id":"b-1","title":"t1","status":"fixed","createdAt":"c1","severity":"low"}])")});
         const auto items = kit.kit.onKit([k = kit.kit.kit, status]() -> QCoro::Task<std::vector<MyBugItem>> {
-            auto call = k->getMyBugReports(20, status);
+            auto call = k->reports().getMyBugReports(20, status);
             co_return co_await call;
         });
         const auto sent = kit.service.requestsTo(reportsPath);
@@ -183,12 +183,12 @@ private Q_SLOTS:
         kit.service.answer("/v1/testers/sessions/s-9/events", {answered("{}")});
         auto flush = [&kit] {
             kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-                auto flushing = k->flushBuffers();
+                auto flushing = k->reports().flushBuffers();
                 co_await flushing;
             });
         };
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-            k->trackScreenView(u"Home"_qs);
+            k->reports().trackScreenView(u"Home"_qs);
             co_return;
         });
         flush();

@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNBugReportOutcome.h"
+#include "QuillonKit/Reports/QVNBugReportOutcome.h"
 #include "common/EnumText.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"

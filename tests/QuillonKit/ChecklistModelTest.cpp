@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNChecklistModel.h"
+#include "QuillonKit/Checklists/QVNChecklistModel.h"
 #include "QuillonKit/QVNLog.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"

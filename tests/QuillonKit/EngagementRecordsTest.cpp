@@ -1,9 +1,9 @@
-#include "QuillonKit/QVNBugNews.h"
-#include "QuillonKit/QVNDailyBriefingGate.h"
+#include "QuillonKit/Money/QVNMoneyDigest.h"
+#include "QuillonKit/Overlay/QVNBugNews.h"
+#include "QuillonKit/Overlay/QVNDailyBriefingGate.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QVNLocalDay.h"
-#include "QuillonKit/QVNMoneyDigest.h"
-#include "QuillonKit/QVNSubmitThanks.h"
+#include "QuillonKit/Reports/QVNSubmitThanks.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 

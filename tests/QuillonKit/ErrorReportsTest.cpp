@@ -1,6 +1,6 @@
-#include "QuillonKit/CrashCache.h"
-#include "QuillonKit/CrashHandler.h"
-#include "QuillonKit/ReportEncodingError.h"
+#include "QuillonKit/Crash/CrashCache.h"
+#include "QuillonKit/Crash/CrashHandler.h"
+#include "QuillonKit/Reports/ReportEncodingError.h"
 #include "common/ProcessRunner.h"
 #include "tests/QuillonKit/CrashChildRequest.h"
 #include "tests/QuillonKit/ServiceKit.h"
@@ -53,9 +53,9 @@ private Q_SLOTS:
     {
         ServiceKit kit(reportingKit);
         kit.run([](QuillonKit& k) {
-            k.trackError(u"Disk full"_qs, std::nullopt);
-            k.trackError(u"Disk full"_qs, std::nullopt);
-            k.trackError(u"Parse failed"_qs, u"at read"_qs);
+            k.reports().trackError(u"Disk full"_qs, std::nullopt);
+            k.reports().trackError(u"Disk full"_qs, std::nullopt);
+            k.reports().trackError(u"Parse failed"_qs, u"at read"_qs);
         });
         QTRY_COMPARE(kit.reports().size(), 2);
         QCOMPARE(titles(kit.reports()),
@@ -63,21 +63,25 @@ private Q_SLOTS:
         const QJsonObject first = sentBody(kit.reports().at(0));
         QCOMPARE(first.value(u"automatic"_qs), QJsonValue(true));
         const auto session = [&kit] {
-            return kit.kit.onKit(
-                [k = kit.kit.kit]() -> QCoro::Task<std::optional<QString>> { co_return k->currentSessionId(); });
+            return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::optional<QString>> {
+                co_return k->session().currentSessionId();
+            });
         };
         const std::optional<QString> firstSession = session();
         QVERIFY(firstSession);
         QCOMPARE(first.value(u"sessionId"_qs).toString(), *firstSession);
-        QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().errors; }), 3);
+        QCOMPARE(
+            kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->weekly().rawMetrics().errors; }),
+            3);
 
         // A new session files the same error again.
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-            auto ending = k->endSession(EndSessionReason::completed, std::nullopt, std::nullopt, std::nullopt);
+            auto ending = k->session().endSession(EndSessionReason::completed, std::nullopt, std::nullopt,
+                                                  std::nullopt);
             co_await ending;
-            auto starting = k->startSession();
+            auto starting = k->session().startSession();
             co_await starting;
-            k->trackError(u"Disk full"_qs, std::nullopt);
+            k->reports().trackError(u"Disk full"_qs, std::nullopt);
         });
         QTRY_COMPARE(kit.reports().size(), 3);
         const std::optional<QString> secondSession = session();
@@ -90,14 +94,16 @@ private Q_SLOTS:
     {
         ServiceKit kit(reportingKit);
         kit.run([](QuillonKit& k) {
-            k.trackCrash(u"boom"_qs, u"frame0 \u23CE frame1"_qs);
-            k.trackError(u"boom"_qs, u"frame0 \u23CE elsewhere"_qs);
-            k.trackError(u"later"_qs, std::nullopt);
+            k.reports().trackCrash(u"boom"_qs, u"frame0 \u23CE frame1"_qs);
+            k.reports().trackError(u"boom"_qs, u"frame0 \u23CE elsewhere"_qs);
+            k.reports().trackError(u"later"_qs, std::nullopt);
         });
         QTRY_COMPARE(kit.reports().size(), 2);
         QCOMPARE(titles(kit.reports()),
                  (QStringList{u"Auto-reported crash: boom"_qs, u"Auto-reported error: later"_qs}));
-        QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().crashes; }), 1);
+        QCOMPARE(
+            kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->weekly().rawMetrics().crashes; }),
+            1);
     }
 
     void recordingOnlyWhenSyncedAndNothingWhenSwitchedOff_data()
@@ -122,8 +128,9 @@ private Q_SLOTS:
         });
         // Both decide at once, before anything is awaited: nothing is on its way afterwards.
         const auto seen = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::pair<qint64, int>> {
-            k->trackError(u"Disk full"_qs, std::nullopt);
-            co_return std::pair<qint64, int>(k->rawMetrics().errors, int(k->trail().lastCrumbs(50).size()));
+            k->reports().trackError(u"Disk full"_qs, std::nullopt);
+            co_return std::pair<qint64, int>(k->weekly().rawMetrics().errors,
+                                             int(k->reports().trail().lastCrumbs(50).size()));
         });
         QCOMPARE(seen.first, errors);
         QCOMPARE(seen.second, crumbs);
@@ -139,9 +146,9 @@ private Q_SLOTS:
 
         ServiceKit kit(reportingKit);
         const int filed = kit.kit.onKit([k = kit.kit.kit, log]() -> QCoro::Task<int> {
-            auto filing = k->fileCrashesOfEarlierRuns(log);
+            auto filing = k->reports().fileCrashesOfEarlierRuns(log);
             const int count = co_await filing;
-            auto flushing = k->flushOutbox();
+            auto flushing = k->reports().flushOutbox();
             co_await flushing;
             co_return count;
         });
@@ -152,7 +159,9 @@ private Q_SLOTS:
         QCOMPARE(body.value(u"type"_qs).toString(), u"crash"_qs);
         QCOMPARE(body.value(u"currentScreen"_qs).toString(), u"crash"_qs);
         QVERIFY(body.value(u"description"_qs).toString().startsWith(u"SIGSEGV code 1"_qs));
-        QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qsizetype> { co_return k->pendingCrashCount(); }), 0);
+        QCOMPARE(kit.kit.onKit(
+                     [k = kit.kit.kit]() -> QCoro::Task<qsizetype> { co_return k->reports().pendingCrashCount(); }),
+                 0);
         QVERIFY(!QFile::exists(log));
     }
 
@@ -172,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(queued.value(u"type"_qs).toString(), u"crash"_qs);
 
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-            auto flushing = k->flushOutbox();
+            auto flushing = k->reports().flushOutbox();
             co_await flushing;
         });
         QCOMPARE(kit.reports().size(), 1);
@@ -188,16 +197,17 @@ private Q_SLOTS:
         cache.add(u"Failed to fetch."_qs, QString());
         cache.add(u"SIGBUS"_qs, u"f1"_qs);
         const int filed = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<int> {
-            auto handing = k->cacheCrash(u"The network connection was lost"_qs, QString());
+            auto handing = k->reports().cacheCrash(u"The network connection was lost"_qs, QString());
             co_await handing;
-            auto filing = k->flushCachedCrashes();
+            auto filing = k->reports().flushCachedCrashes();
             co_return co_await filing;
         });
         QCOMPARE(filed, 2);
         QCOMPARE(cache.count(), 0);
         QCOMPARE(kit.queued().size(), std::size_t(2));
-        const auto crumbs = kit.kit.onKit(
-            [k = kit.kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> { co_return k->trail().lastCrumbs(50); });
+        const auto crumbs = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> {
+            co_return k->reports().trail().lastCrumbs(50);
+        });
         QCOMPARE(
             std::count_if(crumbs.begin(), crumbs.end(), [](const ReportBreadcrumb& c) { return c.type == u"network"; }),
             1);
@@ -211,7 +221,7 @@ private Q_SLOTS:
         input.appSnapshotExtra = std::map<QString, AnyCodable>{
             {u"load"_qs, AnyCodable(std::numeric_limits<double>::quiet_NaN())}};
         QVERIFY_THROWS_EXCEPTION(ReportEncodingError, kit.kit.onKit([k = kit.kit.kit, input]() -> QCoro::Task<QString> {
-            auto queueing = k->submitBugReportDurable(input, {});
+            auto queueing = k->reports().submitBugReportDurable(input, {});
             co_return co_await queueing;
         }));
         QCOMPARE(kit.queued().size(), std::size_t(0));
@@ -223,7 +233,7 @@ private Q_SLOTS:
         BugReportInput input;
         input.title = u"With files"_qs;
         const QString localId = kit.kit.onKit([k = kit.kit.kit, input]() -> QCoro::Task<QString> {
-            auto queueing = k->submitBugReportDurable(
+            auto queueing = k->reports().submitBugReportDurable(
                 input,
                 {AttachmentInput{u"a.png"_qs, AttachmentFileType::screenshot, u"image/png"_qs, "png"},
                  AttachmentInput{u"v.m4a"_qs, AttachmentFileType::voiceNote, std::nullopt, "m4a"}});
@@ -233,8 +243,9 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), std::size_t(1));
         QCOMPARE(rows.at(0).localId, localId);
         QCOMPARE(rows.at(0).type, u"bug_report"_qs);
-        const auto crumbs = kit.kit.onKit(
-            [k = kit.kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> { co_return k->trail().lastCrumbs(1); });
+        const auto crumbs = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> {
+            co_return k->reports().trail().lastCrumbs(1);
+        });
         QCOMPARE(crumbs.at(0).message, u"Bug report queued: With files"_qs);
     }
 };

@@ -4,7 +4,7 @@
 // writes the fixture note (AAC in MPEG-4, made with ffmpeg) to its file at once, and can be
 // made to break off as a real device does when it is pulled.
 
-#include "QuillonKit/QVNAudioInput.h"
+#include "QuillonKit/Voice/QVNAudioInput.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>

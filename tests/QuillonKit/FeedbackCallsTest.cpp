@@ -1,5 +1,5 @@
-#include "QuillonKit/QuickDraftResponse.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "QuillonKit/Wire/QuickDraftResponse.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
@@ -50,7 +50,7 @@ private Q_SLOTS:
         ServiceKit kit;
         kit.startSession();
         kit.kit.onKit([k = kit.kit.kit, text, rating]() -> QCoro::Task<> {
-            auto filing = k->submitFeedbackText(text, rating);
+            auto filing = k->reports().submitFeedbackText(text, rating);
             co_await filing;
         });
         const QJsonObject body = onlyBody(kit, reportsPath);
@@ -68,8 +68,8 @@ private Q_SLOTS:
         kit.service.answer(demandPath, {answered(R"({"ok":true,"project_id":"proj-1"})")});
         auto signal = [&kit](std::optional<QString> comment, std::optional<QString> session) {
             return kit.kit.onKit([k = kit.kit.kit, comment, session]() -> QCoro::Task<DemandSignalResponse> {
-                auto call = k->submitDemandSignal(DemandAnswer::yes, DemandAnswer::maybe, DemandAnswer::no, comment,
-                                                  session);
+                auto call = k->reports().submitDemandSignal(DemandAnswer::yes, DemandAnswer::maybe, DemandAnswer::no,
+                                                            comment, session);
                 co_return co_await call;
             });
         };
@@ -108,8 +108,8 @@ private Q_SLOTS:
         kit.service.answer(quickDraftPath, {answered(answer)});
         const VoiceBugExtractResponse draft = kit.kit.onKit(
             [k = kit.kit.kit, action]() -> QCoro::Task<VoiceBugExtractResponse> {
-                k->trackScreenView(u"Cart"_qs);
-                auto call = k->quickDraftBug(action, QByteArray("png"), std::nullopt, std::nullopt);
+                k->reports().trackScreenView(u"Cart"_qs);
+                auto call = k->reports().quickDraftBug(action, QByteArray("png"), std::nullopt, std::nullopt);
                 co_return co_await call;
             });
         QCOMPARE(draft.preClassification, classification);
@@ -135,8 +135,8 @@ private Q_SLOTS:
                             answered(R"({"transcript":"t","title":"a"})")});
         auto extract = [&kit] {
             return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<VoiceBugExtractResponse> {
-                auto call = k->voiceExtractBugFields(u"AAAA"_qs, u"audio/m4a"_qs, std::nullopt, std::nullopt,
-                                                     u"bug"_qs);
+                auto call = k->reports().voiceExtractBugFields(u"AAAA"_qs, u"audio/m4a"_qs, std::nullopt, std::nullopt,
+                                                               u"bug"_qs);
                 co_return co_await call;
             });
         };
@@ -155,7 +155,7 @@ private Q_SLOTS:
         const qsizetype signInsBefore = kit.service.requestsTo("/auth/tester/anonymous").size();
         try {
             kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<AttachmentResponse> {
-                auto call = k->uploadAttachmentStandalone(
+                auto call = k->reports().uploadAttachmentStandalone(
                     AttachmentInput{u"n.txt"_qs, AttachmentFileType::image, std::nullopt, "x"});
                 co_return co_await call;
             });

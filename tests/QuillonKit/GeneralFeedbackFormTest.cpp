@@ -1,4 +1,4 @@
-#include "QuillonKit/GeneralFeedbackForm.h"
+#include "QuillonKit/Reports/GeneralFeedbackForm.h"
 #include "QuillonKit/QVNL10n.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"

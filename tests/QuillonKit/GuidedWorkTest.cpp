@@ -29,26 +29,27 @@ GuidedCall guidedWorkCall(const QString& name)
 {
     using Verdicts = std::map<qint64, bool>;
     const std::map<QString, GuidedCall> calls{
-        {u"start"_qs, [](QuillonKit& k) { return k.startTaskAssignment(u"a/1"_qs); }},
-        {u"complete"_qs, [](QuillonKit& k) { return k.completeTaskAssignment(u"a 2"_qs); }},
-        {u"verify without verdicts"_qs, [](QuillonKit& k) { return k.verifyRetest(u"b-1"_qs, std::nullopt); }},
+        {u"start"_qs, [](QuillonKit& k) { return k.tasks().startTaskAssignment(u"a/1"_qs); }},
+        {u"complete"_qs, [](QuillonKit& k) { return k.tasks().completeTaskAssignment(u"a 2"_qs); }},
+        {u"verify without verdicts"_qs, [](QuillonKit& k) { return k.tasks().verifyRetest(u"b-1"_qs, std::nullopt); }},
         {u"verify with verdicts"_qs,
          [](QuillonKit& k) {
-             return k.verifyRetest(u"b/../x"_qs, Verdicts{{3, true}, {1, false}});
+             return k.tasks().verifyRetest(u"b/../x"_qs, Verdicts{{3, true}, {1, false}});
          }},
-        {u"reopen"_qs, [](QuillonKit& k) { return k.reopenRetest(u"b-1"_qs, u"still broken"_qs, Verdicts{}); }},
+        {u"reopen"_qs, [](QuillonKit& k) { return k.tasks().reopenRetest(u"b-1"_qs, u"still broken"_qs, Verdicts{}); }},
         {u"run"_qs,
          [](QuillonKit& k) {
-             return settle(
-                 k.submitChecklistRun(u"t?1"_qs, {{2, true, std::nullopt}, {1, false, u"crash"_qs}}, std::nullopt));
+             return settle(k.tasks().submitChecklistRun(u"t?1"_qs, {{2, true, std::nullopt}, {1, false, u"crash"_qs}},
+                                                        std::nullopt));
          }},
-        {u"run with summary"_qs, [](QuillonKit& k) { return settle(k.submitChecklistRun(u"t-1"_qs, {}, u"fine"_qs)); }},
-        {u"configured tasks"_qs, [](QuillonKit& k) { return settle(k.getTasks(std::nullopt)); }},
-        {u"other project's tasks"_qs, [](QuillonKit& k) { return settle(k.getTasks(u"p&q=1"_qs)); }},
-        {u"pending retests"_qs, [](QuillonKit& k) { return settle(k.getMyRetests(u"pending"_qs)); }},
-        {u"odd status filter"_qs, [](QuillonKit& k) { return settle(k.getMyRetests(u"a&b"_qs)); }},
-        {u"all retests"_qs, [](QuillonKit& k) { return settle(k.getMyRetests(std::nullopt)); }},
-        {u"assignments"_qs, [](QuillonKit& k) { return settle(k.getAssignedTasks()); }},
+        {u"run with summary"_qs,
+         [](QuillonKit& k) { return settle(k.tasks().submitChecklistRun(u"t-1"_qs, {}, u"fine"_qs)); }},
+        {u"configured tasks"_qs, [](QuillonKit& k) { return settle(k.tasks().getTasks(std::nullopt)); }},
+        {u"other project's tasks"_qs, [](QuillonKit& k) { return settle(k.tasks().getTasks(u"p&q=1"_qs)); }},
+        {u"pending retests"_qs, [](QuillonKit& k) { return settle(k.tasks().getMyRetests(u"pending"_qs)); }},
+        {u"odd status filter"_qs, [](QuillonKit& k) { return settle(k.tasks().getMyRetests(u"a&b"_qs)); }},
+        {u"all retests"_qs, [](QuillonKit& k) { return settle(k.tasks().getMyRetests(std::nullopt)); }},
+        {u"assignments"_qs, [](QuillonKit& k) { return settle(k.tasks().getAssignedTasks()); }},
     };
     return calls.at(name);
 }
@@ -64,7 +65,7 @@ void runGuidedWork(ServiceKit& kit, const GuidedCall& call)
 std::vector<ChecklistTask> readTheChecklist(ServiceKit& kit)
 {
     return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::vector<ChecklistTask>> {
-        auto read = k->getChecklist();
+        auto read = k->tasks().getChecklist();
         co_return co_await read;
     });
 }
@@ -281,7 +282,7 @@ private Q_SLOTS:
                            {StubReply{401, "expired", {}, 0}, answered(R"({"status":"passed"})")});
         kit.service.answer(mintPath, {answered(signInAnswer(u"tok2"_qs))});
         const QString status = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<QString> {
-            auto run = k->submitChecklistRun(u"t-1"_qs, {}, std::nullopt);
+            auto run = k->tasks().submitChecklistRun(u"t-1"_qs, {}, std::nullopt);
             co_return co_await run;
         });
         QCOMPARE(status, u"passed"_qs);
@@ -299,7 +300,7 @@ private Q_SLOTS:
         service.answer(checklistListPath, {answered(R"({"tasks":[{"id":"a"}]})")});
         kit.start(false);
         const std::vector<ChecklistTask> read = kit.onKit([k = kit.kit]() -> QCoro::Task<std::vector<ChecklistTask>> {
-            auto call = k->getChecklist();
+            auto call = k->tasks().getChecklist();
             co_return co_await call;
         });
         QCOMPARE(read.size(), std::size_t(1));

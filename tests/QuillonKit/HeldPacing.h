@@ -5,7 +5,7 @@
 // test's handle is the only owner: when it goes, the pauses still parked end, as a timer fires
 // after its owner has gone, and what they held runs to its end instead of waiting for ever.
 
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

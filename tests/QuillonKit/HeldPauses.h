@@ -3,7 +3,7 @@
 // Pauses the test ends one by one: each is written down with its length and holds its waiter
 // until release(index).
 
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
 #include "tests/QuillonKit/CallHold.h"
 
 #include <memory>

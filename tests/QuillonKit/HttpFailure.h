@@ -3,7 +3,7 @@
 // A thrown HTTP answer outside 200–299, as the kit's service client throws one, for the tests
 // of what the local state reads from a failed call.
 
-#include "QuillonKit/HttpStatusCarrier.h"
+#include "QuillonKit/Wire/HttpStatusCarrier.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "QuillonKit/PersistedAuth.h"
-#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ScriptedTransport.h"
@@ -42,7 +42,7 @@ void launch(KitFixture& kit, std::shared_ptr<SharedNumbers> order, int number,
 
 QCoro::Task<> waitForToken(QuillonKit& kit)
 {
-    auto ready = kit.onTokenReady();
+    auto ready = kit.session().onTokenReady();
     co_await ready;
 }
 
@@ -64,12 +64,12 @@ private Q_SLOTS:
         QVERIFY(order->numbers().empty());
         transport->release();
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto done = k->awaitBootstrap();
+            auto done = k->lifecycle().awaitBootstrap();
             co_await done;
         });
         QTRY_COMPARE(order->numbers().size(), size_t(3));
         QCOMPARE(order->numbers(), (std::vector<int>{1, 2, 3}));
-        QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->isAuthenticated(); }));
+        QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->session().isAuthenticated(); }));
         QCOMPARE(kit.stored(kit.keyOf(u"auth."_qs))->toObject().value(u"accessToken"_qs).toString(), u"tok-1"_qs);
     }
 
@@ -80,7 +80,7 @@ private Q_SLOTS:
         kit.store(kit.keyOf(u"auth."_qs), PersistedAuth{u"stored"_qs, u"t"_qs, u"C"_qs, u"proj-1"_qs}.toJson());
         kit.start();
         QVERIFY(transport->requestsTo(signInPath).isEmpty());
-        QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->isAuthenticated(); }));
+        QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->session().isAuthenticated(); }));
     }
 
     void aSecondInitializeAnswersTheRunningKit()
@@ -115,7 +115,7 @@ private Q_SLOTS:
         kit.start();
         QVERIFY(transport->requests().isEmpty());
         QVERIFY(kit.pauses->empty());
-        QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->isTokenReady(); }));
+        QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->session().isTokenReady(); }));
     }
 
     void aSignInRefusedWithA4xxIsNotRepeated_data()
@@ -155,11 +155,11 @@ private Q_SLOTS:
                   PersistedAuth{u"old"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
         kit.start();
         QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> {
-            auto login = k->loginAnonymous(u"  OSPREY-FENWICK\n"_qs, std::nullopt);
+            auto login = k->session().loginAnonymous(u"  OSPREY-FENWICK\n"_qs, std::nullopt);
             co_return co_await login;
         }));
         const auto session = kit.onKit([k = kit.kit]() -> QCoro::Task<TesterSession> {
-            auto start = k->startSession();
+            auto start = k->session().startSession();
             co_return co_await start;
         });
         QCOMPARE(session.id, u"s-1"_qs);
@@ -204,7 +204,8 @@ private Q_SLOTS:
         kit.start();
         const bool threw = kit.onKit([k = kit.kit]() -> QCoro::Task<bool> {
             try {
-                auto end = k->endSession(EndSessionReason::completed, std::nullopt, std::nullopt, std::nullopt);
+                auto end = k->session().endSession(EndSessionReason::completed, std::nullopt, std::nullopt,
+                                                   std::nullopt);
                 co_await end;
             } catch (const QuillonKitError& error) {
                 co_return error == QuillonKitError::httpStatus(401, u"expired"_qs);
@@ -215,7 +216,9 @@ private Q_SLOTS:
         QCOMPARE(kit.stored(kit.keyOf(u"auth."_qs)).has_value(), kept);
         QCOMPARE(kit.stored(kit.keyOf(u"session."_qs)).has_value(), kept);
         QCOMPARE(kit.stored(kit.keyOf(u"phone."_qs)).has_value(), kept);
-        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->currentSession().has_value(); }), kept);
+        QCOMPARE(
+            kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->session().currentSession().has_value(); }),
+            kept);
     }
 
     void twoCallsThatMeetA401ShareOneReauthentication()
@@ -236,7 +239,7 @@ private Q_SLOTS:
         kit.start();
         auto order = std::make_shared<SharedNumbers>();
         auto link = [](QuillonKit& k) -> QCoro::Task<> {
-            auto call = k.linkWithQvnApp();
+            auto call = k.session().linkWithQvnApp();
             co_await call;
         };
         launch(kit, order, 1, link);
@@ -261,7 +264,7 @@ private Q_SLOTS:
         auto failures = std::make_shared<SharedNumbers>();
         auto start = [failures](QuillonKit& k) -> QCoro::Task<> {
             try {
-                auto started = k.startSession();
+                auto started = k.session().startSession();
                 co_await started;
             } catch (const QuillonKitError& error) {
                 failures->add(int(error.statusCode()));
@@ -276,15 +279,15 @@ private Q_SLOTS:
         QCOMPARE(failures->numbers(), (std::vector<int>{500, 500}));
         QCOMPARE(transport->requestsTo(sessionsPath).size(), 1);
         const auto third = kit.onKit([k = kit.kit]() -> QCoro::Task<TesterSession> {
-            auto started = k->startSession();
+            auto started = k->session().startSession();
             co_return co_await started;
         });
         QCOMPARE(third.id, u"s-2"_qs);
         // A current session is answered as it is, and stays current.
         const auto current = kit.onKit([k = kit.kit]() -> QCoro::Task<QString> {
-            auto again = k->startSession();
+            auto again = k->session().startSession();
             const TesterSession answered = co_await again;
-            co_return answered.id + u'|' + k->currentSessionId().value_or(QString());
+            co_return answered.id + u'|' + k->session().currentSessionId().value_or(QString());
         });
         QCOMPARE(current, u"s-2|s-2"_qs);
         QCOMPARE(transport->requestsTo(sessionsPath).size(), 2);
@@ -303,9 +306,9 @@ private Q_SLOTS:
                   PersistedAuth{u"tok"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
         kit.start();
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto started = k->startSession();
+            auto started = k->session().startSession();
             co_await started;
-            auto end = k->endSession(EndSessionReason::lifecycleFlush, std::nullopt, std::nullopt, 12);
+            auto end = k->session().endSession(EndSessionReason::lifecycleFlush, std::nullopt, std::nullopt, 12);
             co_await end;
         });
         const auto ends = transport->requests();
@@ -325,28 +328,28 @@ private Q_SLOTS:
         kit.store(kit.keyOf(u"phone."_qs), QJsonObject{{u"approved"_qs, false}});
         kit.start();
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto resumed = k->onAppResumed(); // starts the first session
+            auto resumed = k->lifecycle().onAppResumed(); // starts the first session
             co_await resumed;
         });
         kit.advance(100);
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto paused = k->onAppPaused();
+            auto paused = k->lifecycle().onAppPaused();
             co_await paused;
-            auto resumed = k->onAppResumed();
+            auto resumed = k->lifecycle().onAppResumed();
             co_await resumed;
         });
         kit.advance(5);
         const qint64 first = kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> {
-            const qint64 seconds = k->foregroundSeconds();
-            auto end = k->endSession(EndSessionReason::completed, std::nullopt, std::nullopt, seconds);
+            const qint64 seconds = k->session().foregroundSeconds();
+            auto end = k->session().endSession(EndSessionReason::completed, std::nullopt, std::nullopt, seconds);
             co_await end;
-            auto second = k->startSession();
+            auto second = k->session().startSession();
             co_await second;
             co_return seconds;
         });
         kit.advance(10);
         QCOMPARE(first, 105);
-        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->foregroundSeconds(); }), 10);
+        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->session().foregroundSeconds(); }), 10);
         // A local session asks nothing of the service.
         QVERIFY(transport->requests().isEmpty());
     }
@@ -363,7 +366,7 @@ private Q_SLOTS:
                   PersistedAuth{u"tok"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
         kit.start();
         const QVNAccess ready = kit.onKit([k = kit.kit]() -> QCoro::Task<QVNAccess> {
-            auto refresh = k->refreshAccess(true);
+            auto refresh = k->session().refreshAccess(true);
             co_return co_await refresh;
         });
         QVERIFY(ready == QVNAccess::ready);
@@ -372,13 +375,13 @@ private Q_SLOTS:
 
         auto order = std::make_shared<SharedNumbers>();
         launch(kit, order, 1, [](QuillonKit& k) -> QCoro::Task<> {
-            auto refresh = k.refreshAccess(true);
+            auto refresh = k.session().refreshAccess(true);
             co_await refresh;
         });
         QTRY_COMPARE(transport->heldCount(), 1);
         const bool refused = kit.onKit([k = kit.kit]() -> QCoro::Task<bool> {
             try {
-                auto started = k->startSession();
+                auto started = k->session().startSession();
                 co_await started;
             } catch (const QuillonKitError& error) {
                 co_return error.statusCode() == 403;

@@ -1,5 +1,5 @@
-#include "QuillonKit/PersistedAuth.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ScriptedTransport.h"
@@ -42,7 +42,7 @@ private Q_SLOTS:
         signedIn(kit);
         kit.start();
         QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> {
-            auto check = k->checkHealth();
+            auto check = k->session().checkHealth();
             co_return co_await check;
         }),
                  healthy);
@@ -69,7 +69,7 @@ private Q_SLOTS:
         signedIn(kit);
         kit.start();
         const int read = kit.onKit([k = kit.kit]() -> QCoro::Task<int> {
-            auto login = k->login(u"a@example.com"_qs, u"pw"_qs);
+            auto login = k->session().login(u"a@example.com"_qs, u"pw"_qs);
             co_return int((co_await login).user.size());
         });
         QCOMPARE(read, members);
@@ -87,7 +87,7 @@ private Q_SLOTS:
         kit.start();
         const bool matched = kit.onKit([k = kit.kit]() -> QCoro::Task<bool> {
             try {
-                auto start = k->startSession();
+                auto start = k->session().startSession();
                 co_await start;
             } catch (const QuillonKitError& error) {
                 co_return error == QuillonKitError::httpStatus(401, u"first"_qs);
@@ -107,12 +107,12 @@ private Q_SLOTS:
         signedIn(kit);
         kit.start();
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto resume = k->onAppResumed();
+            auto resume = k->lifecycle().onAppResumed();
             co_await resume;
         });
         kit.advance(42);
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto detach = k->onAppDetached();
+            auto detach = k->lifecycle().onAppDetached();
             co_await detach;
         });
         const auto ends = transport->requestsTo(u"/v1/testers/sessions/s-5"_qs);
@@ -151,10 +151,10 @@ private Q_SLOTS:
         signedIn(kit);
         kit.start();
         const auto row = kit.onKit([k = kit.kit]() -> QCoro::Task<OutboxRow> {
-            k->outbox().enqueue(u"bug_report"_qs, R"({"title":"t","sessionId":"s-1"})", {});
-            auto flush = k->flushOutbox();
+            k->reports().outbox().enqueue(u"bug_report"_qs, R"({"title":"t","sessionId":"s-1"})", {});
+            auto flush = k->reports().flushOutbox();
             co_await flush;
-            co_return k->outbox().rows().at(0);
+            co_return k->reports().outbox().rows().at(0);
         });
         QCOMPARE(transport->requestsTo(u"/v1/testers/me/bug-reports"_qs).size(), 1);
         QCOMPARE(int(row.state), state);
@@ -168,7 +168,7 @@ private Q_SLOTS:
         first.start();
         QCOMPARE(QuillonKit::shared().get(), first.kit.get());
         first.onKit([k = first.kit]() -> QCoro::Task<> {
-            auto disposal = k->dispose();
+            auto disposal = k->lifecycle().dispose();
             co_await disposal;
         });
         QVERIFY(!QuillonKit::shared());

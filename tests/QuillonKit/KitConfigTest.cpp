@@ -1,6 +1,6 @@
 #include "QuillonKit/QVNChannel.h"
 #include "QuillonKit/QuillonKitConfig.h"
-#include "QuillonKit/ServiceAddress.h"
+#include "QuillonKit/Wire/ServiceAddress.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 

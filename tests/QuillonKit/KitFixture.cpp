@@ -34,7 +34,7 @@ KitFixture::~KitFixture()
         return;
     try {
         onKit([kit = kit]() -> QCoro::Task<> {
-            auto disposal = kit->dispose();
+            auto disposal = kit->lifecycle().dispose();
             co_await disposal;
         });
     } catch (const std::exception& error) {
@@ -47,7 +47,7 @@ void KitFixture::start(bool waitForBootstrap)
     kit = finish(QuillonKit::initialize(config, parts, QVNChannel::beta));
     if (kit && waitForBootstrap)
         onKit([kit = kit]() -> QCoro::Task<> {
-            auto done = kit->awaitBootstrap();
+            auto done = kit->lifecycle().awaitBootstrap();
             co_await done;
         });
 }

@@ -4,9 +4,9 @@
 // moves and pauses that end at once but are remembered. Starts the kit, runs calls on the kit's
 // thread and disposes of it at the end, so that the next test starts a kit of its own.
 
-#include "QuillonKit/InMemoryStorage.h"
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/Storage/InMemoryStorage.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/QuillonKit/ScriptedConnectivity.h"
 

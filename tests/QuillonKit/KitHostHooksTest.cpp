@@ -1,4 +1,4 @@
-#include "QuillonKit/TransportFailure.h"
+#include "QuillonKit/Wire/TransportFailure.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
@@ -13,8 +13,9 @@ namespace {
 
 std::vector<ReportBreadcrumb> crumbsOf(KitFixture& kit)
 {
-    return kit.onKit(
-        [k = kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> { co_return k->trail().lastCrumbs(50); });
+    return kit.onKit([k = kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> {
+        co_return k->reports().trail().lastCrumbs(50);
+    });
 }
 
 } // namespace
@@ -29,10 +30,10 @@ private Q_SLOTS:
         ServiceKit kit([](QuillonKitConfig& config) { config.captureScreenViews = true; });
         kit.run([](QuillonKit& k) {
             for (int index = 1; index <= 18; ++index)
-                k.trackScreenView(u"Screen "_qs + QString::number(index));
+                k.reports().trackScreenView(u"Screen "_qs + QString::number(index));
         });
         const LiveContext context = kit.kit.onKit(
-            [k = kit.kit.kit]() -> QCoro::Task<LiveContext> { co_return k->liveContext(); });
+            [k = kit.kit.kit]() -> QCoro::Task<LiveContext> { co_return k->reports().liveContext(); });
         QCOMPARE(context.currentScreen, std::optional(u"Screen 18"_qs));
         QCOMPARE(context.recentScreens.size(), 10);
         QCOMPARE(context.recentScreens.last(), u"Screen 18"_qs);
@@ -70,16 +71,17 @@ private Q_SLOTS:
         ServiceKit kit([captureErrors](QuillonKitConfig& config) { config.captureErrors = captureErrors; });
         kit.run([transport, message](QuillonKit& k) {
             if (transport)
-                k.trackError(TransportFailure(message.toStdString()));
+                k.reports().trackError(TransportFailure(message.toStdString()));
             else
-                k.trackError(std::runtime_error(message.toStdString()));
+                k.reports().trackError(std::runtime_error(message.toStdString()));
         });
         const std::vector<ReportBreadcrumb> crumbs = crumbsOf(kit.kit);
         QCOMPARE(int(crumbs.size()), 1);
         QCOMPARE(crumbs.front().type, crumbType);
         QCOMPARE(crumbs.front().message, crumbMessage);
-        QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().errors; }),
-                 errors);
+        QCOMPARE(
+            kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->weekly().rawMetrics().errors; }),
+            errors);
     }
 
     void aScreenFromAnyThreadReachesTheRunningKit()
@@ -87,7 +89,7 @@ private Q_SLOTS:
         ServiceKit kit;
         QuillonKit::trackScreen(u"Today › Settings"_qs);
         QTRY_COMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::optional<QString>> {
-            co_return k->trail().currentScreenName();
+            co_return k->reports().trail().currentScreenName();
         }),
                      std::optional(u"Today › Settings"_qs));
     }
@@ -108,13 +110,13 @@ private Q_SLOTS:
         ServiceKit kit;
         const auto record = [&kit] {
             return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<bool> {
-                co_return k->recordNetworkRequest(u"GET"_qs, u"https://example.org/a"_qs, 200, 12);
+                co_return k->reports().recordNetworkRequest(u"GET"_qs, u"https://example.org/a"_qs, 200, 12);
             });
         };
         QVERIFY(!record());
-        kit.run([](QuillonKit& k) { k.enableNetworkCapture(); });
+        kit.run([](QuillonKit& k) { k.reports().networkCapture().enable(); });
         QVERIFY(record());
-        kit.run([](QuillonKit& k) { k.disableNetworkCapture(); });
+        kit.run([](QuillonKit& k) { k.reports().networkCapture().disable(); });
         QVERIFY(!record());
     }
 
@@ -127,22 +129,23 @@ private Q_SLOTS:
         kit.parts.drainEvery = std::chrono::hours(1);
         kit.config.captureScreenViews = true;
         kit.start();
-        QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->drainLoopRunning(); }));
+        QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->lifecycle().drainLoopRunning(); }));
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            k->trackScreenView(u"Inbox"_qs);
+            k->reports().trackScreenView(u"Inbox"_qs);
             co_return;
         });
         QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qsizetype> {
-            co_return qsizetype(k->trail().waitingBreadcrumbs().size());
+            co_return qsizetype(k->reports().trail().waitingBreadcrumbs().size());
         }),
                  qsizetype(1));
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto disposal = k->dispose();
+            auto disposal = k->lifecycle().dispose();
             co_await disposal;
         });
-        QVERIFY(!kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->drainLoopRunning(); }));
+        QVERIFY(!kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->lifecycle().drainLoopRunning(); }));
         QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qsizetype> {
-            co_return qsizetype(k->trail().waitingBreadcrumbs().size() + k->trail().waitingEvents().size());
+            co_return qsizetype(k->reports().trail().waitingBreadcrumbs().size()
+                                + k->reports().trail().waitingEvents().size());
         }),
                  qsizetype(0));
         QVERIFY(!QuillonKit::shared());

@@ -1,6 +1,6 @@
-#include "QuillonKit/AnyCodable.h"
-#include "QuillonKit/EmptyBody.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "QuillonKit/Wire/AnyCodable.h"
+#include "QuillonKit/Wire/EmptyBody.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "QuillonKit/PersistedAuth.h"
-#include "QuillonKit/QVNAccessModel.h"
-#include "QuillonKit/URLSessionTransport.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
+#include "QuillonKit/Wire/URLSessionTransport.h"
 #include "tests/QuillonKit/FakeTesterService.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"
@@ -35,14 +35,14 @@ QString queueReport(KitFixture& kit, const QByteArray& attachment)
         shot.fileType = u"screenshot"_qs;
         shot.mimeType = u"image/png"_qs;
         shot.data = attachment;
-        co_return k->outbox().enqueue(u"bug_report"_qs, R"({"title":"Crash","sessionId":"s-9"})", {shot});
+        co_return k->reports().outbox().enqueue(u"bug_report"_qs, R"({"title":"Crash","sessionId":"s-9"})", {shot});
     });
 }
 
 void flush(KitFixture& kit)
 {
     kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-        auto flushing = k->flushOutbox();
+        auto flushing = k->reports().flushOutbox();
         co_await flushing;
     });
 }
@@ -66,12 +66,12 @@ private Q_SLOTS:
         const qsizetype whileDown = service.requestsTo("/v1/testers/me/bug-reports").size();
         QVERIFY(whileDown >= 1);
         const auto waiting = kit.onKit([k = kit.kit, localId]() -> QCoro::Task<std::optional<OutboxItemStatus>> {
-            co_return k->bugReportStatus(localId);
+            co_return k->reports().bugReportStatus(localId);
         });
         QVERIFY(waiting == OutboxItemStatus::pending);
         // A failure of the way is not the report's fault: it does not count toward giving up.
         const qint64 attempts = kit.onKit(
-            [k = kit.kit]() -> QCoro::Task<qint64> { co_return k->outbox().rows().at(0).attempts; });
+            [k = kit.kit]() -> QCoro::Task<qint64> { co_return k->reports().outbox().rows().at(0).attempts; });
         QCOMPARE(attempts, 0);
 
         service.setDown(false);
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(upload.value(u"fileSize"_qs).toInt(), png.size());
         QCOMPARE(upload.value(u"fileType"_qs).toString(), u"screenshot"_qs);
         const auto gone = kit.onKit([k = kit.kit, localId]() -> QCoro::Task<std::optional<OutboxItemStatus>> {
-            co_return k->bugReportStatus(localId);
+            co_return k->reports().bugReportStatus(localId);
         });
         QVERIFY(!gone);
     }
@@ -110,7 +110,7 @@ private Q_SLOTS:
         const QString localId = queueReport(kit, "png");
         flush(kit);
         const auto waitsUntil = kit.onKit([k = kit.kit, localId]() -> QCoro::Task<std::optional<QDateTime>> {
-            co_return k->outbox().nextAttemptAt(localId);
+            co_return k->reports().outbox().nextAttemptAt(localId);
         });
         QVERIFY(waitsUntil.has_value());
         const qsizetype whileDown = service.requestsTo("/v1/testers/me/bug-reports").size();
@@ -125,11 +125,11 @@ private Q_SLOTS:
         QTRY_COMPARE(service.requestsTo("/v1/testers/me/bug-reports/r-1/attachments").size(), 1);
         QCOMPARE(service.requestsTo("/v1/testers/me/bug-reports").size(), whileDown + 1);
         QTRY_VERIFY(!kit.onKit([k = kit.kit, localId]() -> QCoro::Task<std::optional<OutboxItemStatus>> {
-            co_return k->bugReportStatus(localId);
+            co_return k->reports().bugReportStatus(localId);
         }));
 
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto disposal = k->dispose();
+            auto disposal = k->lifecycle().dispose();
             co_await disposal;
         });
         QVERIFY(kit.connectivity->stopped());
@@ -151,12 +151,12 @@ private Q_SLOTS:
                            {StubReply{422, R"({"error":"invalid"})", {}, 0},
                             StubReply{secondAnswer, R"({"id":"r-1","status":"new"})", {}, 0}});
         const QString localId = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<QString> {
-            co_return k->outbox().enqueue(u"bug_report"_qs, R"({"title":"Stuck","sessionId":"s-9"})", {});
+            co_return k->reports().outbox().enqueue(u"bug_report"_qs, R"({"title":"Stuck","sessionId":"s-9"})", {});
         });
         flush(kit.kit);
         const auto statusNow = [&kit, localId] {
             return kit.kit.onKit([k = kit.kit.kit, localId]() -> QCoro::Task<std::optional<OutboxItemStatus>> {
-                co_return k->bugReportStatus(localId);
+                co_return k->reports().bugReportStatus(localId);
             });
         };
         QCOMPARE(statusNow(), std::optional(OutboxItemStatus::failed));
@@ -164,7 +164,7 @@ private Q_SLOTS:
         if (droppedWithALogLine)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"dropped the row "_qs + localId + u".*422"_qs));
         QVERIFY(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<bool> {
-            auto signIn = k->loginAnonymous(u"WREN-HOLLOW"_qs, std::nullopt);
+            auto signIn = k->session().loginAnonymous(u"WREN-HOLLOW"_qs, std::nullopt);
             co_return co_await signIn;
         }));
         flush(kit.kit);
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(service.requestsTo("/v1/testers/me/bug-reports").size(), 1);
         QCOMPARE(service.requestsTo("/v1/testers/me/bug-reports/r-2/attachments").size(), 2);
         const auto gone = kit.onKit(
-            [k = kit.kit, localId]() -> QCoro::Task<bool> { co_return !k->bugReportStatus(localId); });
+            [k = kit.kit, localId]() -> QCoro::Task<bool> { co_return !k->reports().bugReportStatus(localId); });
         QVERIFY(gone);
     }
 
@@ -209,8 +209,8 @@ private Q_SLOTS:
         const QString localId = queueReport(kit, "abc");
         flush(kit);
         const auto state = kit.onKit([k = kit.kit, localId]() -> QCoro::Task<QString> {
-            const auto status = k->bugReportStatus(localId);
-            const auto gate = k->bugReportGateError(localId);
+            const auto status = k->reports().bugReportStatus(localId);
+            const auto gate = k->reports().bugReportGateError(localId);
             co_return QString::number(status ? int(*status) : -1) + u'/'
                 + (gate ? tavrin::quillon::gateErrors::rawValue(*gate) : QString());
         });
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QStringList seen;
         for (int poll = 0; poll < 3; ++poll)
             seen << kit.onKit([k = kit.kit]() -> QCoro::Task<QString> {
-                auto check = k->checkQvnAppLink();
+                auto check = k->session().checkQvnAppLink();
                 co_return QString::number(int(co_await check));
             });
         QCOMPARE(seen,
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(service.requestsTo("/v1/testers/me/profile").size(), 3);
         QCOMPARE(service.requestsTo("/v1/testers/sessions").size(), 1);
         const QVNAccess access = kit.onKit([k = kit.kit]() -> QCoro::Task<QVNAccess> {
-            auto refresh = k->refreshAccess(false);
+            auto refresh = k->session().refreshAccess(false);
             co_return co_await refresh;
         });
         QVERIFY(access == QVNAccess::ready);
@@ -261,7 +261,7 @@ private Q_SLOTS:
         signedIn(kit);
         kit.start();
         const QString id = kit.onKit([k = kit.kit]() -> QCoro::Task<QString> {
-            auto start = k->startSession();
+            auto start = k->session().startSession();
             co_return (co_await start).id;
         });
         QCOMPARE(id, u"s-3"_qs);
@@ -280,13 +280,14 @@ private Q_SLOTS:
         // Five tries, waits of 1, 2, 4 and 8 s between them, and the kit ready all the same.
         QVERIFY(service.requestsTo("/auth/tester/anonymous").size() >= 5);
         QCOMPARE(*kit.pauses, (std::vector<qint64>{1000, 2000, 4000, 8000}));
-        QVERIFY(
-            kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->isTokenReady() && !k->isAuthenticated(); }));
+        QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> {
+            co_return k->session().isTokenReady() && !k->session().isAuthenticated();
+        }));
 
         service.setDown(false);
         service.answer("/auth/tester/anonymous", {ok(signInAnswer(u"late"_qs), 300)});
         const bool renewed = kit.onKit([k = kit.kit]() -> QCoro::Task<bool> {
-            auto renewal = k->reauthenticate();
+            auto renewal = k->session().reauthenticate();
             co_return co_await renewal;
         });
         QVERIFY(renewed);

@@ -1,4 +1,4 @@
-#include "QuillonKit/PersistedAuth.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
 #include "QuillonKit/TokenExpiry.h"
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ScriptedTransport.h"
@@ -55,8 +55,9 @@ private Q_SLOTS:
         kit.config.syncSessions = false;
         kit.store(kit.keyOf(u"session."_qs), stored);
         kit.start();
-        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->currentSessionId() == u"s-1"_qs; }),
-                 adopted);
+        QCOMPARE(
+            kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->session().currentSessionId() == u"s-1"_qs; }),
+            adopted);
         QCOMPARE(kit.stored(kit.keyOf(u"session."_qs)).has_value(), keptInStorage);
     }
 
@@ -91,7 +92,7 @@ private Q_SLOTS:
         kit.start();
         QVERIFY(!kit.stored(kit.keyOf(u"auth."_qs)));
         QVERIFY(!kit.stored(kit.keyOf(u"phone."_qs)));
-        QVERIFY(!kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->isAuthenticated(); }));
+        QVERIFY(!kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->session().isAuthenticated(); }));
         // Quiet until a report: no sign-in of its own.
         QVERIFY(transport->requests().isEmpty());
     }
@@ -101,26 +102,27 @@ private Q_SLOTS:
         KitFixture kit(std::make_shared<ScriptedTransport>());
         kit.config.syncSessions = false;
         kit.start();
-        const qint64 idle = kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->pausePaidClock(); });
+        const qint64 idle = kit.onKit(
+            [k = kit.kit]() -> QCoro::Task<qint64> { co_return k->session().pausePaidClock(); });
         QCOMPARE(idle, 0);
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto resume = k->onAppResumed();
+            auto resume = k->lifecycle().onAppResumed();
             co_await resume;
         });
         kit.advance(30);
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto again = k->onAppResumed(); // keeps the first moment
+            auto again = k->lifecycle().onAppResumed(); // keeps the first moment
             co_await again;
         });
         kit.advance(15);
         const qint64 paused = kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> {
-            auto pause = k->onAppPaused();
+            auto pause = k->lifecycle().onAppPaused();
             co_await pause;
-            co_return k->foregroundSeconds();
+            co_return k->session().foregroundSeconds();
         });
         QCOMPARE(paused, 45);
         kit.advance(100); // in the background
-        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->foregroundSeconds(); }), 45);
+        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->session().foregroundSeconds(); }), 45);
     }
 
     void goingAwayBanksTheForegroundSecondsInTheCounters_data()
@@ -137,14 +139,14 @@ private Q_SLOTS:
         kit.start();
         const auto stretch = [&kit, detach](qint64 seconds) {
             kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-                auto resume = k->onAppResumed();
+                auto resume = k->lifecycle().onAppResumed();
                 co_await resume;
             });
             kit.advance(seconds);
             return kit.onKit([k = kit.kit, detach]() -> QCoro::Task<qint64> {
-                auto away = detach ? k->onAppDetached() : k->onAppPaused();
+                auto away = detach ? k->lifecycle().onAppDetached() : k->lifecycle().onAppPaused();
                 co_await away;
-                co_return k->rawMetrics().foregroundSeconds;
+                co_return k->weekly().rawMetrics().foregroundSeconds;
             });
         };
         QCOMPARE(stretch(45), 45);
@@ -162,13 +164,14 @@ private Q_SLOTS:
         kit.config.syncSessions = false;
         kit.start();
         const auto crumbs = [&kit] {
-            return kit.onKit(
-                [k = kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> { co_return k->trail().lastCrumbs(50); });
+            return kit.onKit([k = kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> {
+                co_return k->reports().trail().lastCrumbs(50);
+            });
         };
         const std::size_t before = crumbs().size();
         const qsizetype requestsBefore = transport->requests().size();
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            k->onAppInactive();
+            k->lifecycle().onAppInactive();
             co_return;
         });
         const std::vector<ReportBreadcrumb> after = crumbs();
@@ -178,7 +181,9 @@ private Q_SLOTS:
         QVERIFY(!after.back().screen);
         QCOMPARE(after.back().timestamp, u"2026-03-02T09:00:00.000Z"_qs);
         QCOMPARE(transport->requests().size(), requestsBefore);
-        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->currentSession().has_value(); }), false);
+        QCOMPARE(
+            kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->session().currentSession().has_value(); }),
+            false);
     }
 
     void aClockMovedBackCountsNoNegativeStretch()
@@ -187,13 +192,13 @@ private Q_SLOTS:
         kit.config.syncSessions = false;
         kit.start();
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto resume = k->onAppResumed();
+            auto resume = k->lifecycle().onAppResumed();
             co_await resume;
         });
         kit.advance(20);
-        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->foregroundSeconds(); }), 20);
+        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->session().foregroundSeconds(); }), 20);
         kit.advance(-60);
-        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->foregroundSeconds(); }), 0);
+        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->session().foregroundSeconds(); }), 0);
     }
 };
 

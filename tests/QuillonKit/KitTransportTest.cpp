@@ -1,11 +1,11 @@
 // The kit's transport against a service on 127.0.0.1 that answers without end, too slowly or
 // too much, and what of a refusal's body the kit keeps and shows.
 
+#include "QuillonKit/Outbox/SendVerdict.h"
 #include "QuillonKit/QuillonKitError.h"
-#include "QuillonKit/SendVerdict.h"
-#include "QuillonKit/TransportFailure.h"
-#include "QuillonKit/URLSessionTransport.h"
-#include "QuillonKit/VoiceRecorderTexts.h"
+#include "QuillonKit/Voice/VoiceRecorderTexts.h"
+#include "QuillonKit/Wire/TransportFailure.h"
+#include "QuillonKit/Wire/URLSessionTransport.h"
 #include "tests/QuillonKit/HttpFailure.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/support/HttpStub.h"

@@ -22,19 +22,19 @@ const QByteArray questionAnswer =
 QCoro::Task<> knowledgeCall(QuillonKit& kit, QString name)
 {
     if (name == u"list") {
-        auto call = kit.listKnowledgeFiles(std::nullopt);
+        auto call = kit.tasks().listKnowledgeFiles(std::nullopt);
         co_await call;
     } else if (name == u"list of another project") {
-        auto call = kit.listKnowledgeFiles(u"p/2"_qs);
+        auto call = kit.tasks().listKnowledgeFiles(u"p/2"_qs);
         co_await call;
     } else if (name == u"file") {
-        auto call = kit.getKnowledgeFile(u"f 1/../x"_qs, std::nullopt);
+        auto call = kit.tasks().getKnowledgeFile(u"f 1/../x"_qs, std::nullopt);
         co_await call;
     } else if (name == u"empty question") {
-        auto call = kit.askKnowledgeBase(QString(), std::nullopt);
+        auto call = kit.tasks().askKnowledgeBase(QString(), std::nullopt);
         co_await call;
     } else {
-        auto call = kit.askKnowledgeBase(u"  Does it sync?\n"_qs, u"p-3"_qs);
+        auto call = kit.tasks().askKnowledgeBase(u"  Does it sync?\n"_qs, u"p-3"_qs);
         co_await call;
     }
 }

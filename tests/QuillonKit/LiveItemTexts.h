@@ -2,7 +2,7 @@
 
 // Screen items and snapshot texts as short lines a test compares: "tag:text@x,y", or the texts.
 
-#include "QuillonKit/QVNScreenItem.h"
+#include "QuillonKit/Live/QVNScreenItem.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

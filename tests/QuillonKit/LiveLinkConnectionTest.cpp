@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNLiveLink.h"
+#include "QuillonKit/Live/QVNLiveLink.h"
 #include "QuillonKit/QVNLog.h"
 #include "tests/QuillonKit/CallHold.h"
 #include "tests/QuillonKit/LiveLinkPeer.h"

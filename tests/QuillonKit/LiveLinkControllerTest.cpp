@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNLiveLinkController.h"
+#include "QuillonKit/Live/QVNLiveLinkController.h"
 #include "tests/QuillonKit/LiveLinkService.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"

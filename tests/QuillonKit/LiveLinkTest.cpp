@@ -18,7 +18,7 @@ const QByteArray liveMintPath = "/auth/tester/anonymous";
 void postNote(KitFixture& kit, const QByteArray& snapshot, const std::optional<QString>& screenshot)
 {
     kit.onKit([k = kit.kit, snapshot, screenshot]() -> QCoro::Task<> {
-        auto note = k->sendLiveNote(u"the total is wrong"_qs, snapshot, screenshot);
+        auto note = k->tasks().sendLiveNote(u"the total is wrong"_qs, snapshot, screenshot);
         co_await note;
     });
 }
@@ -26,7 +26,7 @@ void postNote(KitFixture& kit, const QByteArray& snapshot, const std::optional<Q
 QUrl openLink(ServiceKit& kit)
 {
     return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<QUrl> {
-        auto open = k->openLiveLink();
+        auto open = k->tasks().openLiveLink();
         co_return co_await open;
     });
 }

@@ -1,6 +1,6 @@
-#include "QuillonKit/QVNLiveActionRequest.h"
-#include "QuillonKit/QVNLiveDeny.h"
-#include "QuillonKit/QVNTextMatch.h"
+#include "QuillonKit/Live/QVNLiveActionRequest.h"
+#include "QuillonKit/Live/QVNLiveDeny.h"
+#include "QuillonKit/Live/QVNTextMatch.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonDocument>

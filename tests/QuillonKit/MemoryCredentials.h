@@ -2,8 +2,8 @@
 
 // A credential store in memory for the kit's tests, which can be told to refuse every call.
 
-#include "QuillonKit/KitCredentials.h"
-#include "QuillonKit/KitStorageError.h"
+#include "QuillonKit/Storage/KitCredentials.h"
+#include "QuillonKit/Storage/KitStorageError.h"
 
 #include <QHash>
 

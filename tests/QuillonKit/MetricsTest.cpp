@@ -1,5 +1,5 @@
-#include "QuillonKit/IntegrityHelper.h"
-#include "QuillonKit/RawMetrics.h"
+#include "QuillonKit/Weekly/RawMetrics.h"
+#include "QuillonKit/Wire/IntegrityHelper.h"
 #include "common/Json.h"
 #include "tests/support/TestRegistry.h"
 

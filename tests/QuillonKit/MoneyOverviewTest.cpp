@@ -1,5 +1,5 @@
-#include "QuillonKit/MoneyFields.h"
-#include "QuillonKit/QVNMoney.h"
+#include "QuillonKit/Money/MoneyFields.h"
+#include "QuillonKit/Money/QVNMoney.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/StdMetaTypes.h"
@@ -120,13 +120,13 @@ private Q_SLOTS:
                            {answered(R"({"mode":"real"})"), StubReply{500, "down", {}, 0}, answered("[1]")});
         auto money = [&kit] {
             return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<QVNMoney> {
-                auto call = k->getMyMoney();
+                auto call = k->account().getMyMoney();
                 co_return co_await call;
             });
         };
         auto mode = [&kit] {
             return kit.kit.onKit(
-                [k = kit.kit.kit]() -> QCoro::Task<std::optional<QString>> { co_return k->moneyMode(); });
+                [k = kit.kit.kit]() -> QCoro::Task<std::optional<QString>> { co_return k->account().moneyMode(); });
         };
         QCOMPARE(mode(), std::nullopt);
         QVERIFY(!money().isPlayMoney());

@@ -1,4 +1,4 @@
-#include "QuillonKit/NetworkCaptureService.h"
+#include "QuillonKit/Reports/NetworkCaptureService.h"
 #include "common/Json.h"
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ScriptedTransport.h"
@@ -41,9 +41,9 @@ private Q_SLOTS:
         kit.start();
         kit.advance(90);
         const auto entries = kit.onKit([k = kit.kit]() -> QCoro::Task<std::vector<NetworkCaptureEntry>> {
-            k->networkCapture().enable();
-            k->recordNetworkRequest(u"GET"_qs, u"https://a.example/x"_qs, 200, 5);
-            co_return k->networkCapture().snapshot();
+            k->reports().networkCapture().enable();
+            k->reports().recordNetworkRequest(u"GET"_qs, u"https://a.example/x"_qs, 200, 5);
+            co_return k->reports().networkCapture().snapshot();
         });
         QCOMPARE(entries.size(), std::size_t(1));
         QCOMPARE(entries.at(0).timestamp, u"2026-03-02T09:01:30Z"_qs);

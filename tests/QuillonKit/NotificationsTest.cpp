@@ -1,5 +1,5 @@
-#include "QuillonKit/NotificationsResult.h"
-#include "QuillonKit/TesterPointsResult.h"
+#include "QuillonKit/Wire/NotificationsResult.h"
+#include "QuillonKit/Wire/TesterPointsResult.h"
 #include "tests/QuillonKit/RecordDecodes.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/StdMetaTypes.h"
@@ -37,7 +37,7 @@ private Q_SLOTS:
             {"id":"n2","type":"info","title":"Hello","isRead":true,"body":"b"}]})")});
         const NotificationsResult result = kit.kit.onKit(
             [k = kit.kit.kit, unreadOnly]() -> QCoro::Task<NotificationsResult> {
-                auto call = k->getMyNotifications(50, unreadOnly);
+                auto call = k->account().getMyNotifications(50, unreadOnly);
                 co_return co_await call;
             });
         QCOMPARE(kit.service.requestsTo(notificationsPath).at(0).path, path);
@@ -83,7 +83,7 @@ private Q_SLOTS:
         kit.service.answer(readPath, {answered("3"), answered("{}")});
         auto mark = [&kit](std::optional<QString> id) {
             return kit.kit.onKit([k = kit.kit.kit, id]() -> QCoro::Task<qint64> {
-                auto call = k->markNotificationsRead(id);
+                auto call = k->account().markNotificationsRead(id);
                 co_return co_await call;
             });
         };
@@ -100,7 +100,7 @@ private Q_SLOTS:
         kit.service.answer("/v1/testers/me/devices",
                            {answered(R"({"id":"d1","deviceToken":"tk","deviceType":"linux"})")});
         const RegisterDeviceResponse answer = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<RegisterDeviceResponse> {
-            auto call = k->registerDevice(u"tk"_qs, u"linux"_qs, std::nullopt, std::nullopt, std::nullopt);
+            auto call = k->account().registerDevice(u"tk"_qs, u"linux"_qs, std::nullopt, std::nullopt, std::nullopt);
             co_return co_await call;
         });
         QCOMPARE(answer.id, u"d1"_qs);

@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNOnboardingModel.h"
+#include "QuillonKit/Access/QVNOnboardingModel.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 #include "tests/support/TestRegistry.h"
 

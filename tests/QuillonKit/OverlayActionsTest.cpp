@@ -55,7 +55,7 @@ private Q_SLOTS:
         rig.afterRow();
         QCOMPARE(rig.model->isOpen(OverlaySheet::liveNote), captured);
         QCOMPARE(rig.model->liveNote().has_value(), captured);
-        QCOMPARE(rig.model->notice(),
+        QCOMPARE(rig.model->layers().notice(),
                  captured ? std::nullopt : std::optional<QString>(u"Could not capture the screen"_qs));
     }
 
@@ -103,9 +103,9 @@ private Q_SLOTS:
         rig.checklistTasks = {task};
         rig.model->shortcutToggleMenu();
         rig.model->choose(OverlayAction::checklist);
-        QVERIFY(!rig.model->expanded());
+        QVERIFY(!rig.model->layers().expanded());
         rig.afterRow();
-        QVERIFY(rig.model->showsChecklist());
+        QVERIFY(rig.model->layers().showsChecklist());
         // The panel's list was loaded from the checklist, and the menu now offers it with its count.
         QTRY_COMPARE(rig.model->checklist().tasks().size(), std::size_t(1));
         const std::vector<OverlayMenuRow> rows = rig.model->menuRows();
@@ -113,13 +113,13 @@ private Q_SLOTS:
                             [](const OverlayMenuRow& row) { return row.label == u"What to test (1)"_qs; }));
         // The menu covers the panel while it is open, and gives it back when it closes.
         rig.model->shortcutToggleMenu();
-        QVERIFY(!rig.model->showsChecklist());
+        QVERIFY(!rig.model->layers().showsChecklist());
         rig.model->shortcutToggleMenu();
-        QVERIFY(rig.model->showsChecklist());
+        QVERIFY(rig.model->layers().showsChecklist());
         rig.model->checklistSent(u"Passed"_qs);
-        QCOMPARE(rig.model->notice(), std::optional<QString>(u"Sent — Passed"_qs));
+        QCOMPARE(rig.model->layers().notice(), std::optional<QString>(u"Sent — Passed"_qs));
         rig.model->checklistClosed();
-        QVERIFY(!rig.model->showsChecklist());
+        QVERIFY(!rig.model->layers().showsChecklist());
     }
 
     void reportsGoThroughThePhoneGate_data()

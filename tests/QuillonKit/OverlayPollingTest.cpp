@@ -44,13 +44,13 @@ private Q_SLOTS:
         rig.script->retests = 3;
         rig.script->tasks = assigned(5, 4);
         rig.script->notifications = unread(12, {notification(u"n1"_qs)});
-        rig.model->refreshCounts();
+        rig.model->counts().refreshCounts();
         HeldClock::settle();
-        QCOMPARE(rig.model->crashCount(), 2);
-        QCOMPARE(rig.model->retestCount(), 3);
+        QCOMPARE(rig.model->counts().crashCount(), 2);
+        QCOMPARE(rig.model->counts().retestCount(), 3);
         // More completed than assigned passes through unchanged.
-        QCOMPARE(rig.model->taskProgress(), std::optional<TaskProgress>(TaskProgress{5, 4}));
-        QCOMPARE(rig.model->unreadCount(), 12);
+        QCOMPARE(rig.model->counts().taskProgress(), std::optional<TaskProgress>(TaskProgress{5, 4}));
+        QCOMPARE(rig.model->counts().unreadCount(), 12);
         QCOMPARE(rig.script->calls, (QStringList{u"crashes"_qs, u"retests:pending"_qs, u"tasks"_qs, unreadFetch}));
     }
 
@@ -61,12 +61,12 @@ private Q_SLOTS:
         rig.script->crashes = 4;
         rig.script->retests = 3;
         rig.script->notifications = unread(7);
-        rig.model->refreshCounts();
+        rig.model->counts().refreshCounts();
         HeldClock::settle();
-        QCOMPARE(rig.model->crashCount(), 4);
-        QCOMPARE(rig.model->retestCount(), 0);
-        QCOMPARE(rig.model->unreadCount(), 0);
-        QCOMPARE(rig.model->taskProgress(), std::nullopt);
+        QCOMPARE(rig.model->counts().crashCount(), 4);
+        QCOMPARE(rig.model->counts().retestCount(), 0);
+        QCOMPARE(rig.model->counts().unreadCount(), 0);
+        QCOMPARE(rig.model->counts().taskProgress(), std::nullopt);
         QCOMPARE(rig.script->calls, QStringList{u"crashes"_qs});
     }
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
         rig.script->retests = 2;
         rig.script->tasks = assigned(1, 3);
         rig.script->notifications = unread(5);
-        rig.model->refreshCounts();
+        rig.model->counts().refreshCounts();
         HeldClock::settle();
         rig.script->retests = 9;
         rig.script->tasks = assigned(3, 3);
@@ -92,11 +92,11 @@ private Q_SLOTS:
         rig.script->retestsFail = failing == u"retests"_qs;
         rig.script->tasksFail = failing == u"tasks"_qs;
         rig.script->notificationsFail = failing == u"notifications"_qs;
-        rig.model->refreshCounts();
+        rig.model->counts().refreshCounts();
         HeldClock::settle();
-        QCOMPARE(rig.model->retestCount(), failing == u"retests"_qs ? 2 : 9);
-        QCOMPARE(rig.model->taskProgress()->done, failing == u"tasks"_qs ? 1 : 3);
-        QCOMPARE(rig.model->unreadCount(), failing == u"notifications"_qs ? 5 : 8);
+        QCOMPARE(rig.model->counts().retestCount(), failing == u"retests"_qs ? 2 : 9);
+        QCOMPARE(rig.model->counts().taskProgress()->done, failing == u"tasks"_qs ? 1 : 3);
+        QCOMPARE(rig.model->counts().unreadCount(), failing == u"notifications"_qs ? 5 : 8);
         QCOMPARE(rig.count(unreadFetch), 2);
         const QStringList log = qvnlog::lines();
         QCOMPARE(log.size(), 1);
@@ -107,29 +107,29 @@ private Q_SLOTS:
     {
         OverlayRig rig;
         rig.script->tasks = assigned(1, 2);
-        rig.model->refreshCounts();
+        rig.model->counts().refreshCounts();
         HeldClock::settle();
-        QVERIFY(rig.model->taskProgress());
+        QVERIFY(rig.model->counts().taskProgress());
         rig.script->tasks = assigned(0, 0);
-        rig.model->refreshCounts();
+        rig.model->counts().refreshCounts();
         HeldClock::settle();
-        QCOMPARE(rig.model->taskProgress(), std::nullopt);
+        QCOMPARE(rig.model->counts().taskProgress(), std::nullopt);
     }
 
     void newNewsGiveOneBannerAndAreAnnouncedOnce()
     {
         OverlayRig rig;
         rig.script->notifications = unread(3, {notification(u"a"_qs), notification(u"b"_qs), notification(u"c"_qs)});
-        rig.model->updateMessages();
+        rig.model->counts().updateMessages();
         HeldClock::settle();
-        QVERIFY(rig.model->banner());
-        QCOMPARE(rig.model->banner()->news.id, u"a"_qs);
-        QCOMPARE(rig.model->banner()->more, 2);
+        QVERIFY(rig.model->layers().banner());
+        QCOMPARE(rig.model->layers().banner()->news.id, u"a"_qs);
+        QCOMPARE(rig.model->layers().banner()->more, 2);
         rig.clock->release(QVNFeedbackOverlayModel::bannerTime.count());
-        QVERIFY(!rig.model->banner());
-        rig.model->updateMessages();
+        QVERIFY(!rig.model->layers().banner());
+        rig.model->counts().updateMessages();
         HeldClock::settle();
-        QVERIFY(!rig.model->banner());
+        QVERIFY(!rig.model->layers().banner());
         QCOMPARE(rig.clock->waitingFor(QVNFeedbackOverlayModel::bannerTime.count()), 0);
     }
 
@@ -137,19 +137,19 @@ private Q_SLOTS:
     {
         OverlayRig rig;
         rig.script->notifications = unread(1, {notification(u"a"_qs)});
-        rig.model->updateMessages();
+        rig.model->counts().updateMessages();
         HeldClock::settle();
         rig.script->notifications = unread(2, {notification(u"a"_qs), notification(u"b"_qs)});
-        rig.model->updateMessages();
+        rig.model->counts().updateMessages();
         HeldClock::settle();
-        QCOMPARE(rig.model->banner()->news.id, u"b"_qs);
-        QCOMPARE(rig.model->banner()->more, 0);
+        QCOMPARE(rig.model->layers().banner()->news.id, u"b"_qs);
+        QCOMPARE(rig.model->layers().banner()->more, 0);
         QCOMPARE(rig.clock->waitingFor(QVNFeedbackOverlayModel::bannerTime.count()), 2);
         rig.clock->releaseOldest(QVNFeedbackOverlayModel::bannerTime.count());
-        QVERIFY(rig.model->banner());
-        QCOMPARE(rig.model->banner()->news.id, u"b"_qs);
+        QVERIFY(rig.model->layers().banner());
+        QCOMPARE(rig.model->layers().banner()->news.id, u"b"_qs);
         rig.clock->release(QVNFeedbackOverlayModel::bannerTime.count());
-        QVERIFY(!rig.model->banner());
+        QVERIFY(!rig.model->layers().banner());
     }
 
     void tappingABannerOpensWhatItsNewsAsksFor_data()
@@ -165,10 +165,10 @@ private Q_SLOTS:
         QFETCH(int, sheet);
         OverlayRig rig;
         rig.script->notifications = unread(1, {notification(u"a"_qs, type)});
-        rig.model->updateMessages();
+        rig.model->counts().updateMessages();
         HeldClock::settle();
         rig.model->bannerTapped();
-        QVERIFY(!rig.model->banner());
+        QVERIFY(!rig.model->layers().banner());
         QVERIFY(rig.model->isOpen(OverlaySheet(sheet)));
         QVERIFY(!rig.model->isOpen(OverlaySheet(sheet == int(OverlaySheet::retests) ? int(OverlaySheet::notifications)
                                                                                     : int(OverlaySheet::retests))));
@@ -225,9 +225,9 @@ private Q_SLOTS:
         rig.model->forward(ScenePhase::active);
         rig.model->shortcutToggleMenu();
         HeldClock::settle();
-        QVERIFY(rig.model->expanded());
+        QVERIFY(rig.model->layers().expanded());
         setReady(false);
-        QVERIFY(!rig.model->expanded());
+        QVERIFY(!rig.model->layers().expanded());
         QVERIFY(!rig.model->polling());
         const qsizetype before = rig.count(unreadFetch);
         rig.clock->release(pollMs);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(rig.model->isOpen(OverlaySheet::briefing));
         QCOMPARE(rig.model->briefing()->handle, std::optional<QString>(u"ada"_qs));
         QCOMPARE(rig.model->briefing()->unread, 1);
-        QVERIFY(!rig.model->expanded());
+        QVERIFY(!rig.model->layers().expanded());
         rig.model->briefingPicked(QVNBriefingAction::retests);
         QVERIFY(!rig.model->isOpen(OverlaySheet::briefing));
         QVERIFY(!rig.model->isOpen(OverlaySheet::retests));
@@ -286,7 +286,7 @@ private Q_SLOTS:
         rig.model->tapButton();
         HeldClock::settle();
         QVERIFY(!rig.model->isOpen(OverlaySheet::briefing));
-        QVERIFY(rig.model->expanded());
+        QVERIFY(rig.model->layers().expanded());
 
         rig.model->tapButton();
         rig.script->notifications = unread(2, {notification(u"a"_qs), notification(u"b"_qs)});
@@ -298,7 +298,7 @@ private Q_SLOTS:
         // The next local day the briefing comes again with the same news.
         rig.model->tapButton();
         HeldClock::settle();
-        QVERIFY(rig.model->expanded());
+        QVERIFY(rig.model->layers().expanded());
         rig.model->tapButton();
         rig.now = rig.now.addDays(1);
         rig.model->tapButton();

@@ -3,11 +3,11 @@
 // A tester overlay's model over scripted kit calls, held pauses and a defaults domain of its own,
 // with the process's access model set ready under the handle "ada".
 
-#include "QuillonKit/AnyCodable.h"
-#include "QuillonKit/QVNAccessModel.h"
-#include "QuillonKit/QVNFeedbackOverlayModel.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
+#include "QuillonKit/Overlay/QVNFeedbackOverlayModel.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QVNLog.h"
+#include "QuillonKit/Wire/AnyCodable.h"
 #include "tests/QuillonKit/HeldPacing.h"
 #include "tests/QuillonKit/ScriptedOverlayCalls.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"

@@ -1,5 +1,5 @@
-#include "QuillonKit/OverlayGeometry.h"
-#include "QuillonKit/OverlayTexts.h"
+#include "QuillonKit/Overlay/OverlayGeometry.h"
+#include "QuillonKit/Overlay/OverlayTexts.h"
 #include "QuillonKit/QVNL10n.h"
 #include "tests/QuillonKit/OverlayRig.h"
 #include "tests/support/TestRegistry.h"
@@ -53,8 +53,8 @@ private Q_SLOTS:
         options.vertical = vertical;
         options.insets = {100, 16, 100, 16};
         OverlayRig rig(options);
-        QCOMPARE(rig.model->shownCenter(QSizeF(800, 600)), expected);
-        QCOMPARE(rig.model->position(), std::optional<QPointF>(expected));
+        QCOMPARE(rig.model->placement().shownCenter(QSizeF(800, 600)), expected);
+        QCOMPARE(rig.model->placement().position(), std::optional<QPointF>(expected));
     }
 
     void clampingKeepsTheButtonInside_data()
@@ -79,21 +79,21 @@ private Q_SLOTS:
     void aShrunkOverlayMovesTheShownButtonButKeepsItsSpot()
     {
         OverlayRig rig;
-        const QPointF first = rig.model->shownCenter(QSizeF(800, 600));
-        QCOMPARE(rig.model->shownCenter(QSizeF(400, 300)), QPointF(372, 272));
-        QCOMPARE(rig.model->shownCenter(QSizeF(800, 600)), first);
+        const QPointF first = rig.model->placement().shownCenter(QSizeF(800, 600));
+        QCOMPARE(rig.model->placement().shownCenter(QSizeF(400, 300)), QPointF(372, 272));
+        QCOMPARE(rig.model->placement().shownCenter(QSizeF(800, 600)), first);
     }
 
     void aDragMovesTheButtonAndEndsInsideTheReach()
     {
         OverlayRig rig;
         const QSizeF size(800, 600);
-        const QPointF start = rig.model->shownCenter(size);
-        rig.model->dragMoved(QPointF(-100, -50));
-        QCOMPARE(rig.model->shownCenter(size), start + QPointF(-100, -50));
-        rig.model->dragEnded(QPointF(-2000, 40), QRectF(QPointF(0, 0), size));
-        QCOMPARE(rig.model->dragOffset(), QPointF(0, 0));
-        QCOMPARE(rig.model->shownCenter(size), QPointF(28, 572));
+        const QPointF start = rig.model->placement().shownCenter(size);
+        rig.model->placement().dragMoved(QPointF(-100, -50));
+        QCOMPARE(rig.model->placement().shownCenter(size), start + QPointF(-100, -50));
+        rig.model->placement().dragEnded(QPointF(-2000, 40), QRectF(QPointF(0, 0), size));
+        QCOMPARE(rig.model->placement().dragOffset(), QPointF(0, 0));
+        QCOMPARE(rig.model->placement().shownCenter(size), QPointF(28, 572));
     }
 
     void theMenuOpensTowardsTheLargerHalf_data()
@@ -297,15 +297,15 @@ private Q_SLOTS:
         setReady(ready);
         rig.model->setHidesChrome(hides);
         QStringList layers;
-        if (rig.model->showsMenu())
+        if (rig.model->layers().showsMenu())
             layers << u"menu"_qs;
-        if (rig.model->showsButton())
+        if (rig.model->layers().showsButton())
             layers << u"button"_qs;
-        if (rig.model->showsChecklist())
+        if (rig.model->layers().showsChecklist())
             layers << u"checklist"_qs;
-        if (rig.model->showsNotice())
+        if (rig.model->layers().showsNotice())
             layers << u"notice"_qs;
-        if (rig.model->showsHint())
+        if (rig.model->layers().showsHint())
             layers << u"hint"_qs;
         QCOMPARE(layers.join(u' '), shown);
     }

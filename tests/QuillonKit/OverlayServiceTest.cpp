@@ -56,10 +56,10 @@ private Q_SLOTS:
     void aRefreshReadsTheServicesCounts()
     {
         LiveOverlay overlay;
-        overlay.model->refreshCounts();
-        QTRY_COMPARE(overlay.model->unreadCount(), 3);
-        QCOMPARE(overlay.model->retestCount(), 1);
-        QCOMPARE(overlay.model->taskProgress(), std::optional<TaskProgress>(TaskProgress{1, 4}));
+        overlay.model->counts().refreshCounts();
+        QTRY_COMPARE(overlay.model->counts().unreadCount(), 3);
+        QCOMPARE(overlay.model->counts().retestCount(), 1);
+        QCOMPARE(overlay.model->counts().taskProgress(), std::optional<TaskProgress>(TaskProgress{1, 4}));
         QCOMPARE(overlay.service.service.requestsTo("/v1/testers/me/retests").front().path,
                  QByteArray("/v1/testers/me/retests?status=pending"));
         QCOMPARE(overlay.fetches().front().path, overlayNotices + "?limit=20&unread_only=true");
@@ -69,12 +69,12 @@ private Q_SLOTS:
     {
         LiveOverlay overlay;
         overlay.model->forward(ScenePhase::active);
-        QTRY_COMPARE(overlay.model->unreadCount(), 3);
+        QTRY_COMPARE(overlay.model->counts().unreadCount(), 3);
         QTRY_COMPARE(overlay.clock->waitingFor(pollMs), 1);
         QCOMPARE(overlay.fetches().size(), 1);
 
         overlay.clock->release(pollMs);
-        QTRY_COMPARE(overlay.model->unreadCount(), 5);
+        QTRY_COMPARE(overlay.model->counts().unreadCount(), 5);
         QCOMPARE(overlay.fetches().size(), 2);
 
         overlay.service.service.setDown(true);
@@ -82,7 +82,7 @@ private Q_SLOTS:
         overlay.clock->release(pollMs);
         QTRY_VERIFY(!qvnlog::lines().isEmpty());
         QVERIFY2(qvnlog::lines().back().contains(u"notifications not read"_qs), qPrintable(qvnlog::lines().back()));
-        QCOMPARE(overlay.model->unreadCount(), 5);
+        QCOMPARE(overlay.model->counts().unreadCount(), 5);
         QTRY_COMPARE(overlay.clock->waitingFor(pollMs), 1);
     }
 };

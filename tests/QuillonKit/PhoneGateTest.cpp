@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNPhoneGate.h"
+#include "QuillonKit/Access/QVNPhoneGate.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 #include "tests/QuillonKit/SteppedPacing.h"
 #include "tests/support/TestRegistry.h"

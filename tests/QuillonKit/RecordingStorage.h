@@ -3,8 +3,8 @@
 // A kit store in front of another that counts what is written under each key and can refuse
 // the writes of keys with a given beginning, for the tests of what the kit writes and when.
 
-#include "QuillonKit/KitStorageError.h"
-#include "QuillonKit/QVNStorage.h"
+#include "QuillonKit/Storage/KitStorageError.h"
+#include "QuillonKit/Storage/QVNStorage.h"
 
 #include <QHash>
 

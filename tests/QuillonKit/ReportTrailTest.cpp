@@ -1,4 +1,4 @@
-#include "QuillonKit/ReportTrail.h"
+#include "QuillonKit/Reports/ReportTrail.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 

@@ -3,7 +3,7 @@
 // Kit calls for the tester overlay as a test scripts them: answers set beforehand, failures
 // where asked, every call written down in order.
 
-#include "QuillonKit/OverlayKitCalls.h"
+#include "QuillonKit/Overlay/OverlayKitCalls.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 
@@ -26,6 +26,8 @@ struct OverlayScript {
     bool notificationsFail = false;
     bool moneyKnown = false;
     bool session = false;
+    // How often the overlay's sheets asked for the running kit (the script runs none).
+    int kitAsked = 0;
     bool taskSendFails = false;
     std::optional<SessionSnapshot> snapshot;
     QStringList calls;
@@ -92,6 +94,10 @@ inline OverlayKitCalls scriptedOverlayCalls(const std::shared_ptr<OverlayScript>
 {
     OverlayKitCalls calls;
     calls.hasKit = [script] { return script->hasKit; };
+    calls.running = [script] {
+        ++script->kitAsked;
+        return std::shared_ptr<QuillonKit>();
+    };
     calls.cachedCrashCount = [script] {
         script->calls << u"crashes"_qs;
         return answer(script->crashes);

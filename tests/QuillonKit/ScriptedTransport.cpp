@@ -1,6 +1,6 @@
 #include "tests/QuillonKit/ScriptedTransport.h"
 
-#include "QuillonKit/TransportFailure.h"
+#include "QuillonKit/Wire/TransportFailure.h"
 #include "common/CallTarget.h"
 
 #include <QCoro/QCoroSignal>

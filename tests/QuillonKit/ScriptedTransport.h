@@ -4,7 +4,7 @@
 // and records what was sent. A step can be held until the test releases it, so that tests
 // arrange which of several overlapping calls finishes first.
 
-#include "QuillonKit/QVNHTTPTransport.h"
+#include "QuillonKit/Wire/QVNHTTPTransport.h"
 
 #include <QList>
 #include <QMetaType>

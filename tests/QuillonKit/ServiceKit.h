@@ -4,9 +4,10 @@
 // transport, with the answers its report calls need: a sign-in, sessions "s-9" then "s-10", the end of
 // "s-9", and a report answered "r-1".
 
-#include "QuillonKit/Outbox.h"
-#include "QuillonKit/PersistedAuth.h"
-#include "QuillonKit/URLSessionTransport.h"
+#include "QuillonKit/KitSource.h"
+#include "QuillonKit/Outbox/Outbox.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
+#include "QuillonKit/Wire/URLSessionTransport.h"
 #include "tests/QuillonKit/FakeTesterService.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"
@@ -49,7 +50,7 @@ struct ServiceKit {
     void startSession()
     {
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto start = k->startSession();
+            auto start = k->session().startSession();
             co_await start;
         });
     }
@@ -61,10 +62,16 @@ struct ServiceKit {
             co_return;
         });
     }
+    // The kit as the views find it: the fixture's while it runs.
+    KitSource source() const
+    {
+        return [this] { return kit.kit; };
+    }
     QList<tavrin::test::StubRequest> reports() const { return service.requestsTo(reportsPath); }
     std::vector<OutboxRow> queued()
     {
-        return kit.onKit([k = kit.kit]() -> QCoro::Task<std::vector<OutboxRow>> { co_return k->outbox().rows(); });
+        return kit.onKit(
+            [k = kit.kit]() -> QCoro::Task<std::vector<OutboxRow>> { co_return k->reports().outbox().rows(); });
     }
 
     FakeTesterService service;

@@ -1,4 +1,4 @@
-#include "QuillonKit/SessionEndForm.h"
+#include "QuillonKit/Reports/SessionEndForm.h"
 #include "QuillonKit/QVNL10n.h"
 #include "tests/support/TestRegistry.h"
 

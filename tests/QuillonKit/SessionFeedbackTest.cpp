@@ -22,14 +22,15 @@ QJsonObject lastReport(const ServiceKit& kit)
 QString submit(ServiceKit& kit, const QVNSessionFeedback& feedback)
 {
     return kit.kit.onKit([k = kit.kit.kit, feedback]() -> QCoro::Task<QString> {
-        auto filing = k->submitSessionFeedback(feedback);
+        auto filing = k->reports().submitSessionFeedback(feedback);
         co_return co_await filing;
     });
 }
 
 SessionSnapshot snapshotOf(ServiceKit& kit)
 {
-    return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<SessionSnapshot> { co_return k->sessionSnapshot(); });
+    return kit.kit.onKit(
+        [k = kit.kit.kit]() -> QCoro::Task<SessionSnapshot> { co_return k->reports().sessionSnapshot(); });
 }
 
 void queueOneBug(ServiceKit& kit)
@@ -37,7 +38,7 @@ void queueOneBug(ServiceKit& kit)
     kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
         BugReportInput bug;
         bug.title = u"Crash on save"_qs;
-        auto queueing = k->submitBugReportDurable(bug, {});
+        auto queueing = k->reports().submitBugReportDurable(bug, {});
         co_await queueing;
     });
 }
@@ -81,9 +82,9 @@ private Q_SLOTS:
         ServiceKit kit([](QuillonKitConfig& config) { config.captureScreenViews = true; });
         kit.startSession();
         kit.run([](QuillonKit& k) {
-            k.trackScreenView(u"Inbox"_qs);
-            k.trackScreenView(u"Settings"_qs);
-            k.trackScreenView(u"Inbox"_qs);
+            k.reports().trackScreenView(u"Inbox"_qs);
+            k.reports().trackScreenView(u"Settings"_qs);
+            k.reports().trackScreenView(u"Inbox"_qs);
         });
         queueOneBug(kit);
         kit.kit.advance(125);
@@ -123,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(after.bugsReported, 1);
         QCOMPARE(after.feedbackCount, 0);
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-            auto filing = k->submitFeedback(u"Nice"_qs, u"Nice app overall"_qs);
+            auto filing = k->reports().submitFeedback(u"Nice"_qs, u"Nice app overall"_qs);
             co_await filing;
         });
         QCOMPARE(snapshotOf(kit).bugsReported, 2);
@@ -146,7 +147,7 @@ private Q_SLOTS:
         SessionSnapshot before = snapshotOf(kit);
         QCOMPARE(before.sessionId, std::nullopt);
         QCOMPARE(before.startedAt, std::nullopt);
-        kit.run([](QuillonKit& k) { k.trackTap(std::nullopt); });
+        kit.run([](QuillonKit& k) { k.reports().trackTap(std::nullopt); });
         kit.startSession();
         queueOneBug(kit);
         kit.kit.advance(40);
@@ -157,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(first.bugsReported, 1);
         QCOMPARE(first.foregroundSeconds, 40);
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-            auto end = k->endSession(EndSessionReason::completed, std::nullopt, std::nullopt, std::nullopt);
+            auto end = k->session().endSession(EndSessionReason::completed, std::nullopt, std::nullopt, std::nullopt);
             co_await end;
         });
         kit.startSession();

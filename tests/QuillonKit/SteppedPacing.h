@@ -3,7 +3,7 @@
 // Pacing for the views' models under test: a clock that only the pauses move, each pause moving
 // it by its own length and ending at once, every pause written down with the clock it began at.
 
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,7 @@
 // test's handle is the only owner: when it goes, the pauses still waiting end, as a timer fires
 // after its owner has gone, and what they held runs to its end instead of waiting for ever.
 
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
 
 #include <coroutine>
 #include <memory>

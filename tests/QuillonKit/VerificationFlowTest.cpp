@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNVerificationFlow.h"
+#include "QuillonKit/Access/QVNVerificationFlow.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"

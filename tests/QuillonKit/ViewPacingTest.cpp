@@ -1,4 +1,4 @@
-#include "QuillonKit/ViewPacing.h"
+#include "QuillonKit/Overlay/ViewPacing.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>

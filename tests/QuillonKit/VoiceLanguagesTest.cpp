@@ -1,5 +1,5 @@
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNVoiceLanguages.h"
+#include "QuillonKit/Voice/QVNVoiceLanguages.h"
 #include "common/Defaults.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"

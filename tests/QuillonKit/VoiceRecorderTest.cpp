@@ -1,6 +1,6 @@
-#include "QuillonKit/MultimediaAudioInput.h"
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNVoiceRecorder.h"
+#include "QuillonKit/Voice/MultimediaAudioInput.h"
+#include "QuillonKit/Voice/QVNVoiceRecorder.h"
 #include "tests/QuillonKit/FakeAudioInput.h"
 #include "tests/QuillonKit/TickedPacing.h"
 #include "tests/support/StdMetaTypes.h"

@@ -1,6 +1,6 @@
-#include "QuillonKit/IntegrityHelper.h"
-#include "QuillonKit/RawMetrics.h"
-#include "QuillonKit/SessionMetrics.h"
+#include "QuillonKit/Weekly/RawMetrics.h"
+#include "QuillonKit/Weekly/SessionMetrics.h"
+#include "QuillonKit/Wire/IntegrityHelper.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
@@ -24,7 +24,7 @@ void weekly(QuillonKitConfig& config)
 void due(ServiceKit& kit)
 {
     kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-        auto check = k->flushDuePeriodSubmission();
+        auto check = k->weekly().flushDuePeriodSubmission();
         co_await check;
     });
 }
@@ -33,7 +33,7 @@ void view(ServiceKit& kit, const QStringList& screens)
 {
     kit.run([screens](QuillonKit& k) {
         for (const QString& screen : screens)
-            k.trackScreenView(screen);
+            k.reports().trackScreenView(screen);
     });
 }
 
@@ -47,7 +47,8 @@ void weekDue(ServiceKit& kit)
 
 qint64 screenViews(ServiceKit& kit)
 {
-    return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().totalScreenViews; });
+    return kit.kit.onKit(
+        [k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->weekly().rawMetrics().totalScreenViews; });
 }
 
 } // namespace
@@ -62,7 +63,7 @@ private Q_SLOTS:
         kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
         view(kit, {u"Home"_qs});
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-            auto resumed = k->onAppResumed();
+            auto resumed = k->lifecycle().onAppResumed();
             co_await resumed;
         });
         const auto posts = kit.service.requestsTo(submissionsPath);
@@ -103,7 +104,7 @@ private Q_SLOTS:
         earlier.screenNames = {u"Home"_qs};
         // A second kit over the same storage is the next run.
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-            auto disposal = k->dispose();
+            auto disposal = k->lifecycle().dispose();
             co_await disposal;
         });
         kit.kit.store(RawMetrics::storageKey(), earlier.toJson());
@@ -116,10 +117,11 @@ private Q_SLOTS:
         ServiceKit kit(weekly);
         weekDue(kit);
         kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
-        kit.run(
-            [](QuillonKit& k) { k.outbox().enqueue(u"bug_report"_qs, R"({"title":"Stuck","sessionId":"s-9"})", {}); });
+        kit.run([](QuillonKit& k) {
+            k.reports().outbox().enqueue(u"bug_report"_qs, R"({"title":"Stuck","sessionId":"s-9"})", {});
+        });
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-            auto sweep = k->runDurabilitySweep();
+            auto sweep = k->lifecycle().runDurabilitySweep();
             co_await sweep;
         });
         QCOMPARE(kit.reports().size(), 1);
@@ -180,7 +182,7 @@ private Q_SLOTS:
         view(kit, {u"Settings"_qs});
         kit.kit.advance(3600); // past the wait after a refusal of the way
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-            auto flushing = k->flushOutbox();
+            auto flushing = k->reports().flushOutbox();
             co_await flushing;
         });
         due(kit);
@@ -193,7 +195,7 @@ private Q_SLOTS:
         // Only what the week carried left the counters.
         QCOMPARE(screenViews(kit), 1);
         const QStringList names = kit.kit.onKit(
-            [k = kit.kit.kit]() -> QCoro::Task<QStringList> { co_return k->rawMetrics().screenNames; });
+            [k = kit.kit.kit]() -> QCoro::Task<QStringList> { co_return k->weekly().rawMetrics().screenNames; });
         QCOMPARE(names, QStringList{u"Settings"_qs});
     }
 
@@ -261,8 +263,8 @@ private Q_SLOTS:
         weekDue(kit);
         kit.service.answer(submissionsPath, {StubReply{200, R"({"id":"w-1","status":"pending"})", {}, 300}});
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
-            auto first = k->flushDuePeriodSubmission();
-            auto second = k->flushDuePeriodSubmission();
+            auto first = k->weekly().flushDuePeriodSubmission();
+            auto second = k->weekly().flushDuePeriodSubmission();
             co_await first;
             co_await second;
         });
@@ -289,7 +291,8 @@ private Q_SLOTS:
                                     "integrityHash":"h","status":"paid","createdAt":"c","updatedAt":"u","actualPayout":12.5})";
         kit.service.answer(submissionsPath, {answered("[" + full + "]")});
         const auto list = kit.kit.onKit([k = kit.kit.kit, status]() -> QCoro::Task<std::vector<WeeklySummaryResponse>> {
-            auto call = status ? k->getSubmissions(status, 5, 10) : k->getSubmissions(std::nullopt, 10, 0);
+            auto call = status ? k->weekly().getSubmissions(status, 5, 10)
+                               : k->weekly().getSubmissions(std::nullopt, 10, 0);
             co_return co_await call;
         });
         QCOMPARE(kit.service.requestsTo(submissionsPath).at(0).path, path);
@@ -314,7 +317,7 @@ private Q_SLOTS:
                                            u"s"_qs, u"e"_qs, u"h"_qs, u"pending"_qs};
         const SubmissionResponse answer = kit.kit.onKit(
             [k = kit.kit.kit, summary]() -> QCoro::Task<SubmissionResponse> {
-                auto call = k->submitSummary(summary);
+                auto call = k->weekly().submitSummary(summary);
                 co_return co_await call;
             });
         QCOMPARE(answer.id, u"w-9"_qs);

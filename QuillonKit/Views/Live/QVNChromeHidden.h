@@ -3,7 +3,7 @@
 // Keeps the kit's floating views hidden while it lives, for a capture or a synthetic click on the
 // host window. One made while they are already hidden leaves them to whoever hid them. GUI thread.
 
-#include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 
 namespace tavrin::quillon {
 

@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/Live/QVNLiveActions.h"
 
-#include "QuillonKit/QVNLiveActionRequest.h"
+#include "QuillonKit/Live/QVNLiveActionRequest.h"
 #include "QuillonKit/Views/Live/QVNLiveInput.h"
 
 namespace tavrin::quillon {

@@ -5,7 +5,7 @@
 // record, or the refusal whose text the link sends back unchanged. One action at a time (the link
 // waits for each); GUI thread.
 
-#include "QuillonKit/QVNLiveActionError.h"
+#include "QuillonKit/Live/QVNLiveActionError.h"
 #include "QuillonKit/Views/Live/QVNLiveHost.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,7 +1,7 @@
 #include "QuillonKit/Views/Live/QVNLiveCandidates.h"
 
-#include "QuillonKit/QVNLiveDeny.h"
-#include "QuillonKit/QVNLiveMatched.h"
+#include "QuillonKit/Live/QVNLiveDeny.h"
+#include "QuillonKit/Live/QVNLiveMatched.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "QuillonKit/Views/Live/QVNChromeHidden.h"
 #include "QuillonKit/Views/Live/QVNPressedTarget.h"

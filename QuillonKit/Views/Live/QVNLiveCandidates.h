@@ -4,7 +4,7 @@
 // editable text fields (for typing) and text recognition on a screenshot (when the tree has no
 // match). Read fresh for every action step; GUI thread.
 
-#include "QuillonKit/QVNTextMatch.h"
+#include "QuillonKit/Live/QVNTextMatch.h"
 #include "QuillonKit/Views/Live/QVNLiveHost.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,5 +1,6 @@
 #include "QuillonKit/Views/Live/QVNLiveHost.h"
 
+#include "QuillonKit/Live/QVNLiveLinkController.h"
 #include "QuillonKit/Views/Live/QVNScreenOCR.h"
 #include "QuillonKit/Views/Screenshot.h"
 
@@ -30,6 +31,7 @@ QVNLiveHost QVNLiveHost::system()
     host.screenshot = &hostPicture;
     host.recognizer = screenOCR::systemRecognizer();
     host.clock = &systemNow;
+    host.hint = &QVNLiveLinkController::shared().actionHint();
     return host;
 }
 

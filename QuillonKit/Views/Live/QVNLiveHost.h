@@ -18,6 +18,8 @@
 
 namespace tavrin::quillon {
 
+class QVNLiveActionHint;
+
 struct QVNLiveHost {
     std::function<QWidget*()> window;
     std::function<bool()> appHidden;
@@ -26,10 +28,13 @@ struct QVNLiveHost {
     // Absent: no text recognition.
     std::shared_ptr<QVNTextRecognizer> recognizer;
     std::function<QDateTime()> clock;
+    // Where the actions tell the tester what they do; absent: nowhere.
+    QVNLiveActionHint* hint = nullptr;
 
-    // The application's host window and state (Screenshot), Tesseract and the system clock.
+    // The application's host window and state (Screenshot), Tesseract, the system clock and the
+    // live link controller's hint.
     static QVNLiveHost system();
-    // `window` as the host, never hidden, no recogniser, the system clock.
+    // `window` as the host, never hidden, no recogniser, the system clock, no hint.
     static QVNLiveHost of(QWidget* window);
 };
 

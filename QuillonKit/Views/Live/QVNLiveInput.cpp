@@ -1,9 +1,9 @@
 #include "QuillonKit/Views/Live/QVNLiveInput.h"
 
+#include "QuillonKit/Live/QVNLiveActionHint.h"
+#include "QuillonKit/Live/QVNLiveDeny.h"
+#include "QuillonKit/Live/QVNLiveMatched.h"
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNLiveActionHint.h"
-#include "QuillonKit/QVNLiveDeny.h"
-#include "QuillonKit/QVNLiveMatched.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "QuillonKit/Views/Live/QVNChromeHidden.h"
 #include "QuillonKit/Views/Live/QVNPressRelay.h"
@@ -26,6 +26,12 @@
 namespace tavrin::quillon::liveInput {
 
 namespace {
+
+void showHint(const QVNLiveHost& host, const QString& text)
+{
+    if (host.hint)
+        host.hint->show(text);
+}
 
 QWidget* hostWindow(const QVNLiveHost& host)
 {
@@ -198,7 +204,7 @@ QCoro::Task<QJsonObject> tapText(QVNLiveHost host, QString wanted)
     liveCandidates::checkAllowed(candidate);
     checkPressed(candidate, window);
     const QString display = candidate.match.display();
-    QVNLiveActionHint::shared().show(QVNLiveActionHint::tapText(display));
+    showHint(host, QVNLiveActionHint::tapText(display));
     if (std::optional<Press> pressing = pressOf(candidate.node(), window)) {
         auto pressed = QVNPressRelay::pressFromLoop(std::move(pressing->make));
         co_await std::move(pressed);
@@ -272,7 +278,7 @@ QCoro::Task<QJsonObject> tapPoint(QVNLiveHost host, QPointF point, std::optional
                                  + liveMatched::pointLabel(point));
 
     const QString hintLabel = label ? *label : (chosen ? chosen->match.display() : liveMatched::pointLabel(point));
-    QVNLiveActionHint::shared().show(QVNLiveActionHint::tapText(hintLabel));
+    showHint(host, QVNLiveActionHint::tapText(hintLabel));
 
     QAbstractButton* button = hitButton(hit);
     if (button && button->isEnabled() && !accessibleNode::isOwn(QAccessible::queryAccessibleInterface(button))) {
@@ -343,7 +349,7 @@ QCoro::Task<QJsonObject> type(QVNLiveHost host, QString text, std::optional<QStr
         throw pressedTarget::fieldRefusal(field);
     const QVNLiveCandidate& candidate = candidates.at(chosen);
     const QString hintLabel = fieldHintLabel(candidate);
-    QVNLiveActionHint::shared().show(QVNLiveActionHint::typeText(hintLabel));
+    showHint(host, QVNLiveActionHint::typeText(hintLabel));
     enter(text, field, window);
     QString via = QStringLiteral("field-editor");
     if (submit) {
@@ -397,7 +403,7 @@ QJsonObject scroll(const QVNLiveHost& host, const QString& direction)
     }
     if (!chosen)
         throw QVNLiveActionError(QStringLiteral("nothing to scroll ") + direction);
-    QVNLiveActionHint::shared().show(QVNLiveActionHint::scrollText(direction));
+    showHint(host, QVNLiveActionHint::scrollText(direction));
     (vertical ? chosen->verticalScrollBar() : chosen->horizontalScrollBar())->setValue(chosenTarget);
     const QPoint at = chosen->mapTo(window, QPoint(0, 0));
     const QJsonObject offset{{QStringLiteral("x"), chosen->horizontalScrollBar()->value()},
@@ -415,7 +421,7 @@ QCoro::Task<QJsonObject> back(QVNLiveHost host)
 {
     QWidget* window = hostWindow(host);
     if (QDialog* sheet = attachedSheet(window)) {
-        QVNLiveActionHint::shared().show(QVNLiveActionHint::backText());
+        showHint(host, QVNLiveActionHint::backText());
         const QString title = sheet->windowTitle();
         sheet->reject();
         co_return liveMatched::result(QJsonObject{{QStringLiteral("tag"), QStringLiteral("sheet")},
@@ -439,7 +445,7 @@ QCoro::Task<QJsonObject> back(QVNLiveHost host)
     std::optional<Press> pressing = pressOf(candidate.node(), window);
     if (!pressing)
         throw QVNLiveActionError(none);
-    QVNLiveActionHint::shared().show(QVNLiveActionHint::backText());
+    showHint(host, QVNLiveActionHint::backText());
     auto pressed = QVNPressRelay::pressFromLoop(std::move(pressing->make));
     co_await std::move(pressed);
     co_return liveMatched::result(candidate.matched(pressing->via));

@@ -1,7 +1,7 @@
 #include "QuillonKit/Views/Live/QVNLiveScreen.h"
 
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/LiveStateProvider.h"
+#include "QuillonKit/Live/LiveStateProvider.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/Live/QVNLiveActions.h"
 #include "QuillonKit/Views/Live/QVNLiveSnapshot.h"
@@ -15,7 +15,7 @@ namespace {
 
 QCoro::Task<QJsonObject> snapshotOf(std::shared_ptr<QuillonKit> kit, QVNLiveHost host)
 {
-    auto gathering = onKitThread([kit]() -> QCoro::Task<LiveContext> { co_return kit->liveContext(); });
+    auto gathering = onKitThread([kit]() -> QCoro::Task<LiveContext> { co_return kit->reports().liveContext(); });
     LiveContext context = co_await gathering;
     auto taking = QVNLiveSnapshot::take(std::move(context), QVNLiveSnapshot::applicationFacts(), liveState::provider(),
                                         true, std::move(host));
@@ -66,6 +66,8 @@ void QVNLiveScreen::follow(QVNLiveLinkController& controller, Qt::ApplicationSta
 
 void QVNLiveScreen::install(QVNLiveLinkController& controller, QVNLiveHost host)
 {
+    if (!host.hint)
+        host.hint = &controller.actionHint();
     controller.setScreen(of(std::move(host)));
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &controller,
                      [&controller](Qt::ApplicationState state) { follow(controller, state); });

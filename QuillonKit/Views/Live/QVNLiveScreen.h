@@ -5,7 +5,7 @@
 // application's state followed, so the wanted link starts when the application becomes active
 // and goes away when it is hidden. GUI thread only.
 
-#include "QuillonKit/QVNLiveLinkController.h"
+#include "QuillonKit/Live/QVNLiveLinkController.h"
 #include "QuillonKit/Views/Live/QVNLiveHost.h"
 
 namespace tavrin::quillon {

@@ -5,7 +5,7 @@
 // context, its newest log lines, the application's own state and a PNG screenshot taken with the
 // kit's floating views hidden. Never fails; GUI thread, text recognition off it.
 
-#include "QuillonKit/QVNLiveSnapshotDocument.h"
+#include "QuillonKit/Live/QVNLiveSnapshotDocument.h"
 #include "QuillonKit/Views/Live/QVNLiveHost.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/Live/QVNPressedTarget.h"
 
-#include "QuillonKit/QVNLiveDeny.h"
+#include "QuillonKit/Live/QVNLiveDeny.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "common/LiveReach.h"
 

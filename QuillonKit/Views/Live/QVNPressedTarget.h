@@ -7,7 +7,7 @@
 // the deny patterns, and a widget marked out of reach (a consent switch, a secret field), or
 // inside one, is refused. GUI thread.
 
-#include "QuillonKit/QVNLiveActionError.h"
+#include "QuillonKit/Live/QVNLiveActionError.h"
 
 #include <QPointF>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // hand-over that orders the lines before the caller reads them. A late answer, after the caller
 // gave up, finds nobody listening.
 
-#include "QuillonKit/QVNScreenItem.h"
+#include "QuillonKit/Live/QVNScreenItem.h"
 #include "common/CallTarget.h"
 
 #include <QList>

@@ -5,7 +5,7 @@
 // recognition past its time limit is stopped and answers nothing, so a snapshot never waits
 // longer than that for it.
 
-#include "QuillonKit/QVNScreenItem.h"
+#include "QuillonKit/Live/QVNScreenItem.h"
 #include "QuillonKit/Views/Live/QVNTextRecognizer.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/Live/QVNScreenReader.h"
 
-#include "QuillonKit/QVNScreenItems.h"
+#include "QuillonKit/Live/QVNScreenItems.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "QuillonKit/Views/Live/QVNScreenOCR.h"
 

@@ -4,7 +4,7 @@
 // place, from Qt's accessibility tree, completed by text recognition on a screenshot, without the
 // kit's own interface and with password fields masked. GUI thread.
 
-#include "QuillonKit/QVNScreenItem.h"
+#include "QuillonKit/Live/QVNScreenItem.h"
 #include "QuillonKit/Views/Live/QVNTextRecognizer.h"
 
 #include <qcoro/qcorotask.h>

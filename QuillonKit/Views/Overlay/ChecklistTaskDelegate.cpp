@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/Overlay/ChecklistTaskDelegate.h"
 
-#include "QuillonKit/ChecklistTaskRows.h"
+#include "QuillonKit/Checklists/ChecklistTaskRows.h"
 #include "QuillonKit/Views/Overlay/OverlayGlyph.h"
 
 #include <QAbstractScrollArea>

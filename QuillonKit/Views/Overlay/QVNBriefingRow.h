@@ -3,7 +3,7 @@
 // One row of the daily briefing: its symbol in the kit's purple, the text over as many lines as
 // it needs, and a chevron; the whole row is one button.
 
-#include "QuillonKit/QVNBriefingContent.h"
+#include "QuillonKit/Overlay/QVNBriefingContent.h"
 
 #include <QAbstractButton>
 

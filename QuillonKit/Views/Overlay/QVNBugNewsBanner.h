@@ -3,7 +3,7 @@
 // A purple banner over the host window carrying one bug news and how many more there are;
 // tapping it runs `onTap`.
 
-#include "QuillonKit/QVNBugNews.h"
+#include "QuillonKit/Overlay/QVNBugNews.h"
 
 #include <QAbstractButton>
 

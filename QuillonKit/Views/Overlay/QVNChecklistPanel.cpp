@@ -1,7 +1,7 @@
 #include "QuillonKit/Views/Overlay/QVNChecklistPanel.h"
 
-#include "QuillonKit/ChecklistTaskRows.h"
-#include "QuillonKit/QVNChecklistModel.h"
+#include "QuillonKit/Checklists/ChecklistTaskRows.h"
+#include "QuillonKit/Checklists/QVNChecklistModel.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/ChecklistTaskDelegate.h"

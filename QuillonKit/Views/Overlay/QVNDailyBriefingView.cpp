@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/Overlay/QVNDailyBriefingView.h"
 
-#include "QuillonKit/QVNMoney.h"
+#include "QuillonKit/Money/QVNMoney.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/QVNBriefingRow.h"
 #include "QuillonKit/Views/QVNUIState.h"

@@ -6,7 +6,7 @@
 // to `onPick`. Money is loaded once each time the view is first shown; without a loader there is
 // no money block.
 
-#include "QuillonKit/QVNBriefingContent.h"
+#include "QuillonKit/Overlay/QVNBriefingContent.h"
 
 #include "common/LocalCalendar.h"
 

@@ -1,10 +1,10 @@
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
 
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/KitViewCalls.h"
-#include "QuillonKit/QVNAccessModel.h"
-#include "QuillonKit/QVNCaptureState.h"
-#include "QuillonKit/QVNLiveActionHint.h"
-#include "QuillonKit/QVNLiveLinkController.h"
+#include "QuillonKit/Live/QVNLiveActionHint.h"
+#include "QuillonKit/Live/QVNLiveLinkController.h"
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNChecklistPanel.h"
@@ -101,7 +101,7 @@ QVNFeedbackOverlay* QVNFeedbackOverlay::attach(QWidget& host, OverlayOptions opt
 }
 
 QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QVNFeedbackOverlayModel::Parts parts)
-    : QObject(&host), m_host(&host)
+    : QObject(&host), m_host(&host), m_kit(parts.kit.running)
 {
     QVNUIState::shared().setShowCompensation(options.showCompensation);
     const KitViewCalls gateCalls = parts.gateCalls;
@@ -142,10 +142,9 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QV
         const auto& notice = QVNUIState::shared().notice();
         m_model->setNotice(notice ? std::optional<QString>(notice->text) : std::nullopt);
     });
-    QVNLiveActionHint& hint = QVNLiveActionHint::shared();
+    QVNLiveActionHint& hint = QVNLiveLinkController::shared().actionHint();
     m_model->setActionHint(hint.text());
-    connect(&hint, &QVNLiveActionHint::textChanged, this,
-            [this] { m_model->setActionHint(QVNLiveActionHint::shared().text()); });
+    connect(&hint, &QVNLiveActionHint::textChanged, this, [this, &hint] { m_model->setActionHint(hint.text()); });
     QVNLiveLinkController& live = QVNLiveLinkController::shared();
     connect(&live, &QVNLiveLinkController::isOnChanged, this, &QVNFeedbackOverlay::follow);
     connect(&live, &QVNLiveLinkController::statusChanged, this, &QVNFeedbackOverlay::follow);
@@ -196,19 +195,19 @@ void QVNFeedbackOverlay::follow()
         return;
     m_following = true;
     const QSizeF size = m_host->size();
-    const QPointF centre = m_model->shownCenter(size);
+    const QPointF centre = m_model->placement().shownCenter(size);
     const bool shortcuts = m_model->ready();
     m_reportShortcut->setEnabled(shortcuts);
     m_menuShortcut->setEnabled(shortcuts);
 
     m_dim->setGeometry(m_host->rect());
-    m_dim->setVisible(m_model->showsMenu());
-    if (m_model->showsMenu())
+    m_dim->setVisible(m_model->layers().showsMenu());
+    if (m_model->layers().showsMenu())
         m_menu->refresh(centre);
-    m_menu->setVisible(m_model->showsMenu());
+    m_menu->setVisible(m_model->layers().showsMenu());
     m_button->refresh();
     m_button->move((centre - QPointF(QVNOverlayButton::side, QVNOverlayButton::side) / 2).toPoint());
-    m_button->setVisible(m_model->showsButton());
+    m_button->setVisible(m_model->layers().showsButton());
     placeChecklist();
     placeNotice();
     placeBanner();
@@ -225,18 +224,18 @@ void QVNFeedbackOverlay::placeChecklist()
     const int width = m_host->width() - 16;
     const int height = std::min(m_checklist->sizeHint().height(), int(m_host->height() * 0.4));
     m_checklist->setGeometry(8, m_host->height() - 8 - height, width, height);
-    m_checklist->setVisible(m_model->showsChecklist());
+    m_checklist->setVisible(m_model->layers().showsChecklist());
 }
 
 void QVNFeedbackOverlay::placeNotice()
 {
-    m_notice->setVisible(m_model->showsNotice());
-    if (!m_model->notice())
+    m_notice->setVisible(m_model->layers().showsNotice());
+    if (!m_model->layers().notice())
         return;
     const auto& kept = QVNUIState::shared().notice();
-    const QColor fill = kept && kept->text == *m_model->notice() ? kept->color : QVNUIState::orange();
+    const QColor fill = kept && kept->text == *m_model->layers().notice() ? kept->color : QVNUIState::orange();
     m_notice->setStyleSheet(pillStyle(fill, 14, 8, false));
-    m_notice->setText(*m_model->notice());
+    m_notice->setText(*m_model->layers().notice());
     m_notice->setMaximumWidth(std::min(m_host->width() - 32, 420));
     m_notice->adjustSize();
     const QSize shown = m_notice->size();
@@ -245,7 +244,7 @@ void QVNFeedbackOverlay::placeNotice()
 
 void QVNFeedbackOverlay::placeBanner()
 {
-    const std::optional<OverlayBanner>& banner = m_model->banner();
+    const std::optional<OverlayBanner>& banner = m_model->layers().banner();
     const QString key = banner ? banner->news.id + u'/' + QString::number(banner->more) : QString();
     if (key != m_bannerShown) {
         delete m_banner.data();
@@ -259,7 +258,7 @@ void QVNFeedbackOverlay::placeBanner()
     }
     if (!m_banner)
         return;
-    m_banner->setVisible(m_model->showsBanner());
+    m_banner->setVisible(m_model->layers().showsBanner());
     const int width = std::min(m_host->width() - 24, 480);
     const int height = m_banner->sizeHint().height();
     m_banner->setGeometry(m_host->width() / 2 - width / 2, 52 - height / 2, width, height);
@@ -267,10 +266,10 @@ void QVNFeedbackOverlay::placeBanner()
 
 void QVNFeedbackOverlay::placeHint()
 {
-    m_hint->setVisible(m_model->showsHint());
-    if (!m_model->actionHint())
+    m_hint->setVisible(m_model->layers().showsHint());
+    if (!m_model->layers().actionHint())
         return;
-    m_hint->setText(*m_model->actionHint());
+    m_hint->setText(*m_model->layers().actionHint());
     m_hint->setMaximumWidth(m_host->width() - 32);
     m_hint->adjustSize();
     m_hint->move(m_host->width() / 2 - m_hint->width() / 2, 28 - m_hint->height() / 2);

@@ -11,8 +11,9 @@
 //
 // attach() is the one entry: in a store build it makes nothing and answers null.
 
+#include "QuillonKit/KitSource.h"
+#include "QuillonKit/Overlay/QVNFeedbackOverlayModel.h"
 #include "QuillonKit/QVNChannel.h"
-#include "QuillonKit/QVNFeedbackOverlayModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -63,6 +64,8 @@ private:
     void activationChanged();
 
     QWidget* m_host;
+    // The running kit, for the sheets that read it themselves.
+    KitSource m_kit;
     std::unique_ptr<QVNFeedbackOverlayModel> m_model;
     QVNOverlaySheets* m_sheets;
     QVNPhoneGateSheet* m_gateSheet;

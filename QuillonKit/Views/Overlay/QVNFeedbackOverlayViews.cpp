@@ -1,7 +1,7 @@
 // The kit's own views in the overlay's sheet slots.
 
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/QVNLiveNote.h"
+#include "QuillonKit/Live/QVNLiveNote.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/Overlay/QVNDailyBriefingView.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
@@ -28,13 +28,13 @@ namespace tavrin::quillon {
 namespace {
 
 // The tester's money for the briefing; nothing without a started kit or when the call fails.
-QCoro::Task<std::optional<QVNMoney>> moneyOfKit()
+QCoro::Task<std::optional<QVNMoney>> moneyOfKit(KitSource source)
 {
-    const std::shared_ptr<QuillonKit> kit = QuillonKit::shared();
+    const std::shared_ptr<QuillonKit> kit = runningKit(source);
     if (!kit)
         co_return std::nullopt;
     try {
-        auto asking = onKitThread([kit]() { return kit->getMyMoney(); });
+        auto asking = onKitThread([kit]() { return kit->account().getMyMoney(); });
         QVNMoney money = co_await asking;
         co_return money;
     } catch (const std::exception&) {
@@ -42,9 +42,9 @@ QCoro::Task<std::optional<QVNMoney>> moneyOfKit()
     }
 }
 
-QCoro::Task<> sendNote(QString text, QVNLiveNoteDraft draft)
+QCoro::Task<> sendNote(KitSource source, QString text, QVNLiveNoteDraft draft)
 {
-    auto sending = QVNLiveNote::send(QuillonKit::shared(), std::move(text), std::move(draft));
+    auto sending = QVNLiveNote::send(runningKit(source), std::move(text), std::move(draft));
     const QString notice = co_await sending;
     QVNUIState::shared().show(notice, QVNUIState::orange(), QVNUIState::shortNoticeSeconds);
 }
@@ -76,6 +76,7 @@ void QVNFeedbackOverlay::installViews()
 {
     QVNOverlaySheets& sheets = *m_sheets;
     QVNFeedbackOverlayModel* model = m_model.get();
+    const KitSource kit = m_kit;
 
     if (m_bugReport)
         bindToPresenter(sheets, OverlaySheet::bugReport, m_bugReport, this);
@@ -85,18 +86,19 @@ void QVNFeedbackOverlay::installViews()
                         [](QWidget* host) { return QVNFeedbackSheet::presentGeneralFeedback(host, QVNChannel::beta); });
     sheets.setPresenter(OverlaySheet::sessionEnd,
                         [](QWidget* host) { return QVNFeedbackSheet::presentSessionEnd(host, QVNChannel::beta); });
-    sheets.setView(OverlaySheet::dashboard, [](std::function<void()> close) {
+    sheets.setView(OverlaySheet::dashboard, [kit](std::function<void()> close) {
         QVNTesterDashboardView::LinkedPages pages;
         pages.tasks = [] { return new QVNTaskTrackingPanel(); };
         pages.sessionDetails = [] { return new QVNSessionDetailsView(); };
-        return new QVNTesterDashboardView(close, pages);
+        return new QVNTesterDashboardView(kit, close, pages);
     });
-    sheets.setView(OverlaySheet::myBugs, [](std::function<void()>) { return new QVNMyBugsView(); });
-    sheets.setView(OverlaySheet::retests, [](std::function<void()>) { return new QVNRetestQueueView(); });
-    sheets.setView(OverlaySheet::notifications, [](std::function<void()>) { return new QVNNotificationsView(); });
-    sheets.setView(OverlaySheet::money,
-                   [](std::function<void()>) { return new QVNMyMoneyView(QVNUIState::shared().showCompensation()); });
-    sheets.setView(OverlaySheet::briefing, [model](std::function<void()>) -> QWidget* {
+    sheets.setView(OverlaySheet::myBugs, [kit](std::function<void()>) { return new QVNMyBugsView(kit); });
+    sheets.setView(OverlaySheet::retests, [kit](std::function<void()>) { return new QVNRetestQueueView(kit); });
+    sheets.setView(OverlaySheet::notifications, [kit](std::function<void()>) { return new QVNNotificationsView(kit); });
+    sheets.setView(OverlaySheet::money, [kit](std::function<void()>) {
+        return new QVNMyMoneyView(kit, QVNUIState::shared().showCompensation());
+    });
+    sheets.setView(OverlaySheet::briefing, [model, kit](std::function<void()>) -> QWidget* {
         const std::optional<QVNBriefingRequest>& request = model->briefing();
         QVNDailyBriefingView::Inputs inputs;
         inputs.now = QDateTime::currentDateTime();
@@ -108,14 +110,14 @@ void QVNFeedbackOverlay::installViews()
             inputs.content.openChecklistTasks = int(request->openTasks);
         }
         if (QVNUIState::shared().showCompensation())
-            inputs.loadMoney = [] { return moneyOfKit(); };
+            inputs.loadMoney = [kit] { return moneyOfKit(kit); };
         return new QVNDailyBriefingView(inputs, [model](QVNBriefingAction action) { model->briefingPicked(action); });
     });
-    sheets.setView(OverlaySheet::liveNote, [model](std::function<void()> close) {
+    sheets.setView(OverlaySheet::liveNote, [model, kit](std::function<void()> close) {
         const std::optional<QVNLiveNoteDraft> draft = model->liveNote();
-        return new QVNLiveNoteSheet([close, draft](std::optional<QString> text) {
+        return new QVNLiveNoteSheet([close, draft, kit](std::optional<QString> text) {
             if (text && draft)
-                sendNote(*text, *draft);
+                sendNote(kit, *text, *draft);
             close();
         });
     });

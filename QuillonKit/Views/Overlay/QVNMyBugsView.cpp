@@ -17,14 +17,14 @@ constexpr int bugListLimit = 50;
 
 QCoro::Task<std::vector<MyBugItem>> fetchReports(std::shared_ptr<QuillonKit> kit)
 {
-    auto asking = onKitThread([kit]() { return kit->getMyBugReports(bugListLimit, std::nullopt); });
+    auto asking = onKitThread([kit]() { return kit->reports().getMyBugReports(bugListLimit, std::nullopt); });
     co_return co_await asking;
 }
 
 } // namespace
 
-QVNMyBugsView::QVNMyBugsView(QWidget* parent)
-    : QWidget(parent), m_page(new KitListPage(QStringLiteral("qvn_my_bugs"), this))
+QVNMyBugsView::QVNMyBugsView(KitSource kit, QWidget* parent)
+    : QWidget(parent), m_kit(std::move(kit)), m_page(new KitListPage(QStringLiteral("qvn_my_bugs"), this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -41,7 +41,7 @@ void QVNMyBugsView::showEvent(QShowEvent* event)
 QCoro::Task<> QVNMyBugsView::load()
 {
     QPointer<QVNMyBugsView> alive(this);
-    const std::shared_ptr<QuillonKit> kit = QuillonKit::shared();
+    const std::shared_ptr<QuillonKit> kit = runningKit(m_kit);
     if (kit) {
         std::vector<MyBugItem> fetched;
         try {

@@ -3,7 +3,9 @@
 // The tester's own bug reports with their status, as the service lists them (the newest 50).
 // Loads each time it is shown; a failed load shows the empty list. GUI thread only.
 
-#include "QuillonKit/MyBugItem.h"
+#include "QuillonKit/Wire/MyBugItem.h"
+
+#include "QuillonKit/KitSource.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -18,7 +20,7 @@ class QVNMyBugsView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit QVNMyBugsView(QWidget* parent = nullptr);
+    explicit QVNMyBugsView(KitSource kit, QWidget* parent = nullptr);
 
     const std::vector<MyBugItem>& items() const { return m_items; }
     bool isLoaded() const { return m_loaded; }
@@ -30,6 +32,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    KitSource m_kit;
     QCoro::Task<> load();
     void refresh();
 

@@ -1,8 +1,8 @@
 #include "QuillonKit/Views/Overlay/QVNMyMoneyView.h"
 
 #include "QuillonKit/KitThread.h"
+#include "QuillonKit/Money/QVNMoneyLabels.h"
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNMoneyLabels.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/KitInlineList.h"
@@ -25,7 +25,7 @@ using kitLook::TextStyle;
 
 QCoro::Task<QVNMoney> fetchMoney(std::shared_ptr<QuillonKit> kit)
 {
-    auto asking = onKitThread([kit]() { return kit->getMyMoney(); });
+    auto asking = onKitThread([kit]() { return kit->account().getMyMoney(); });
     co_return co_await asking;
 }
 
@@ -45,8 +45,9 @@ QLabel* text(TextStyle style, const QString& shown, QWidget* parent, const QStri
 
 } // namespace
 
-QVNMyMoneyView::QVNMyMoneyView(bool showCompensation, QWidget* parent)
+QVNMyMoneyView::QVNMyMoneyView(KitSource kit, bool showCompensation, QWidget* parent)
     : QWidget(parent),
+      m_kit(std::move(kit)),
       m_showCompensation(showCompensation),
       m_refresh(new QToolButton(this)),
       m_scroll(new QScrollArea(this))
@@ -136,7 +137,7 @@ QCoro::Task<> QVNMyMoneyView::load()
     QPointer<QVNMyMoneyView> alive(this);
     m_loading = true;
     refresh();
-    const std::shared_ptr<QuillonKit> kit = QuillonKit::shared();
+    const std::shared_ptr<QuillonKit> kit = runningKit(m_kit);
     std::optional<QVNMoney> loaded;
     if (kit) {
         try {

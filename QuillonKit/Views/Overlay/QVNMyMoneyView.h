@@ -5,7 +5,9 @@
 // shown and on refresh or retry; once figures have arrived they stay, also when a refresh fails.
 // GUI thread only.
 
-#include "QuillonKit/QVNMoney.h"
+#include "QuillonKit/Money/QVNMoney.h"
+
+#include "QuillonKit/KitSource.h"
 
 #include <QCoro/QCoroTask>
 #include <QTimeZone>
@@ -36,7 +38,7 @@ public:
     };
 
     // `showCompensation`: pay is agreed for this test, so real money shows its amounts too.
-    explicit QVNMyMoneyView(bool showCompensation, QWidget* parent = nullptr);
+    QVNMyMoneyView(KitSource kit, bool showCompensation, QWidget* parent = nullptr);
 
     static Lines lines(const QVNMoney& money, bool showCompensation);
     static QString entryTitle(const QVNMoneyEntry& entry);
@@ -53,6 +55,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    KitSource m_kit;
     QCoro::Task<> load();
     void refresh();
     QWidget* content(const QVNMoney& money);

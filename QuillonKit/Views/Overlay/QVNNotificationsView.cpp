@@ -19,7 +19,7 @@ QCoro::Task<std::optional<std::vector<QvnNotification>>> fetchNotifications(std:
 {
     auto asking = onKitThread([kit]() -> QCoro::Task<std::optional<std::vector<QvnNotification>>> {
         try {
-            auto reading = kit->getMyNotifications(notificationLimit, false);
+            auto reading = kit->account().getMyNotifications(notificationLimit, false);
             NotificationsResult result = co_await reading;
             co_return std::move(result.notifications);
         } catch (...) {
@@ -35,7 +35,7 @@ QCoro::Task<> markRead(std::shared_ptr<QuillonKit> kit, QStringList ids)
     auto marking = onKitThread([kit, ids]() -> QCoro::Task<> {
         for (const QString& id : ids) {
             try {
-                auto mark = kit->markNotificationsRead(id);
+                auto mark = kit->account().markNotificationsRead(id);
                 co_await mark;
             } catch (...) {
                 continue;
@@ -47,8 +47,8 @@ QCoro::Task<> markRead(std::shared_ptr<QuillonKit> kit, QStringList ids)
 
 } // namespace
 
-QVNNotificationsView::QVNNotificationsView(QWidget* parent)
-    : QWidget(parent), m_page(new KitListPage(QStringLiteral("qvn_notifications"), this))
+QVNNotificationsView::QVNNotificationsView(KitSource kit, QWidget* parent)
+    : QWidget(parent), m_kit(std::move(kit)), m_page(new KitListPage(QStringLiteral("qvn_notifications"), this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +65,7 @@ void QVNNotificationsView::showEvent(QShowEvent* event)
 QCoro::Task<> QVNNotificationsView::load()
 {
     QPointer<QVNNotificationsView> alive(this);
-    const std::shared_ptr<QuillonKit> kit = QuillonKit::shared();
+    const std::shared_ptr<QuillonKit> kit = runningKit(m_kit);
     if (kit) {
         auto fetching = fetchNotifications(kit);
         std::optional<std::vector<QvnNotification>> fetched = co_await fetching;

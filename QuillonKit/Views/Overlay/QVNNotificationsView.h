@@ -5,7 +5,9 @@
 // meanwhile are marked unseen; a failed load marks nothing. Rows keep the read state they were
 // fetched with until the next load. GUI thread only.
 
-#include "QuillonKit/QvnNotification.h"
+#include "QuillonKit/Wire/QvnNotification.h"
+
+#include "QuillonKit/KitSource.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -20,7 +22,7 @@ class QVNNotificationsView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit QVNNotificationsView(QWidget* parent = nullptr);
+    explicit QVNNotificationsView(KitSource kit, QWidget* parent = nullptr);
 
     const std::vector<QvnNotification>& items() const { return m_items; }
     bool isLoaded() const { return m_loaded; }
@@ -33,6 +35,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    KitSource m_kit;
     QCoro::Task<> load();
     void refresh();
 

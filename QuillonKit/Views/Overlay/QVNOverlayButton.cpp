@@ -1,7 +1,7 @@
 #include "QuillonKit/Views/Overlay/QVNOverlayButton.h"
 
-#include "QuillonKit/OverlayTexts.h"
-#include "QuillonKit/QVNFeedbackOverlayModel.h"
+#include "QuillonKit/Overlay/OverlayTexts.h"
+#include "QuillonKit/Overlay/QVNFeedbackOverlayModel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,7 +81,7 @@ QVNOverlayButton::QVNOverlayButton(QVNFeedbackOverlayModel& model, QWidget* host
 
 void QVNOverlayButton::refresh()
 {
-    setAccessibleName(overlayTexts::buttonLabel(m_model.expanded()));
+    setAccessibleName(overlayTexts::buttonLabel(m_model.layers().expanded()));
     setAccessibleDescription(overlayTexts::buttonHint());
     setToolTip(overlayTexts::buttonHint());
     update();
@@ -98,20 +98,21 @@ void QVNOverlayButton::paintEvent(QPaintEvent*)
     painter.setBrush(overlayRed);
     painter.setPen(QPen(Qt::white, 3));
     painter.drawEllipse(body.adjusted(1.5, 1.5, -1.5, -1.5));
-    if (m_model.expanded())
+    if (m_model.layers().expanded())
         drawCross(painter, body.center());
     else
         drawLadybug(painter, body.center());
 
-    if (m_model.unreadCount() >= 1) {
-        const QString text = overlayTexts::badgeText(m_model.unreadCount());
+    if (m_model.counts().unreadCount() >= 1) {
+        const QString text = overlayTexts::badgeText(m_model.counts().unreadCount());
         const double width = std::max(24.0, 10.0 + 8.0 * text.size());
         const QRectF box(body.right() + 6 - width + 6, body.top() - 6, width, 24);
         drawBadge(painter, box, text, badgeYellow, Qt::black, Qt::white, 13);
     }
-    if (m_model.crashCount() >= 1) {
+    if (m_model.counts().crashCount() >= 1) {
         const QRectF box(body.right() - 16 + 4, body.top() + 40, 20, 20);
-        drawBadge(painter, box, overlayTexts::badgeText(m_model.crashCount()), Qt::white, overlayRed, overlayRed, 10);
+        drawBadge(painter, box, overlayTexts::badgeText(m_model.counts().crashCount()), Qt::white, overlayRed,
+                  overlayRed, 10);
     }
 }
 
@@ -146,7 +147,7 @@ void QVNOverlayButton::mouseMoveEvent(QMouseEvent* event)
         m_dragging = true;
     if (m_dragging) {
         m_longPress->stop();
-        m_model.dragMoved(moved);
+        m_model.placement().dragMoved(moved);
         Q_EMIT this->moved();
     }
 }
@@ -162,7 +163,7 @@ void QVNOverlayButton::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (m_dragging) {
         m_dragging = false;
-        m_model.dragEnded(moved, reach());
+        m_model.placement().dragEnded(moved, reach());
         Q_EMIT this->moved();
         return;
     }

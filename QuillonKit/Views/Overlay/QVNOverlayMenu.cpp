@@ -1,8 +1,8 @@
 #include "QuillonKit/Views/Overlay/QVNOverlayMenu.h"
 
-#include "QuillonKit/OverlayGeometry.h"
-#include "QuillonKit/OverlayTexts.h"
-#include "QuillonKit/QVNFeedbackOverlayModel.h"
+#include "QuillonKit/Overlay/OverlayGeometry.h"
+#include "QuillonKit/Overlay/OverlayTexts.h"
+#include "QuillonKit/Overlay/QVNFeedbackOverlayModel.h"
 #include "QuillonKit/Views/KitLook.h"
 
 #include <QHBoxLayout>
@@ -134,7 +134,7 @@ void QVNOverlayMenu::rebuild()
         m_layout->addWidget(header(u"☺  "_qs + overlayTexts::handleHeader(*handle), u"qvn_menu_handle"_qs));
         m_layout->addWidget(divider());
     }
-    if (const std::optional<TaskProgress>& progress = m_model.taskProgress()) {
+    if (const std::optional<TaskProgress>& progress = m_model.counts().taskProgress()) {
         auto* row = new QPushButton;
         row->setObjectName(QStringLiteral("qvn_menu_task_progress"));
         row->setFlat(true);

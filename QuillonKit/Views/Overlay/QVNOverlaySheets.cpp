@@ -1,7 +1,7 @@
 #include "QuillonKit/Views/Overlay/QVNOverlaySheets.h"
 
-#include "QuillonKit/OverlayTexts.h"
-#include "QuillonKit/QVNFeedbackOverlayModel.h"
+#include "QuillonKit/Overlay/OverlayTexts.h"
+#include "QuillonKit/Overlay/QVNFeedbackOverlayModel.h"
 #include "QuillonKit/QVNLog.h"
 
 #include <QDialog>

@@ -6,7 +6,7 @@
 // that state. A slot without a view clears its state at once, so nothing waits on a sheet that
 // cannot show.
 
-#include "QuillonKit/OverlaySheet.h"
+#include "QuillonKit/Overlay/OverlaySheet.h"
 
 #include <QObject>
 #include <QPointer>

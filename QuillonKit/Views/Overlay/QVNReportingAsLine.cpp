@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/Overlay/QVNReportingAsLine.h"
 
-#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/OverlayGlyphLabel.h"

@@ -18,26 +18,26 @@ namespace {
 
 QCoro::Task<std::vector<RetestItem>> fetchRetests(std::shared_ptr<QuillonKit> kit)
 {
-    auto asking = onKitThread([kit]() { return kit->getMyRetests(std::nullopt); });
+    auto asking = onKitThread([kit]() { return kit->tasks().getMyRetests(std::nullopt); });
     co_return co_await asking;
 }
 
 QCoro::Task<> verify(std::shared_ptr<QuillonKit> kit, QString id, std::optional<RetestVerdicts::StepVerdicts> verdicts)
 {
-    auto sending = onKitThread([kit, id, verdicts]() { return kit->verifyRetest(id, verdicts); });
+    auto sending = onKitThread([kit, id, verdicts]() { return kit->tasks().verifyRetest(id, verdicts); });
     co_await sending;
 }
 
 QCoro::Task<> reopen(std::shared_ptr<QuillonKit> kit, QString id, std::optional<RetestVerdicts::StepVerdicts> verdicts)
 {
-    auto sending = onKitThread([kit, id, verdicts]() { return kit->reopenRetest(id, std::nullopt, verdicts); });
+    auto sending = onKitThread([kit, id, verdicts]() { return kit->tasks().reopenRetest(id, std::nullopt, verdicts); });
     co_await sending;
 }
 
 } // namespace
 
-QVNRetestQueueView::QVNRetestQueueView(QWidget* parent)
-    : QWidget(parent), m_page(new KitListPage(QStringLiteral("qvn_retests"), this))
+QVNRetestQueueView::QVNRetestQueueView(KitSource kit, QWidget* parent)
+    : QWidget(parent), m_kit(std::move(kit)), m_page(new KitListPage(QStringLiteral("qvn_retests"), this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +63,7 @@ void QVNRetestQueueView::showEvent(QShowEvent* event)
 QCoro::Task<> QVNRetestQueueView::load()
 {
     QPointer<QVNRetestQueueView> alive(this);
-    const std::shared_ptr<QuillonKit> kit = QuillonKit::shared();
+    const std::shared_ptr<QuillonKit> kit = runningKit(m_kit);
     if (kit) {
         std::vector<RetestItem> fetched;
         try {
@@ -90,7 +90,7 @@ QCoro::Task<> QVNRetestQueueView::act(QString requestId, Answer answer)
     QPointer<QVNRetestQueueView> alive(this);
     m_busyId = requestId;
     showStates();
-    if (const std::shared_ptr<QuillonKit> kit = QuillonKit::shared()) {
+    if (const std::shared_ptr<QuillonKit> kit = runningKit(m_kit)) {
         try {
             auto answering = answer(kit);
             co_await answering;

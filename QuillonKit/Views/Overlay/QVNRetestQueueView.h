@@ -5,8 +5,10 @@
 // and "Still broken". Every answer reloads the queue; the thumbs live as long as the view.
 // GUI thread only.
 
-#include "QuillonKit/RetestItem.h"
-#include "QuillonKit/RetestVerdicts.h"
+#include "QuillonKit/Checklists/RetestItem.h"
+#include "QuillonKit/Checklists/RetestVerdicts.h"
+
+#include "QuillonKit/KitSource.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -26,7 +28,7 @@ class QVNRetestQueueView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit QVNRetestQueueView(QWidget* parent = nullptr);
+    explicit QVNRetestQueueView(KitSource kit, QWidget* parent = nullptr);
 
     const std::vector<RetestItem>& items() const { return m_items; }
     bool isLoaded() const { return m_loaded; }
@@ -43,6 +45,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    KitSource m_kit;
     using Answer = std::function<QCoro::Task<>(std::shared_ptr<QuillonKit>)>;
 
     QCoro::Task<> load();

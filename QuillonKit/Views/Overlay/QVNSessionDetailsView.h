@@ -4,7 +4,7 @@
 // and the activity counters, read once from the kit's local snapshot each time the view shows.
 // Without a kit the view stays empty.
 
-#include "QuillonKit/OverlayKitCalls.h"
+#include "QuillonKit/Overlay/OverlayKitCalls.h"
 
 #include <QWidget>
 

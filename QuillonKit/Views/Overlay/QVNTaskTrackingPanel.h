@@ -4,8 +4,8 @@
 // Start on an assigned task, Done on one in progress. Every start or done reloads the list, so
 // a row shows what the service now says; failures show nothing but that unchanged status.
 
-#include "QuillonKit/AssignedTasks.h"
-#include "QuillonKit/OverlayKitCalls.h"
+#include "QuillonKit/Checklists/AssignedTasks.h"
+#include "QuillonKit/Overlay/OverlayKitCalls.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -27,7 +27,7 @@ constexpr int reportsPage = 10;
 
 QCoro::Task<SessionSnapshot> snapshotOf(std::shared_ptr<QuillonKit> kit)
 {
-    auto asking = onKitThread([kit]() -> QCoro::Task<SessionSnapshot> { co_return kit->sessionSnapshot(); });
+    auto asking = onKitThread([kit]() -> QCoro::Task<SessionSnapshot> { co_return kit->reports().sessionSnapshot(); });
     co_return co_await asking;
 }
 
@@ -35,7 +35,7 @@ QCoro::Task<std::optional<TesterPointsResult>> pointsOf(std::shared_ptr<QuillonK
 {
     auto asking = onKitThread([kit]() -> QCoro::Task<std::optional<TesterPointsResult>> {
         try {
-            auto reading = kit->getMyPoints();
+            auto reading = kit->account().getMyPoints();
             co_return co_await reading;
         } catch (...) {
             co_return std::nullopt;
@@ -48,7 +48,7 @@ QCoro::Task<std::vector<WeeklySummaryResponse>> reportsOf(std::shared_ptr<Quillo
 {
     auto asking = onKitThread([kit]() -> QCoro::Task<std::vector<WeeklySummaryResponse>> {
         try {
-            auto reading = kit->getSubmissions(std::nullopt, reportsPage, 0);
+            auto reading = kit->weekly().getSubmissions(std::nullopt, reportsPage, 0);
             co_return co_await reading;
         } catch (...) {
             co_return std::vector<WeeklySummaryResponse>{};
@@ -84,8 +84,10 @@ QLabel* hint(QVBoxLayout* section, const QString& text, const QString& name)
 
 } // namespace
 
-QVNTesterDashboardView::QVNTesterDashboardView(std::function<void()> onClose, LinkedPages pages, QWidget* parent)
+QVNTesterDashboardView::QVNTesterDashboardView(KitSource kit, std::function<void()> onClose, LinkedPages pages,
+                                               QWidget* parent)
     : QWidget(parent),
+      m_kit(std::move(kit)),
       m_onClose(std::move(onClose)),
       m_pages(std::move(pages)),
       m_stack(new QStackedWidget(this)),
@@ -150,7 +152,7 @@ void QVNTesterDashboardView::showEvent(QShowEvent* event)
 QCoro::Task<> QVNTesterDashboardView::load()
 {
     QPointer<QVNTesterDashboardView> alive(this);
-    if (const std::shared_ptr<QuillonKit> kit = QuillonKit::shared()) {
+    if (const std::shared_ptr<QuillonKit> kit = runningKit(m_kit)) {
         auto snapshotting = snapshotOf(kit);
         SessionSnapshot snapshot = co_await snapshotting;
         if (!alive)
@@ -243,11 +245,11 @@ QWidget* QVNTesterDashboardView::overview()
         more->addWidget(button);
     };
     link(QStringLiteral("qvn_dashboard_my_bugs"), QVNL10n::text(u"My bug reports", u"Meine Fehlerberichte"),
-         [] { return new QVNMyBugsView; });
+         [kit = m_kit] { return new QVNMyBugsView(kit); });
     link(QStringLiteral("qvn_dashboard_notifications"), QVNL10n::text(u"Notifications", u"Nachrichten"),
-         [] { return new QVNNotificationsView; });
+         [kit = m_kit] { return new QVNNotificationsView(kit); });
     link(QStringLiteral("qvn_dashboard_retests"), QVNL10n::text(u"Retest requests", u"Nachtests"),
-         [] { return new QVNRetestQueueView; });
+         [kit = m_kit] { return new QVNRetestQueueView(kit); });
     link(QStringLiteral("qvn_dashboard_tasks"), QVNL10n::text(u"My tasks", u"Meine Aufgaben"), m_pages.tasks);
     link(QStringLiteral("qvn_dashboard_session"), QVNL10n::text(u"Session details", u"Sitzungsdetails"),
          m_pages.sessionDetails);

@@ -5,8 +5,10 @@
 // the page with a way back. Only reads; loads each time it is shown. GUI thread only.
 
 #include "QuillonKit/SessionSnapshot.h"
-#include "QuillonKit/TesterPointsResult.h"
-#include "QuillonKit/WeeklySummaryResponse.h"
+#include "QuillonKit/Wire/TesterPointsResult.h"
+#include "QuillonKit/Wire/WeeklySummaryResponse.h"
+
+#include "QuillonKit/KitSource.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -34,7 +36,8 @@ public:
 
     // `onClose` ends the sheet the dashboard stands in, through its Close button; a dashboard
     // shown inside another page (a tab) gets none and shows no Close.
-    explicit QVNTesterDashboardView(std::function<void()> onClose, LinkedPages pages = {}, QWidget* parent = nullptr);
+    QVNTesterDashboardView(KitSource kit, std::function<void()> onClose, LinkedPages pages = {},
+                           QWidget* parent = nullptr);
 
     const std::optional<TesterPointsResult>& points() const { return m_points; }
     const std::vector<WeeklySummaryResponse>& submissions() const { return m_submissions; }
@@ -55,6 +58,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    KitSource m_kit;
     QCoro::Task<> load();
     void refresh();
     QWidget* overview();

@@ -4,8 +4,8 @@
 // thumbs-down per acceptance step, the failed-step hint, and the two answers. Shows the
 // verdicts and the busy mark it is given; what a tap means is the queue's.
 
-#include "QuillonKit/RetestItem.h"
-#include "QuillonKit/RetestVerdicts.h"
+#include "QuillonKit/Checklists/RetestItem.h"
+#include "QuillonKit/Checklists/RetestVerdicts.h"
 
 #include <QWidget>
 

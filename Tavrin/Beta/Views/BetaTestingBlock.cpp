@@ -1,6 +1,6 @@
 #include "Tavrin/Beta/Views/BetaTestingBlock.h"
 
-#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "Tavrin/Beta/BetaSettings.h"
 #include "Tavrin/Beta/BetaTexts.h"
 #include "Tavrin/Beta/QuillonKitService.h"

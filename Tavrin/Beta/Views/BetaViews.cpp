@@ -1,6 +1,6 @@
 #include "Tavrin/Beta/Views/BetaViews.h"
 
-#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
 #include "Tavrin/Beta/BetaSettings.h"

@@ -1,6 +1,6 @@
 #include "Tavrin/Beta/Views/BugReportView.h"
 
-#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/Views/QVNPrivacyCheck.h"
 #include "Tavrin/Beta/BetaSettings.h"
 #include "Tavrin/Beta/BetaTexts.h"

@@ -10,7 +10,7 @@
 // service refused it for good, or it could not be saved), keeps the text for another try or to
 // copy, and says why; a refused one turns to the not-a-tester panel with the reason on top.
 
-#include "QuillonKit/QVNAccess.h"
+#include "QuillonKit/Access/QVNAccess.h"
 #include "Tavrin/Beta/ReportResult.h"
 #include "Tavrin/Beta/SubmitStatus.h"
 

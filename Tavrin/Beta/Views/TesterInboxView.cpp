@@ -1,6 +1,7 @@
 #include "Tavrin/Beta/Views/TesterInboxView.h"
 
 #include "QuillonKit/QVNL10n.h"
+#include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/Overlay/QVNMyBugsView.h"
 #include "QuillonKit/Views/Overlay/QVNNotificationsView.h"
 #include "QuillonKit/Views/Overlay/QVNTesterDashboardView.h"
@@ -27,10 +28,12 @@ TesterInboxView::TesterInboxView(QWidget* parent) : QWidget(parent)
     // The inbox is a page, not a sheet: the dashboard in its tab has nothing to close.
     // In the language of the kit's own texts inside the tabs.
     using quillon::QVNL10n;
-    tabs->addTab(new quillon::QVNTesterDashboardView(nullptr), icon("chart.bar"),
+    // The tabs read the kit of the process each time they load.
+    const quillon::KitSource kit = [] { return quillon::QuillonKit::shared(); };
+    tabs->addTab(new quillon::QVNTesterDashboardView(kit, nullptr), icon("chart.bar"),
                  QVNL10n::text(u"My Testing", u"Mein Testing"));
-    tabs->addTab(new quillon::QVNMyBugsView, icon("ladybug"), QVNL10n::text(u"My Reports", u"Meine Reports"));
-    tabs->addTab(new quillon::QVNNotificationsView, icon("bell"), QVNL10n::text(u"Notices", u"Hinweise"));
+    tabs->addTab(new quillon::QVNMyBugsView(kit), icon("ladybug"), QVNL10n::text(u"My Reports", u"Meine Reports"));
+    tabs->addTab(new quillon::QVNNotificationsView(kit), icon("bell"), QVNL10n::text(u"Notices", u"Hinweise"));
     layout->addWidget(tabs);
 }
 

@@ -3,7 +3,7 @@
 // The kit's verification (invite, phone, ready) as a window-modal sheet over a window of the
 // application; `onClose` hears the access it ended with, once, and the sheet goes.
 
-#include "QuillonKit/QVNAccess.h"
+#include "QuillonKit/Access/QVNAccess.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // "chained" and "chained-exception" first install crash writers of their own, which the kit's must
 // hand over to: they print "earlier writer ran" or "earlier terminate ran" and die by the signal.
 
-#include "QuillonKit/CrashHandler.h"
+#include "QuillonKit/Crash/CrashHandler.h"
 
 #include <QString>
 

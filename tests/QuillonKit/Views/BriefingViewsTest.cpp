@@ -1,6 +1,6 @@
-#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
+#include "QuillonKit/Money/QVNMoney.h"
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNMoney.h"
 #include "QuillonKit/Views/Overlay/QVNBriefingRow.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNDailyBriefingView.h"

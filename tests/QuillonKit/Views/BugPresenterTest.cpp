@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
 #include "QuillonKit/Views/QVNScreenshotAnnotationEditor.h"
 #include "QuillonKit/Views/Screenshot.h"

@@ -3,7 +3,7 @@
 // Kit calls for the bug report wizard as a test scripts them: the outcome to answer, and every
 // report handed over written down with its attachments.
 
-#include "QuillonKit/BugReportCalls.h"
+#include "QuillonKit/Reports/BugReportCalls.h"
 
 #include <memory>
 #include <vector>

@@ -93,7 +93,7 @@ private Q_SLOTS:
         service.service.setDown(false);
         service.kit.advance(60 * 60);
         service.kit.onKit([k = service.kit.kit]() -> QCoro::Task<> {
-            auto flushing = k->flushOutbox();
+            auto flushing = k->reports().flushOutbox();
             co_await flushing;
         });
         QVERIFY(service.queued().empty());

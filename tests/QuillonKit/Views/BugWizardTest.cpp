@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/Views/QVNBugReportView.h"
 #include "QuillonKit/Views/QVNBugReportWizard.h"
 #include "QuillonKit/Views/QVNScreenshotAnnotationEditor.h"

@@ -1,5 +1,5 @@
-#include "QuillonKit/ChecklistTaskRows.h"
-#include "QuillonKit/QVNChecklistModel.h"
+#include "QuillonKit/Checklists/ChecklistTaskRows.h"
+#include "QuillonKit/Checklists/QVNChecklistModel.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "QuillonKit/Views/Overlay/QVNChecklistPanel.h"
 #include "tests/QuillonKit/KitAwait.h"

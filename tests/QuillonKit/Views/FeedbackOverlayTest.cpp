@@ -1,5 +1,6 @@
-#include "QuillonKit/QVNCaptureState.h"
-#include "QuillonKit/QVNLiveActionHint.h"
+#include "QuillonKit/Live/QVNLiveActionHint.h"
+#include "QuillonKit/Live/QVNLiveLinkController.h"
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
 #include "QuillonKit/Views/Overlay/QVNOverlayButton.h"
@@ -149,7 +150,7 @@ private Q_SLOTS:
         pointer.releaseAt(QPoint(-3000, -150));
         QCOMPARE(view.buttonCentre(), QPoint(28, start.y() - 150));
         // A drag is no tap: no menu, no tour.
-        QVERIFY(!view.model().expanded());
+        QVERIFY(!view.model().layers().expanded());
         QVERIFY(!view.model().anySheetOpen());
     }
 
@@ -165,7 +166,7 @@ private Q_SLOTS:
         for (int card = 0; card < QVNWidgetTour::cardCount; ++card)
             sheet->findChild<QPushButton*>(u"qvn_tour_next"_qs)->click();
         QTRY_VERIFY(!view.overlay->sheets().dialog(OverlaySheet::tour));
-        QVERIFY(view.model().expanded());
+        QVERIFY(view.model().layers().expanded());
         QVERIFY(view.overlay->menu()->isVisible());
         QVERIFY(view.rig.defaults.value(u"qvn_widget_tour_seen"_qs).toBool());
         // The tour's end refreshes the counts.
@@ -182,7 +183,7 @@ private Q_SLOTS:
         sheet->reject();
         QTRY_VERIFY(!view.overlay->sheets().dialog(OverlaySheet::tour));
         QVERIFY(!view.model().isOpen(OverlaySheet::tour));
-        QVERIFY(!view.model().expanded());
+        QVERIFY(!view.model().layers().expanded());
         QVERIFY(view.rig.defaults.value(u"qvn_widget_tour_seen"_qs).toBool());
     }
 
@@ -194,7 +195,7 @@ private Q_SLOTS:
         view.rig.script->retests = 2;
         view.rig.script->notifications.unreadCount = 12;
         view.rig.script->crashes = 1;
-        view.model().refreshCounts();
+        view.model().counts().refreshCounts();
         HeldClock::settle();
         view.openMenu();
         QVERIFY(view.host.findChild<QWidget*>(u"qvn_overlay_dim"_qs)->isVisible());
@@ -230,7 +231,7 @@ private Q_SLOTS:
         HostRig view(options);
         view.rig.script->retests = 2;
         view.rig.script->crashes = 1;
-        view.model().refreshCounts();
+        view.model().counts().refreshCounts();
         HeldClock::settle();
         view.host.resize(window);
         QTRY_COMPARE(view.host.size(), window);
@@ -326,6 +327,8 @@ private Q_SLOTS:
         QVERIFY(std::any_of(children.begin(), children.end(), [&view](QWidget* child) {
             return QString::fromLatin1(child->metaObject()->className()) == view;
         }));
+        // The view reads the kit the overlay was given, not one of its own finding.
+        QTRY_VERIFY(overlay.rig.script->kitAsked > 0);
         QVERIFY(saveShot(*dialog, u"overlay-sheet-"_qs + QVNOverlaySheets::dialogName(sheet)));
         dialog->reject();
         QTRY_VERIFY(!overlay.model().isOpen(sheet));
@@ -397,9 +400,9 @@ private Q_SLOTS:
         view.host.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&view.host));
         QTest::keyClick(&view.host, Qt::Key_T, Qt::AltModifier | Qt::ControlModifier);
-        QVERIFY(view.model().expanded());
+        QVERIFY(view.model().layers().expanded());
         QTest::keyClick(&view.host, Qt::Key_T, Qt::AltModifier | Qt::ControlModifier);
-        QVERIFY(!view.model().expanded());
+        QVERIFY(!view.model().layers().expanded());
         QTest::keyClick(&view.host, Qt::Key_B, Qt::AltModifier | Qt::ControlModifier);
         QTRY_VERIFY(view.model().isOpen(OverlaySheet::bugReport));
         QCOMPARE(view.rig.gateScript->calls, QStringList{u"status:stored:unknown"_qs});
@@ -431,7 +434,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(timer, "timeout");
         pointer.releaseAt(QPoint());
         QTRY_VERIFY(view.model().isOpen(OverlaySheet::voice));
-        QVERIFY(!view.model().expanded());
+        QVERIFY(!view.model().layers().expanded());
     }
 
     // A spoken report from the menu takes its picture of the host with the overlay out of it,
@@ -534,7 +537,7 @@ private Q_SLOTS:
         HostRig view;
         setReady(false);
         auto* hint = view.host.findChild<QLabel*>(u"qvn_live_action_hint"_qs);
-        QVNLiveActionHint::shared().show(QVNLiveActionHint::tapText(u"Save"_qs));
+        QVNLiveLinkController::shared().actionHint().show(QVNLiveActionHint::tapText(u"Save"_qs));
         QVERIFY(hint->isVisible());
         QCOMPARE(hint->text(), QVNLiveActionHint::tapText(u"Save"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 5000);
@@ -579,7 +582,7 @@ private Q_SLOTS:
         QVERIFY(!view.host.findChild<QLabel*>(u"qvn_notice"_qs)->isVisible());
         QVERIFY(view.host.findChild<QLabel*>(u"qvn_live_action_hint"_qs)->isVisible());
         QTest::keyClick(&view.host, Qt::Key_T, Qt::AltModifier | Qt::ControlModifier);
-        QVERIFY(!view.model().expanded());
+        QVERIFY(!view.model().layers().expanded());
     }
 
     void theBannerHidesBehindTheMenuAndOpensItsNews()
@@ -590,7 +593,7 @@ private Q_SLOTS:
         news.unreadCount = 2;
         news.notifications = {notification(u"a"_qs, u"fixed"_qs), notification(u"b"_qs)};
         view.rig.script->notifications = news;
-        view.model().updateMessages();
+        view.model().counts().updateMessages();
         HeldClock::settle();
         const auto banner = [&view] { return view.host.findChild<QAbstractButton*>(u"qvn_bug_news_banner"_qs); };
         QVERIFY(banner() && banner()->isVisible());

@@ -1,5 +1,5 @@
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/ReportEncodingError.h"
+#include "QuillonKit/Reports/ReportEncodingError.h"
 #include "QuillonKit/Views/QVNFeedbackSheet.h"
 #include "QuillonKit/Views/QVNGeneralFeedbackDialog.h"
 #include "tests/QuillonKit/ServiceKit.h"

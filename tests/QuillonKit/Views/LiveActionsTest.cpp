@@ -1,5 +1,5 @@
-#include "QuillonKit/QVNCaptureState.h"
-#include "QuillonKit/QVNLiveActionHint.h"
+#include "QuillonKit/Live/QVNLiveActionHint.h"
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "QuillonKit/Views/Live/QVNLiveActions.h"
 #include "tests/QuillonKit/KitAwait.h"
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(matchedOf(outcome),
                  (QJsonObject{{"text", "Save"}, {"tag", "button"}, {"x", 160}, {"y", 10}, {"via", "control"}}));
         QCOMPARE(clicked.size(), 1);
-        QCOMPARE(QVNLiveActionHint::shared().text(), std::optional<QString>(QStringLiteral("Claude taps: Save")));
+        QCOMPARE(m_hint.text(), std::optional<QString>(QStringLiteral("Claude taps: Save")));
         QVERIFY(!QVNCaptureState::shared().hidesChrome());
         saveShot(*m_window, QStringLiteral("live-actions-window"));
     }
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(presses.whileChromeHidden, 1);
         QVERIFY(!QVNCaptureState::shared().hidesChrome());
         QCOMPARE(matchedOf(outcome), (QJsonObject{{"text", "400, 600"}, {"x", 400}, {"y", 600}, {"via", "click"}}));
-        QCOMPARE(QVNLiveActionHint::shared().text(), std::optional<QString>(QStringLiteral("Claude taps: 400, 600")));
+        QCOMPARE(m_hint.text(), std::optional<QString>(QStringLiteral("Claude taps: 400, 600")));
     }
 
     void refusalsTouchNothing_data()
@@ -173,7 +173,7 @@ private Q_SLOTS:
                      {"text", "Name"}, {"tag", "textfield"}, {"x", 10}, {"y", 60}, {"via", "field-editor+return"}}));
         QCOMPARE(m_window->name->text(), QStringLiteral("Ada Lovelace"));
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(QVNLiveActionHint::shared().text(), std::optional<QString>(QStringLiteral("Claude types into: Name")));
+        QCOMPARE(m_hint.text(), std::optional<QString>(QStringLiteral("Claude types into: Name")));
     }
 
     void typingGoesToTheFocusedFieldAndClearsWithEmptyText()
@@ -463,9 +463,16 @@ private Q_SLOTS:
     }
 
 private:
-    QVNLiveHost host() { return QVNLiveHost::of(m_window.get()); }
+    // The window as the host, its hints shown in the test's own.
+    QVNLiveHost host()
+    {
+        QVNLiveHost made = QVNLiveHost::of(m_window.get());
+        made.hint = &m_hint;
+        return made;
+    }
 
     std::unique_ptr<LiveTestWindow> m_window;
+    QVNLiveActionHint m_hint;
 };
 
 TAVRIN_TEST(LiveActionsTest)

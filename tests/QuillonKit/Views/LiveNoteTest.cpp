@@ -1,5 +1,5 @@
+#include "QuillonKit/Live/QVNLiveNote.h"
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNLiveNote.h"
 #include "QuillonKit/QVNLog.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "QuillonKit/Views/Overlay/QVNLiveNoteSheet.h"

@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNLiveLinkController.h"
+#include "QuillonKit/Live/QVNLiveLinkController.h"
 #include "QuillonKit/Views/Live/QVNLiveScreen.h"
 #include "tests/QuillonKit/LiveItemTexts.h"
 #include "tests/QuillonKit/LiveLinkService.h"
@@ -115,6 +115,19 @@ private Q_SLOTS:
         QCOMPARE(saved.size(), saves);
         QCOMPARE(trashed.size(), trashes);
         QCOMPARE(link.window.name->text(), name);
+    }
+
+    void anInstalledScreenTellsItsActionsThroughTheControllersHint()
+    {
+        ScreenLink link;
+        QVERIFY(QTest::qWaitForWindowExposed(&link.window));
+        QVNLiveScreen::install(*link.controller, link.host());
+        QVERIFY(link.connect());
+        QCOMPARE(link.controller->actionHint().text(), std::nullopt);
+        const QJsonObject reply = link.peer.ask(
+            R"({"type":"action","requestId":3,"kind":"tap","target":{"text":"Save"}})");
+        QCOMPARE(reply.value(u"error").toString(), QString());
+        QCOMPARE(link.controller->actionHint().text(), std::optional<QString>(u"Claude taps: Save"_qs));
     }
 
     void aHiddenApplicationWaitsAndIsRefused()

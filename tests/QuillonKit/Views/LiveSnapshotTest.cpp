@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/QVNLog.h"
 #include "QuillonKit/Views/Live/QVNLiveSnapshot.h"
 #include "tests/QuillonKit/KitAwait.h"

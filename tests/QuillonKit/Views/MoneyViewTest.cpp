@@ -1,5 +1,5 @@
+#include "QuillonKit/Money/QVNMoneyLabels.h"
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNMoneyLabels.h"
 #include "QuillonKit/Views/Overlay/QVNMyMoneyView.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
@@ -213,7 +213,7 @@ private Q_SLOTS:
                         "mode":"play","project_name":"Shop"},
                        {"id":"e2","kind":"time","status":"held","amount_cents":150,"mode":"play"}]})"),
                             StubReply{503, "{}", {}, 0}});
-        QVNMyMoneyView view(false);
+        QVNMyMoneyView view(kit.source(), false);
         view.resize(460, 640);
         showAndLoad(view);
         QVERIFY(childShown(view, u"qvn_play_money"_qs));
@@ -234,7 +234,7 @@ private Q_SLOTS:
         ServiceKit kit;
         kit.service.answer(moneyPath, {answered(R"({"mode":"real","totals":{"total_cents":900},
             "entries":[{"id":"e1","kind":"task","status":"approved","amount_cents":900,"mode":"real"}]})")});
-        QVNMyMoneyView view(false);
+        QVNMyMoneyView view(kit.source(), false);
         showAndLoad(view);
         QVERIFY(childShown(view, u"qvn_my_money_no_pay"_qs));
         QVERIFY(!view.findChild<QWidget*>(u"qvn_my_money_total"_qs));
@@ -247,7 +247,7 @@ private Q_SLOTS:
         ServiceKit kit;
         kit.service.answer(moneyPath,
                            {StubReply{500, "{}", {}, 0}, answered(R"({"mode":"real","totals":{"total_cents":0}})")});
-        QVNMyMoneyView view(true);
+        QVNMyMoneyView view(kit.source(), true);
         view.resize(460, 520);
         showAndLoad(view);
         QVERIFY(childShown(view, u"qvn_my_money_failed"_qs));
@@ -263,7 +263,7 @@ private Q_SLOTS:
 
     void withoutAKitTheLoadFailsAtOnce()
     {
-        QVNMyMoneyView view(true);
+        QVNMyMoneyView view(KitSource(), true);
         showAndLoad(view);
         QVERIFY(view.failed());
         QVERIFY(childShown(view, u"qvn_my_money_retry"_qs));

@@ -71,7 +71,7 @@ private Q_SLOTS:
         kit.service.answer(reportsPath, {answered(R"([
             {"id":"b1","title":"Export crashes","status":"in progress","createdAt":"2026-03-01T10:00:00Z"},
             {"id":"b2","title":"Typo in settings","status":"OPEN","createdAt":"2026-03-01T09:00:00Z"}])")});
-        QVNMyBugsView view;
+        QVNMyBugsView view(kit.source());
         showAndLoad(view);
         const auto rows = rowsOf(view, u"qvn_my_bugs"_qs);
         QCOMPARE(columnOf(rows, &KitRow::title), (QStringList{u"Export crashes"_qs, u"Typo in settings"_qs}));
@@ -85,7 +85,7 @@ private Q_SLOTS:
     {
         ServiceKit kit;
         kit.service.answer(reportsPath, {failing()});
-        QVNMyBugsView view;
+        QVNMyBugsView view(kit.source());
         showAndLoad(view);
         QVERIFY(rowsOf(view, u"qvn_my_bugs"_qs).empty());
         QVERIFY(emptyTextShown(view, u"qvn_my_bugs"_qs, u"No bug reports yet"_qs));
@@ -105,10 +105,10 @@ private Q_SLOTS:
         QFETCH(QString, reports);
         QFETCH(QString, notifications);
         QLocale::setDefault(QLocale(language));
-        QVNMyBugsView bugs;
+        QVNMyBugsView bugs{KitSource()};
         showAndLoad(bugs);
         QVERIFY(emptyTextShown(bugs, u"qvn_my_bugs"_qs, reports));
-        QVNNotificationsView news;
+        QVNNotificationsView news{KitSource()};
         showAndLoad(news);
         QVERIFY(emptyTextShown(news, u"qvn_notifications"_qs, notifications));
     }
@@ -124,7 +124,7 @@ private Q_SLOTS:
                             answered(R"({"unreadCount":0,"notifications":[
             {"id":"n1","type":"bug","title":"Bug confirmed","isRead":true}]})")});
         kit.service.answer(readPath, {answered("1")});
-        QVNNotificationsView view;
+        QVNNotificationsView view(kit.source());
         showAndLoad(view);
         auto rows = rowsOf(view, u"qvn_notifications"_qs);
         QCOMPARE(columnOf(rows, &KitRow::title),
@@ -155,7 +155,7 @@ private Q_SLOTS:
         ServiceKit kit;
         kit.service.answer(notificationsPath, {failing()});
         kit.service.answer(readPath, {answered("3")});
-        QVNNotificationsView view;
+        QVNNotificationsView view(kit.source());
         showAndLoad(view);
         QVERIFY(emptyTextShown(view, u"qvn_notifications"_qs, u"No notifications"_qs));
         QVERIFY(kit.service.requestsTo(readPath).isEmpty());

@@ -1,4 +1,4 @@
-#include "QuillonKit/RetestVerdicts.h"
+#include "QuillonKit/Checklists/RetestVerdicts.h"
 #include "QuillonKit/Views/Overlay/QVNRetestQueueView.h"
 #include "QuillonKit/Views/Overlay/RetestRowWidget.h"
 #include "tests/QuillonKit/ServiceKit.h"
@@ -115,7 +115,7 @@ private Q_SLOTS:
     {
         ServiceKit kit;
         kit.service.answer(retestsPath, {answered(twoRequests)});
-        QVNRetestQueueView view;
+        QVNRetestQueueView view(kit.source());
         QSignalSpy loaded(&view, &QVNRetestQueueView::loadFinished);
         view.resize(460, 420);
         view.show();
@@ -148,7 +148,7 @@ private Q_SLOTS:
         kit.service.answer(retestsPath, {answered(twoRequests)});
         // Slow enough to see the request busy meanwhile.
         kit.service.answer("/v1/testers/me/retests/b-1/reopen", {StubReply{200, "{}", {}, 400}});
-        QVNRetestQueueView view;
+        QVNRetestQueueView view(kit.source());
         QSignalSpy loaded(&view, &QVNRetestQueueView::loadFinished);
         QSignalSpy answered(&view, &QVNRetestQueueView::answerFinished);
         view.show();
@@ -180,7 +180,7 @@ private Q_SLOTS:
         ServiceKit kit;
         kit.service.answer(retestsPath, {answered(twoRequests), answered(R"({"retests":[]})")});
         kit.service.answer("/v1/testers/me/retests/b-2/verify", {answered("{}")});
-        QVNRetestQueueView view;
+        QVNRetestQueueView view(kit.source());
         QSignalSpy loaded(&view, &QVNRetestQueueView::loadFinished);
         QSignalSpy answered(&view, &QVNRetestQueueView::answerFinished);
         view.show();
@@ -219,7 +219,7 @@ private Q_SLOTS:
             kit.emplace();
             kit->service.answer(retestsPath, {StubReply{status, R"({"retests":[]})", {}, 0}});
         }
-        QVNRetestQueueView view;
+        QVNRetestQueueView view(kit ? kit->source() : KitSource());
         QSignalSpy loaded(&view, &QVNRetestQueueView::loadFinished);
         view.show();
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 10000);

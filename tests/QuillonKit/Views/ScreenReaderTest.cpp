@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNScreenItems.h"
+#include "QuillonKit/Live/QVNScreenItems.h"
 #include "QuillonKit/Views/Live/QVNScreenReader.h"
 #include "tests/QuillonKit/LiveItemTexts.h"
 #include "tests/support/TestRegistry.h"

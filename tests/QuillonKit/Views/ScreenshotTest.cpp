@@ -1,5 +1,5 @@
 #include "QuillonKit/Views/Screenshot.h"
-#include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>

@@ -68,8 +68,8 @@ private Q_SLOTS:
         kit.service.answer(demandPath, {answered(R"({"ok":true,"project_id":"proj-1"})")});
         kit.startSession();
         kit.run([](QuillonKit& k) {
-            k.trackScreenView(u"Inbox"_qs);
-            k.trackScreenView(u"Settings"_qs);
+            k.reports().trackScreenView(u"Inbox"_qs);
+            k.reports().trackScreenView(u"Settings"_qs);
         });
         kit.kit.advance(3725);
         QVNSessionEndDialog view;

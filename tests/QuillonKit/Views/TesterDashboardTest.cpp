@@ -127,7 +127,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, sheet);
         int closed = 0;
-        QVNTesterDashboardView view(sheet ? std::function<void()>([&closed] { ++closed; }) : nullptr);
+        QVNTesterDashboardView view(KitSource(), sheet ? std::function<void()>([&closed] { ++closed; }) : nullptr);
         showAndLoad(view);
         QCOMPARE(shows(view, u"qvn_dashboard_close"_qs), sheet);
         QVERIFY(shows(view, u"qvn_dashboard_title"_qs));
@@ -147,7 +147,7 @@ private Q_SLOTS:
              "estimatedPayout":12.5,"actualPayout":10.0},
             {"id":"w2","projectId":"proj-1","testerId":"tester-7","deviceId":"d","periodStart":"2026-02-16",
              "periodEnd":"2026-02-22","integrityHash":"h","status":"pending review","createdAt":"x","updatedAt":"x"}])")});
-        QVNTesterDashboardView view([] {});
+        QVNTesterDashboardView view(kit.source(), [] {});
         showAndLoad(view);
         QVERIFY(shows(view, u"qvn_dashboard_points_hint"_qs));
         QVERIFY(!shows(view, u"qvn_dashboard_reports_hint"_qs));
@@ -171,7 +171,7 @@ private Q_SLOTS:
         ServiceKit kit;
         kit.service.answer(pointsPath, {answered(R"({"total_points":120,"rank":3,"total_ranked_testers":40})")});
         kit.service.answer(submissionsPath, {answered("[]")});
-        QVNTesterDashboardView view([] {});
+        QVNTesterDashboardView view(kit.source(), [] {});
         showAndLoad(view);
         QCOMPARE(textOf(view, u"qvn_dashboard_total_points"_qs), u"120"_qs);
         QCOMPARE(textOf(view, u"qvn_dashboard_rank"_qs), u"#3 of 40"_qs);
@@ -181,7 +181,7 @@ private Q_SLOTS:
     void withoutAKitThePageSaysSoAndStillLinks()
     {
         int closed = 0;
-        QVNTesterDashboardView view([&closed] { ++closed; }, {[] { return new QLabel(u"tasks"_qs); }, {}});
+        QVNTesterDashboardView view(KitSource(), [&closed] { ++closed; }, {[] { return new QLabel(u"tasks"_qs); }, {}});
         showAndLoad(view);
         QCOMPARE(textOf(view, u"qvn_dashboard_no_session"_qs), u"No active session"_qs);
         QVERIFY(shows(view, u"qvn_dashboard_points_hint"_qs));

@@ -1,5 +1,5 @@
-#include "QuillonKit/PersistedPhone.h"
 #include "QuillonKit/QVNL10n.h"
+#include "QuillonKit/Storage/PersistedPhone.h"
 #include "QuillonKit/Views/QVNUIState.h"
 #include "tests/QuillonKit/HeldPauses.h"
 #include "tests/QuillonKit/KitFixture.h"

@@ -1,6 +1,6 @@
-#include "QuillonKit/QVNAccessModel.h"
-#include "QuillonKit/URLSessionTransport.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/Views/QVNVerificationView.h"
+#include "QuillonKit/Wire/URLSessionTransport.h"
 #include "tests/QuillonKit/FakeTesterService.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"

@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 #include "tests/QuillonKit/FakeAudioInput.h"

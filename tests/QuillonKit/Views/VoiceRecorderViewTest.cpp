@@ -1,6 +1,6 @@
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNVoiceLanguages.h"
 #include "QuillonKit/Views/QVNVoiceRecorderView.h"
+#include "QuillonKit/Voice/QVNVoiceLanguages.h"
 #include "tests/QuillonKit/FakeAudioInput.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/QuillonKit/TickedPacing.h"

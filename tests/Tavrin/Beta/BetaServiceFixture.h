@@ -3,10 +3,10 @@
 // The kit service over a settings domain of its own and a kit against the recording tester
 // service on 127.0.0.1.
 
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/PersistedAuth.h"
-#include "QuillonKit/QVNAccessModel.h"
-#include "QuillonKit/URLSessionTransport.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
+#include "QuillonKit/Wire/URLSessionTransport.h"
 #include "Tavrin/Beta/BetaSettings.h"
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "tests/QuillonKit/FakeTesterService.h"
@@ -70,14 +70,14 @@ struct ServiceUnderTest {
     std::vector<OutboxRow> queued()
     {
         return fixture.onKit(
-            [k = fixture.kit]() -> QCoro::Task<std::vector<OutboxRow>> { co_return k->outbox().rows(); });
+            [k = fixture.kit]() -> QCoro::Task<std::vector<OutboxRow>> { co_return k->reports().outbox().rows(); });
     }
     // A pass as when the way opens again: rows that wait out a failure go now.
     void flush()
     {
         fixture.onKit([k = fixture.kit]() -> QCoro::Task<> {
-            k->outbox().retryNow();
-            auto flushing = k->flushOutbox();
+            k->reports().outbox().retryNow();
+            auto flushing = k->reports().flushOutbox();
             co_await flushing;
         });
     }
@@ -89,7 +89,7 @@ struct ServiceUnderTest {
         finish(service->start());
         QVERIFY(fixture.kit);
         fixture.onKit([k = fixture.kit]() -> QCoro::Task<> {
-            auto settled = k->awaitBootstrap();
+            auto settled = k->lifecycle().awaitBootstrap();
             co_await settled;
         });
     }

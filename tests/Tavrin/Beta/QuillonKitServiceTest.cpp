@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(under.queued().empty());
         // A new sign-in gives refused rows another try: this one was withdrawn, it never goes.
         QVERIFY(under.fixture.onKit([k = under.fixture.kit]() -> QCoro::Task<bool> {
-            auto signIn = k->loginAnonymous(u"WREN-HOLLOW"_qs, std::nullopt);
+            auto signIn = k->session().loginAnonymous(u"WREN-HOLLOW"_qs, std::nullopt);
             co_return co_await signIn;
         }));
         under.flush();
@@ -269,9 +269,9 @@ private Q_SLOTS:
         ServiceUnderTest under(switchOn);
         finish(under.service->access(true));
         under.service->trackError(u"deep scan atlas: failed"_qs);
-        QCOMPARE(
-            under.fixture.onKit([k = under.fixture.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().errors; }),
-            errors);
+        QCOMPARE(under.fixture.onKit(
+                     [k = under.fixture.kit]() -> QCoro::Task<qint64> { co_return k->weekly().rawMetrics().errors; }),
+                 errors);
     }
 };
 

@@ -41,7 +41,7 @@ private Q_SLOTS:
         fixture.store().set(&StoreState::mainList, MainList::Alle);
         const QString expected = screenName::of(std::nullopt, MainList::Alle, ProjectTab::Overview);
         QTRY_COMPARE(under.fixture.onKit([k = under.fixture.kit]() -> QCoro::Task<std::optional<QString>> {
-            co_return k->trail().currentScreenName();
+            co_return k->reports().trail().currentScreenName();
         }),
                      std::optional(expected));
     }
@@ -57,7 +57,7 @@ private Q_SLOTS:
         finish(under.service->start());
         const QString expected = screenName::of(std::nullopt, MainList::Alle, ProjectTab::Overview);
         QTRY_COMPARE(under.fixture.onKit([k = under.fixture.kit]() -> QCoro::Task<std::optional<QString>> {
-            co_return k->trail().currentScreenName();
+            co_return k->reports().trail().currentScreenName();
         }),
                      std::optional(expected));
     }

@@ -1,0 +1,32 @@
+#pragma once
+
+// The kit calls the bug report wizard makes, as values: live() reaches the one kit of the
+// process on its own thread and comes back to the caller's; tests may script them. The report
+// is written to the durable outbox with its attachments before any upload, so a report that
+// cannot go now goes later with its screenshot.
+
+#include "QuillonKit/Reports/AttachmentInput.h"
+#include "QuillonKit/Reports/BugReportInput.h"
+#include "QuillonKit/Reports/QVNBugReportOutcome.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin::quillon {
+
+struct BugReportCalls {
+    std::function<bool()> hasKit;
+    std::function<QCoro::Task<std::optional<QString>>()> currentScreenName;
+    // The captured network requests as one JSON document; absent when none were captured.
+    std::function<QCoro::Task<std::optional<QByteArray>>()> networkLog;
+    // Queues the report, flushes the outbox once and reads the row's fate. Failed when the kit
+    // is gone or refuses to queue it.
+    std::function<QCoro::Task<QVNBugReportOutcome>(BugReportInput, std::vector<AttachmentInput>)> queueAndSend;
+
+    static BugReportCalls live();
+};
+
+} // namespace tavrin::quillon

@@ -1,0 +1,149 @@
+#include "QuillonKit/Reports/FeedbackViewCalls.h"
+
+#include "QuillonKit/KitClientLog.h"
+#include "QuillonKit/KitThread.h"
+#include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/QuillonKitError.h"
+
+namespace tavrin::quillon {
+
+namespace {
+
+// Each call takes the kit it found by value, so the kit outlives the call on its thread.
+
+std::shared_ptr<QuillonKit> requireKit()
+{
+    auto kit = QuillonKit::shared();
+    if (!kit)
+        throw QuillonKitError::invalidHTTPResponse();
+    return kit;
+}
+
+FeedbackFate fateOf(QuillonKitReports& reports, const QString& localId)
+{
+    FeedbackFate fate;
+    const OutboxFate outcome = reports.reportFate(localId);
+    switch (outcome.kind) {
+    case OutboxFate::Kind::delivered:
+    case OutboxFate::Kind::partlyDelivered:
+        fate.delivered = true;
+        break;
+    case OutboxFate::Kind::refused:
+        fate.refused = outcome.gate;
+        break;
+    case OutboxFate::Kind::rejected:
+    case OutboxFate::Kind::notStored:
+        reports.withdrawReport(localId);
+        fate.notSent = outcome;
+        break;
+    case OutboxFate::Kind::waiting:
+        break;
+    }
+    return fate;
+}
+
+QCoro::Task<FeedbackFate> fileOnKit(std::shared_ptr<QuillonKit> kit, QString title, QString details)
+{
+    auto filing = kit->reports().submitFeedback(std::move(title), std::move(details));
+    const QString localId = co_await filing;
+    co_return fateOf(kit->reports(), localId);
+}
+
+QCoro::Task<FeedbackFate> file(QString title, QString details)
+{
+    auto kit = requireKit();
+    auto asking = onKitThread([kit, title, details]() { return fileOnKit(kit, title, details); });
+    co_return co_await asking;
+}
+
+QCoro::Task<std::optional<SessionSnapshot>> snapshot()
+{
+    auto kit = QuillonKit::shared();
+    if (!kit)
+        co_return std::nullopt;
+    auto asking = onKitThread(
+        [kit]() -> QCoro::Task<std::optional<SessionSnapshot>> { co_return kit->reports().sessionSnapshot(); });
+    co_return co_await asking;
+}
+
+QCoro::Task<> sendDemand(std::shared_ptr<QuillonKit> kit, const SessionEnd& end)
+{
+    if (!end.wouldUse || !end.wouldPay || !end.wouldRecommend)
+        co_return;
+    try {
+        auto signal = kit->reports().submitDemandSignal(*end.wouldUse, *end.wouldPay, *end.wouldRecommend,
+                                                        end.demandComment, std::nullopt);
+        co_await signal;
+    } catch (const std::exception& error) {
+        qCInfo(lcKitClient) << "the demand answers were not sent:" << error.what();
+    }
+}
+
+QCoro::Task<FeedbackFate> endOnKit(std::shared_ptr<QuillonKit> kit, SessionEnd end)
+{
+    auto filing = kit->reports().submitSessionFeedback(end.feedback);
+    const QString localId = co_await filing;
+    const FeedbackFate fate = fateOf(kit->reports(), localId);
+    auto demand = sendDemand(kit, end);
+    co_await demand;
+    auto flushing = kit->reports().flushBuffers();
+    co_await flushing;
+    const qint64 bugs = kit->reports().sessionSnapshot().bugsReported;
+    const qint64 seconds = kit->session().foregroundSeconds();
+    try {
+        auto ending = kit->session().endSession(EndSessionReason::completed, bugs, std::nullopt, seconds);
+        co_await ending;
+    } catch (const std::exception& error) {
+        qCInfo(lcKitClient) << "the session did not end on the service:" << error.what();
+    }
+    co_return fate;
+}
+
+QCoro::Task<FeedbackFate> endTesting(SessionEnd end)
+{
+    auto kit = requireKit();
+    auto ending = onKitThread([kit, end]() { return endOnKit(kit, end); });
+    co_return co_await ending;
+}
+
+QCoro::Task<VoiceBugExtractResponse> extract(QByteArray audio, std::optional<QString> language,
+                                             QString preClassification)
+{
+    auto kit = requireKit();
+    const QString base64 = QString::fromLatin1(audio.toBase64());
+    auto asking = onKitThread([kit, base64, language, preClassification]() {
+        return kit->reports().voiceExtractBugFields(base64, QStringLiteral("audio/mp4"), language, std::nullopt,
+                                                    preClassification);
+    });
+    co_return co_await asking;
+}
+
+QCoro::Task<VoiceBugExtractResponse> draft(QVNQuickAction action, QByteArray screenshotPNG,
+                                           std::optional<QString> language)
+{
+    auto kit = requireKit();
+    auto asking = onKitThread([kit, action, screenshotPNG, language]() {
+        return kit->reports().quickDraftBug(action, screenshotPNG, std::nullopt, language);
+    });
+    co_return co_await asking;
+}
+
+} // namespace
+
+FeedbackViewCalls FeedbackViewCalls::live()
+{
+    FeedbackViewCalls calls;
+    calls.hasKit = [] { return QuillonKit::shared() != nullptr; };
+    calls.fileFeedback = [](QString title, QString details) { return file(std::move(title), std::move(details)); };
+    calls.sessionSnapshot = [] { return snapshot(); };
+    calls.endSession = [](SessionEnd end) { return endTesting(std::move(end)); };
+    calls.extractVoice = [](QByteArray audio, std::optional<QString> language, QString preClassification) {
+        return extract(std::move(audio), std::move(language), std::move(preClassification));
+    };
+    calls.quickDraft = [](QVNQuickAction action, QByteArray png, std::optional<QString> language) {
+        return draft(action, std::move(png), std::move(language));
+    };
+    return calls;
+}
+
+} // namespace tavrin::quillon
