@@ -137,7 +137,7 @@ QCoro::Task<QString> answer(WibbeltStore& store, RemoteOrderVerb verb, QDateTime
                 co_return QString();
             QCoro::Task<> next = verb == RemoteOrderVerb::feierabend ? work->checkEvening() : work->refreshSessions();
             co_await next;
-            if (!self || !(work = RunningRequests::of(store)))
+            if (!self || !RunningRequests::of(store))
                 co_return QString();
         }
         if (verb == RemoteOrderVerb::feierabend) {
