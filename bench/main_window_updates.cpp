@@ -6,7 +6,8 @@
 // model emptied and filled afresh with the same rows. Reading the
 // records from disk is left out on both sides (the store reads them on a worker). A git scan of
 // 1,000 real repositories through the store, with the window open, prints the longest stall of
-// the GUI thread, measured by a 1 ms timer.
+// the GUI thread, measured by a 1 ms timer, and the most processor time it spent between two
+// of the timer's turns.
 //
 // Without arguments the program runs itself once per portfolio size, so that each size gets a
 // fresh application (one instance per HOME) and prints the growth from 1,000 to 5,000.
@@ -285,7 +286,7 @@ int measureScan(int repositories)
     const qint64 longest = stalls.stop();
     if (store.state().scanCompleted != repositories)
         fail(QStringLiteral("the scan finished %1 of %2").arg(store.state().scanCompleted).arg(repositories));
-    std::printf("SCAN %d %lld\n", repositories, longest);
+    std::printf("SCAN %d %lld %lld\n", repositories, longest, stalls.longestWork());
     MainWindow::release();
     app.reset();
     return endAfterIoPool(0, 10000);
@@ -354,7 +355,8 @@ int main(int argc, char** argv)
     std::printf("  peer refill growth %d → %d: %.2f×\n", portfolios[0], portfolios[1],
                 sizes[1].at(6).toDouble() / sizes[0].at(6).toDouble());
     const QStringList scan = runChild({QStringLiteral("--scan"), QString::number(bench::sized(1000, 20))}, "SCAN");
-    std::printf("git scan of %s repositories with the window open: longest GUI stall %s ms (aim: under 50 ms)\n",
-                qPrintable(scan.at(0)), qPrintable(scan.at(1)));
+    std::printf("git scan of %s repositories with the window open: longest GUI stall %s ms (aim: under 50 ms), "
+                "longest stretch of GUI-thread processor time %s ms\n",
+                qPrintable(scan.at(0)), qPrintable(scan.at(1)), qPrintable(scan.at(2)));
     return 0;
 }

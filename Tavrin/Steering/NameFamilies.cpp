@@ -35,7 +35,7 @@ QHash<QString, QString> duplicateTargets(const std::vector<FamilyMember>& member
     QHash<QString, std::vector<size_t>> families;
     for (size_t i = 0; i < members.size(); ++i) {
         const QString& stem = stems.at(qsizetype(i));
-        if (stem.size() >= 4)
+        if (stem.size() >= familyStemLength)
             families[stem].push_back(i);
     }
     constexpr qint64 absent = std::numeric_limits<qint64>::max();

@@ -17,6 +17,9 @@ struct FamilyMember {
     std::optional<qint64> totalCommits;
 };
 
+// Stems shorter than this form no family.
+constexpr qsizetype familyStemLength = 4;
+
 // Lower-cased, without a trailing date, then version, then number, then without anything
 // outside a–z and 0–9: "My-App_v2" gives "myapp".
 QString nameStem(const QString& name);

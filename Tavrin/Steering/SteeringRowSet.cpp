@@ -8,16 +8,37 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
+#include <set>
 
 namespace tavrin {
 
 using namespace SteeringEngine;
+
+namespace {
+
+// Where a member stands in its family's choice of target: fewest stale days, then most
+// commits, then the earlier row.
+struct FamilyPlace {
+    qint64 staleDays = 0;
+    qint64 fewerCommits = 0;
+    size_t row = 0;
+    auto operator<=>(const FamilyPlace&) const = default;
+};
+
+FamilyPlace familyPlace(const SteeringEngine::FamilyMember& member, size_t row)
+{
+    return {member.staleDays.value_or(std::numeric_limits<qint64>::max()), -member.totalCommits.value_or(0), row};
+}
+
+} // namespace
 
 struct SteeringRowSet::Tables {
     QHash<QString, QString> names; // lower-cased display name -> as written
     std::vector<FamilyMember> members; // per row
     QStringList stems; // per row, the name stem its family goes by
     QHash<QString, std::vector<size_t>> stemRows; // the rows of each stem
+    QHash<QString, std::set<FamilyPlace>> familyOrder; // the rows of each family's stem, its target first
     QHash<QUuid, qint64> liveStale;
     QHash<QString, QString> families;
     QHash<QUuid, QString> duplicateOf;
@@ -26,9 +47,8 @@ struct SteeringRowSet::Tables {
     QHash<QString, const InventoryRepo*> reposByName;
     QHash<QString, PortfolioDecision::Verdict> effective; // what each lower-cased name counts as
     QHash<QString, size_t> firstByName; // the row whose verdict a lower-cased name counts as
-    QSet<QString> mergeTargets; // lower-cased names some own proposal merges into
-    // The rows the limit of clear continues weighs, and the continues decided.
-    qint64 clearContinues = 0;
+    QHash<QUuid, size_t> rowOf; // the first row of each project
+    QHash<QString, std::vector<size_t>> mergers; // the rows whose own proposal merges into a lower-cased name
     qint64 decidedContinues = 0;
 };
 
@@ -70,6 +90,17 @@ void indexRows(Tables& t, const std::vector<FolderCache>& folders, const QDateTi
         t.stemRows[t.stems.back()].push_back(t.members.size() - 1);
     }
     t.families = duplicateTargets(t.members, t.stems);
+    for (size_t at = 0; at < t.members.size(); ++at) {
+        const QString& stem = t.stems.at(qsizetype(at));
+        if (stem.size() >= familyStemLength)
+            t.familyOrder[stem].insert(familyPlace(t.members[at], at));
+    }
+}
+
+// The name of the family's target, as the family stands now.
+const QString& targetOf(const Tables& t, const std::set<FamilyPlace>& family)
+{
+    return t.members[family.begin()->row].name;
 }
 
 // A row's new age or commit count, whose name stays: its family may pick another target. The
@@ -80,23 +111,29 @@ void renewMember(Tables& t, size_t at, const QUuid& id, FamilyMember member, std
         t.liveStale.insert(id, *member.staleDays);
     else
         t.liveStale.remove(id);
-    t.members[at] = std::move(member);
-    const std::vector<size_t>& family = t.stemRows.value(t.stems.at(qsizetype(at)));
-    std::vector<FamilyMember> members;
-    QStringList stems;
-    for (size_t row : family) {
-        members.push_back(t.members[row]);
-        stems << t.stems.at(qsizetype(row));
+    const QString& stem = t.stems.at(qsizetype(at));
+    const auto family = t.familyOrder.find(stem);
+    if (family == t.familyOrder.end()) {
+        t.members[at] = std::move(member);
+        return;
     }
-    const QHash<QString, QString> targets = duplicateTargets(members, stems);
-    for (size_t row : family) {
+    const QString before = targetOf(t, *family);
+    family->erase(familyPlace(t.members[at], at));
+    t.members[at] = std::move(member);
+    family->insert(familyPlace(t.members[at], at));
+    const QString& target = targetOf(t, *family);
+    if (target == before)
+        return;
+    // Every member but those of the target's name points at the target.
+    for (size_t row : *t.stemRows.constFind(stem)) {
         const QString& name = t.members[row].name;
-        if (t.families.value(name) == targets.value(name))
+        const QString pointsAt = name == target ? QString() : target;
+        if (t.families.value(name) == pointsAt)
             continue;
-        if (targets.contains(name))
-            t.families.insert(name, targets.value(name));
-        else
+        if (pointsAt.isEmpty())
             t.families.remove(name);
+        else
+            t.families.insert(name, pointsAt);
         affected.push_back(row);
     }
 }
@@ -250,10 +287,52 @@ bool decidedContinue(const SteeringItem& item)
     return item.decision && item.decision->verdict == Verdict::Weiter;
 }
 
+// The lower-cased name an own proposal merges into.
+std::optional<QString> mergeKey(const Proposal& own)
+{
+    if (own.verdict != Verdict::Merge || !own.mergeInto)
+        return std::nullopt;
+    return own.mergeInto->toLower();
+}
+
+void moveMerger(Tables& t, size_t at, const Proposal& before, const Proposal& after)
+{
+    const std::optional<QString> from = mergeKey(before);
+    const std::optional<QString> to = mergeKey(after);
+    if (from == to)
+        return;
+    if (from) {
+        std::vector<size_t>& rows = t.mergers[*from];
+        std::erase(rows, at);
+        if (rows.empty())
+            t.mergers.remove(*from);
+    }
+    if (to)
+        t.mergers[*to].push_back(at);
+}
+
+// Where the limit of clear continues takes a weighed proposal; absent when it is no clear continue.
+std::optional<ClearContinueLimit::Place> placeOf(const ContinueRow& row)
+{
+    if (!clearContinue(row))
+        return std::nullopt;
+    return ClearContinueLimit::Place{row.proposal.ruleStartsWith(QLatin1String("favorite")), row.staleDays};
+}
+
+void sortUnique(std::vector<size_t>& positions)
+{
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+}
+
 } // namespace
 
 SteeringRowSet::SteeringRowSet(const std::vector<FolderCache>& folders, SteeringInputs inputs, QDateTime now)
-    : m_inputs(std::move(inputs)), m_now(std::move(now)), m_tables(std::make_unique<Tables>()), m_counts({}, m_now)
+    : m_inputs(std::move(inputs)),
+      m_now(std::move(now)),
+      m_tables(std::make_unique<Tables>()),
+      m_limit(folders.size()),
+      m_counts({}, m_now)
 {
     Tables& t = *m_tables;
     indexRows(t, folders, m_now);
@@ -265,23 +344,22 @@ SteeringRowSet::SteeringRowSet(const std::vector<FolderCache>& folders, Steering
         m_items.push_back(buildRow(row, t, m_inputs, m_now));
         m_own.push_back(m_items.back().proposal);
     }
-    for (size_t i = m_items.size(); i-- > 0;)
-        t.firstByName.insert(m_items[i].name.toLower(), i); // the last write is the first row
+    for (size_t i = m_items.size(); i-- > 0;) {
+        // The last write is the first row.
+        t.firstByName.insert(m_items[i].name.toLower(), i);
+        t.rowOf.insert(m_items[i].id, i);
+    }
     applyPasses();
     m_counts = VerdictCounts(m_items, m_now);
 }
 
 SteeringRowSet::~SteeringRowSet() = default;
 
-std::vector<size_t> SteeringRowSet::applyPasses()
+void SteeringRowSet::applyPasses()
 {
     Tables& t = *m_tables;
     const std::vector<MergeRow> rows = mergeRows(m_items, m_own);
     t.effective = effectiveVerdicts(rows);
-    t.mergeTargets.clear();
-    for (const Proposal& own : m_own)
-        if (own.verdict == Verdict::Merge && own.mergeInto)
-            t.mergeTargets.insert(own.mergeInto->toLower());
     const std::vector<Proposal> merged = resolveMergeTargets(rows);
     std::vector<ContinueRow> continueRows;
     continueRows.reserve(m_items.size());
@@ -289,71 +367,99 @@ std::vector<size_t> SteeringRowSet::applyPasses()
         continueRows.push_back(
             {weighOpenWork(merged[i], m_items[i].openWork), m_items[i].decision, m_items[i].staleDays});
     const std::vector<Proposal> capped = capClearContinue(continueRows, m_inputs.maxActiveProjects);
-    t.clearContinues = std::count_if(continueRows.begin(), continueRows.end(), clearContinue);
     t.decidedContinues = std::count_if(m_items.begin(), m_items.end(), decidedContinue);
-    m_weighed.clear();
+    std::vector<size_t> crossed;
+    m_limit.setRoom(room(), crossed);
     m_weighed.reserve(m_items.size());
-    std::vector<size_t> changed;
     for (size_t i = 0; i < m_items.size(); ++i) {
+        if (const std::optional<QString> key = mergeKey(m_own[i]))
+            t.mergers[*key].push_back(i);
+        m_limit.place(i, placeOf(continueRows[i]), crossed);
+        crossed.clear();
         m_weighed.push_back(std::move(continueRows[i].proposal));
-        if (m_items[i].proposal != capped[i]) {
-            m_items[i].proposal = capped[i];
-            changed.push_back(i);
-        }
+        m_items[i].proposal = capped[i];
     }
-    return changed;
+    // The limit kept row by row leaves out the rows the pass over the whole list left out.
+    for (size_t i = 0; i < m_items.size(); ++i)
+        Q_ASSERT(m_limit.beyond(i) == (m_items[i].proposal != m_weighed[i]));
 }
 
-bool SteeringRowSet::redo(size_t at, const FolderCache& folder, bool& passesNeeded)
+qint64 SteeringRowSet::room() const
+{
+    return std::max<qint64>(0, m_inputs.maxActiveProjects - m_tables->decidedContinues);
+}
+
+bool SteeringRowSet::redo(size_t at, const FolderCache& folder, QSet<QString>& moved)
 {
     Tables& t = *m_tables;
     SteeringItem& item = m_items[at];
     if (folder.id != item.id || folder.path != item.path || folder.displayName != item.name)
         return false;
     SteeringItem redone = buildRow(folder, t, m_inputs, m_now);
-    const Proposal own = redone.proposal;
     // The name's verdict may withdraw other rows' merges into it.
     const QString key = item.name.toLower();
     if (t.firstByName.value(key) == at) {
-        const Verdict effective = effectiveOf(redone, own);
-        if (t.mergeTargets.contains(key) && effective != effectiveOf(item, m_own[at]))
-            passesNeeded = true;
-        t.effective.insert(key, effective);
+        const Verdict effective = effectiveOf(redone, redone.proposal);
+        const auto known = t.effective.constFind(key);
+        if (known == t.effective.cend() || *known != effective) {
+            t.effective.insert(key, effective);
+            moved.insert(key);
+        }
     }
-    if (own.verdict == Verdict::Merge && own.mergeInto)
-        t.mergeTargets.insert(own.mergeInto->toLower());
-    const Proposal weighed = weighOpenWork(resolveMergeTarget(own, t.effective), redone.openWork);
-    // The limit of clear continues changes other rows only when room is left under it: with
-    // none left before and after, every clear continue is over the limit, this one too.
-    const bool isClear = clearContinue({weighed, redone.decision, redone.staleDays});
-    const qint64 clear = t.clearContinues - clearContinue({m_weighed[at], item.decision, item.staleDays}) + isClear;
-    const qint64 decided = t.decidedContinues - decidedContinue(item) + decidedContinue(redone);
-    const qint64 limit = m_inputs.maxActiveProjects;
-    const qint64 roomBefore = std::max<qint64>(0, limit - t.decidedContinues);
-    const qint64 roomAfter = std::max<qint64>(0, limit - decided);
-    const bool noRoom = roomBefore == 0 && roomAfter == 0;
-    if (!noRoom && std::max(t.clearContinues, clear) > std::min(roomBefore, roomAfter))
-        passesNeeded = true;
-    t.clearContinues = clear;
-    t.decidedContinues = decided;
-    redone.proposal = noRoom && isClear ? overLimit(weighed, limit) : weighed;
-    m_own[at] = own;
-    m_weighed[at] = weighed;
+    moveMerger(t, at, m_own[at], redone.proposal);
+    t.decidedContinues += qint64(decidedContinue(redone)) - qint64(decidedContinue(item));
+    m_own[at] = redone.proposal;
     item = std::move(redone);
     return true;
 }
 
-std::optional<std::vector<size_t>> SteeringRowSet::update(const std::vector<FolderCache>& folders,
-                                                          const QSet<QUuid>& ids)
+void SteeringRowSet::weigh(size_t at, std::vector<size_t>& crossed)
+{
+    const SteeringItem& item = m_items[at];
+    const ContinueRow row{weighOpenWork(resolveMergeTarget(m_own[at], m_tables->effective), item.openWork),
+                          item.decision, item.staleDays};
+    m_limit.place(at, placeOf(row), crossed);
+    m_weighed[at] = row.proposal;
+}
+
+std::vector<size_t> SteeringRowSet::redoPasses(const std::vector<size_t>& redone, const QSet<QString>& moved)
+{
+    std::vector<size_t> weighed = redone;
+    for (const QString& name : moved)
+        if (const auto rows = m_tables->mergers.constFind(name); rows != m_tables->mergers.cend())
+            weighed.insert(weighed.end(), rows->begin(), rows->end());
+    sortUnique(weighed);
+    std::vector<size_t> reached = weighed;
+    for (size_t at : weighed)
+        weigh(at, reached);
+    m_limit.setRoom(room(), reached);
+    sortUnique(reached);
+    std::vector<size_t> changed;
+    for (size_t at : reached) {
+        Proposal proposal = m_limit.beyond(at) ? overLimit(m_weighed[at], m_inputs.maxActiveProjects) : m_weighed[at];
+        if (m_items[at].proposal == proposal)
+            continue;
+        m_items[at].proposal = std::move(proposal);
+        if (!std::binary_search(redone.begin(), redone.end(), at))
+            changed.push_back(at);
+    }
+    return changed;
+}
+
+std::optional<std::vector<size_t>> SteeringRowSet::positionsOf(const std::vector<FolderCache>& folders,
+                                                               const QSet<QUuid>& ids)
 {
     if (folders.size() != m_items.size())
         return std::nullopt;
     std::vector<size_t> positions;
-    for (size_t i = 0; i < folders.size() && positions.size() < size_t(ids.size()); ++i)
-        if (ids.contains(folders[i].id))
-            positions.push_back(i);
-    if (positions.size() != size_t(ids.size()))
-        return std::nullopt;
+    positions.reserve(size_t(ids.size()));
+    for (const QUuid& id : ids) {
+        const auto found = m_tables->rowOf.constFind(id);
+        if (found == m_tables->rowOf.cend() || folders[*found].id != id)
+            return std::nullopt;
+        positions.push_back(*found);
+    }
+    std::sort(positions.begin(), positions.end());
     // A name is what the tables are keyed by: a new one builds anew.
     std::vector<size_t> affected;
     for (size_t at : positions) {
@@ -365,24 +471,33 @@ std::optional<std::vector<size_t>> SteeringRowSet::update(const std::vector<Fold
             renewMember(*m_tables, at, folder.id, std::move(member), affected);
     }
     positions.insert(positions.end(), affected.begin(), affected.end());
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    sortUnique(positions);
+    return positions;
+}
+
+std::optional<std::vector<size_t>> SteeringRowSet::update(const std::vector<FolderCache>& folders,
+                                                          const QSet<QUuid>& ids)
+{
+    const std::optional<std::vector<size_t>> positions = positionsOf(folders, ids);
+    if (!positions)
+        return std::nullopt;
     std::vector<SteeringItem> before;
-    for (size_t at : positions)
+    before.reserve(positions->size());
+    for (size_t at : *positions)
         before.push_back(m_items[at]);
-    bool passesNeeded = false;
-    for (size_t at : positions)
-        if (!redo(at, folders[at], passesNeeded))
+    QSet<QString> moved;
+    for (size_t at : *positions)
+        if (!redo(at, folders[at], moved))
             return std::nullopt;
     // The passes tell the other rows they changed; the redone rows are weighed against their
     // rows from before.
-    std::vector<size_t> changed = passesNeeded ? applyPasses() : std::vector<size_t>();
-    std::erase_if(changed, [&](size_t at) { return std::binary_search(positions.begin(), positions.end(), at); });
-    for (size_t k = 0; k < positions.size(); ++k) {
-        if (m_items[positions[k]] == before[k])
+    std::vector<size_t> changed = redoPasses(*positions, moved);
+    for (size_t k = 0; k < positions->size(); ++k) {
+        const size_t at = (*positions)[k];
+        if (m_items[at] == before[k])
             continue;
-        m_counts.replace(before[k], m_items[positions[k]]);
-        changed.push_back(positions[k]);
+        m_counts.replace(before[k], m_items[at]);
+        changed.push_back(at);
     }
     std::sort(changed.begin(), changed.end());
     return changed;

@@ -2,11 +2,14 @@
 
 // The steering rows of one build, kept so that a few replaced project rows can be redone
 // without building every row again: a row's own proposal comes from its project and from
-// tables over the whole list (name families, resonance targets, the GitHub inventory), and the
-// passes over the whole list (merge targets, the limit of clear continues) run again only when
-// the redone rows could change what they give the others.
+// tables over the whole list (name families, resonance targets, the GitHub inventory). The
+// passes over the whole list are kept row by row as well: which rows merge into each name, and
+// the limit of clear continues in its order, so that a redone row reaches only the rows it
+// changes (those merging into it, those crossing the limit) and the work of an update follows
+// the rows it redoes, not the length of the list.
 
 #include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/Steering/ClearContinueLimit.h"
 #include "Tavrin/Steering/SteeringInputs.h"
 #include "Tavrin/Steering/VerdictCounts.h"
 #include "Tavrin/Store/FolderCache.h"
@@ -44,10 +47,20 @@ public:
     struct Tables;
 
 private:
-    // Runs the passes over the whole list on the own proposals; the positions whose proposal changed.
-    std::vector<size_t> applyPasses();
-    // The row at `at` redone; false when its change reaches the tables.
-    bool redo(size_t at, const FolderCache& folder, bool& passesNeeded);
+    // Runs the passes over the whole list on the own proposals, as a full build does.
+    void applyPasses();
+    // The positions of these projects' rows, the rows of their name families whose target moved
+    // with them among them; absent when the change reaches the name tables.
+    std::optional<std::vector<size_t>> positionsOf(const std::vector<FolderCache>& folders, const QSet<QUuid>& ids);
+    // The row at `at` redone up to its own proposal; false when its change reaches the tables.
+    // The lower-cased names whose verdict moved with it are added to `moved`.
+    bool redo(size_t at, const FolderCache& folder, QSet<QString>& moved);
+    // The passes redone for these rows (and the rows merging into the names in `moved`): the
+    // positions, besides `redone`, whose proposal changed.
+    std::vector<size_t> redoPasses(const std::vector<size_t>& redone, const QSet<QString>& moved);
+    // The row's proposal with the merge target and open work weighed, placed under the limit.
+    void weigh(size_t at, std::vector<size_t>& crossed);
+    qint64 room() const;
 
     SteeringInputs m_inputs;
     QDateTime m_now;
@@ -56,6 +69,7 @@ private:
     // Each row's proposal before the passes over the whole list, and before the limit of clear continues.
     std::vector<SteeringEngine::Proposal> m_own;
     std::vector<SteeringEngine::Proposal> m_weighed;
+    ClearContinueLimit m_limit;
     // The passes over the whole list change proposals only, which no verdict list goes by: the
     // counts follow the redone rows alone.
     VerdictCounts m_counts;

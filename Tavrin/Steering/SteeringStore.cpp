@@ -20,6 +20,7 @@
 #include <QCoro/QCoroSignal>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -159,8 +160,19 @@ bool SteeringStore::updateReplacedRows() const
 
 void SteeringStore::noteChange(std::optional<QSet<QUuid>> ids) const
 {
-    m_lastChange = {m_version, std::move(ids)};
-    ++m_version;
+    // The first rows built were shown to nobody before.
+    if (!m_telling && m_version > 0)
+        m_untold = true;
+    const qint64 from = m_version++;
+    if (!ids) {
+        m_changes.clear();
+        m_changesFrom = m_version;
+        return;
+    }
+    m_changes.push_back({from, std::move(*ids)});
+    if (m_changes.size() > keptChanges)
+        m_changes.pop_front();
+    m_changesFrom = m_changes.front().from;
 }
 
 qint64 SteeringStore::rowsVersion() const
@@ -173,17 +185,25 @@ std::optional<QSet<QUuid>> SteeringStore::changedSince(qint64 version) const
 {
     if (version == rowsVersion())
         return QSet<QUuid>();
-    if (version == m_lastChange.from)
-        return m_lastChange.ids;
-    return std::nullopt;
+    if (version < m_changesFrom || version > m_version)
+        return std::nullopt;
+    QSet<QUuid> ids;
+    for (const Change& change : m_changes)
+        if (change.from >= version)
+            ids.unite(change.ids);
+    return ids;
 }
 
 void SteeringStore::rowsMayHaveChanged()
 {
-    if (!isSignalConnected(QMetaMethod::fromSignal(&SteeringStore::rowsChanged)))
+    if (!isSignalConnected(QMetaMethod::fromSignal(&SteeringStore::rowsChanged))) {
+        m_untold = false; // nobody to tell
         return;
+    }
+    const QScopedValueRollback telling(m_telling, true);
     const qint64 before = m_version;
-    if (rowsVersion() != before)
+    const bool untold = std::exchange(m_untold, false);
+    if (rowsVersion() != before || untold)
         Q_EMIT rowsChanged();
 }
 
@@ -192,6 +212,8 @@ void SteeringStore::rowsMayHaveChanged()
 void SteeringStore::inputsChanged()
 {
     ++m_inputsGeneration;
+    const QScopedValueRollback telling(m_telling, true);
+    m_untold = false;
     Q_EMIT rowsChanged();
 }
 

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,7 +81,7 @@ public:
     // Moves on with every change of the rows.
     qint64 rowsVersion() const override;
     // The projects whose rows differ from those the version had: none for the current version;
-    // absent when the version is older than the last change or that change reached every row.
+    // absent when a change since reached every row, or the version is too old to tell.
     std::optional<QSet<QUuid>> changedSince(qint64 version) const;
 
     // Inputs handed in by the features that own them; each write that changes one rebuilds the rows.
@@ -226,13 +227,20 @@ private:
     };
     mutable Cache m_cache;
     mutable qint64 m_builds = 0;
-    // The rows' version and its last change.
+    // The rows' version and its last changes (the oldest first; every change since
+    // `m_changesFrom`, after which no change reached every row).
     struct Change {
         qint64 from = -1;
-        std::optional<QSet<QUuid>> ids;
+        QSet<QUuid> ids;
     };
+    static constexpr size_t keptChanges = 64;
     mutable qint64 m_version = 0;
-    mutable Change m_lastChange;
+    mutable qint64 m_changesFrom = 0;
+    mutable std::deque<Change> m_changes;
+    // A change that a reader brought in before the store's signal came, while the listeners had
+    // yet to hear of it; and whether the listeners are being told (their reads need no telling).
+    mutable bool m_untold = false;
+    bool m_telling = false;
     // Rows that depend on the date go out of date by themselves: looked at now and then.
     QTimer m_ageCheck;
 };

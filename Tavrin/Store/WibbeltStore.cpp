@@ -207,11 +207,16 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
 void WibbeltStore::steeringInputChanged()
 {
     ++m_steeringGeneration;
-    // A short log is enough: a cache further behind builds anew anyway.
+    // A short log is enough: a cache further behind builds anew anyway. A long scan drops the
+    // oldest rows, so that a cache kept up to date goes on redoing only the rows replaced.
     constexpr size_t kept = 256;
     const auto replacing = std::exchange(m_replacing, std::nullopt);
-    if (replacing && m_replacedRows.size() < kept) {
+    if (replacing) {
         m_replacedRows.emplace_back(m_steeringGeneration, replacing->first);
+        if (m_replacedRows.size() > kept) {
+            m_wholeChangeAt = m_replacedRows.front().first;
+            m_replacedRows.pop_front();
+        }
     } else {
         m_replacedRows.clear();
         m_wholeChangeAt = m_steeringGeneration;

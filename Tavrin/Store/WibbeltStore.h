@@ -32,6 +32,7 @@
 #include <chrono>
 #include <concepts>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -260,7 +261,7 @@ private:
     // The row replaceRow() is putting in while it writes the cache: its id and folder.
     std::optional<std::pair<QUuid, QString>> m_replacing;
     // Which row each steering generation since m_wholeChangeAt replaced, oldest first.
-    std::vector<std::pair<qint64, QUuid>> m_replacedRows;
+    std::deque<std::pair<qint64, QUuid>> m_replacedRows;
     qint64 m_wholeChangeAt = 0;
     Clock m_clock = &dates::now;
     std::unique_ptr<StoreHooks> m_hooks;

@@ -5,16 +5,12 @@
 
 namespace tavrin::test {
 
-namespace {
-
 qint64 threadProcessorNs()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
-
-} // namespace
 
 GuiWorkProbe::GuiWorkProbe()
 {

@@ -4,6 +4,9 @@
 
 namespace tavrin::test {
 
+// The processor time the calling thread has spent so far, in nanoseconds.
+qint64 threadProcessorNs();
+
 // Beats every 5 ms on the thread that makes it (the GUI thread) and keeps the most processor
 // time that thread spent between two beats: the longest stretch of work that held its event
 // loop. A wall-clock gap would also count the time a busy machine kept the thread waiting for a

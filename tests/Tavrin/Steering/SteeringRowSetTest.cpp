@@ -3,7 +3,10 @@
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <array>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -66,6 +69,48 @@ void apply(Edit edit, FolderCache& row)
         break;
     case Edit::NewCommit:
         committedAgo(0, *row.data->git.totalCommits + 1)(*row.data);
+        break;
+    }
+}
+
+// Rows for runs of edits: two name families, a resonance cluster merging into a row that edits
+// may stop, favourites, and more clear continues than any small limit.
+std::vector<FolderCache> mixedPortfolio()
+{
+    std::vector<FolderCache> folders;
+    for (int i = 0; i < 36; ++i) {
+        const QString name = i % 3 == 0 ? QStringLiteral("widget-%1").arg(i)
+            : i % 3 == 1                ? QStringLiteral("toolbox-v%1").arg(i)
+                                        : QStringLiteral("plain%1x").arg(QChar(u'a' + i));
+        folders.push_back(folder(name, committedAgo(i % 4 == 0 ? i : 20 * i, 5 + i)));
+        if (i % 7 == 0)
+            folders.back().data->favorite = 5;
+    }
+    return folders;
+}
+
+// One edit of a row's record, as a scan or a decision leaves it; the name stays.
+void editAtRandom(FolderCache& row, QRandomGenerator& random)
+{
+    WibbeltData& data = *row.data;
+    switch (random.bounded(6)) {
+    case 0:
+        data.decision = decision(std::array{Verdict::Weiter, Verdict::Park, Verdict::Stopp}[random.bounded(3)]);
+        break;
+    case 1:
+        data.decision.reset();
+        break;
+    case 2:
+        committedAgo(random.bounded(400), random.bounded(1, 80))(data);
+        break;
+    case 3:
+        data.favorite = data.favorite ? std::nullopt : std::optional<qint64>(5);
+        break;
+    case 4:
+        data.git.totalCommits = random.bounded(1, 80);
+        break;
+    default:
+        committedAgo(0, *data.git.totalCommits + 1)(data);
         break;
     }
 }
@@ -134,6 +179,55 @@ private Q_SLOTS:
         for (size_t at : *positions)
             differing << rows.items()[at].name;
         QCOMPARE(differing, changed);
+    }
+
+    // Runs of updates of a few rows each: after every one the rows are those a full build gives,
+    // and the positions named are exactly those of the rows that differ from before.
+    void runsOfEditsMatchAFullBuild_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("no room") << qint64(0) << 11u;
+        QTest::newRow("a small limit") << qint64(3) << 12u;
+        QTest::newRow("the default limit") << qint64(7) << 13u;
+        QTest::newRow("the default limit, other edits") << qint64(7) << 14u;
+        QTest::newRow("room for every row") << qint64(100) << 15u;
+    }
+    void runsOfEditsMatchAFullBuild()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        std::vector<FolderCache> folders = mixedPortfolio();
+        SteeringInputs inputs;
+        inputs.maxActiveProjects = limit;
+        const QUuid cluster = QUuid::createUuid();
+        inputs.resonanceClusters.push_back(
+            {cluster, {folders[2].id, folders[5].id, folders[8].id}, ResonanceGroup::Kind::Duplikat});
+        inputs.resonanceMergeTargets.insert(cluster, folders[4].displayName);
+        SteeringRowSet rows(folders, inputs, rowSetNow);
+        for (int step = 0; step < 150; ++step) {
+            QSet<QUuid> ids;
+            const int edited = random.bounded(1, 4);
+            for (int k = 0; k < edited; ++k) {
+                FolderCache& row = folders[random.bounded(int(folders.size()))];
+                editAtRandom(row, random);
+                ids.insert(row.id);
+            }
+            const std::vector<SteeringItem> before = rows.items();
+            const SteeringRowSet fresh(folders, inputs, rowSetNow);
+            const auto positions = rows.update(folders, ids);
+            QVERIFY2(positions, qPrintable(QStringLiteral("step %1").arg(step)));
+            QCOMPARE(rows.items(), fresh.items());
+            std::vector<size_t> differing;
+            for (size_t at = 0; at < before.size(); ++at)
+                if (before[at] != fresh.items()[at])
+                    differing.push_back(at);
+            QCOMPARE(*positions, differing);
+            for (MainList list : {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden})
+                QCOMPARE(rows.counts().count(list, rowSetNow),
+                         std::optional(VerdictRows::verdictCount(fresh.items(), list, rowSetNow)));
+        }
     }
 
     void rowsThatAreNotThereCannotBeRedone()

@@ -3,7 +3,9 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/StoreLog.h"
+#include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
+#include "tests/support/GuiWorkProbe.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -43,6 +45,83 @@ struct Portfolio {
     }
     QString fixture_status() { return fixture.store().state().statusLine(); }
 };
+
+const QDateTime cachedNow = QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
+
+// The steering slice over project rows held only in the store's cache, read at a fixed time.
+struct CachedRows {
+    StoreFixture fixture;
+    SteeringStore& steering = fixture.store().attach<SteeringStore>();
+    QDateTime now = cachedNow;
+
+    explicit CachedRows(std::vector<FolderCache> rows)
+    {
+        steering.setClock([this] { return now; });
+        fixture.store().setCachedFolders(std::move(rows));
+    }
+    WibbeltStore& store() { return fixture.store(); }
+    // The cached row of that project, with its record edited.
+    FolderCache edited(const QUuid& id, const std::function<void(WibbeltData&)>& edit)
+    {
+        const auto& rows = store().state().cachedFolders;
+        FolderCache row = *std::ranges::find(rows, id, &FolderCache::id);
+        edit(*row.data);
+        return row;
+    }
+};
+
+std::function<void(WibbeltData&)> committed(const QDateTime& when, qint64 commits)
+{
+    return [=](WibbeltData& data) {
+        data.git.isRepo = true;
+        data.git.lastCommitDate = PortfolioDecision::iso(when);
+        data.git.totalCommits = commits;
+    };
+}
+
+// `count` rows as a scan of many clones finds them: every other one of a single name family
+// ("clone-7"), the rest names of their own, worked on in the last weeks: more clear continues
+// than the limit of active projects.
+std::vector<FolderCache> clones(int count, const QDateTime& now)
+{
+    std::vector<FolderCache> rows;
+    for (int i = 0; i < count; ++i) {
+        QString name = QStringLiteral("clone-%1").arg(i);
+        if (i % 2) {
+            name = QStringLiteral("own");
+            for (int rest = i; rest > 0; rest /= 26)
+                name += QChar(u'a' + rest % 26);
+        }
+        rows.push_back(folder(name, committed(now.addDays(-(i % 20)), 10 + i % 7)));
+    }
+    return rows;
+}
+
+// The GUI thread's processor time per project row replaced while the rows are followed, as a
+// scan replaces them one by one: the best of a few rounds, in nanoseconds.
+qint64 replacedRowNs(int projects)
+{
+    CachedRows p(clones(projects, cachedNow));
+    QObject listener;
+    p.steering.watchRows(&listener, [] {});
+    p.steering.steeringItems();
+    constexpr int replaced = 20;
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < 6; ++round) {
+        std::vector<FolderCache> rows;
+        for (int k = 0; k < replaced; ++k) {
+            const FolderCache& row = p.store().state().cachedFolders.at(size_t((round * replaced + k) * 7 % projects));
+            rows.push_back(p.edited(row.id, [&](WibbeltData& data) {
+                committed(p.now.addDays(-(round + k) % 20), *data.git.totalCommits + 1)(data);
+            }));
+        }
+        const qint64 start = threadProcessorNs();
+        for (FolderCache& row : rows)
+            p.store().replaceRow(std::move(row));
+        best = std::min(best, threadProcessorNs() - start);
+    }
+    return best / replaced;
+}
 
 } // namespace
 
@@ -284,6 +363,76 @@ private Q_SLOTS:
         QCOMPARE(rows.count(), 2);
         p.steering->setGitHubInventory(inventory);
         QCOMPARE(rows.count(), 2);
+    }
+
+    // A reader that brings the rows up to date before the store tells of its change leaves that
+    // change still to be told: the listeners hear of it once, with the row it changed.
+    void aChangeReadBeforeTheStoreTellsOfItIsStillTold()
+    {
+        CachedRows p({folder(QStringLiteral("a"), committed(cachedNow, 3)),
+                      folder(QStringLiteral("b"), committed(cachedNow, 3))});
+        const QUuid b = p.store().state().cachedFolders.at(1).id;
+        QSignalSpy told(&p.steering, &SteeringStore::rowsChanged);
+        const qint64 shown = p.steering.rowsVersion();
+        {
+            const WibbeltStore::Batch batch(p.store());
+            p.store().replaceRow(p.edited(b, [](WibbeltData& data) { data.decision = decision(Verdict::Park); }));
+            QCOMPARE(p.steering.steeringItem(b)->decision->verdict, Verdict::Park);
+            QCOMPARE(told.count(), 0);
+        }
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(p.steering.changedSince(shown), QSet<QUuid>{b});
+        p.store().changeConfig([](WibbeltConfig& c) { c.scanIntervalHours = 12; }); // the rows stay
+        QCOMPARE(told.count(), 1);
+    }
+
+    // A listener some changes behind learns every row they changed; a change of every row, or
+    // more changes than are kept, leave it to read all of them.
+    void changedSinceGathersTheChangesSinceAVersion()
+    {
+        CachedRows p({folder(QStringLiteral("a"), committed(cachedNow, 3)),
+                      folder(QStringLiteral("b"), committed(cachedNow, 3)),
+                      folder(QStringLiteral("c"), committed(cachedNow, 3))});
+        QObject listener;
+        p.steering.watchRows(&listener, [] {});
+        const auto& rows = p.store().state().cachedFolders;
+        const QUuid a = rows.at(0).id, b = rows.at(1).id, c = rows.at(2).id;
+        const auto park = [&p](const QUuid& id, Verdict verdict) {
+            p.store().replaceRow(p.edited(id, [verdict](WibbeltData& data) { data.decision = decision(verdict); }));
+        };
+        const qint64 first = p.steering.rowsVersion();
+        park(a, Verdict::Park);
+        const qint64 second = p.steering.rowsVersion();
+        park(b, Verdict::Stopp);
+        park(a, Verdict::Weiter);
+        QCOMPARE(p.steering.changedSince(first), (QSet<QUuid>{a, b}));
+        QCOMPARE(p.steering.changedSince(second), (QSet<QUuid>{a, b}));
+        QCOMPARE(p.steering.changedSince(p.steering.rowsVersion()), QSet<QUuid>());
+
+        const qint64 beforeMany = p.steering.rowsVersion();
+        for (int n = 0; n < 100; ++n)
+            park(c, n % 2 ? Verdict::Park : Verdict::Stopp);
+        QCOMPARE(p.steering.changedSince(beforeMany), std::nullopt);
+
+        const qint64 beforeAll = p.steering.rowsVersion();
+        park(b, Verdict::Park);
+        std::vector<FolderCache> all = rows;
+        all[2].data->decision.reset();
+        p.store().setCachedFolders(std::move(all));
+        QCOMPARE(p.steering.changedSince(beforeAll), std::nullopt);
+    }
+
+    // The GUI thread's work for a replaced project row is that row's: it stays flat from 100 to
+    // 2,000 projects, where redoing the family's choice of target and the passes over every row
+    // grew twentyfold.
+    void aReplacedRowCostsTheSameInAPortfolioOfAnySize()
+    {
+        const qint64 small = replacedRowNs(100);
+        const qint64 large = replacedRowNs(2000);
+        QVERIFY2(large < 3 * small,
+                 qPrintable(QStringLiteral("%1 µs per row at 100 projects, %2 µs at 2,000")
+                                .arg(double(small) / 1000)
+                                .arg(double(large) / 1000)));
     }
 
     void theLastBatchTellsWhenItComesAndGoes()

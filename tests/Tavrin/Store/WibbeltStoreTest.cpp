@@ -286,6 +286,32 @@ private Q_SLOTS:
         QCOMPARE(store.rowsReplacedSince(afterConfig), std::nullopt);
     }
 
+    // A long run of replaced rows (a scan of many projects) keeps telling a cache kept up to date
+    // which rows came in since; only a cache from before the rows the log has let go builds anew.
+    void aLongRunOfReplacedRowsStaysRowByRow()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        std::vector<FolderCache> rows(3);
+        for (FolderCache& row : rows) {
+            row.id = QUuid::createUuid();
+            row.displayName = row.id.toString();
+        }
+        store.setCachedFolders(rows);
+        const qint64 built = store.steeringGeneration();
+        for (int n = 0; n < 1000; ++n) {
+            const qint64 before = store.steeringGeneration();
+            const FolderCache& row = rows[size_t(n % 3)];
+            store.replaceRow(row);
+            QCOMPARE(store.rowsReplacedSince(before), QSet<QUuid>{row.id});
+        }
+        const qint64 recent = store.steeringGeneration();
+        store.replaceRow(rows[0]);
+        store.replaceRow(rows[1]);
+        QCOMPARE(store.rowsReplacedSince(recent), (QSet<QUuid>{rows[0].id, rows[1].id}));
+        QCOMPARE(store.rowsReplacedSince(built), std::nullopt);
+    }
+
     // A change of the project cache names the rows it touched: a replaced row by id and
     // folder, a whole write every row.
     void aProjectChangeNamesItsRows()
