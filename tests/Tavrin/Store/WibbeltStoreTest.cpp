@@ -302,12 +302,12 @@ private Q_SLOTS:
         for (int n = 0; n < 1000; ++n) {
             const qint64 before = store.steeringGeneration();
             const FolderCache& row = rows[size_t(n % 3)];
-            store.replaceRow(row);
+            store.cache().replaceRow(row);
             QCOMPARE(store.rowsReplacedSince(before), QSet<QUuid>{row.id});
         }
         const qint64 recent = store.steeringGeneration();
-        store.replaceRow(rows[0]);
-        store.replaceRow(rows[1]);
+        store.cache().replaceRow(rows[0]);
+        store.cache().replaceRow(rows[1]);
         QCOMPARE(store.rowsReplacedSince(recent), (QSet<QUuid>{rows[0].id, rows[1].id}));
         QCOMPARE(store.rowsReplacedSince(built), std::nullopt);
     }
