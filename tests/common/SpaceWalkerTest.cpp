@@ -22,7 +22,16 @@ using namespace tavrin;
 
 namespace {
 
-enum class Layout { nested, hardLinks, sparseFile, oddNames, linksOut, unreadableFolder, bindMountInside, manyFolders };
+enum class SpaceLayout {
+    nested,
+    hardLinks,
+    sparseFile,
+    oddNames,
+    linksOut,
+    unreadableFolder,
+    bindMountInside,
+    manyFolders
+};
 
 using Sizes = test::DuFigures;
 
@@ -66,35 +75,35 @@ QString shown(const Sizes& sizes)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Layout)
+Q_DECLARE_METATYPE(SpaceLayout)
 
 // The sizes the walker finds on small trees, against du on the same trees.
 class SpaceWalkerTest : public QObject {
     Q_OBJECT
 
     // Builds the layout under `root`; what du must leave out, as its --exclude patterns.
-    static QStringList build(Layout layout, const std::string& root, std::unique_ptr<test::BindMount>& mount)
+    static QStringList build(SpaceLayout layout, const std::string& root, std::unique_ptr<test::BindMount>& mount)
     {
         makeFolder(root + "/a");
         makeFolder(root + "/a/b");
         writeRaw(root + "/a/b/deep.bin", 70'000);
         writeRaw(root + "/top.bin", 5000);
         switch (layout) {
-        case Layout::nested:
+        case SpaceLayout::nested:
             makeFolder(root + "/a/b/c");
             writeRaw(root + "/a/b/c/deeper.bin", 9000);
             makeFolder(root + "/empty");
             break;
-        case Layout::hardLinks:
+        case SpaceLayout::hardLinks:
             writeRaw(root + "/a/once.bin", 300'000);
             for (const char* other : {"/a/twice.bin", "/a/thrice.bin", "/a/b/again.bin"})
                 if (::link((root + "/a/once.bin").c_str(), (root + other).c_str()) != 0)
                     qWarning("link: %s", std::strerror(errno));
             break;
-        case Layout::sparseFile:
+        case SpaceLayout::sparseFile:
             writeRaw(root + "/a/sparse.img", 4096, qint64(200) * 1024 * 1024);
             break;
-        case Layout::oddNames:
+        case SpaceLayout::oddNames:
             makeFolder(root + "/two\nlines");
             writeRaw(root + "/two\nlines/file", 40'000);
             makeFolder(root + "/two");
@@ -104,20 +113,20 @@ class SpaceWalkerTest : public QObject {
             writeRaw(root + "/caf\xe9-\xff\xfe/\x80.bin", 20'000);
             makeFolder(root + "/tab\there");
             break;
-        case Layout::linksOut:
+        case SpaceLayout::linksOut:
             // A link to a big folder beside the root counts the link alone.
             makeFolder(root + "/../outside");
             writeRaw(root + "/../outside/big.bin", 500'000);
             if (::symlink("../outside", (root + "/a/out").c_str()) != 0)
                 qWarning("symlink: %s", std::strerror(errno));
             break;
-        case Layout::unreadableFolder:
+        case SpaceLayout::unreadableFolder:
             makeFolder(root + "/locked");
             writeRaw(root + "/locked/hidden.bin", 90'000);
             makeFolder(root + "/locked/inner");
             ::chmod((root + "/locked").c_str(), 0);
             break;
-        case Layout::bindMountInside:
+        case SpaceLayout::bindMountInside:
             makeFolder(root + "/../outside");
             writeRaw(root + "/../outside/big.bin", 500'000);
             makeFolder(root + "/a/mounted-here");
@@ -126,7 +135,7 @@ class SpaceWalkerTest : public QObject {
                 QFile::decodeName(QByteArray::fromStdString(root + "/a/mounted-here")));
             // du -x crosses a bind mount of its own file system; the walker never does.
             return {QStringLiteral("--exclude=mounted-here")};
-        case Layout::manyFolders:
+        case SpaceLayout::manyFolders:
             for (int i = 0; i < 300; ++i) {
                 const std::string folder = root + "/a/f" + std::to_string(i);
                 makeFolder(folder);
@@ -141,27 +150,27 @@ class SpaceWalkerTest : public QObject {
 private Q_SLOTS:
     void sizesAsDuCountsThem_data()
     {
-        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<SpaceLayout>("layout");
         QTest::addColumn<int>("depth");
         QTest::addColumn<bool>("unreadable"); // some entry could not be read
-        QTest::newRow("nested folders, depth 2") << Layout::nested << 2 << false;
-        QTest::newRow("nested folders, depth 0") << Layout::nested << 0 << false;
-        QTest::newRow("hard links count once") << Layout::hardLinks << 0 << false;
-        QTest::newRow("a sparse file counts its blocks") << Layout::sparseFile << 3 << false;
-        QTest::newRow("line feeds, dashes, tabs, no UTF-8") << Layout::oddNames << 2 << false;
-        QTest::newRow("a link leading out is not followed") << Layout::linksOut << 3 << false;
-        QTest::newRow("an unreadable folder") << Layout::unreadableFolder << 2 << true;
-        QTest::newRow("a bind mount inside counts nothing") << Layout::bindMountInside << 3 << false;
-        QTest::newRow("many folders at once") << Layout::manyFolders << 2 << false;
+        QTest::newRow("nested folders, depth 2") << SpaceLayout::nested << 2 << false;
+        QTest::newRow("nested folders, depth 0") << SpaceLayout::nested << 0 << false;
+        QTest::newRow("hard links count once") << SpaceLayout::hardLinks << 0 << false;
+        QTest::newRow("a sparse file counts its blocks") << SpaceLayout::sparseFile << 3 << false;
+        QTest::newRow("line feeds, dashes, tabs, no UTF-8") << SpaceLayout::oddNames << 2 << false;
+        QTest::newRow("a link leading out is not followed") << SpaceLayout::linksOut << 3 << false;
+        QTest::newRow("an unreadable folder") << SpaceLayout::unreadableFolder << 2 << true;
+        QTest::newRow("a bind mount inside counts nothing") << SpaceLayout::bindMountInside << 3 << false;
+        QTest::newRow("many folders at once") << SpaceLayout::manyFolders << 2 << false;
     }
 
     void sizesAsDuCountsThem()
     {
-        QFETCH(Layout, layout);
+        QFETCH(SpaceLayout, layout);
         QFETCH(int, depth);
         QFETCH(bool, unreadable);
         // Root reads every folder: the unreadable case runs as an unprivileged user.
-        if (layout == Layout::unreadableFolder && ::geteuid() == 0) {
+        if (layout == SpaceLayout::unreadableFolder && ::geteuid() == 0) {
             const QString failure = test::failureUnprivileged("SpaceWalkerTest", QTest::currentTestFunction());
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             return;
@@ -178,9 +187,9 @@ private Q_SLOTS:
         const Sizes expected = duSizes(root, depth, excluded);
         const SpaceWalker::Report report = SpaceWalker::walk({root}, {depth});
         // So that the temporary folder can be removed, which reads names as text.
-        if (layout == Layout::unreadableFolder)
+        if (layout == SpaceLayout::unreadableFolder)
             ::chmod((root + "/locked").c_str(), 0755);
-        if (layout == Layout::oddNames) {
+        if (layout == SpaceLayout::oddNames) {
             ::unlink((root + "/caf\xe9-\xff\xfe/\x80.bin").c_str());
             ::rmdir((root + "/caf\xe9-\xff\xfe").c_str());
         }

@@ -4,9 +4,9 @@
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/QVNBriefingRow.h"
 #include "QuillonKit/Views/QVNUIState.h"
+#include "common/PendingOperation.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,8 +38,7 @@ QCoro::Task<> QVNDailyBriefingView::loadMoney()
         Q_EMIT moneySettled();
         co_return;
     }
-    QPointer<QVNDailyBriefingView> self(this);
-    m_loading = true;
+    PendingOperation pending(*this, m_loading);
     rebuild();
     std::optional<QVNMoney> money;
     try {
@@ -48,11 +47,10 @@ QCoro::Task<> QVNDailyBriefingView::loadMoney()
     } catch (const std::exception&) {
         // A briefing without money shows no error: the money page says what went wrong.
     }
-    if (!self)
+    if (!pending.finish())
         co_return;
     if (money)
         m_digest = QVNMoneyDigest::from(*money, m_inputs.now, m_inputs.calendar);
-    m_loading = false;
     rebuild();
     Q_EMIT moneySettled();
 }

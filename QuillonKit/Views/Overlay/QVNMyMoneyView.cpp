@@ -7,10 +7,10 @@
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/KitInlineList.h"
 #include "QuillonKit/Views/Overlay/OverlayGlyph.h"
+#include "common/PendingOperation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -134,8 +134,7 @@ void QVNMyMoneyView::showEvent(QShowEvent* event)
 
 QCoro::Task<> QVNMyMoneyView::load()
 {
-    QPointer<QVNMyMoneyView> alive(this);
-    m_loading = true;
+    PendingOperation pending(*this, m_loading);
     refresh();
     const std::shared_ptr<QuillonKit> kit = runningKit(m_kit);
     std::optional<QVNMoney> loaded;
@@ -146,14 +145,13 @@ QCoro::Task<> QVNMyMoneyView::load()
         } catch (...) {
             loaded.reset();
         }
-        if (!alive)
-            co_return;
     }
+    if (!pending.finish())
+        co_return;
     // A failed load keeps the figures already shown.
     m_failed = !loaded.has_value();
     if (loaded)
         m_money = std::move(loaded);
-    m_loading = false;
     refresh();
     Q_EMIT loadFinished();
 }

@@ -8,6 +8,7 @@
 #include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "common/LiveReach.h"
+#include "common/PendingOperation.h"
 #include "common/PlatformText.h"
 #include "common/StatusText.h"
 
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -170,13 +170,11 @@ void OpenAIEndpointSettings::showEvent(QShowEvent* event)
 
 QCoro::Task<> OpenAIEndpointSettings::loadKey()
 {
-    QPointer self(this);
-    m_loading = true;
+    PendingOperation pending(*this, m_loading);
     QCoro::Task<std::optional<QString>> reading = OpenAIKeychain::load();
     const std::optional<QString> stored = co_await reading;
-    if (!self)
+    if (!pending.finish())
         co_return;
-    m_loading = false;
     m_loaded = true;
     // Typing while the key was read wins over the stored key.
     if (m_key.isEmpty()) {
@@ -189,12 +187,11 @@ QCoro::Task<> OpenAIEndpointSettings::loadKey()
 
 QCoro::Task<> OpenAIEndpointSettings::runTest()
 {
-    QPointer self(this);
-    m_testing = true;
+    PendingOperation pending(*this, m_testing);
     m_test.reset();
     refresh();
     co_await m_host.setupProvider();
-    if (!self)
+    if (!pending.ownerAlive())
         co_return;
     std::optional<QString> failure;
     QStringList models;
@@ -204,7 +201,7 @@ QCoro::Task<> OpenAIEndpointSettings::runTest()
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!self)
+    if (!pending.finish())
         co_return;
     if (failure) {
         m_test = failure;
@@ -212,7 +209,6 @@ QCoro::Task<> OpenAIEndpointSettings::runTest()
         m_offered = models;
         m_test = EndpointTestResult::line(models, m_host.config().openAIModel);
     }
-    m_testing = false;
     refresh();
 }
 

@@ -9,12 +9,12 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PendingOperation.h"
 #include "common/PlatformText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -94,14 +94,12 @@ QCoro::Task<> CommandPage::save()
     const auto found = command();
     if (m_busy || !found || m_text == found->text)
         co_return;
-    QPointer self(this);
-    m_busy = true;
+    PendingOperation pending(*this, m_busy);
     refresh();
     auto saving = m_prompts.saveCommand(*found, m_text);
     std::optional<QString> result = co_await saving;
-    if (!self)
+    if (!pending.finish())
         co_return;
-    m_busy = false;
     m_message = std::move(result);
     refresh();
 }

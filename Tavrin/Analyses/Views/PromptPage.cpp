@@ -9,6 +9,7 @@
 #include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PendingOperation.h"
 #include "common/PlatformText.h"
 
 #include <QClipboard>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -126,16 +126,14 @@ QCoro::Task<> PromptPage::save()
 {
     if (m_busy || !promptTexts::canSave(dirty(), m_draft))
         co_return;
-    QPointer self(this);
-    m_busy = true;
+    PendingOperation pending(*this, m_busy);
     refresh();
     const std::optional<QString> previous = m_name == promptTexts::newPromptName ? std::nullopt
                                                                                  : std::optional<QString>(m_name);
     auto saving = m_prompts.savePrompt(promptTexts::normalised(m_draft), previous);
     std::optional<QString> result = co_await saving;
-    if (!self) // the main window shows the saved prompt's own page
+    if (!pending.finish()) // the main window shows the saved prompt's own page
         co_return;
-    m_busy = false;
     m_message = std::move(result);
     refresh();
 }
@@ -167,15 +165,13 @@ void PromptPage::askToDelete()
 
 QCoro::Task<> PromptPage::deleteConfirmed()
 {
-    if (m_busy)
+    std::optional<PendingOperation> pending = PendingOperation::start(*this, m_busy);
+    if (!pending)
         co_return;
-    QPointer self(this);
-    m_busy = true;
     auto deleting = m_prompts.deletePrompt(m_name);
     std::optional<QString> result = co_await deleting;
-    if (!self)
+    if (!pending->finish())
         co_return;
-    m_busy = false;
     m_message = std::move(result);
     refresh();
 }

@@ -11,11 +11,11 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
+#include "common/PendingOperation.h"
 #include "common/PlatformText.h"
 #include "common/WibbeltLogger.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -253,8 +253,7 @@ void ScanProgressPage::refreshLog()
 
 QCoro::Task<> ScanProgressPage::readLog()
 {
-    QPointer self(this);
-    m_reading = true;
+    PendingOperation pending(*this, m_reading);
     QStringList lines;
     try {
         QCoro::Task<QStringList> reading = LogTail::load(m_logPath, m_reader);
@@ -262,9 +261,8 @@ QCoro::Task<> ScanProgressPage::readLog()
     } catch (const Cancelled&) {
         co_return; // the program is ending
     }
-    if (!self)
+    if (!pending.finish())
         co_return;
-    m_reading = false;
     m_logLines = std::move(lines);
     showLog();
     Q_EMIT logRead();

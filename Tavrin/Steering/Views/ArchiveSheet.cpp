@@ -3,11 +3,11 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Steering/SteeringTexts.h"
+#include "common/PendingOperation.h"
 #include "common/StatusText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -73,16 +73,14 @@ ArchiveSheet::ArchiveSheet(std::vector<SteeringItem> items, Run run, QWidget* pa
 
 QCoro::Task<> ArchiveSheet::start()
 {
-    QPointer self(this);
-    m_running = true;
+    PendingOperation pending(*this, m_running);
     m_archive->setEnabled(false);
     m_cancel->setEnabled(false);
     m_archive->setText(QStringLiteral("Archiving…"));
     QCoro::Task<ArchiveBalance> running = m_run(m_items);
     const ArchiveBalance balance = co_await running;
-    if (!self)
+    if (!pending.finish())
         co_return;
-    m_running = false;
     showBalance(balance);
 }
 
