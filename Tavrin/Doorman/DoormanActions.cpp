@@ -21,7 +21,7 @@ std::optional<Doorman::Match> openMatch(const DoormanStore& doorman, const std::
 {
     if (!project)
         return std::nullopt;
-    for (const Doorman::Match& match : doorman.doormanOpen()) {
+    for (const Doorman::Match& match : doorman.lookAlikes().doormanOpen()) {
         if (match.newId == *project)
             return match;
     }
@@ -35,11 +35,12 @@ QCoro::Task<ActionResult> doormanCheck(WibbeltStore* store)
     co_await sessions;
     if (!doorman)
         co_return ActionResult::failed(doormanGone);
-    QCoro::Task<> check = doorman->checkDoorman(true);
+    QCoro::Task<> check = doorman->lookAlikes().check(true);
     co_await check;
     if (!doorman)
         co_return ActionResult::failed(doormanGone);
-    co_return ActionResult::ok(QString::number(doorman->doormanOpen().size()) + QStringLiteral(" matches"));
+    co_return ActionResult::ok(QString::number(doorman->lookAlikes().doormanOpen().size())
+                               + QStringLiteral(" matches"));
 }
 
 // Merges or dismisses the open match of the named project, as the doorman's card does.
@@ -50,9 +51,9 @@ ActionResult settle(WibbeltStore& store, const QString& name, const Parameters& 
     if (!match)
         return ActionResult::failed(QStringLiteral("no match for project"));
     if (name == QStringLiteral("doormanMerge"))
-        doorman.doormanMerge(*match); // runs on by itself
+        doorman.lookAlikes().doormanMerge(*match); // runs on by itself
     else
-        doorman.doormanDismiss(*match);
+        doorman.lookAlikes().doormanDismiss(*match);
     return ActionResult::ok(name);
 }
 
@@ -89,7 +90,7 @@ void writeKeys(QMap<QString, QString>& s, const WibbeltStore& store, const QDate
     s[QStringLiteral("evening.safe")] = safe.join(u',');
     s[QStringLiteral("evening.shown")] = SnapshotText::truth(doorman->eveningCardShown());
     QStringList matches;
-    for (const Doorman::Match& match : doorman->doormanOpen())
+    for (const Doorman::Match& match : doorman->lookAlikes().doormanOpen())
         matches << match.newName + QStringLiteral("->") + match.otherName;
     s[QStringLiteral("doorman.matches")] = matches.join(u',');
     QStringList groups;

@@ -114,7 +114,7 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
     if (const DoormanStore* doorman = store.findSlice<DoormanStore>()) {
         inputs.arbeitDays = doorman->arbeitDays();
         const DoormanState& found = doorman->state();
-        inputs.today.doormanMatches = found.doormanMatches;
+        inputs.today.doormanMatches = doorman->lookAlikes().matches();
         inputs.workingProjects = SessionWatch::byProject(found.sessions);
         inputs.running = found.running;
         inputs.eveningReport = found.eveningReport;

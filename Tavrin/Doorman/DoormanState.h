@@ -1,10 +1,10 @@
 #pragma once
 
-// What the doorman's slice shows: look-alike new projects, agent sessions, the fleet's control
-// room, work still running and the end-of-day report. Nothing here is saved.
+// What the doorman's slice shows besides the look-alike matches (LookAlikeCheck keeps those):
+// agent sessions, the fleet's control room, work still running and the end-of-day report.
+// Nothing here is saved.
 
 #include "Tavrin/Doorman/Abraeumer.h"
-#include "Tavrin/Doorman/Doorman.h"
 #include "Tavrin/Doorman/DoormanPeers.h"
 #include "Tavrin/Doorman/Feierabend.h"
 #include "Tavrin/Doorman/SessionWatch.h"
@@ -19,11 +19,6 @@
 namespace tavrin {
 
 struct DoormanState {
-    // Look-alike new projects: the last finished check, best first.
-    std::vector<Doorman::Match> doormanMatches;
-    std::optional<QDateTime> doormanCheckedAt;
-    bool doormanChecking = false;
-
     // Agents at work, from the last sampling.
     std::vector<SessionWatch::Session> sessions;
 

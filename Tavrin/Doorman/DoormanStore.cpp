@@ -3,89 +3,22 @@
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Doorman/HeuteModel.h"
 #include "Tavrin/Goals/GoalStore.h"
-#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
 #include "common/Cancelled.h"
-#include "common/GitRequest.h"
-#include "common/LaunchError.h"
-#include "common/ProcessRunner.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPointer>
-#include <QTimeZone>
 
 #include <algorithm>
 
 namespace tavrin {
 
 namespace {
-
-constexpr std::chrono::seconds firstCommitTimeout{20};
-
-// One project as the doorman check reads it, taken on the GUI thread.
-struct DoormanInput {
-    QUuid id;
-    QString name;
-    QString path;
-    std::optional<QString> note;
-    std::optional<QString> vision;
-};
-
-std::vector<DoormanInput> doormanInputs(const std::vector<FolderCache>& rows)
-{
-    std::vector<DoormanInput> inputs;
-    for (const FolderCache& row : rows) {
-        if (row.data && row.data->retired.value_or(false))
-            continue;
-        DoormanInput input{row.id, row.displayName, row.path, std::nullopt, std::nullopt};
-        if (row.data) {
-            const std::optional<ReEntryReport>& report = row.data->report;
-            input.note = row.data->scoring.aiNote ? row.data->scoring.aiNote
-                                                  : (report ? report->aiNote : std::optional<QString>());
-            input.vision = report ? report->vision : std::nullopt;
-        }
-        inputs.push_back(std::move(input));
-    }
-    return inputs;
-}
-
-// The part of the check that reads files and runs git, off the GUI thread.
-// A stop request ends it with Cancelled.
-std::vector<Doorman::Match> findMatches(const std::vector<DoormanInput>& inputs, const QSet<QString>& dismissed,
-                                        const QSet<QString>& decided, const QSet<QString>& closed, const QDateTime& now,
-                                        const Doorman::Measures& measures, const std::stop_token& stop)
-{
-    std::vector<Doorman::Doc> docs;
-    for (const DoormanInput& input : inputs)
-        docs.push_back({input.id, input.name, input.path,
-                        Doorman::text(input.name, ReEntryActions::loadReadme(input.path), input.note, input.vision)});
-
-    const auto recent = [&](const std::optional<QDateTime>& created) {
-        return created && created->secsTo(now) <= Doorman::newnessWindowSeconds;
-    };
-    std::vector<Doorman::Doc> fresh;
-    for (const Doorman::Doc& doc : docs) {
-        throwIfCancelled(stop);
-        if (dismissed.contains(doc.path) || decided.contains(doc.path))
-            continue;
-        const std::optional<QDateTime> gitCreated = DoormanStore::creationDate(doc.path + QStringLiteral("/.git"));
-        // git runs only for folders made in the last two weeks.
-        if (!recent(DoormanStore::creationDate(doc.path)) && !recent(gitCreated))
-            continue;
-        if (Doorman::isNew(DoormanStore::firstCommit(doc.path, stop), gitCreated, now))
-            fresh.push_back(doc);
-    }
-    std::vector<Doorman::Doc> comparable;
-    std::copy_if(docs.begin(), docs.end(), std::back_inserter(comparable),
-                 [&](const Doorman::Doc& doc) { return !closed.contains(doc.path); });
-    return Doorman::matches(fresh, comparable, dismissed, measures);
-}
 
 QString pluralS(qint64 count)
 {
@@ -102,14 +35,12 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
         QStringLiteral("refreshSessions"), [this] { return refreshSessions(); }, 2);
     if (!ProjectReadModel::running(store))
         ProjectReadModel::of(store).fillRunningWork(this, this, this);
-    if (!ProjectReadModel::lookAlikes(store))
-        ProjectReadModel::of(store).fillLookAlikes(this);
     // The panel's card counts what Today holds; the goals are looked up when the panel watches,
     // as their slice may come after this one.
     ProjectReadModel::of(store).panel().today.fill(
         [this](const QDateTime& now) { return HeuteModel::ofStore(m_store, now).panelToday(); },
         [this](QObject* context, const PanelPart<PanelToday>::Changed& changed) {
-            watchMatches(context, changed);
+            m_lookAlikes.watchMatches(context, changed);
             if (const GoalStore* goals = m_store.findSlice<GoalStore>())
                 connect(goals, &GoalStore::goalsChanged, context, changed);
         });
@@ -120,8 +51,6 @@ DoormanStore::~DoormanStore()
     m_stop.request_stop();
     if (ProjectReadModel::running(m_store) == this)
         ProjectReadModel::of(m_store).fillRunningWork(nullptr, nullptr, nullptr);
-    if (ProjectReadModel::lookAlikes(m_store) == this)
-        ProjectReadModel::of(m_store).fillLookAlikes(nullptr);
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
         model->panel().today.clear();
 }
@@ -129,11 +58,6 @@ DoormanStore::~DoormanStore()
 void DoormanStore::watchRunning(QObject* context, std::function<void()> changed) const
 {
     connect(this, &DoormanStore::runningChanged, context, std::move(changed));
-}
-
-void DoormanStore::watchMatches(QObject* context, std::function<void()> changed) const
-{
-    connect(this, &DoormanStore::matchesChanged, context, std::move(changed));
 }
 
 void DoormanStore::watchSessions(QObject* context, std::function<void()> changed) const
@@ -149,141 +73,6 @@ void DoormanStore::watchEvening(QObject* context, std::function<void()> changed)
 void DoormanStore::setStatus(const QString& message)
 {
     m_store.reportStatus(lcDoorman(), message);
-}
-
-// MARK: the doorman
-
-QCoro::Task<> DoormanStore::checkDoorman(bool force)
-{
-    // Without the name and text measures there is nothing to compare with.
-    if (m_state.doormanChecking || !m_peers.measures.nameStem || !m_peers.measures.tokenSimilarity)
-        co_return;
-    const QDateTime now = m_peers.now();
-    if (!force && m_state.doormanCheckedAt && m_state.doormanCheckedAt->secsTo(now) < doormanInterval)
-        co_return;
-    m_state.doormanChecking = true;
-    Q_EMIT matchesChanged();
-
-    QSet<QString> decided;
-    QSet<QString> closed;
-    for (const DoormanPeers::SteeringRow& row :
-         m_peers.steeringRows ? m_peers.steeringRows() : std::vector<DoormanPeers::SteeringRow>{}) {
-        if (row.hasDecision)
-            decided.insert(row.path);
-        if (row.verdict == PortfolioDecision::Verdict::Stopp || row.verdict == PortfolioDecision::Verdict::Merge)
-            closed.insert(row.path);
-    }
-    const QStringList dismissedList = m_store.state().config.doormanDismissed;
-    const QSet<QString> dismissed(dismissedList.begin(), dismissedList.end());
-    const std::function<std::vector<Doorman::Match>()> check =
-        [inputs = doormanInputs(m_store.state().cachedFolders), dismissed, decided, closed, now,
-         measures = m_peers.measures,
-         stop = m_stop.get_token()] { return findMatches(inputs, dismissed, decided, closed, now, measures, stop); };
-    QPointer self(this);
-    std::vector<Doorman::Match> found;
-    try {
-        found = co_await runOnIoPool(check);
-    } catch (const Cancelled&) {
-        co_return; // the slice is going
-    } catch (const std::exception& error) {
-        WibbeltLogger::write(lcDoorman(), QtWarningMsg,
-                             QStringLiteral("Doorman check failed: ") + QString::fromUtf8(error.what()));
-    }
-    if (!self)
-        co_return;
-    m_state.doormanMatches = std::move(found);
-    m_state.doormanCheckedAt = m_peers.now();
-    m_state.doormanChecking = false;
-    Q_EMIT matchesChanged();
-}
-
-std::vector<Doorman::Match> DoormanStore::doormanOpen() const
-{
-    QSet<QUuid> decided;
-    if (m_peers.steeringRows) {
-        for (const DoormanPeers::SteeringRow& row : m_peers.steeringRows()) {
-            if (row.hasDecision)
-                decided.insert(row.id);
-        }
-    }
-    std::vector<Doorman::Match> open;
-    std::copy_if(m_state.doormanMatches.begin(), m_state.doormanMatches.end(), std::back_inserter(open),
-                 [&](const Doorman::Match& match) { return !decided.contains(match.newId); });
-    return open;
-}
-
-std::optional<Doorman::Match> DoormanStore::doormanMatch(const QString& path) const
-{
-    for (const Doorman::Match& match : doormanOpen()) {
-        if (match.newPath == path)
-            return match;
-    }
-    return std::nullopt;
-}
-
-QCoro::Task<> DoormanStore::doormanMerge(Doorman::Match match)
-{
-    const std::vector<DoormanPeers::SteeringRow> rows = m_peers.steeringRows ? m_peers.steeringRows()
-                                                                             : std::vector<DoormanPeers::SteeringRow>{};
-    const bool known = std::any_of(rows.begin(), rows.end(),
-                                   [&](const DoormanPeers::SteeringRow& row) { return row.id == match.newId; });
-    if (!known || !m_peers.chooseMerge) {
-        m_store.reportFailure(lcDoorman(),
-                              match.newName + QStringLiteral(" is not read in yet — scan first, then merge"));
-        co_return;
-    }
-    QPointer self(this);
-    co_await m_peers.chooseMerge(match.newId, match.otherName);
-    if (!self)
-        co_return;
-    if (std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; }) > 0)
-        Q_EMIT matchesChanged();
-    setStatus(match.newName + QStringLiteral(" → merge into ") + match.otherName);
-}
-
-void DoormanStore::doormanDismiss(const Doorman::Match& match)
-{
-    const WibbeltConfig before = m_store.state().config;
-    m_store.changeConfig([&](WibbeltConfig& config) {
-        if (!config.doormanDismissed.contains(match.newPath))
-            config.doormanDismissed.append(match.newPath);
-    });
-    // A dismissal that is not saved would come back at the next start: the match stays, and
-    // the status line says the settings were not saved.
-    if (!m_store.saveConfig()) {
-        m_store.setConfig(before);
-        return;
-    }
-    if (std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; }) > 0)
-        Q_EMIT matchesChanged();
-}
-
-std::optional<QDateTime> DoormanStore::creationDate(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
-    const QDateTime born = info.birthTime();
-    return born.isValid() ? std::optional(born.toUTC()) : std::nullopt;
-}
-
-std::optional<QDateTime> DoormanStore::firstCommit(const QString& path, std::stop_token stop)
-{
-    try {
-        ProcessRequest request = GitRequest::make(
-            path, {QStringLiteral("log"), QStringLiteral("--reverse"), QStringLiteral("--format=%ct")});
-        request.timeout = firstCommitTimeout;
-        request.stop = std::move(stop);
-        const ProcessResult result = ProcessRunner::run(request);
-        if (!result.succeeded())
-            return std::nullopt;
-        const QStringList lines = result.output.split(u'\n', Qt::SkipEmptyParts);
-        bool ok = false;
-        const qint64 seconds = lines.isEmpty() ? 0 : lines.front().toLongLong(&ok);
-        return ok ? std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())) : std::nullopt;
-    } catch (const LaunchError&) {
-        return std::nullopt;
-    }
 }
 
 // MARK: agent sessions

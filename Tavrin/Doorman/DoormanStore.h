@@ -1,17 +1,17 @@
 #pragma once
 
 // The store's side of the doorman, the agent session watch, the fleet's control room, work still
-// running and the end-of-day review. The checks are single-flight: the doorman check drops a call
-// while one runs; the running-work refresh and the end-of-day check mark another pass instead,
-// and the pass under way repeats once for any number of such calls. Stops run one after another.
-// GUI thread only; blocking work goes to the I/O pool.
+// running and the end-of-day review; the look-alike check is a part it owns (lookAlikes()). The
+// running-work refresh and the end-of-day check are single-flight: a call while one runs marks
+// another pass, and the pass under way repeats once for any number of such calls. Stops run one
+// after another. GUI thread only; blocking work goes to the I/O pool.
 
 #include "Tavrin/Doorman/DoormanPeers.h"
 #include "Tavrin/Doorman/DoormanState.h"
+#include "Tavrin/Doorman/LookAlikeCheck.h"
 #include "Tavrin/Doorman/RunningRequests.h"
 #include "Tavrin/ReadModel/AgentsAtWork.h"
 #include "Tavrin/ReadModel/EveningReading.h"
-#include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/RunningReading.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 
@@ -30,13 +30,11 @@ class DoormanStore final : public QObject,
                            public RunningReading,
                            public AgentsAtWork,
                            public EveningReading,
-                           public RunningRequests,
-                           public LookAlikes {
+                           public RunningRequests {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DoormanStore)
 
 public:
-    static constexpr qint64 doormanInterval = 3600;
     static constexpr int eveningHour = 17;
 
     DoormanStore(WibbeltStore& store, DoormanPeers peers);
@@ -46,20 +44,9 @@ public:
     const DoormanState& state() const { return m_state; }
     DoormanPeers& peers() { return m_peers; }
 
-    // The doorman: one check at most hourly unless forced; the open matches are those whose new
-    // project has not been decided meanwhile.
-    QCoro::Task<> checkDoorman(bool force);
-    std::vector<Doorman::Match> doormanOpen() const override;
-    void watchMatches(QObject* context, std::function<void()> changed) const override;
-    std::optional<Doorman::Match> doormanMatch(const QString& path) const;
-    QCoro::Task<> doormanMerge(Doorman::Match match);
-    // Remembers the new project as standing alone (saved in the configuration).
-    void doormanDismiss(const Doorman::Match& match);
-    // The file system's creation time of a file or folder.
-    static std::optional<QDateTime> creationDate(const QString& path);
-    // The time of the oldest commit; none when git fails. Blocking; a stop request ends git and
-    // throws Cancelled.
-    static std::optional<QDateTime> firstCommit(const QString& path, std::stop_token stop = {});
+    // The look-alike check and its matches, the doorman proper.
+    LookAlikeCheck& lookAlikes() { return m_lookAlikes; }
+    const LookAlikeCheck& lookAlikes() const { return m_lookAlikes; }
 
     // Agents at work: the sampled tools per project, then the running Claude Code sessions.
     QCoro::Task<> refreshSessions() override;
@@ -101,7 +88,6 @@ public:
 
 Q_SIGNALS:
     // One per area of the state, each once a change of it has finished.
-    void matchesChanged(); // look-alike matches, when checked, whether a check runs
     void sessionsChanged(); // agent sessions
     void fleetChanged(); // the fleet and its control room's address
     void runningChanged(); // running work, its refresh, what is touched today and being stopped
@@ -127,6 +113,8 @@ private:
     // Stops every read and check the slice started (look-alikes, sessions, fleet, running work,
     // the end of day) when the slice goes.
     std::stop_source m_stop;
+    // Declared after the peers and the stop source it reads.
+    LookAlikeCheck m_lookAlikes{m_store, m_peers, m_stop.get_token()};
 };
 
 } // namespace tavrin

@@ -19,8 +19,10 @@ using Path = std::function<QString()>;
 QWidget* twin(DoormanStore& doorman, const SteeringReading&, Path path)
 {
     auto* section = new TwinSection(doorman);
-    const auto show = [section, &doorman, path = std::move(path)] { section->update(doorman.doormanMatch(path())); };
-    QObject::connect(&doorman, &DoormanStore::matchesChanged, section, show);
+    const auto show = [section, &doorman, path = std::move(path)] {
+        section->update(doorman.lookAlikes().doormanMatch(path()));
+    };
+    doorman.lookAlikes().watchMatches(section, show);
     show();
     return section;
 }

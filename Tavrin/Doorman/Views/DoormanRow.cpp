@@ -80,8 +80,8 @@ DoormanRow::DoormanRow(DoormanStore& doorman, Doorman::Match match, QWidget* par
     };
     connect(openNew, &QPushButton::clicked, this, [this, show] { show(m_match.newId); });
     connect(openOther, &QPushButton::clicked, this, [this, show] { show(m_match.otherId); });
-    connect(merge, &QPushButton::clicked, this, [this] { m_doorman.doormanMerge(m_match); }); // detached
-    connect(standAlone, &QPushButton::clicked, this, [this] { m_doorman.doormanDismiss(m_match); });
+    connect(merge, &QPushButton::clicked, this, [this] { m_doorman.lookAlikes().doormanMerge(m_match); }); // detached
+    connect(standAlone, &QPushButton::clicked, this, [this] { m_doorman.lookAlikes().doormanDismiss(m_match); });
 }
 
 } // namespace tavrin

@@ -84,7 +84,11 @@ void watchInputs(ListWatch& watch, MainList list)
 {
     switch (list) {
     case MainList::Heute:
-        watch.slice(&DoormanStore::matchesChanged)
+        watch
+            .follow([](WibbeltStore& store, QObject* context, const ListWatch::Reread& reread) {
+                if (const DoormanStore* doorman = store.findSlice<DoormanStore>())
+                    doorman->lookAlikes().watchMatches(context, reread);
+            })
             .follow(&ProjectReadModel::watchSteering)
             .slice(&GoalStore::goalsChanged)
             .slice(&TodoStore::todosChanged) // the due to-dos stand first in the list
@@ -217,7 +221,7 @@ void addRefreshSteps(MainRegistry& registry, WibbeltStore& store)
         if (doorman)
             co_await doorman->refreshSessions();
         if (doorman)
-            co_await doorman->checkDoorman(false);
+            co_await doorman->lookAlikes().check(false);
     });
 }
 

@@ -51,7 +51,7 @@ HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
         steering->watchCostNotes(this, [this] { refresh(); }); // the let-go line says what it saves
     }
     if (DoormanStore* doorman = store.findSlice<DoormanStore>())
-        connect(doorman, &DoormanStore::matchesChanged, this, &HeuteList::refresh);
+        connect(&doorman->lookAlikes(), &LookAlikeCheck::matchesChanged, this, &HeuteList::refresh);
     if (GoalStore* goals = store.findSlice<GoalStore>())
         connect(goals, &GoalStore::goalsChanged, this, &HeuteList::refresh);
     if (TodoStore* todos = store.findSlice<TodoStore>())

@@ -23,11 +23,11 @@ TwinSection::TwinSection(DoormanStore& doorman, QWidget* parent)
     layout->addLayout(PageSection::buttonRow({m_merge, m_alone}));
     connect(m_merge, &QPushButton::clicked, this, [this] {
         if (m_match)
-            m_doorman.doormanMerge(*m_match);
+            m_doorman.lookAlikes().doormanMerge(*m_match);
     });
     connect(m_alone, &QPushButton::clicked, this, [this] {
         if (m_match)
-            m_doorman.doormanDismiss(*m_match);
+            m_doorman.lookAlikes().doormanDismiss(*m_match);
     });
     hide();
 }

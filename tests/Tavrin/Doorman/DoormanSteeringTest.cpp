@@ -38,17 +38,17 @@ private Q_SLOTS:
         SteeringStore& steering = fixture.store().attach<SteeringStore>();
         DoormanStore& doorman = fixture.store().attach<DoormanStore>(neighbourPeers(fixture.store()));
 
-        fixture.await(doorman.checkDoorman(true));
+        fixture.await(doorman.lookAlikes().check(true));
         // "App 2" and "app" share a stem of three letters only, and no words: no match.
-        QCOMPARE(doorman.state().doormanMatches.size(), 1U);
-        const Doorman::Match match = doorman.state().doormanMatches.front();
+        QCOMPARE(doorman.lookAlikes().matches().size(), 1U);
+        const Doorman::Match match = doorman.lookAlikes().matches().front();
         QCOMPARE(match.newName, QStringLiteral("foobar 2"));
         QCOMPARE(match.otherName, QStringLiteral("Foo-Bar"));
         QCOMPARE(match.reason, QStringLiteral("same name"));
         QCOMPARE(match.score, 1.0);
-        QCOMPARE(doorman.state().doormanCheckedAt, std::optional(now)); // on the store's clock
+        QCOMPARE(doorman.lookAlikes().checkedAt(), std::optional(now)); // on the store's clock
 
-        fixture.await(doorman.doormanMerge(match));
+        fixture.await(doorman.lookAlikes().doormanMerge(match));
         QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("foobar 2 → merge into Foo-Bar"));
         const auto& items = steering.steeringItems();
         const auto row = std::find_if(items.begin(), items.end(),
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(row->decision);
         QCOMPARE(row->decision->verdict, PortfolioDecision::Verdict::Merge);
         QCOMPARE(row->decision->mergeInto, std::optional<QString>(QStringLiteral("Foo-Bar")));
-        QVERIFY(doorman.doormanOpen().empty());
+        QVERIFY(doorman.lookAlikes().doormanOpen().empty());
         QCOMPARE(doorman.steeringLabel(match.newPath), std::optional<QString>(QStringLiteral("Merge")));
     }
 };

@@ -94,15 +94,15 @@ private Q_SLOTS:
     void newProjectResemblingAnOlderOne()
     {
         DoormanFixture f;
-        f.fixture.await(f.doorman->checkDoorman(false));
-        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
-        const Doorman::Match match = f.doorman->state().doormanMatches.front();
+        f.fixture.await(f.doorman->lookAlikes().check(false));
+        QCOMPARE(f.doorman->lookAlikes().matches().size(), 1U);
+        const Doorman::Match match = f.doorman->lookAlikes().matches().front();
         QCOMPARE(match.newName, QStringLiteral("Notes Sync"));
         QCOMPARE(match.otherName, QStringLiteral("Notes"));
         QCOMPARE(match.reason, QStringLiteral("almost the same name"));
-        QVERIFY(f.doorman->state().doormanCheckedAt);
-        QVERIFY(!f.doorman->state().doormanChecking);
-        QCOMPARE(f.doorman->doormanMatch(match.newPath), match);
+        QVERIFY(f.doorman->lookAlikes().checkedAt());
+        QVERIFY(!f.doorman->lookAlikes().checking());
+        QCOMPARE(f.doorman->lookAlikes().doormanMatch(match.newPath), match);
     }
 
     void readersFindTheOpenMatchesInTheReadModel()
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QObject reader;
         int changes = 0;
         matches->watchMatches(&reader, [&changes] { ++changes; });
-        f.fixture.await(f.doorman->checkDoorman(true));
+        f.fixture.await(f.doorman->lookAlikes().check(true));
         QCOMPARE(changes, 2); // the check begins, and ends with what it found
         QCOMPARE(matches->doormanOpen().size(), 1U);
         const Doorman::Match match = matches->doormanOpen().front();
@@ -126,7 +126,7 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         auto doorman = std::make_unique<DoormanStore>(fixture.store(), DoormanPeers{});
-        QCOMPARE(ProjectReadModel::lookAlikes(fixture.store()), static_cast<const LookAlikes*>(doorman.get()));
+        QCOMPARE(ProjectReadModel::lookAlikes(fixture.store()), static_cast<const LookAlikes*>(&doorman->lookAlikes()));
         doorman.reset();
         QVERIFY(!ProjectReadModel::lookAlikes(fixture.store()));
     }
@@ -134,16 +134,16 @@ private Q_SLOTS:
     void checksAtMostHourlyUnlessForced()
     {
         DoormanFixture f;
-        f.fixture.await(f.doorman->checkDoorman(false));
-        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
+        f.fixture.await(f.doorman->lookAlikes().check(false));
+        QCOMPARE(f.doorman->lookAlikes().matches().size(), 1U);
         // The user dismisses it without the store knowing: a check would now find nothing.
         f.store().changeConfig(
             [&](WibbeltConfig& c) { c.doormanDismissed.append(row(f.store(), QStringLiteral("Notes Sync")).path); });
         f.now = f.now.addSecs(59 * 60);
-        f.fixture.await(f.doorman->checkDoorman(false));
-        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
-        f.fixture.await(f.doorman->checkDoorman(true));
-        QCOMPARE(f.doorman->state().doormanMatches.size(), 0U);
+        f.fixture.await(f.doorman->lookAlikes().check(false));
+        QCOMPARE(f.doorman->lookAlikes().matches().size(), 1U);
+        f.fixture.await(f.doorman->lookAlikes().check(true));
+        QCOMPARE(f.doorman->lookAlikes().matches().size(), 0U);
     }
 
     void whoIsNewAndWhoMayBeNamed_data()
@@ -177,8 +177,8 @@ private Q_SLOTS:
             f.steering->rows.push_back({project.id, project.path, PortfolioDecision::Verdict::Weiter, true});
         else if (change.startsWith(QStringLiteral("expired")))
             f.steering->rows.push_back({project.id, project.path, PortfolioDecision::Verdict::Park, false});
-        f.fixture.await(f.doorman->checkDoorman(true));
-        QCOMPARE(int(f.doorman->state().doormanMatches.size()), matches);
+        f.fixture.await(f.doorman->lookAlikes().check(true));
+        QCOMPARE(int(f.doorman->lookAlikes().matches().size()), matches);
     }
 
     void freshRepositoryWithoutCommitsIsNewButAnOldCloneIsNot()
@@ -188,9 +188,9 @@ private Q_SLOTS:
             test::GitRepo(folder + QStringLiteral("/Notes Archive"))
                 .commit(QStringLiteral("a"), "a", QStringLiteral("old"), QStringLiteral("2024-06-01T10:00:00Z"));
         });
-        f.fixture.await(f.doorman->checkDoorman(true));
+        f.fixture.await(f.doorman->lookAlikes().check(true));
         QStringList fresh;
-        for (const Doorman::Match& match : f.doorman->state().doormanMatches)
+        for (const Doorman::Match& match : f.doorman->lookAlikes().matches())
             fresh.append(match.newName);
         fresh.sort();
         QCOMPARE(fresh, (QStringList{QStringLiteral("Notes Sync"), QStringLiteral("notes-next")}));
@@ -199,83 +199,83 @@ private Q_SLOTS:
     void mergeRecordsTheDecisionOnlyForAKnownRow()
     {
         DoormanFixture f;
-        f.fixture.await(f.doorman->checkDoorman(true));
-        const Doorman::Match match = f.doorman->state().doormanMatches.front();
-        f.fixture.await(f.doorman->doormanMerge(match));
+        f.fixture.await(f.doorman->lookAlikes().check(true));
+        const Doorman::Match match = f.doorman->lookAlikes().matches().front();
+        f.fixture.await(f.doorman->lookAlikes().doormanMerge(match));
         QCOMPARE(f.store().state().statusLine(),
                  QStringLiteral("⚠️ Notes Sync is not read in yet — scan first, then merge"));
-        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
+        QCOMPARE(f.doorman->lookAlikes().matches().size(), 1U);
         QVERIFY(f.steering->merges.empty());
 
         f.steering->rows.push_back({match.newId, match.newPath, std::nullopt, false});
-        f.fixture.await(f.doorman->doormanMerge(match));
+        f.fixture.await(f.doorman->lookAlikes().doormanMerge(match));
         QCOMPARE(f.steering->merges, (std::vector<std::pair<QUuid, QString>>{{match.newId, QStringLiteral("Notes")}}));
         QCOMPARE(f.store().state().statusLine(), QStringLiteral("Notes Sync → merge into Notes"));
-        QVERIFY(f.doorman->state().doormanMatches.empty());
-        QVERIFY(!f.doorman->doormanMatch(match.newPath));
+        QVERIFY(f.doorman->lookAlikes().matches().empty());
+        QVERIFY(!f.doorman->lookAlikes().doormanMatch(match.newPath));
     }
 
     // "Stands Alone" while the settings cannot be written: nothing is taken as saved.
     void aDismissThatIsNotSavedKeepsTheMatch()
     {
         DoormanFixture f;
-        f.fixture.await(f.doorman->checkDoorman(true));
-        const Doorman::Match match = f.doorman->state().doormanMatches.front();
+        f.fixture.await(f.doorman->lookAlikes().check(true));
+        const Doorman::Match match = f.doorman->lookAlikes().matches().front();
         const QString settings = Defaults::standard().filePath();
         QFile::remove(settings);
         QVERIFY(QDir().mkpath(settings)); // a folder where the file should go: the write fails
         const auto restore = qScopeGuard([&] { QDir(settings).removeRecursively(); });
-        f.doorman->doormanDismiss(match);
+        f.doorman->lookAlikes().doormanDismiss(match);
         QVERIFY2(f.store().state().statusLine().startsWith(QStringLiteral("⚠️ Settings not saved")),
                  qPrintable(f.store().state().statusLine()));
-        QVERIFY(f.doorman->doormanMatch(match.newPath));
+        QVERIFY(f.doorman->lookAlikes().doormanMatch(match.newPath));
         QVERIFY(!f.store().state().config.doormanDismissed.contains(match.newPath));
 
         QVERIFY(QDir(settings).removeRecursively());
-        f.doorman->doormanDismiss(match);
-        QVERIFY(!f.doorman->doormanMatch(match.newPath));
+        f.doorman->lookAlikes().doormanDismiss(match);
+        QVERIFY(!f.doorman->lookAlikes().doormanMatch(match.newPath));
         QVERIFY(WibbeltConfig::load().doormanDismissed.contains(match.newPath));
     }
 
     void openMatchesHideDecidedProjects()
     {
         DoormanFixture f;
-        f.fixture.await(f.doorman->checkDoorman(true));
-        const Doorman::Match match = f.doorman->state().doormanMatches.front();
+        f.fixture.await(f.doorman->lookAlikes().check(true));
+        const Doorman::Match match = f.doorman->lookAlikes().matches().front();
         f.steering->rows.push_back({match.newId, match.newPath, PortfolioDecision::Verdict::Park, true});
-        QVERIFY(f.doorman->doormanOpen().empty());
-        QVERIFY(!f.doorman->doormanMatch(match.newPath));
-        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
+        QVERIFY(f.doorman->lookAlikes().doormanOpen().empty());
+        QVERIFY(!f.doorman->lookAlikes().doormanMatch(match.newPath));
+        QCOMPARE(f.doorman->lookAlikes().matches().size(), 1U);
     }
 
     void standsAloneIsRememberedAndSaved()
     {
         DoormanFixture f;
-        f.fixture.await(f.doorman->checkDoorman(true));
-        const Doorman::Match match = f.doorman->state().doormanMatches.front();
-        f.doorman->doormanDismiss(match);
-        f.doorman->doormanDismiss(match);
+        f.fixture.await(f.doorman->lookAlikes().check(true));
+        const Doorman::Match match = f.doorman->lookAlikes().matches().front();
+        f.doorman->lookAlikes().doormanDismiss(match);
+        f.doorman->lookAlikes().doormanDismiss(match);
         QCOMPARE(f.store().state().config.doormanDismissed, QStringList{match.newPath});
         QCOMPARE(WibbeltConfig::load().doormanDismissed, QStringList{match.newPath});
-        QVERIFY(f.doorman->state().doormanMatches.empty());
-        f.fixture.await(f.doorman->checkDoorman(true));
-        QVERIFY(f.doorman->state().doormanMatches.empty());
+        QVERIFY(f.doorman->lookAlikes().matches().empty());
+        f.fixture.await(f.doorman->lookAlikes().check(true));
+        QVERIFY(f.doorman->lookAlikes().matches().empty());
     }
 
     void eachAreaTellsOnlyItsOwnChanges()
     {
         DoormanFixture f;
         f.doorman->peers().codexSessionsRoot = f.fixture.root() + QStringLiteral("/no-sessions");
-        QSignalSpy matches(f.doorman, &DoormanStore::matchesChanged);
+        QSignalSpy matches(&f.doorman->lookAlikes(), &LookAlikeCheck::matchesChanged);
         QSignalSpy sessions(f.doorman, &DoormanStore::sessionsChanged);
         QSignalSpy fleet(f.doorman, &DoormanStore::fleetChanged);
         QSignalSpy running(f.doorman, &DoormanStore::runningChanged);
         QSignalSpy evening(f.doorman, &DoormanStore::eveningChanged);
-        f.fixture.await(f.doorman->checkDoorman(true));
+        f.fixture.await(f.doorman->lookAlikes().check(true));
         QCOMPARE(matches.count(), 2); // the check begins, and ends with what it found
-        const Doorman::Match match = f.doorman->state().doormanMatches.front();
-        f.doorman->doormanDismiss(match);
-        f.doorman->doormanDismiss(match); // nothing left to take away
+        const Doorman::Match match = f.doorman->lookAlikes().matches().front();
+        f.doorman->lookAlikes().doormanDismiss(match);
+        f.doorman->lookAlikes().doormanDismiss(match); // nothing left to take away
         QCOMPARE(matches.count(), 3);
         f.doorman->setEveningRequested(true);
         f.doorman->setEveningRequested(true);
@@ -296,14 +296,14 @@ private Q_SLOTS:
             released.wait();
             return 0.0F;
         };
-        QCoro::Task<> first = f.doorman->checkDoorman(true);
-        QVERIFY(f.doorman->state().doormanChecking);
-        f.fixture.await(f.doorman->checkDoorman(true)); // returns at once
-        QVERIFY(f.doorman->state().doormanChecking);
-        QVERIFY(!f.doorman->state().doormanCheckedAt);
+        QCoro::Task<> first = f.doorman->lookAlikes().check(true);
+        QVERIFY(f.doorman->lookAlikes().checking());
+        f.fixture.await(f.doorman->lookAlikes().check(true)); // returns at once
+        QVERIFY(f.doorman->lookAlikes().checking());
+        QVERIFY(!f.doorman->lookAlikes().checkedAt());
         release.set_value();
         f.fixture.await(std::move(first));
-        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
+        QCOMPARE(f.doorman->lookAlikes().matches().size(), 1U);
     }
 };
 
