@@ -376,7 +376,8 @@ private Q_SLOTS:
         const qint64 shown = p.steering.rowsVersion();
         {
             const WibbeltStore::Batch batch(p.store());
-            p.store().cache().replaceRow(p.edited(b, [](WibbeltData& data) { data.decision = decision(Verdict::Park); }));
+            p.store().cache().replaceRow(
+                p.edited(b, [](WibbeltData& data) { data.decision = decision(Verdict::Park); }));
             QCOMPARE(p.steering.steeringItem(b)->decision->verdict, Verdict::Park);
             QCOMPARE(told.count(), 0);
         }
@@ -398,7 +399,8 @@ private Q_SLOTS:
         const auto& rows = p.store().state().cachedFolders;
         const QUuid a = rows.at(0).id, b = rows.at(1).id, c = rows.at(2).id;
         const auto park = [&p](const QUuid& id, Verdict verdict) {
-            p.store().cache().replaceRow(p.edited(id, [verdict](WibbeltData& data) { data.decision = decision(verdict); }));
+            p.store().cache().replaceRow(
+                p.edited(id, [verdict](WibbeltData& data) { data.decision = decision(verdict); }));
         };
         const qint64 first = p.steering.rowsVersion();
         park(a, Verdict::Park);
