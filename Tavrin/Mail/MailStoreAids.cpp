@@ -5,9 +5,7 @@
 // The mail slice's aids: the AI's provider, replies, key points and checks, the secret incidents,
 // and callouts, to-dos and notes made from a mail.
 
-#include "MailKit/MailDismissLog.h"
 #include "MailKit/MailText.h"
-#include "MailKit/MailVorschlaege.h"
 #include "Tavrin/AI/UnreadableAnswer.h"
 #include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Callouts/CalloutRequests.h"
@@ -16,10 +14,7 @@
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailHandover.h"
-#include "Tavrin/Mail/MailLog.h"
 #include "Tavrin/Mail/MailNote.h"
-#include "Tavrin/Mail/MailPaths.h"
-#include "Tavrin/Mail/MailProposals.h"
 #include "Tavrin/Mail/MailRefusal.h"
 #include "Tavrin/Mail/MailStoreOutcome.h"
 #include "Tavrin/Mail/MailTodoAI.h"
@@ -30,14 +25,9 @@
 #include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
-#include "common/StatusText.h"
-#include "common/Uuid.h"
 
-#include <QCoro/QCoroSignal>
 #include <QFileInfo>
 #include <QPointer>
-
-#include <mutex>
 
 namespace tavrin {
 QCoro::Task<> MailStoreAids::checkSecretIncidents(std::vector<std::pair<QString, QString>> texts)

@@ -3,35 +3,15 @@
 // The mail slice's to-do proposals and their dismissals.
 
 #include "MailKit/MailDismissLog.h"
-#include "MailKit/MailText.h"
 #include "MailKit/MailVorschlaege.h"
-#include "Tavrin/AI/UnreadableAnswer.h"
-#include "Tavrin/Callouts/CalloutDoor.h"
-#include "Tavrin/Callouts/CalloutRequests.h"
-#include "Tavrin/Callouts/VaultSync.h"
-#include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/TodoStore.h"
-#include "Tavrin/Mail/MailAIGate.h"
-#include "Tavrin/Mail/MailHandover.h"
 #include "Tavrin/Mail/MailLog.h"
-#include "Tavrin/Mail/MailNote.h"
 #include "Tavrin/Mail/MailPaths.h"
 #include "Tavrin/Mail/MailProposals.h"
-#include "Tavrin/Mail/MailRefusal.h"
-#include "Tavrin/Mail/MailStoreOutcome.h"
-#include "Tavrin/Mail/MailTodoAI.h"
-#include "Tavrin/Mail/MailVerify.h"
-#include "Tavrin/Mail/SecretIncidentCheck.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/Store/ScanStore.h"
-#include "common/Cancelled.h"
-#include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
-#include "common/Uuid.h"
 
 #include <QCoro/QCoroSignal>
-#include <QFileInfo>
 #include <QPointer>
 
 #include <mutex>
