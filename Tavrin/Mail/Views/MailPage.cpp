@@ -435,8 +435,9 @@ QWidget* MailPage::onlyThisMail(const mail::MailFadenEintrag& entry)
         auto* button = new LinkButton(caption, 12);
         button->setObjectName(name + uid);
         button->setEnabled(!m_mail.state().acting);
+        const mail::MailAktion chosen = aktion;
         connect(button, &QPushButton::clicked, this,
-                [this, aktion, entry] { QCoro::Task<> acting = only(this, m_mail, m_store, aktion, m_konto, entry); });
+                [this, chosen, entry] { QCoro::Task<> acting = only(this, m_mail, m_store, chosen, m_konto, entry); });
         m_onlyButtons << button;
         layout->addWidget(button);
     }
