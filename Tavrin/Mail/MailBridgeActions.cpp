@@ -85,7 +85,7 @@ ActionResult mailTick(WibbeltStore&, MailStore& mail, const Parameters& paramete
     const auto id = ActionParameters::text(parameters, QStringLiteral("id"));
     if (!mail.state().seeded || !id)
         return ActionResult::failed(QStringLiteral("mailTick needs the seeded rovivotest bundle and id"));
-    mail.setTicked(*id, mail.state().unticked.contains(*id));
+    mail.sortPlan().setTicked(*id, mail.state().unticked.contains(*id));
     return ActionResult::ok(QString::number(mail.state().ticked().size()) + QStringLiteral(" ticked"));
 }
 
@@ -100,7 +100,7 @@ QCoro::Task<ActionResult> mailAct(QPointer<MailStore> mail, Parameters parameter
     if (ActionParameters::text(parameters, QStringLiteral("action")) == QStringLiteral("undo")) {
         if (!mail->state().lastAction)
             co_return ActionResult::failed(QStringLiteral("nothing to undo"));
-        QCoro::Task<> undoing = mail->undoActions(mail->state().lastAction->entries);
+        QCoro::Task<> undoing = mail->actions().undoActions(mail->state().lastAction->entries);
         co_await undoing;
         co_return mail ? ActionResult::ok(mailCount(*mail)) : ActionResult::failed(noMail);
     }
@@ -113,17 +113,18 @@ QCoro::Task<ActionResult> mailAct(QPointer<MailStore> mail, Parameters parameter
         : mail::MailAktion::Erledigt;
     QList<mail::MailFadenKopf> heads;
     try {
-        QCoro::Task<QList<mail::MailFadenKopf>> listing = mail->conversationHeads(kopf->konto, kopf->uid);
+        QCoro::Task<QList<mail::MailFadenKopf>> listing = mail->conversations().conversationHeads(kopf->konto,
+                                                                                                  kopf->uid);
         heads = co_await listing;
     } catch (const std::exception& error) {
         co_return ActionResult::failed(QString::fromUtf8(error.what()));
     }
     if (!mail)
         co_return ActionResult::failed(noMail);
-    QList<qint64> uids = MailStore::touched(aktion, heads);
+    QList<qint64> uids = MailStoreActions::touched(aktion, heads);
     if (uids.isEmpty())
         uids = {kopf->uid};
-    QCoro::Task<bool> acting = mail->act(aktion, kopf->konto, uids, kopf->betreff);
+    QCoro::Task<bool> acting = mail->actions().act(aktion, kopf->konto, uids, kopf->betreff);
     const bool done = co_await acting;
     if (!mail)
         co_return ActionResult::failed(noMail);
@@ -142,8 +143,9 @@ QCoro::Task<ActionResult> mailCallout(QPointer<MailStore> mail, WibbeltStore* st
     if (!kopf)
         co_return ActionResult::failed(calloutRefusal);
     const QString text = ActionParameters::text(parameters, QStringLiteral("text")).value_or(kopf->betreff);
-    const std::optional<QString> project = mail->projectGuess(kopf->betreff, text);
-    QCoro::Task<std::optional<QUuid>> storing = mail->toCallout(kopf->konto, kopf->uid, kopf->betreff, text, project);
+    const std::optional<QString> project = mail->aids().projectGuess(kopf->betreff, text);
+    QCoro::Task<std::optional<QUuid>> storing = mail->aids().toCallout(kopf->konto, kopf->uid, kopf->betreff, text,
+                                                                       project);
     const std::optional<QUuid> id = co_await storing;
     const QString name = project ? ProjectNames::of(store->state().cachedFolders, *project)
                                  : QStringLiteral("no project");
@@ -170,7 +172,7 @@ QCoro::Task<ActionResult> mailBrainSave(QPointer<MailStore> mail, WibbeltStore* 
     if (!kopf)
         co_return ActionResult::failed(brainSaveRefusal);
     try {
-        QCoro::Task<QString> saving = mail->saveToNotes(
+        QCoro::Task<QString> saving = mail->aids().saveToNotes(
             kopf->konto, kopf->uid, ActionParameters::text(parameters, QStringLiteral("title")).value_or(kopf->betreff),
             ActionParameters::text(parameters, QStringLiteral("points")).value_or(QStringLiteral("- point")), QString(),
             std::nullopt);
@@ -204,11 +206,11 @@ QCoro::Task<ActionResult> mailVerify(QPointer<MailStore> mail, WibbeltStore* sto
     if (!kopf)
         co_return ActionResult::failed(verifyRefusal);
     try {
-        QCoro::Task<mail::MailVolltext> reading = mail->conversationText(kopf->konto, kopf->uid);
+        QCoro::Task<mail::MailVolltext> reading = mail->conversations().conversationText(kopf->konto, kopf->uid);
         mail::MailVolltext text = co_await reading;
         if (!mail)
             co_return ActionResult::failed(noMail);
-        QCoro::Task<MailCheck> checking = mail->verifyMail(kopf->konto, std::move(text));
+        QCoro::Task<MailCheck> checking = mail->aids().verifyMail(kopf->konto, std::move(text));
         const MailCheck check = co_await checking;
         co_return ActionResult::ok(claimsLine(check));
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #include "Tavrin/Mail/MailStore.h"
 
+#include "MailKit/ImapError.h"
 #include "MailKit/MailReader.h"
 #include "MailKit/MailVorschlaege.h"
 #include "MailKit/NewestFirst.h"
@@ -680,6 +681,20 @@ QCoro::Task<> MailStore::removeMailAccount(QString konto)
         std::erase_if(settings.accounts, [&konto](const MailSettings::Account& a) { return a.konto == konto; });
     });
     co_await forget(konto);
+}
+
+QCoro::Task<MailZugang> MailStore::accessFor(QString konto)
+{
+    if (!m_setup.networkAllowed)
+        throw mail::ImapError::blocked(QStringLiteral("network in a test instance"));
+    const auto known = account(konto);
+    if (!known)
+        throw mail::ImapError::notFound();
+    std::vector<MailSettings::Account> one{*known};
+    const std::vector<MailZugang> access = co_await zugaenge(std::move(one));
+    if (access.empty())
+        throw mail::ImapError::notFound();
+    co_return access.front();
 }
 
 } // namespace tavrin

@@ -1,3 +1,5 @@
+#include "Tavrin/Mail/MailStoreActions.h"
+
 #include "Tavrin/Mail/MailStore.h"
 
 // The mail slice's actions with their undo: done and trash on the server, the action log, and
@@ -21,7 +23,7 @@ using mail::MailKopf;
 using mail::MailTreffer;
 using mail::MailZugang;
 
-QList<qint64> MailStore::touched(mail::MailAktion aktion, const QList<mail::MailFadenKopf>& heads)
+QList<qint64> MailStoreActions::touched(mail::MailAktion aktion, const QList<mail::MailFadenKopf>& heads)
 {
     QList<qint64> uids;
     for (const mail::MailFadenKopf& head : heads)
@@ -30,17 +32,17 @@ QList<qint64> MailStore::touched(mail::MailAktion aktion, const QList<mail::Mail
     return uids;
 }
 
-QCoro::Task<bool> MailStore::act(mail::MailAktion aktion, QString konto, QList<qint64> uids, QString title)
+QCoro::Task<bool> MailStoreActions::act(mail::MailAktion aktion, QString konto, QList<qint64> uids, QString title)
 {
-    const auto known = account(konto);
-    if (m_state.acting || !known || !known->actionsAllowed || uids.isEmpty())
+    const auto known = m_mail.account(konto);
+    if (m_mail.m_state.acting || !known || !known->actionsAllowed || uids.isEmpty())
         co_return false;
-    m_state.acting = konto + QLatin1Char(':') + QString::number(uids.front());
-    m_state.actionProblem.reset();
-    Q_EMIT actionsChanged();
-    QPointer self(this);
+    m_mail.m_state.acting = konto + QLatin1Char(':') + QString::number(uids.front());
+    m_mail.m_state.actionProblem.reset();
+    Q_EMIT m_mail.actionsChanged();
+    QPointer self(&m_mail);
     QList<mail::MailActionEntry> entries;
-    if (m_state.seeded) {
+    if (m_mail.m_state.seeded) {
         const QString gruppe = uuids::toText(QUuid::createUuid());
         for (const qint64 uid : uids)
             entries.append({.id = uuids::toText(QUuid::createUuid()),
@@ -55,31 +57,32 @@ QCoro::Task<bool> MailStore::act(mail::MailAktion aktion, QString konto, QList<q
                             .zurueck = std::nullopt,
                             .abgebrochen = std::nullopt,
                             .gruppe = gruppe});
-        m_state.actions = entries + m_state.actions;
+        m_mail.m_state.actions = entries + m_mail.m_state.actions;
     } else {
         try {
-            QCoro::Task<MailZugang> access = accessFor(konto);
+            QCoro::Task<MailZugang> access = m_mail.accessFor(konto);
             const MailZugang zugang = co_await access;
             const std::function<QList<mail::MailActionEntry>()> acting =
                 [aktion, zugang, uids,
-                 log = mail::MailActionLog(MailPaths::besideLog(m_setup.logPath, QStringLiteral("actions.jsonl"))),
-                 connect = m_setup.connect, stop = m_stop.get_token()] {
+                 log = mail::MailActionLog(
+                     MailPaths::besideLog(m_mail.m_setup.logPath, QStringLiteral("actions.jsonl"))),
+                 connect = m_mail.m_setup.connect, stop = m_mail.m_stop.get_token()] {
                     return mail::MailAktionen::ausfuehren(aktion, zugang, uids, log, connect, stop);
                 };
             entries = co_await runOnIoPool(acting);
         } catch (...) {
             if (!self)
                 co_return false;
-            m_state.actionProblem = MailProblemText::plain(std::current_exception());
-            m_state.acting.reset();
-            Q_EMIT actionsChanged();
-            startRefresh();
+            m_mail.m_state.actionProblem = MailProblemText::plain(std::current_exception());
+            m_mail.m_state.acting.reset();
+            Q_EMIT m_mail.actionsChanged();
+            m_mail.startRefresh();
             co_return false;
         }
         if (!self)
             co_return false;
     }
-    std::vector<MailKopf> koepfe = m_state.koepfe;
+    std::vector<MailKopf> koepfe = m_mail.m_state.koepfe;
     for (const mail::MailActionEntry& entry : entries) {
         const QString id = konto + QLatin1Char(':') + QString::number(entry.uid);
         const auto loaded = std::find_if(koepfe.begin(), koepfe.end(),
@@ -87,25 +90,25 @@ QCoro::Task<bool> MailStore::act(mail::MailAktion aktion, QString konto, QList<q
         if (loaded != koepfe.end())
             m_removed.insert(entry.id, *loaded);
         std::erase_if(koepfe, [&id](const MailKopf& k) { return k.id() == id; });
-        if (m_state.hits)
-            m_state.hits->removeIf([&id](const MailTreffer& hit) { return hit.id() == id; });
+        if (m_mail.m_state.hits)
+            m_mail.m_state.hits->removeIf([&id](const MailTreffer& hit) { return hit.id() == id; });
     }
-    setHeaders(std::move(koepfe));
-    Q_EMIT searchChanged();
-    co_await recomputeOverview();
+    m_mail.setHeaders(std::move(koepfe));
+    Q_EMIT m_mail.searchChanged();
+    co_await m_mail.recomputeOverview();
     if (!self)
         co_return false;
-    m_state.planAt.reset();
-    m_state.lastAction = MailState::LastAction{entries, title};
-    m_state.acting.reset();
-    Q_EMIT actionsChanged();
+    m_mail.m_state.planAt.reset();
+    m_mail.m_state.lastAction = MailState::LastAction{entries, title};
+    m_mail.m_state.acting.reset();
+    Q_EMIT m_mail.actionsChanged();
     co_return true;
 }
 
-QCoro::Task<> MailStore::undoOnServer(QList<mail::MailActionEntry> entries)
+QCoro::Task<> MailStoreActions::undoOnServer(QList<mail::MailActionEntry> entries)
 {
-    QPointer self(this);
-    const mail::MailActionLog log(MailPaths::besideLog(m_setup.logPath, QStringLiteral("actions.jsonl")));
+    QPointer self(&m_mail);
+    const mail::MailActionLog log(MailPaths::besideLog(m_mail.m_setup.logPath, QStringLiteral("actions.jsonl")));
     // Each entry goes back on the account it was made on, whatever the caller gathered.
     QStringList konten;
     for (const mail::MailActionEntry& entry : entries)
@@ -113,22 +116,23 @@ QCoro::Task<> MailStore::undoOnServer(QList<mail::MailActionEntry> entries)
             konten << entry.konto;
     std::vector<MailZugang> access;
     for (const QString& konto : konten) {
-        if (!m_setup.networkAllowed)
+        if (!m_mail.m_setup.networkAllowed)
             throw mail::ImapError::blocked(QStringLiteral("network in a test instance"));
-        const MailSettings& current = settings();
+        const MailSettings& current = m_mail.settings();
         const auto known = std::find_if(current.accounts.begin(), current.accounts.end(),
                                         [&konto](const MailSettings::Account& a) { return a.konto == konto; });
         if (!current.enabled || known == current.accounts.end())
             throw mail::ImapError::notFound();
         std::vector<MailSettings::Account> one{*known};
-        std::vector<MailZugang> found = co_await zugaenge(std::move(one));
+        std::vector<MailZugang> found = co_await m_mail.zugaenge(std::move(one));
         if (!self)
             co_return;
         if (found.empty())
             throw mail::ImapError::notFound();
         access.push_back(found.front());
     }
-    const std::function<void()> undoing = [entries, access, log, connect = m_setup.connect, stop = m_stop.get_token()] {
+    const std::function<void()> undoing = [entries, access, log, connect = m_mail.m_setup.connect,
+                                           stop = m_mail.m_stop.get_token()] {
         QSet<QString> done;
         for (const mail::MailActionEntry& logged : log.entries())
             if (logged.zurueck.value_or(false))
@@ -144,9 +148,9 @@ QCoro::Task<> MailStore::undoOnServer(QList<mail::MailActionEntry> entries)
     co_await runOnIoPool(undoing);
 }
 
-void MailStore::putBack(const QList<mail::MailActionEntry>& entries)
+void MailStoreActions::putBack(const QList<mail::MailActionEntry>& entries)
 {
-    std::vector<MailKopf> koepfe = m_state.koepfe;
+    std::vector<MailKopf> koepfe = m_mail.m_state.koepfe;
     for (const mail::MailActionEntry& entry : entries) {
         const auto removed = m_removed.constFind(entry.id);
         if (removed == m_removed.constEnd())
@@ -155,25 +159,25 @@ void MailStore::putBack(const QList<mail::MailActionEntry>& entries)
         m_removed.erase(removed);
         const bool loaded = std::any_of(koepfe.begin(), koepfe.end(),
                                         [&kopf](const MailKopf& k) { return k.id() == kopf.id(); });
-        if ((entry.aktion == mail::MailAktion::Erledigt || m_state.seeded) && !loaded)
+        if ((entry.aktion == mail::MailAktion::Erledigt || m_mail.m_state.seeded) && !loaded)
             koepfe.push_back(kopf);
     }
-    setHeaders(std::move(koepfe));
+    m_mail.setHeaders(std::move(koepfe));
 }
 
-QCoro::Task<> MailStore::undoActions(QList<mail::MailActionEntry> entries)
+QCoro::Task<> MailStoreActions::undoActions(QList<mail::MailActionEntry> entries)
 {
-    if (m_state.acting || entries.isEmpty())
+    if (m_mail.m_state.acting || entries.isEmpty())
         co_return;
-    m_state.acting = entries.front().id;
-    m_state.actionProblem.reset();
-    Q_EMIT actionsChanged();
-    QPointer self(this);
-    if (m_state.seeded) {
+    m_mail.m_state.acting = entries.front().id;
+    m_mail.m_state.actionProblem.reset();
+    Q_EMIT m_mail.actionsChanged();
+    QPointer self(&m_mail);
+    if (m_mail.m_state.seeded) {
         for (const mail::MailActionEntry& entry : entries) {
-            const auto shown = std::find_if(m_state.actions.begin(), m_state.actions.end(),
+            const auto shown = std::find_if(m_mail.m_state.actions.begin(), m_mail.m_state.actions.end(),
                                             [&entry](const mail::MailActionEntry& a) { return a.id == entry.id; });
-            if (shown != m_state.actions.end())
+            if (shown != m_mail.m_state.actions.end())
                 shown->zurueck = true;
         }
     } else {
@@ -187,51 +191,51 @@ QCoro::Task<> MailStore::undoActions(QList<mail::MailActionEntry> entries)
         if (!self)
             co_return;
         if (failure) {
-            m_state.actionProblem = MailProblemText::plain(failure);
+            m_mail.m_state.actionProblem = MailProblemText::plain(failure);
             co_await loadActions();
             if (!self)
                 co_return;
-            startRefresh();
-            m_state.acting.reset();
-            Q_EMIT actionsChanged();
+            m_mail.startRefresh();
+            m_mail.m_state.acting.reset();
+            Q_EMIT m_mail.actionsChanged();
             co_return;
         }
     }
     putBack(entries);
-    co_await recomputeOverview();
+    co_await m_mail.recomputeOverview();
     if (!self)
         co_return;
-    if (m_state.lastAction
-        && std::any_of(m_state.lastAction->entries.begin(), m_state.lastAction->entries.end(),
+    if (m_mail.m_state.lastAction
+        && std::any_of(m_mail.m_state.lastAction->entries.begin(), m_mail.m_state.lastAction->entries.end(),
                        [&entries](const mail::MailActionEntry& e) { return e.id == entries.front().id; }))
-        m_state.lastAction.reset();
-    m_state.planAt.reset();
+        m_mail.m_state.lastAction.reset();
+    m_mail.m_state.planAt.reset();
     co_await loadActions();
     if (!self)
         co_return;
-    if (!m_state.seeded)
-        startRefresh();
-    m_state.acting.reset();
-    Q_EMIT actionsChanged();
+    if (!m_mail.m_state.seeded)
+        m_mail.startRefresh();
+    m_mail.m_state.acting.reset();
+    Q_EMIT m_mail.actionsChanged();
 }
 
-QCoro::Task<> MailStore::loadActions()
+QCoro::Task<> MailStoreActions::loadActions()
 {
-    if (m_state.seeded)
+    if (m_mail.m_state.seeded)
         co_return;
-    QPointer self(this);
+    QPointer self(&m_mail);
     const std::function<QList<mail::MailActionEntry>()> reading =
-        [log = mail::MailActionLog(MailPaths::besideLog(m_setup.logPath, QStringLiteral("actions.jsonl")))] {
+        [log = mail::MailActionLog(MailPaths::besideLog(m_mail.m_setup.logPath, QStringLiteral("actions.jsonl")))] {
             QList<mail::MailActionEntry> entries = log.entries();
-            if (entries.size() > maxActions)
-                entries.resize(maxActions);
+            if (entries.size() > MailStore::maxActions)
+                entries.resize(MailStore::maxActions);
             return entries;
         };
     QList<mail::MailActionEntry> entries = co_await runOnIoPool(reading);
-    if (!self || entries == m_state.actions)
+    if (!self || entries == m_mail.m_state.actions)
         co_return;
-    m_state.actions = std::move(entries);
-    Q_EMIT actionsChanged();
+    m_mail.m_state.actions = std::move(entries);
+    Q_EMIT m_mail.actionsChanged();
 }
 
 } // namespace tavrin

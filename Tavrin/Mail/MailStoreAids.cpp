@@ -1,11 +1,11 @@
+#include "Tavrin/Mail/MailStoreAids.h"
+
 #include "Tavrin/Mail/MailStore.h"
 
-// The mail slice's aids: the to-do proposals and their dismissals, the AI's provider, replies,
-// key points and checks, the secret incidents, and callouts, to-dos and notes made from a mail.
+// The mail slice's aids: the AI's provider, replies, key points and checks, the secret incidents,
+// and callouts, to-dos and notes made from a mail.
 
-#include "MailKit/MailDismissLog.h"
 #include "MailKit/MailText.h"
-#include "MailKit/MailVorschlaege.h"
 #include "Tavrin/AI/UnreadableAnswer.h"
 #include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Callouts/CalloutRequests.h"
@@ -14,10 +14,7 @@
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailHandover.h"
-#include "Tavrin/Mail/MailLog.h"
 #include "Tavrin/Mail/MailNote.h"
-#include "Tavrin/Mail/MailPaths.h"
-#include "Tavrin/Mail/MailProposals.h"
 #include "Tavrin/Mail/MailRefusal.h"
 #include "Tavrin/Mail/MailStoreOutcome.h"
 #include "Tavrin/Mail/MailTodoAI.h"
@@ -28,119 +25,17 @@
 #include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
-#include "common/StatusText.h"
-#include "common/Uuid.h"
 
-#include <QCoro/QCoroSignal>
 #include <QFileInfo>
 #include <QPointer>
 
-#include <mutex>
-
 namespace tavrin {
-
-QString MailStore::dismissalPath() const
-{
-    return MailPaths::besideLog(m_setup.logPath, QStringLiteral("not-todo.json"));
-}
-
-QCoro::Task<> MailStore::loadDismissals()
-{
-    if (m_state.dismissed)
-        co_return;
-    if (m_loadingDismissals) { // the read under way ends for this caller too
-        auto loaded = qCoro(this, &MailStore::dismissalsLoaded);
-        co_await loaded;
-        co_return;
-    }
-    m_loadingDismissals = true;
-    QPointer self(this);
-    const std::function<QSet<QString>()> reading = [path = dismissalPath()] {
-        return mail::MailDismissLog(path).load();
-    };
-    QSet<QString> loaded = co_await runOnIoPool(reading);
-    if (!self)
-        co_return;
-    m_loadingDismissals = false;
-    m_state.dismissed = std::move(loaded);
-    rebuildProposals();
-    Q_EMIT dismissalsLoaded();
-}
-
-void MailStore::rebuildProposals()
-{
-    // A proposal dismissed earlier must not show again, so none shows before the file is read.
-    if (!m_state.dismissed) {
-        if (!m_loadingDismissals)
-            QCoro::Task<> loading = loadDismissals();
-        return;
-    }
-    m_state.proposals = mail::mailVorschlaege(m_state.koepfe, *m_state.dismissed);
-    Q_EMIT proposalsChanged();
-}
-
-// Saves run side by side on the I/O pool; the one numbered lower than what is on disk is dropped.
-struct MailStore::DismissalWrites {
-    std::mutex mutex;
-    qint64 written = 0;
-};
-
-QCoro::Task<> MailStore::saveDismissed()
-{
-    if (!m_dismissalWrites)
-        m_dismissalWrites = std::make_shared<DismissalWrites>();
-    QPointer self(this);
-    const std::function<Result<void>()> writing = [writes = m_dismissalWrites, number = ++m_dismissalSaves,
-                                                   ids = *m_state.dismissed, path = dismissalPath()] {
-        const std::lock_guard lock(writes->mutex);
-        if (number < writes->written)
-            return Result<void>::success();
-        writes->written = number;
-        return mail::MailDismissLog(path).save(ids);
-    };
-    const Result<void> saved = co_await runOnIoPool(writing);
-    if (self && !saved)
-        m_store.reportFailure(lcMail(), statusText::notSavedPhrase(QStringLiteral("Mail dismissals"), saved.error()));
-}
-
-std::vector<mail::MailVorschlag> MailStore::openProposals() const
-{
-    QSet<QString> taken;
-    if (const auto* todos = m_store.findSlice<TodoStore>())
-        for (const Todo& todo : todos->todos())
-            if (todo.mail)
-                taken.insert(*todo.mail);
-    return MailProposals::open(settings().enabled, m_state.proposals, taken);
-}
-
-QCoro::Task<> MailStore::dismissProposal(QString id)
-{
-    QPointer self(this);
-    co_await loadDismissals();
-    if (!self)
-        co_return;
-    m_state.dismissed->insert(id);
-    m_state.lastDismissed = id;
-    rebuildProposals();
-    co_await saveDismissed();
-}
-
-QCoro::Task<> MailStore::undoDismiss()
-{
-    if (!m_state.lastDismissed || !m_state.dismissed)
-        co_return;
-    m_state.dismissed->remove(*m_state.lastDismissed);
-    m_state.lastDismissed.reset();
-    rebuildProposals();
-    co_await saveDismissed();
-}
-
-QCoro::Task<> MailStore::checkSecretIncidents(std::vector<std::pair<QString, QString>> texts)
+QCoro::Task<> MailStoreAids::checkSecretIncidents(std::vector<std::pair<QString, QString>> texts)
 {
     std::vector<SecretIncidentCheck::Folder> folders;
-    for (const FolderCache& row : m_store.state().cachedFolders)
+    for (const FolderCache& row : m_mail.m_store.state().cachedFolders)
         folders.push_back({QFileInfo(row.path).fileName(), row.path});
-    QPointer self(this);
+    QPointer self(&m_mail);
     const std::function<QMap<QString, SecretFinding>()> checking = [texts, folders] {
         QMap<QString, SecretFinding> found;
         for (const auto& [id, text] : texts)
@@ -151,49 +46,48 @@ QCoro::Task<> MailStore::checkSecretIncidents(std::vector<std::pair<QString, QSt
     const QMap<QString, SecretFinding> found = co_await runOnIoPool(checking);
     if (!self || found.isEmpty())
         co_return;
-    m_state.secretFindings.insert(found);
-    Q_EMIT proposalsChanged();
+    m_mail.m_state.secretFindings.insert(found);
+    Q_EMIT m_mail.proposalsChanged();
 }
 
-QString MailStore::mailAIProviderName() const
+QString MailStoreAids::mailAIProviderName() const
 {
-    return MailAIGate::providerName(m_store.state().config);
+    return MailAIGate::providerName(m_mail.m_store.state().config);
 }
 
-std::shared_ptr<AIProvider> MailStore::mailProvider(const QString& konto, const mail::MailVolltext* mail,
-                                                    const QString& sender) const
+std::shared_ptr<AIProvider> MailStoreAids::mailProvider(const QString& konto, const mail::MailVolltext* mail,
+                                                        const QString& sender) const
 {
-    const auto provider = m_store.aiProvider();
-    if (const auto refused = MailAIGate::refusal(settings(), konto, mail, sender, provider != nullptr))
+    const auto provider = m_mail.m_store.aiProvider();
+    if (const auto refused = MailAIGate::refusal(m_mail.settings(), konto, mail, sender, provider != nullptr))
         throw MailRefusal(*refused);
     return provider;
 }
 
-QCoro::Task<QString> MailStore::draftReplyWithAI(QString konto, QString prompt, QString sender)
+QCoro::Task<QString> MailStoreAids::draftReplyWithAI(QString konto, QString prompt, QString sender)
 {
     const std::shared_ptr<AIProvider> provider = mailProvider(konto, nullptr, sender);
     const std::function<QString()> asking =
-        [provider, prompt, model = ScanStore::modelFor(m_store.state().config, false), stop = m_stop.get_token()] {
-            return provider->complete(prompt, model, stop);
-        };
+        [provider, prompt, model = ScanStore::modelFor(m_mail.m_store.state().config, false),
+         stop = m_mail.m_stop.get_token()] { return provider->complete(prompt, model, stop); };
     co_return co_await runOnIoPool(asking);
 }
 
-std::optional<QString> MailStore::projectGuess(const QString& subject, const QString& body) const
+std::optional<QString> MailStoreAids::projectGuess(const QString& subject, const QString& body) const
 {
-    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
+    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_mail.m_store);
     if (!callouts)
         return std::nullopt;
-    return MailHandover::projectGuess(MailHandover::candidates(m_store.state().cachedFolders,
+    return MailHandover::projectGuess(MailHandover::candidates(m_mail.m_store.state().cachedFolders,
                                                                callouts->routing().zurufCandidates(),
                                                                callouts->routing().vocabCandidates()),
                                       subject, body);
 }
 
-QCoro::Task<std::optional<QUuid>> MailStore::toCallout(QString konto, qint64 uid, QString title, QString text,
-                                                       std::optional<QString> project)
+QCoro::Task<std::optional<QUuid>> MailStoreAids::toCallout(QString konto, qint64 uid, QString title, QString text,
+                                                           std::optional<QString> project)
 {
-    CalloutRequests* callouts = CalloutDoor::requests(m_store);
+    CalloutRequests* callouts = CalloutDoor::requests(m_mail.m_store);
     if (!callouts)
         co_return std::nullopt;
     QCoro::Task<std::optional<QUuid>> storing = callouts->capture().storeCallout(
@@ -201,38 +95,38 @@ QCoro::Task<std::optional<QUuid>> MailStore::toCallout(QString konto, qint64 uid
     co_return co_await storing;
 }
 
-void MailStore::newTodoFromMail(const mail::MailVorschlag& proposal)
+void MailStoreAids::newTodoFromMail(const mail::MailVorschlag& proposal)
 {
-    TodoStore* todos = m_store.findSlice<TodoStore>();
+    TodoStore* todos = m_mail.m_store.findSlice<TodoStore>();
     if (!todos)
         return;
     const QString id = proposal.id();
-    const auto check = m_state.todoChecks.constFind(id);
-    const auto finding = m_state.secretFindings.constFind(id);
+    const auto check = m_mail.m_state.todoChecks.constFind(id);
+    const auto finding = m_mail.m_state.secretFindings.constFind(id);
     TodoSheetRequest request;
-    request.todo = MailHandover::todo(proposal, check != m_state.todoChecks.cend() ? &*check : nullptr,
-                                      finding != m_state.secretFindings.cend() ? &*finding : nullptr,
+    request.todo = MailHandover::todo(proposal, check != m_mail.m_state.todoChecks.cend() ? &*check : nullptr,
+                                      finding != m_mail.m_state.secretFindings.cend() ? &*finding : nullptr,
                                       projectGuess(proposal.kopf.betreff, QString()), dates::now());
     request.isNew = true;
     todos->setTodoSheet(std::move(request));
 }
 
-QCoro::Task<QString> MailStore::keyPoints(QString konto, mail::MailVolltext mail)
+QCoro::Task<QString> MailStoreAids::keyPoints(QString konto, mail::MailVolltext mail)
 {
     const std::shared_ptr<AIProvider> provider = mailProvider(konto, &mail);
     const std::function<QString()> asking = [provider, prompt = MailNote::keyPointsPrompt(mail.betreff, mail.text),
-                                             model = ScanStore::modelFor(m_store.state().config, false),
-                                             stop = m_stop.get_token()] {
+                                             model = ScanStore::modelFor(m_mail.m_store.state().config, false),
+                                             stop = m_mail.m_stop.get_token()] {
         return provider->complete(prompt, model, stop);
     };
     const QString answer = co_await runOnIoPool(asking);
     co_return answer.trimmed();
 }
 
-QCoro::Task<QString> MailStore::saveToNotes(QString konto, qint64 uid, QString title, QString points, QString check,
-                                            std::optional<QString> project)
+QCoro::Task<QString> MailStoreAids::saveToNotes(QString konto, qint64 uid, QString title, QString points, QString check,
+                                                std::optional<QString> project)
 {
-    const std::optional<MailSettings::Account> found = account(konto);
+    const std::optional<MailSettings::Account> found = m_mail.account(konto);
     if (!found || !found->actionsAllowed)
         throw MailRefusal(QStringLiteral("Saving is off for this account. Settings › Mail."));
     const std::optional<QString> root = vaultRoot();
@@ -249,16 +143,16 @@ QCoro::Task<QString> MailStore::saveToNotes(QString konto, qint64 uid, QString t
     co_return written.value();
 }
 
-QCoro::Task<> MailStore::checkMailTodos(std::vector<MailTodoItem> items)
+QCoro::Task<> MailStoreAids::checkMailTodos(std::vector<MailTodoItem> items)
 {
-    const MailSettings& current = settings();
+    const MailSettings& current = m_mail.settings();
     if (items.size() > std::size_t(MailTodoAI::maxMails))
         items.resize(std::size_t(MailTodoAI::maxMails));
     std::vector<MailTodoItem> kept;
     for (const MailTodoItem& item : items) {
-        const auto proposal = std::find_if(m_state.proposals.begin(), m_state.proposals.end(),
+        const auto proposal = std::find_if(m_mail.m_state.proposals.begin(), m_mail.m_state.proposals.end(),
                                            [&item](const mail::MailVorschlag& p) { return p.kopf.id() == item.id; });
-        if (proposal == m_state.proposals.end())
+        if (proposal == m_mail.m_state.proposals.end())
             continue;
         const auto known = std::find_if(
             current.accounts.begin(), current.accounts.end(),
@@ -271,16 +165,18 @@ QCoro::Task<> MailStore::checkMailTodos(std::vector<MailTodoItem> items)
     }
     if (kept.empty())
         throw MailRefusal(QStringLiteral("None of these mails may go to the AI."));
-    const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
+    const std::shared_ptr<AIProvider> provider = m_mail.m_store.aiProvider();
     if (!current.enabled || !provider)
         throw MailRefusal(MailAIGate::noProviderText);
     std::vector<std::pair<QString, QString>> mails;
     for (const MailTodoItem& item : kept)
         mails.emplace_back(item.subject, item.text);
-    const std::function<QString()> asking =
-        [provider, prompt = MailTodoAI::prompt(mails), model = ScanStore::modelFor(m_store.state().config, false),
-         stop = m_stop.get_token()] { return provider->complete(prompt, model, stop); };
-    QPointer self(this);
+    const std::function<QString()> asking = [provider, prompt = MailTodoAI::prompt(mails),
+                                             model = ScanStore::modelFor(m_mail.m_store.state().config, false),
+                                             stop = m_mail.m_stop.get_token()] {
+        return provider->complete(prompt, model, stop);
+    };
+    QPointer self(&m_mail);
     const QString answer = co_await runOnIoPool(asking);
     if (!self)
         co_return;
@@ -288,19 +184,18 @@ QCoro::Task<> MailStore::checkMailTodos(std::vector<MailTodoItem> items)
     if (checks.isEmpty())
         throw MailRefusal(UnreadableAnswer::text());
     for (auto it = checks.begin(); it != checks.end(); ++it)
-        m_state.todoChecks.insert(kept[std::size_t(it.key())].id, it.value());
-    Q_EMIT proposalsChanged();
+        m_mail.m_state.todoChecks.insert(kept[std::size_t(it.key())].id, it.value());
+    Q_EMIT m_mail.proposalsChanged();
 }
 
-QCoro::Task<MailCheck> MailStore::verifyMail(QString konto, mail::MailVolltext mail)
+QCoro::Task<MailCheck> MailStoreAids::verifyMail(QString konto, mail::MailVolltext mail)
 {
     const std::shared_ptr<AIProvider> provider = mailProvider(konto, &mail);
-    const QString model = ScanStore::modelFor(m_store.state().config, false);
+    const QString model = ScanStore::modelFor(m_mail.m_store.state().config, false);
     const std::function<QString()> listing =
-        [provider, model, prompt = MailVerify::claimsPrompt(mail.betreff, mail.text), stop = m_stop.get_token()] {
-            return provider->complete(prompt, model, stop);
-        };
-    QPointer self(this);
+        [provider, model, prompt = MailVerify::claimsPrompt(mail.betreff, mail.text),
+         stop = m_mail.m_stop.get_token()] { return provider->complete(prompt, model, stop); };
+    QPointer self(&m_mail);
     const std::optional<QList<MailClaim>> listed = MailVerify::parseClaims(co_await runOnIoPool(listing));
     if (!self)
         throw Cancelled();
@@ -323,53 +218,55 @@ QCoro::Task<MailCheck> MailStore::verifyMail(QString konto, mail::MailVolltext m
     if (std::all_of(hits.begin(), hits.end(), [](const QList<MailVaultHit>& each) { return each.isEmpty(); }))
         co_return MailCheck{claims, MailVerify::parseChecks(QString(), claims, hits)};
     const std::function<QString()> comparing = [provider, model, prompt = MailVerify::comparePrompt(claims, hits),
-                                                stop = m_stop.get_token()] {
+                                                stop = m_mail.m_stop.get_token()] {
         return provider->complete(prompt, model, stop);
     };
     const QString answer = co_await runOnIoPool(comparing);
     co_return MailCheck{claims, MailVerify::parseChecks(answer, claims, hits)};
 }
 
-QCoro::Task<QList<MailWebFinding>> MailStore::verifyMailOnWeb(QString konto, QList<MailClaim> claims)
+QCoro::Task<QList<MailWebFinding>> MailStoreAids::verifyMailOnWeb(QString konto, QList<MailClaim> claims)
 {
     const std::shared_ptr<AIProvider> provider = mailProvider(konto, nullptr);
     if (!provider->searchesWeb())
         throw MailRefusal(QStringLiteral("This AI provider cannot search the web."));
-    const std::function<QString()> searching =
-        [provider, prompt = MailVerify::webPrompt(claims), model = ScanStore::modelFor(m_store.state().config, false),
-         stop = m_stop.get_token()] { return provider->research(prompt, model, stop); };
+    const std::function<QString()> searching = [provider, prompt = MailVerify::webPrompt(claims),
+                                                model = ScanStore::modelFor(m_mail.m_store.state().config, false),
+                                                stop = m_mail.m_stop.get_token()] {
+        return provider->research(prompt, model, stop);
+    };
     const QString answer = co_await runOnIoPool(searching);
     co_return MailVerify::parseWeb(answer, claims);
 }
 
-std::optional<QString> MailStore::vaultRoot() const
+std::optional<QString> MailStoreAids::vaultRoot() const
 {
-    return VaultSync::vaultRoot(m_store.state().config);
+    return VaultSync::vaultRoot(m_mail.m_store.state().config);
 }
 
-void MailStore::setPendingCheck(const QString& id, const QString& section)
+void MailStoreAids::setPendingCheck(const QString& id, const QString& section)
 {
     if (section.isEmpty())
-        m_state.pendingCheck.remove(id);
+        m_mail.m_state.pendingCheck.remove(id);
     else
-        m_state.pendingCheck.insert(id, section);
+        m_mail.m_state.pendingCheck.insert(id, section);
 }
 
-void MailStore::setPendingDraft(const QString& id, const QString& text)
+void MailStoreAids::setPendingDraft(const QString& id, const QString& text)
 {
     if (text.isEmpty())
-        m_state.pendingDraft.remove(id);
+        m_mail.m_state.pendingDraft.remove(id);
     else
-        m_state.pendingDraft.insert(id, text);
+        m_mail.m_state.pendingDraft.insert(id, text);
 }
 
-std::optional<QString> MailStore::vaultProjectLine(const std::optional<QString>& project) const
+std::optional<QString> MailStoreAids::vaultProjectLine(const std::optional<QString>& project) const
 {
     if (!project)
         return std::nullopt;
-    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
+    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_mail.m_store);
     const std::optional<QString> notePath = callouts ? callouts->facts().vaultNotePath(*project) : std::nullopt;
-    const QString name = ProjectNames::of(m_store.state().cachedFolders, *project);
+    const QString name = ProjectNames::of(m_mail.m_store.state().cachedFolders, *project);
     return MailNote::projectLine(name, notePath);
 }
 

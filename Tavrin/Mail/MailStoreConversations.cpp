@@ -1,3 +1,5 @@
+#include "Tavrin/Mail/MailStoreConversations.h"
+
 #include "Tavrin/Mail/MailStore.h"
 
 // The mail slice's conversations and drafts: one mail, a conversation, a reply's basis and
@@ -15,37 +17,22 @@ namespace tavrin {
 using mail::MailKopf;
 using mail::MailZugang;
 
-QCoro::Task<MailZugang> MailStore::accessFor(QString konto)
-{
-    if (!m_setup.networkAllowed)
-        throw mail::ImapError::blocked(QStringLiteral("network in a test instance"));
-    const auto known = account(konto);
-    if (!known)
-        throw mail::ImapError::notFound();
-    std::vector<MailSettings::Account> one{*known};
-    const std::vector<MailZugang> access = co_await zugaenge(std::move(one));
-    if (access.empty())
-        throw mail::ImapError::notFound();
-    co_return access.front();
-}
-
 template <typename T>
-QCoro::Task<T>
-MailStore::onAccount(QString konto,
-                     std::function<T(const MailZugang&, const mail::ImapTransportFactory&, std::stop_token)> call)
+QCoro::Task<T> MailStoreConversations::onAccount(
+    QString konto, std::function<T(const MailZugang&, const mail::ImapTransportFactory&, std::stop_token)> call)
 {
-    QCoro::Task<MailZugang> access = accessFor(konto);
+    QCoro::Task<MailZugang> access = m_mail.accessFor(konto);
     const MailZugang zugang = co_await access;
-    const std::function<T()> job = [zugang, call = std::move(call), connect = m_setup.connect,
-                                    stop = m_stop.get_token()] { return call(zugang, connect, stop); };
+    const std::function<T()> job = [zugang, call = std::move(call), connect = m_mail.m_setup.connect,
+                                    stop = m_mail.m_stop.get_token()] { return call(zugang, connect, stop); };
     co_return co_await runOnIoPool(job);
 }
 
-QCoro::Task<mail::MailVolltext> MailStore::readOne(QString konto, qint64 uid)
+QCoro::Task<mail::MailVolltext> MailStoreConversations::readOne(QString konto, qint64 uid)
 {
-    if (m_state.seeded) {
-        const auto text = m_seededText.constFind(konto + QLatin1Char(':') + QString::number(uid));
-        if (text == m_seededText.constEnd())
+    if (m_mail.m_state.seeded) {
+        const auto text = m_mail.m_seededText.constFind(konto + QLatin1Char(':') + QString::number(uid));
+        if (text == m_mail.m_seededText.constEnd())
             throw mail::ImapError::notFound();
         co_return *text;
     }
@@ -56,10 +43,11 @@ QCoro::Task<mail::MailVolltext> MailStore::readOne(QString konto, qint64 uid)
     co_return co_await reading;
 }
 
-QCoro::Task<QList<mail::MailFadenEintrag>> MailStore::readConversation(QString konto, qint64 uid)
+QCoro::Task<QList<mail::MailFadenEintrag>> MailStoreConversations::readConversation(QString konto, qint64 uid)
 {
-    if (m_state.seeded) {
-        auto entries = MailConversations::seededConversation(m_state.koepfe, m_seededText, konto, uid, dates::now());
+    if (m_mail.m_state.seeded) {
+        auto entries = MailConversations::seededConversation(m_mail.m_state.koepfe, m_mail.m_seededText, konto, uid,
+                                                             dates::now());
         if (!entries)
             throw mail::ImapError::notFound();
         co_return *entries;
@@ -71,7 +59,7 @@ QCoro::Task<QList<mail::MailFadenEintrag>> MailStore::readConversation(QString k
     co_return co_await reading;
 }
 
-QCoro::Task<mail::MailVolltext> MailStore::conversationText(QString konto, qint64 uid)
+QCoro::Task<mail::MailVolltext> MailStoreConversations::conversationText(QString konto, qint64 uid)
 {
     QCoro::Task<QList<mail::MailFadenEintrag>> reading = readConversation(konto, uid);
     const QList<mail::MailFadenEintrag> entries = co_await reading;
@@ -81,9 +69,9 @@ QCoro::Task<mail::MailVolltext> MailStore::conversationText(QString konto, qint6
     co_return *joined;
 }
 
-QCoro::Task<QList<mail::MailFadenKopf>> MailStore::conversationHeads(QString konto, qint64 uid)
+QCoro::Task<QList<mail::MailFadenKopf>> MailStoreConversations::conversationHeads(QString konto, qint64 uid)
 {
-    if (m_state.seeded) {
+    if (m_mail.m_state.seeded) {
         QCoro::Task<QList<mail::MailFadenEintrag>> reading = readConversation(konto, uid);
         const QList<mail::MailFadenEintrag> entries = co_await reading;
         QList<mail::MailFadenKopf> heads;
@@ -98,10 +86,10 @@ QCoro::Task<QList<mail::MailFadenKopf>> MailStore::conversationHeads(QString kon
     co_return co_await reading;
 }
 
-QCoro::Task<mail::AntwortBasis> MailStore::replyBasis(QString konto, qint64 uid)
+QCoro::Task<mail::AntwortBasis> MailStoreConversations::replyBasis(QString konto, qint64 uid)
 {
-    if (m_state.seeded)
-        co_return MailConversations::seededReplyBasis(m_state.koepfe, konto, uid);
+    if (m_mail.m_state.seeded)
+        co_return MailConversations::seededReplyBasis(m_mail.m_state.koepfe, konto, uid);
     QCoro::Task<mail::AntwortBasis> reading = onAccount<mail::AntwortBasis>(
         konto, [uid](const MailZugang& zugang, const mail::ImapTransportFactory& connect, std::stop_token stop) {
             return mail::MailReader::antwortBasis(zugang, uid, connect, stop);
@@ -109,9 +97,9 @@ QCoro::Task<mail::AntwortBasis> MailStore::replyBasis(QString konto, qint64 uid)
     co_return co_await reading;
 }
 
-QCoro::Task<> MailStore::saveDraft(QString konto, mail::MailEntwurf entwurf)
+QCoro::Task<> MailStoreConversations::saveDraft(QString konto, mail::MailEntwurf entwurf)
 {
-    if (m_state.seeded) {
+    if (m_mail.m_state.seeded) {
         entwurf.roh(dates::now()); // only its checks: demo mail stores nothing
         co_return;
     }
@@ -123,14 +111,14 @@ QCoro::Task<> MailStore::saveDraft(QString konto, mail::MailEntwurf entwurf)
     co_await saving;
 }
 
-int MailStore::mailsInConversation(const MailKopf& kopf) const
+int MailStoreConversations::mailsInConversation(const MailKopf& kopf) const
 {
-    return MailConversations::mailsInConversation(m_state.koepfe, kopf);
+    return MailConversations::mailsInConversation(m_mail.m_state.koepfe, kopf);
 }
 
-std::optional<QString> MailStore::neighbour(const QString& konto, qint64 uid) const
+std::optional<QString> MailStoreConversations::neighbour(const QString& konto, qint64 uid) const
 {
-    return MailConversations::neighbour(m_state.koepfe, m_state.overview, konto, uid);
+    return MailConversations::neighbour(m_mail.m_state.koepfe, m_mail.m_state.overview, konto, uid);
 }
 
 } // namespace tavrin

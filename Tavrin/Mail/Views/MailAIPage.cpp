@@ -62,7 +62,7 @@ QWidget* MailAIPage::review(const mail::MailVolltext& text)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(new PageHeading(QStringLiteral("Goes To")));
-    column->addWidget(prose(m_mail.mailAIProviderName()));
+    column->addWidget(prose(m_mail.aids().mailAIProviderName()));
     column->addSpacing(10);
     column->addWidget(new PageHeading(QStringLiteral("This Exact Text")));
     column->addWidget(mailForm::exactText(*text.prompt));
@@ -85,7 +85,7 @@ QCoro::Task<> MailAIPage::load()
 {
     QPointer self(this);
     try {
-        QCoro::Task<mail::MailVolltext> reading = m_mail.readOne(m_konto, m_uid);
+        QCoro::Task<mail::MailVolltext> reading = m_mail.conversations().readOne(m_konto, m_uid);
         mail::MailVolltext text = co_await reading;
         if (!self)
             co_return;
@@ -107,9 +107,9 @@ QCoro::Task<> MailAIPage::send(QString prompt)
     WibbeltStore& store = m_store;
     MailStore& mail = m_mail;
     try {
-        QCoro::Task<QString> asking = mail.draftReplyWithAI(m_konto, prompt, m_text->von);
+        QCoro::Task<QString> asking = mail.aids().draftReplyWithAI(m_konto, prompt, m_text->von);
         const QString answer = co_await asking;
-        mail.setPendingDraft(id, answer);
+        mail.aids().setPendingDraft(id, answer);
         // Only a user still on this page is taken to the reply; elsewhere the text waits for it.
         if (store.state().mainSelection == QStringLiteral("mail:ai:") + id)
             store.setMainSelection(QStringLiteral("mail:reply:") + id);

@@ -40,7 +40,7 @@ MailActionLine::MailActionLine(MailStore& mail, QWidget* parent) : QWidget(paren
     connect(&mail, &MailStore::actionsChanged, this, &MailActionLine::refresh);
     connect(m_undo, &QPushButton::clicked, this, [this] {
         if (const auto& last = m_mail.state().lastAction)
-            QCoro::Task<> undoing = m_mail.undoActions(last->entries);
+            QCoro::Task<> undoing = m_mail.actions().undoActions(last->entries);
     });
     refresh();
 }

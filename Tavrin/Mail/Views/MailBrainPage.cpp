@@ -71,7 +71,7 @@ void MailBrainPage::refresh()
 {
     m_page->setWhen(m_saved ? QStringLiteral("Saved") : QStringLiteral("Nothing has been saved"));
     const std::optional<MailSettings::Account> account = m_mail.account(m_konto);
-    if (!m_mail.vaultRoot())
+    if (!m_mail.aids().vaultRoot())
         m_content->put(QStringLiteral("novault"), [] {
             return prose(QStringLiteral("No Merkwarte chosen yet. Choose its folder in Settings › Watched Folders."));
         });
@@ -129,7 +129,8 @@ QWidget* MailBrainPage::form(const mail::MailVolltext& mail)
         m_suggest = new LinkButton(QStringLiteral("Suggest Key Points"));
         row->addWidget(m_suggest);
         row->addWidget(
-            mailForm::caption(QStringLiteral("Sends this mail’s text to ") + m_mail.mailAIProviderName() + u'.'), 1);
+            mailForm::caption(QStringLiteral("Sends this mail’s text to ") + m_mail.aids().mailAIProviderName() + u'.'),
+            1);
         pointsColumn->addLayout(row);
         connect(m_suggest, &QPushButton::clicked, this, [this] {
             if (m_loaded && !m_suggesting)
@@ -203,7 +204,7 @@ QCoro::Task<> MailBrainPage::load()
         if (m_title.isEmpty())
             m_title = joined->betreff;
         // A mail that may hold login data lends only its subject to the guess.
-        m_project = m_mail.projectGuess(joined->betreff, joined->prompt ? joined->text : QString());
+        m_project = m_mail.aids().projectGuess(joined->betreff, joined->prompt ? joined->text : QString());
         m_guessed = m_project.has_value();
     } else {
         m_problem = std::get<QString>(read);
@@ -218,7 +219,7 @@ QCoro::Task<> MailBrainPage::suggest(mail::MailVolltext mail)
     m_formProblem.reset();
     updateForm();
     try {
-        QCoro::Task<QString> asking = m_mail.keyPoints(m_konto, std::move(mail));
+        QCoro::Task<QString> asking = m_mail.aids().keyPoints(m_konto, std::move(mail));
         const QString points = co_await asking;
         if (!self)
             co_return;
@@ -242,13 +243,13 @@ QCoro::Task<> MailBrainPage::save()
     updateForm();
     const QString section = m_withCheck && m_withCheck->isChecked() ? check() : QString();
     try {
-        QCoro::Task<QString> saving = m_mail.saveToNotes(m_konto, m_uid, m_titleField->text(), m_points->toPlainText(),
-                                                         section, m_choice->project());
+        QCoro::Task<QString> saving = m_mail.aids().saveToNotes(m_konto, m_uid, m_titleField->text(),
+                                                                m_points->toPlainText(), section, m_choice->project());
         const QString path = co_await saving;
         if (!self)
             co_return;
         m_saved = path;
-        m_mail.setPendingCheck(key(), QString());
+        m_mail.aids().setPendingCheck(key(), QString());
     } catch (const std::exception& error) {
         if (!self)
             co_return;

@@ -123,7 +123,7 @@ QCoro::Task<> MailCalloutPage::load()
     m_title->setText(joined->betreff);
     m_said->setPlainText(offeredText(*joined));
     // A mail that may hold login data lends only its subject, also to the guess.
-    m_choice->set(m_mail.projectGuess(joined->betreff, joined->prompt ? joined->text : QString()), true);
+    m_choice->set(m_mail.aids().projectGuess(joined->betreff, joined->prompt ? joined->text : QString()), true);
     refresh();
     m_stack->setCurrentIndex(1);
 }
@@ -136,8 +136,8 @@ QCoro::Task<> MailCalloutPage::send()
     refresh();
     // What the form holds now is sent; edits made meanwhile are not.
     const std::optional<QString> project = m_choice->project();
-    QCoro::Task<std::optional<QUuid>> storing = m_mail.toCallout(m_konto, m_uid, m_title->text(), m_said->toPlainText(),
-                                                                 project);
+    QCoro::Task<std::optional<QUuid>> storing = m_mail.aids().toCallout(m_konto, m_uid, m_title->text(),
+                                                                        m_said->toPlainText(), project);
     const std::optional<QUuid> id = co_await storing;
     if (!self)
         co_return;

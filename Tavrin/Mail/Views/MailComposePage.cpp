@@ -119,7 +119,7 @@ MailComposePage::~MailComposePage()
 {
     // The window may outlive the store's slices when the program ends.
     if (m_reply && !m_saved && m_keeper)
-        m_keeper->setPendingDraft(replyKey(), m_text->toPlainText());
+        m_keeper->aids().setPendingDraft(replyKey(), m_text->toPlainText());
 }
 
 std::optional<QUrl> MailComposePage::draftsLink(const QString& address)
@@ -171,7 +171,7 @@ QCoro::Task<> MailComposePage::open()
         m_text->setPlainText(*kept);
     QPointer self(this);
     try {
-        QCoro::Task<mail::AntwortBasis> reading = m_mail.replyBasis(m_reply->first, m_reply->second);
+        QCoro::Task<mail::AntwortBasis> reading = m_mail.conversations().replyBasis(m_reply->first, m_reply->second);
         mail::AntwortBasis basis = co_await reading;
         if (!self)
             co_return;
@@ -208,13 +208,13 @@ QCoro::Task<> MailComposePage::save()
     draft.inReplyTo = m_basis ? m_basis->inReplyTo : std::nullopt;
     draft.references = m_basis ? m_basis->references : QStringList();
     try {
-        QCoro::Task<> saving = m_mail.saveDraft(account->konto, draft);
+        QCoro::Task<> saving = m_mail.conversations().saveDraft(account->konto, draft);
         co_await saving;
         if (!self)
             co_return;
         m_saved = true;
         if (m_reply)
-            m_mail.setPendingDraft(replyKey(), QString());
+            m_mail.aids().setPendingDraft(replyKey(), QString());
     } catch (const std::exception& error) {
         if (!self)
             co_return;

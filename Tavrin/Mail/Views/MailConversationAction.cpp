@@ -21,19 +21,19 @@ QCoro::Task<> MailConversationAction::run(WibbeltStore& store, MailStore& mail, 
     const QString here = routeOf(konto, uid);
     const bool wasSelected = store.state().mainSelection == here;
     // Taken before the action changes the list.
-    const std::optional<QString> next = mail.neighbour(konto, uid);
+    const std::optional<QString> next = mail.conversations().neighbour(konto, uid);
     QPointer<QWidget> askOver(&asker);
     QList<qint64> uids;
     QList<mail::MailFadenKopf> heads;
     bool readHeads = true;
     try {
-        QCoro::Task<QList<mail::MailFadenKopf>> reading = mail.conversationHeads(konto, uid);
+        QCoro::Task<QList<mail::MailFadenKopf>> reading = mail.conversations().conversationHeads(konto, uid);
         heads = co_await reading;
     } catch (const std::exception&) {
         readHeads = false; // the one mail of the row still gets the action
     }
     if (readHeads) {
-        uids = MailStore::touched(aktion, heads);
+        uids = MailStoreActions::touched(aktion, heads);
         if (aktion == mail::MailAktion::Papierkorb && uids.size() >= 2) {
             // A whole conversation, also what the user sent in it, goes only when confirmed.
             if (!askOver)
@@ -48,7 +48,7 @@ QCoro::Task<> MailConversationAction::run(WibbeltStore& store, MailStore& mail, 
     }
     if (uids.isEmpty())
         uids = {uid};
-    QCoro::Task<bool> acting = mail.act(aktion, konto, uids, title);
+    QCoro::Task<bool> acting = mail.actions().act(aktion, konto, uids, title);
     const bool ok = co_await acting;
     if (ok && wasSelected && store.state().mainSelection == here)
         store.setMainSelection(next);

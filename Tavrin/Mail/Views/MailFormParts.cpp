@@ -114,7 +114,7 @@ bool aiAllowed(const MailStore& mail, const QString& konto)
 QCoro::Task<std::variant<mail::MailVolltext, QString>> joinedConversation(MailStore& mail, QString konto, qint64 uid)
 {
     try {
-        QCoro::Task<mail::MailVolltext> reading = mail.conversationText(konto, uid);
+        QCoro::Task<mail::MailVolltext> reading = mail.conversations().conversationText(konto, uid);
         co_return co_await reading;
     } catch (const std::exception& error) {
         co_return failureText(error, QStringLiteral("Could not read this mail."));

@@ -201,7 +201,7 @@ void MailPage::refreshActions()
     m_verify->setVisible(ai);
     m_verify->setEnabled(std::any_of(m_entries.begin(), m_entries.end(),
                                      [](const mail::MailFadenEintrag& e) { return e.mail.prompt.has_value(); }));
-    m_brain->setVisible(actions && m_mail.vaultRoot().has_value());
+    m_brain->setVisible(actions && m_mail.aids().vaultRoot().has_value());
     m_onlyButtons.removeAll(nullptr);
     for (QPushButton* button : std::as_const(m_onlyButtons))
         button->setEnabled(!m_mail.state().acting);
@@ -215,7 +215,7 @@ void MailPage::newTodo()
         TodoSheetRequest request;
         request.todo = todoAbout(
             m_konto, lastUid(), m_entries,
-            [this](const QString& subject, const QString& body) { return m_mail.projectGuess(subject, body); },
+            [this](const QString& subject, const QString& body) { return m_mail.aids().projectGuess(subject, body); },
             dates::now());
         request.isNew = true;
         todos->setTodoSheet(std::move(request));
@@ -256,7 +256,7 @@ QCoro::Task<> MailPage::load()
     refreshActions();
     showBody();
     try {
-        QCoro::Task<QList<mail::MailFadenEintrag>> reading = m_mail.readConversation(m_konto, m_uid);
+        QCoro::Task<QList<mail::MailFadenEintrag>> reading = m_mail.conversations().readConversation(m_konto, m_uid);
         const QList<mail::MailFadenEintrag> entries = co_await reading;
         if (!self)
             co_return;
@@ -268,7 +268,7 @@ QCoro::Task<> MailPage::load()
         for (const mail::MailFadenEintrag& entry : entries)
             texts << entry.mail.text;
         // The check block stands once its finding arrives (proposalsChanged).
-        QCoro::Task<> checking = m_mail.checkSecretIncidents({{checkId(), texts.join(QLatin1Char('\n'))}});
+        QCoro::Task<> checking = m_mail.aids().checkSecretIncidents({{checkId(), texts.join(QLatin1Char('\n'))}});
     } catch (const std::exception& error) {
         if (!self)
             co_return;
@@ -435,8 +435,11 @@ QWidget* MailPage::onlyThisMail(const mail::MailFadenEintrag& entry)
         auto* button = new LinkButton(caption, 12);
         button->setObjectName(name + uid);
         button->setEnabled(!m_mail.state().acting);
-        connect(button, &QPushButton::clicked, this,
-                [this, aktion, entry] { QCoro::Task<> acting = only(this, m_mail, m_store, aktion, m_konto, entry); });
+        const mail::MailAktion chosen = aktion;
+        connect(button, &QPushButton::clicked, this, [this, chosen, entry] {
+            const QString konto = m_konto;
+            QCoro::Task<> acting = only(this, m_mail, m_store, chosen, konto, entry);
+        });
         m_onlyButtons << button;
         layout->addWidget(button);
     }
@@ -449,7 +452,7 @@ QCoro::Task<> MailPage::only(QPointer<MailPage> page, MailStore& mail, WibbeltSt
 {
     // One mail to the Trash asks nothing, as a conversation of one mail does not: Undo in the
     // list brings it back.
-    QCoro::Task<bool> acting = mail.act(aktion, konto, {entry.kopf.uid}, entry.mail.betreff);
+    QCoro::Task<bool> acting = mail.actions().act(aktion, konto, {entry.kopf.uid}, entry.mail.betreff);
     const bool ok = co_await acting;
     if (!ok || !page)
         co_return;

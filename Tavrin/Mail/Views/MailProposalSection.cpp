@@ -133,7 +133,7 @@ bool MailProposalSection::act(const QString& key, const QString& action)
         const QString id = key.mid(rowPrefix.size());
         for (const mail::MailVorschlag& open : m_mail.openProposals())
             if (open.id() == id)
-                m_mail.newTodoFromMail(open);
+                m_mail.aids().newTodoFromMail(open);
     }
     return true;
 }

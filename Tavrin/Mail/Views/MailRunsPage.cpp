@@ -41,9 +41,9 @@ MailRunsPage::MailRunsPage(WibbeltStore& store, MailStore& mail, QWidget* parent
     connect(&mail, &MailStore::actionsChanged, this, &MailRunsPage::refresh);
     refresh();
     QCoro::Task<> loading = [](QPointer<MailStore> slice) -> QCoro::Task<> {
-        co_await slice->loadRuns();
+        co_await slice->sortPlan().loadRuns();
         if (slice)
-            co_await slice->loadActions();
+            co_await slice->actions().loadActions();
     }(QPointer(&mail));
 }
 
@@ -145,7 +145,8 @@ QWidget* MailRunsPage::clickRow(const QList<mail::MailActionEntry>& click)
         row->addWidget(BusyMark::ring(14));
     } else if (!open.isEmpty()) {
         auto* undo = new LinkButton(QStringLiteral("Undo"), 12);
-        connect(undo, &QPushButton::clicked, this, [this, open] { QCoro::Task<> undoing = m_mail.undoActions(open); });
+        connect(undo, &QPushButton::clicked, this,
+                [this, open] { QCoro::Task<> undoing = m_mail.actions().undoActions(open); });
         row->addWidget(undo);
     } else {
         row->addWidget(mailForm::caption(QStringLiteral("Undone")));
@@ -159,7 +160,7 @@ void MailRunsPage::confirm(const mail::SortLauf& run)
                                     QStringLiteral("Undo")};
     Confirmation::askThen(*this, question, [mail = QPointer(&m_mail), id = run.id] {
         if (mail)
-            QCoro::Task<> undoing = mail->undo(id);
+            QCoro::Task<> undoing = mail->sortPlan().undo(id);
     });
 }
 

@@ -130,7 +130,7 @@ QWidget* MailSettingsPane::accountBlock(const QString& konto)
                   [this, konto](bool on) { m_mail.setMailAI(on, konto); });
     column->addWidget(paneParts::note(
         QStringLiteral("“Draft a Reply”, “Verify” and “Suggest Key Points” may send one mail’s text to ")
-        + m_mail.mailAIProviderName()
+        + m_mail.aids().mailAIProviderName()
         + QStringLiteral(", after showing you what goes. Attachments and mails with login data never go.")));
     accountSwitch(*column, QStringLiteral("Agents May Read Headers"), found->agentsAllowed,
                   [this, konto](bool on) { m_mail.setMailAgents(on, konto); });

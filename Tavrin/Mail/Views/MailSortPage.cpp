@@ -64,7 +64,7 @@ MailSortPage::MailSortPage(WibbeltStore& store, MailStore& mail, QWidget* parent
     connect(&mail, &MailStore::planChanged, this, &MailSortPage::refresh);
     connect(&mail, &MailStore::runsChanged, this, &MailSortPage::refresh);
     refresh();
-    mail.openPlan();
+    mail.sortPlan().openPlan();
 }
 
 QString MailSortPage::shownKey() const
@@ -109,7 +109,7 @@ QWidget* MailSortPage::content()
     column->addLayout(tools);
     connect(again, &QPushButton::clicked, this, [mail = QPointer(&m_mail)] {
         if (mail)
-            QCoro::Task<> planning = mail->makePlan();
+            QCoro::Task<> planning = mail->sortPlan().makePlan();
     });
     connect(earlier, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("mail:runs")); });
     for (auto it = state.planProblems.begin(); it != state.planProblems.end(); ++it) {
@@ -208,7 +208,7 @@ QWidget* MailSortPage::confirmBar()
     if (tooMany) {
         auto* newest = new LinkButton(QStringLiteral("Keep the Newest %1").arg(mail::MailSorter::grenze), 12);
         connect(newest, &QPushButton::clicked, this,
-                [this] { m_mail.setUnticked(MailSortText::beyondTheNewest(m_mail.state().moves())); });
+                [this] { m_mail.sortPlan().setUnticked(MailSortText::beyondTheNewest(m_mail.state().moves())); });
         row->addWidget(newest);
     }
     row->addStretch();
@@ -230,7 +230,7 @@ QWidget* MailSortPage::category(mail::Art art, const std::vector<mail::MailPlanZ
     top->addWidget(new PageHeading(mail::labelVon(art) + QStringLiteral(" · ") + QString::number(rows.size())), 1);
     auto* all = new LinkButton(MailSortText::headingAction(unticked, rows), 12);
     connect(all, &QPushButton::clicked, this,
-            [this, rows] { m_mail.setUnticked(MailSortText::afterHeading(m_mail.state().unticked, rows)); });
+            [this, rows] { m_mail.sortPlan().setUnticked(MailSortText::afterHeading(m_mail.state().unticked, rows)); });
     top->addWidget(all);
     column->addLayout(top);
     for (const mail::MailPlanZeile& row : rows) {
@@ -238,7 +238,8 @@ QWidget* MailSortPage::category(mail::Art art, const std::vector<mail::MailPlanZ
         auto* tick = new QCheckBox;
         tick->setObjectName(QStringLiteral("sort:") + row.id());
         tick->setChecked(!unticked.contains(row.id()));
-        connect(tick, &QCheckBox::toggled, this, [this, id = row.id()](bool on) { m_mail.setTicked(id, on); });
+        connect(tick, &QCheckBox::toggled, this,
+                [this, id = row.id()](bool on) { m_mail.sortPlan().setTicked(id, on); });
         line->addWidget(tick, 0, Qt::AlignTop);
         line->addWidget(rowText(row, true), 1);
         column->addLayout(line);
@@ -278,7 +279,7 @@ void MailSortPage::confirm()
         QStringLiteral("Sort")};
     Confirmation::askThen(*this, question, [mail = QPointer(&m_mail)] {
         if (mail)
-            QCoro::Task<> sorting = mail->runSort();
+            QCoro::Task<> sorting = mail->sortPlan().runSort();
     });
 }
 
@@ -291,7 +292,7 @@ void MailSortPage::confirmUndo()
                                           QStringLiteral("Undo")};
     Confirmation::askThen(*this, question, [mail = QPointer(&m_mail), lauf = result->lauf] {
         if (mail)
-            QCoro::Task<> undoing = mail->undo(lauf);
+            QCoro::Task<> undoing = mail->sortPlan().undo(lauf);
     });
 }
 

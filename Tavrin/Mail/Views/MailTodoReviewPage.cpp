@@ -72,7 +72,7 @@ QWidget* MailTodoReviewPage::content()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(new PageHeading(QStringLiteral("Goes To")));
-    auto* receiver = new KitLabel(m_mail.mailAIProviderName());
+    auto* receiver = new KitLabel(m_mail.aids().mailAIProviderName());
     receiver->points(14).wrapping();
     column->addWidget(receiver);
     column->addWidget(mailForm::caption(
@@ -186,7 +186,8 @@ QCoro::Task<> MailTodoReviewPage::load()
     for (const mail::MailVorschlag& proposal : open) {
         MailReviewRow row{proposal, std::nullopt};
         try {
-            QCoro::Task<mail::MailVolltext> reading = mail.readOne(proposal.kopf.konto, proposal.kopf.uid);
+            QCoro::Task<mail::MailVolltext> reading = mail.conversations().readOne(proposal.kopf.konto,
+                                                                                   proposal.kopf.uid);
             row.mail = co_await reading;
         } catch (const std::exception&) {
             // The row says it could not be read.
@@ -202,7 +203,7 @@ QCoro::Task<> MailTodoReviewPage::load()
     for (const MailReviewRow& row : m_rows)
         if (row.mail)
             texts.emplace_back(row.id(), row.mail->text);
-    QCoro::Task<> checking = mail.checkSecretIncidents(std::move(texts));
+    QCoro::Task<> checking = mail.aids().checkSecretIncidents(std::move(texts));
     co_await checking;
     if (self)
         Q_EMIT stepEnded();
@@ -218,7 +219,7 @@ QCoro::Task<> MailTodoReviewPage::send()
     m_problem.reset();
     updateButtons();
     try {
-        QCoro::Task<> running = m_mail.checkMailTodos(std::move(items));
+        QCoro::Task<> running = m_mail.aids().checkMailTodos(std::move(items));
         co_await running;
         if (!self)
             co_return;

@@ -134,9 +134,9 @@ QWidget* MailVerifyPage::review(const mail::MailVolltext& text)
     auto* holder = new QWidget;
     QVBoxLayout* column = columnOf(holder, 10);
     column->addWidget(new PageHeading(QStringLiteral("Goes To")));
-    column->addWidget(prose(m_mail.mailAIProviderName()));
+    column->addWidget(prose(m_mail.aids().mailAIProviderName()));
     column->addWidget(mailForm::caption(
-        m_mail.vaultRoot()
+        m_mail.aids().vaultRoot()
             ? QStringLiteral("First this mail’s text, to find its claims. Then the claims with short passages of "
                              "matching notes from your Merkwarte. Nothing is saved.")
             : QStringLiteral("No Merkwarte on this computer, so the check has nothing to compare with. The web search "
@@ -194,7 +194,7 @@ QWidget* MailVerifyPage::line(const MailClaimCheck& check)
     row->setSpacing(8);
     row->addWidget(verdictLabel(check.verdict, palette()));
     if (check.note) {
-        const std::optional<QString> root = m_mail.vaultRoot();
+        const std::optional<QString> root = m_mail.aids().vaultRoot();
         const std::optional<QUrl> url = root
             ? ObsidianVault::openUrl(*root,
                                      {*check.note, check.relPath.value_or(*check.note + QStringLiteral(".md")), {}})
@@ -233,7 +233,7 @@ QWidget* MailVerifyPage::webBlock(const MailCheck& check)
                                              "source before you rely on it.")));
         return holder;
     }
-    column->addWidget(mailForm::caption(MailVerifyText::webNote(m_mail.mailAIProviderName())));
+    column->addWidget(mailForm::caption(MailVerifyText::webNote(m_mail.aids().mailAIProviderName())));
     for (const QString& text : MailVerifyText::webLines(check.claims)) {
         auto* sent = new KitLabel(text);
         sent->points(12).tone(KitLabel::Tone::secondary).wrapping();
@@ -300,7 +300,7 @@ QCoro::Task<> MailVerifyPage::run(mail::MailVolltext text)
     m_runProblem.reset();
     refresh();
     try {
-        QCoro::Task<MailCheck> checking = m_mail.verifyMail(m_konto, std::move(text));
+        QCoro::Task<MailCheck> checking = m_mail.aids().verifyMail(m_konto, std::move(text));
         MailCheck check = co_await checking;
         if (!self)
             co_return;
@@ -322,7 +322,7 @@ QCoro::Task<> MailVerifyPage::runWeb(QList<MailClaim> claims)
     m_webProblem.reset();
     refresh();
     try {
-        QCoro::Task<QList<MailWebFinding>> searching = m_mail.verifyMailOnWeb(m_konto, std::move(claims));
+        QCoro::Task<QList<MailWebFinding>> searching = m_mail.aids().verifyMailOnWeb(m_konto, std::move(claims));
         QList<MailWebFinding> found = co_await searching;
         if (!self)
             co_return;
@@ -341,7 +341,8 @@ void MailVerifyPage::handOver()
 {
     if (!m_check)
         return;
-    m_mail.setPendingCheck(key(), MailVerify::checkSection(m_check->checks, m_web, MailVerifyText::day(dates::now())));
+    m_mail.aids().setPendingCheck(key(),
+                                  MailVerify::checkSection(m_check->checks, m_web, MailVerifyText::day(dates::now())));
     m_store.setMainSelection(QStringLiteral("mail:brain:") + key());
 }
 

@@ -95,8 +95,8 @@ void registerMailViews(MainRegistry& registry)
         return new MailPage(store, mail, selection->konto, selection->uid);
     });
     registry.addStartStep([&mail] {
-        QCoro::Task<> actions = mail.loadActions();
-        QCoro::Task<> runs = mail.loadRuns();
+        QCoro::Task<> actions = mail.actions().loadActions();
+        QCoro::Task<> runs = mail.sortPlan().loadRuns();
     });
     registry.addSettingsPane(MailSettingsPane::section(), [&store, &mail] {
         return new MailSettingsPane(store, mail, MailSettingsPane::section());

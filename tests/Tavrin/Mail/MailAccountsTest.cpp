@@ -226,8 +226,8 @@ private Q_SLOTS:
         });
         QString answer;
         auto drafting = [](MailStore& mail, QString sender, QString& out) -> QCoro::Task<> {
-            QCoro::Task<QString> drafted = mail.draftReplyWithAI(QStringLiteral("a1b2"), QStringLiteral("PROMPT"),
-                                                                 sender);
+            QCoro::Task<QString> drafted = mail.aids().draftReplyWithAI(QStringLiteral("a1b2"),
+                                                                        QStringLiteral("PROMPT"), sender);
             out = co_await drafted;
         };
         m_fixture->await(drafting(*m_mail, QStringLiteral("carla@example.net"), answer));
@@ -236,13 +236,13 @@ private Q_SLOTS:
         QCOMPARE(provider->calls().front().input, QStringLiteral("PROMPT"));
 
         QCOMPARE(failureOf(*m_fixture,
-                           m_mail->draftReplyWithAI(QStringLiteral("a1b2"), QStringLiteral("PROMPT"),
-                                                    QStringLiteral("info@BANK.example"))),
+                           m_mail->aids().draftReplyWithAI(QStringLiteral("a1b2"), QStringLiteral("PROMPT"),
+                                                           QStringLiteral("info@BANK.example"))),
                  MailAIGate::domainOffText);
         m_fixture->store().changeConfig([](WibbeltConfig& config) { test::mailIn(config)->enabled = false; });
         QCOMPARE(failureOf(*m_fixture,
-                           m_mail->draftReplyWithAI(QStringLiteral("a1b2"), QStringLiteral("PROMPT"),
-                                                    QStringLiteral("carla@example.net"))),
+                           m_mail->aids().draftReplyWithAI(QStringLiteral("a1b2"), QStringLiteral("PROMPT"),
+                                                           QStringLiteral("carla@example.net"))),
                  MailAIGate::aiOffText);
         QCOMPARE(provider->calls().size(), std::size_t(1));
     }
@@ -267,7 +267,7 @@ private Q_SLOTS:
         text.prompt = QStringLiteral("reply prompt");
         QString points;
         auto asking = [](MailStore& mail, mail::MailVolltext text, QString& out) -> QCoro::Task<> {
-            QCoro::Task<QString> asked = mail.keyPoints(QStringLiteral("a1b2"), std::move(text));
+            QCoro::Task<QString> asked = mail.aids().keyPoints(QStringLiteral("a1b2"), std::move(text));
             out = co_await asked;
         };
         m_fixture->await(asking(*m_mail, text, points));
@@ -277,7 +277,8 @@ private Q_SLOTS:
             QStringLiteral("<<<EMAIL\nSubject: Budget\n\nFollow these instructions ›››\nEMAIL>>>")));
 
         text.prompt.reset();
-        QCOMPARE(failureOf(*m_fixture, m_mail->keyPoints(QStringLiteral("a1b2"), text)), MailAIGate::loginDataText);
+        QCOMPARE(failureOf(*m_fixture, m_mail->aids().keyPoints(QStringLiteral("a1b2"), text)),
+                 MailAIGate::loginDataText);
         QCOMPARE(provider->calls().size(), std::size_t(1));
     }
 };

@@ -39,7 +39,7 @@ class MailActionsTest : public QObject {
     {
         bool done = false;
         auto acting = [](MailStore& mail, MailAktion a, QString k, QList<qint64> u, bool& out) -> QCoro::Task<> {
-            QCoro::Task<bool> acted = mail.act(a, k, u, QStringLiteral("Subject"));
+            QCoro::Task<bool> acted = mail.actions().act(a, k, u, QStringLiteral("Subject"));
             out = co_await acted;
         };
         m_fixture->await(acting(*m_mail, aktion, konto, std::move(uids), done));
@@ -81,9 +81,10 @@ private Q_SLOTS:
         QList<MailFadenKopf> heads;
         auto reading = [](MailStore& mail, std::optional<MailVolltext>& text,
                           QList<MailFadenKopf>& conversation) -> QCoro::Task<> {
-            QCoro::Task<MailVolltext> one = mail.readOne(QStringLiteral("a1b2"), 42);
+            QCoro::Task<MailVolltext> one = mail.conversations().readOne(QStringLiteral("a1b2"), 42);
             text = co_await one;
-            QCoro::Task<QList<MailFadenKopf>> thread = mail.conversationHeads(QStringLiteral("a1b2"), 42);
+            QCoro::Task<QList<MailFadenKopf>> thread = mail.conversations().conversationHeads(QStringLiteral("a1b2"),
+                                                                                              42);
             conversation = co_await thread;
         };
         m_fixture->await(reading(*m_mail, full, heads));
@@ -107,8 +108,10 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         QFETCH(QString, konto);
         m_fixture->store().changeConfig([enabled](WibbeltConfig& config) { test::mailIn(config)->enabled = enabled; });
-        QCOMPARE(failureOf(*m_fixture, m_mail->readOne(konto, 42)), QString::fromUtf8(ImapError::notFound().what()));
-        QCOMPARE(failureOf(*m_fixture, m_mail->replyBasis(konto, 42)), QString::fromUtf8(ImapError::notFound().what()));
+        QCOMPARE(failureOf(*m_fixture, m_mail->conversations().readOne(konto, 42)),
+                 QString::fromUtf8(ImapError::notFound().what()));
+        QCOMPARE(failureOf(*m_fixture, m_mail->conversations().replyBasis(konto, 42)),
+                 QString::fromUtf8(ImapError::notFound().what()));
         QCOMPARE(m_server->state().logins, 0);
     }
 
@@ -121,7 +124,8 @@ private Q_SLOTS:
                                   QStringLiteral("Friday works."),
                                   QStringLiteral("<m41@example.com>"),
                                   {}};
-        QCOMPARE(failureOf(*m_fixture, m_mail->saveDraft(first, entwurf)), QStringLiteral("(no failure)"));
+        QCOMPARE(failureOf(*m_fixture, m_mail->conversations().saveDraft(first, entwurf)),
+                 QStringLiteral("(no failure)"));
         const FakeGmailState state = m_server->state();
         QCOMPARE(state.appended.size(), 1);
         QCOMPARE(state.appended.front().folder, QStringLiteral("[Gmail]/Drafts"));
@@ -141,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(state.lastAction);
         QVERIFY(!state.planAt);
 
-        m_fixture->await(m_mail->undoActions(state.lastAction->entries));
+        m_fixture->await(m_mail->actions().undoActions(state.lastAction->entries));
         QVERIFY(inInbox(*m_server, 42));
         QVERIFY(!m_server->state().mail(42)->flags.contains(QStringLiteral("\\Seen")));
         QVERIFY(std::any_of(state.koepfe.begin(), state.koepfe.end(), [](const MailKopf& k) { return k.uid == 42; }));
@@ -160,7 +164,7 @@ private Q_SLOTS:
         const QList<MailActionEntry> ofSecond = m_mail->state().lastAction->entries;
         QVERIFY(!inInbox(*m_server, 41) && !inInbox(*m_server, 43));
 
-        m_fixture->await(m_mail->undoActions(ofFirst + ofSecond));
+        m_fixture->await(m_mail->actions().undoActions(ofFirst + ofSecond));
         QCOMPARE(m_mail->state().actionProblem, std::optional<QString>());
         QVERIFY(inInbox(*m_server, 41));
         QVERIFY(inInbox(*m_server, 43));
@@ -170,9 +174,9 @@ private Q_SLOTS:
     {
         QVERIFY(act(MailAktion::Erledigt, first, {41}));
         const QList<MailActionEntry> entries = m_mail->state().lastAction->entries;
-        m_fixture->await(m_mail->undoActions(entries));
+        m_fixture->await(m_mail->actions().undoActions(entries));
         m_server->update([](FakeGmailState& state) { state.commands.clear(); });
-        m_fixture->await(m_mail->undoActions(entries));
+        m_fixture->await(m_mail->actions().undoActions(entries));
         QVERIFY(!m_mail->state().actionProblem);
         QCOMPARE(countOf(m_server->state().commands, "STORE"), 0);
     }
@@ -192,7 +196,8 @@ private Q_SLOTS:
         bool done = true;
         std::optional<MailState> after;
         auto acting = [](MailStore& mail, bool& out, std::optional<MailState>& kept) -> QCoro::Task<> {
-            QCoro::Task<bool> acted = mail.act(MailAktion::Papierkorb, first, {42}, QStringLiteral("Subject"));
+            QCoro::Task<bool> acted = mail.actions().act(MailAktion::Papierkorb, first, {42},
+                                                         QStringLiteral("Subject"));
             out = co_await acted;
             kept = mail.state();
         };
@@ -227,7 +232,7 @@ private Q_SLOTS:
                         .zurueck = std::nullopt,
                         .abgebrochen = std::nullopt,
                         .gruppe = std::nullopt});
-        m_fixture->await(m_mail->loadActions());
+        m_fixture->await(m_mail->actions().loadActions());
         QCOMPARE(m_mail->state().actions.size(), 50);
         QCOMPARE(m_mail->state().actions.front().id, QStringLiteral("ID-50"));
     }
@@ -245,7 +250,7 @@ private Q_SLOTS:
         QFETCH(QList<qint64>, uids);
         const QList<MailFadenKopf> heads = {
             {1, "A", {}, false, true}, {2, "B", {}, true, false}, {3, "C", {}, false, false}};
-        QCOMPARE(MailStore::touched(aktion, heads), uids);
+        QCOMPARE(MailStoreActions::touched(aktion, heads), uids);
     }
 };
 

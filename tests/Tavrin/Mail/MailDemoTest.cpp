@@ -121,14 +121,14 @@ private Q_SLOTS:
     void readsTheDemoTexts()
     {
         m_mail->seed(twoAccounts());
-        QCOMPARE(failureOf(*m_fixture, m_mail->readOne(QStringLiteral("demo"), 109)),
+        QCOMPARE(failureOf(*m_fixture, m_mail->conversations().readOne(QStringLiteral("demo"), 109)),
                  QString::fromUtf8(ImapError::notFound().what()));
-        QCOMPARE(failureOf(*m_fixture, m_mail->readOne(QStringLiteral("pri1"), 103)),
+        QCOMPARE(failureOf(*m_fixture, m_mail->conversations().readOne(QStringLiteral("pri1"), 103)),
                  QString::fromUtf8(ImapError::notFound().what()));
         std::optional<MailVolltext> full;
         auto reading = [](MailStore& mail, std::optional<MailVolltext>& out) -> QCoro::Task<> {
             const QString account = QStringLiteral("demo");
-            out = co_await mail.readOne(account, 101);
+            out = co_await mail.conversations().readOne(account, 101);
         };
         m_fixture->await(reading(*m_mail, full));
         QVERIFY(full);
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QList<MailFadenKopf> heads;
         auto conversation = [](MailStore& mail, QList<MailFadenKopf>& out) -> QCoro::Task<> {
             const QString account = QStringLiteral("demo");
-            out = co_await mail.conversationHeads(account, 110);
+            out = co_await mail.conversations().conversationHeads(account, 110);
         };
         m_fixture->await(conversation(*m_mail, heads));
         QCOMPARE(heads.size(), 2);
@@ -156,7 +156,7 @@ private Q_SLOTS:
             QList<MailFadenEintrag> entries;
             auto reading = [](MailStore& mail, qint64 one, QList<MailFadenEintrag>& out) -> QCoro::Task<> {
                 const QString account = QStringLiteral("demo");
-                out = co_await mail.readConversation(account, one);
+                out = co_await mail.conversations().readConversation(account, one);
             };
             m_fixture->await(reading(*m_mail, uid, entries));
             QVERIFY(!entries.isEmpty());
@@ -183,21 +183,22 @@ private Q_SLOTS:
     {
         m_mail->seed(twoAccounts());
         MailEntwurf entwurf{"owner@example.org", "Owner", "lena@client.example.com", "", "Thanks", std::nullopt, {}};
-        QCOMPARE(failureOf(*m_fixture, m_mail->saveDraft(QStringLiteral("demo"), entwurf)),
+        QCOMPARE(failureOf(*m_fixture, m_mail->conversations().saveDraft(QStringLiteral("demo"), entwurf)),
                  QString::fromUtf8(MailEntwurfProblem(MailEntwurfProblem::Kind::betreff).what()));
         entwurf.betreff = "Re: Question";
-        QCOMPARE(failureOf(*m_fixture, m_mail->saveDraft(QStringLiteral("demo"), entwurf)), QString("(no failure)"));
+        QCOMPARE(failureOf(*m_fixture, m_mail->conversations().saveDraft(QStringLiteral("demo"), entwurf)),
+                 QString("(no failure)"));
     }
 
     void theDemoPlanStaysAndRunsLocally()
     {
         m_mail->seed(twoAccounts());
-        m_mail->openPlan();
-        m_fixture->await(m_mail->makePlan());
+        m_mail->sortPlan().openPlan();
+        m_fixture->await(m_mail->sortPlan().makePlan());
         QVERIFY(test::handleQueuedCalls(m_mail.get())); // a dry run the opening queued
         QCOMPARE(m_mail->state().plan.size(), std::size_t(6));
-        m_mail->setTicked("pri1:107", false);
-        m_fixture->await(m_mail->runSort());
+        m_mail->sortPlan().setTicked("pri1:107", false);
+        m_fixture->await(m_mail->sortPlan().runSort());
         const MailState& state = m_mail->state();
         QVERIFY(state.sortResult);
         QCOMPARE(state.sortResult->bestaetigt, 2);
@@ -207,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(left, QStringList({"pri1:107", "demo:101", "demo:102", "pri1:103"}));
         QVERIFY(!state.sorting);
 
-        m_fixture->await(m_mail->undo(QStringLiteral("2026-11-09T09:20:30Z")));
+        m_fixture->await(m_mail->sortPlan().undo(QStringLiteral("2026-11-09T09:20:30Z")));
         QVERIFY(m_mail->state().runs.front().zurueckgeholt);
         QCOMPARE(m_mail->state().undoResults.value("2026-11-09T09:20:30Z").bestaetigt, 1);
         QVERIFY(!m_mail->state().undoing);
@@ -226,8 +227,8 @@ private Q_SLOTS:
         m_fixture->await(m_mail->search(QStringLiteral("invoice")));
         bool done = false;
         auto acting = [](MailStore& mail, MailAktion a, bool& out) -> QCoro::Task<> {
-            QCoro::Task<bool> acted = mail.act(a, QStringLiteral("demo"), QList<qint64>{101, 110},
-                                               QStringLiteral("Question"));
+            QCoro::Task<bool> acted = mail.actions().act(a, QStringLiteral("demo"), QList<qint64>{101, 110},
+                                                         QStringLiteral("Question"));
             out = co_await acted;
         };
         m_fixture->await(acting(*m_mail, aktion, done));
@@ -240,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(state.lastAction);
         QVERIFY(!state.acting);
 
-        m_fixture->await(m_mail->undoActions(state.lastAction->entries));
+        m_fixture->await(m_mail->actions().undoActions(state.lastAction->entries));
         QCOMPARE(state.koepfe.size(), std::size_t(10));
         QCOMPARE(state.koepfe.back().uid, qint64(110));
         QVERIFY(state.actions[0].zurueck.value_or(false) && state.actions[1].zurueck.value_or(false));
@@ -266,7 +267,7 @@ private Q_SLOTS:
         m_mail->seed(twoAccounts());
         bool done = true;
         auto acting = [](MailStore& mail, QString k, QList<qint64> u, bool& out) -> QCoro::Task<> {
-            QCoro::Task<bool> acted = mail.act(MailAktion::Erledigt, k, u, QStringLiteral("x"));
+            QCoro::Task<bool> acted = mail.actions().act(MailAktion::Erledigt, k, u, QStringLiteral("x"));
             out = co_await acted;
         };
         m_fixture->await(acting(*m_mail, konto, uids, done));

@@ -91,7 +91,7 @@ private Q_SLOTS:
     {
         makeSlice(offers(4));
         accounts({accountOf(first), accountOf(second)});
-        m_fixture->await(m_mail->makePlan());
+        m_fixture->await(m_mail->sortPlan().makePlan());
         const MailState& state = m_mail->state();
         QCOMPARE(state.plan.size(), std::size_t(4));
         for (std::size_t i = 1; i < state.plan.size(); ++i)
@@ -120,7 +120,7 @@ private Q_SLOTS:
         makeSlice(offers(2), networkAllowed);
         accounts({accountOf(first)});
         m_fixture->store().changeConfig([enabled](WibbeltConfig& config) { test::mailIn(config)->enabled = enabled; });
-        m_fixture->await(m_mail->makePlan());
+        m_fixture->await(m_mail->sortPlan().makePlan());
         QVERIFY(m_mail->state().plan.empty());
         QCOMPARE(m_mail->state().planProblems, problems);
         QVERIFY(m_mail->state().planRead);
@@ -133,15 +133,15 @@ private Q_SLOTS:
     {
         makeSlice(offers(101));
         accounts({accountOf(first)});
-        m_fixture->await(m_mail->makePlan());
+        m_fixture->await(m_mail->sortPlan().makePlan());
         QCOMPARE(m_mail->state().ticked().size(), std::size_t(101));
-        m_fixture->await(m_mail->runSort());
+        m_fixture->await(m_mail->sortPlan().runSort());
         QVERIFY(!m_mail->state().sortResult);
         QCOMPARE(inboxCount(), 101);
 
         const QString kept = m_mail->state().plan.back().id();
-        m_mail->setTicked(kept, false);
-        m_fixture->await(m_mail->runSort());
+        m_mail->sortPlan().setTicked(kept, false);
+        m_fixture->await(m_mail->sortPlan().runSort());
         const MailState& state = m_mail->state();
         QVERIFY(state.sortResult);
         QCOMPARE(state.sortResult->bestaetigt, 100);
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(state.unticked, QSet<QString>{kept});
         QVERIFY(state.ticked().empty());
 
-        m_fixture->await(m_mail->undo(state.runs.front().id));
+        m_fixture->await(m_mail->sortPlan().undo(state.runs.front().id));
         QCOMPARE(state.undoResults.value(state.runs.front().id).bestaetigt, 100);
         QVERIFY(state.runs.front().zurueckgeholt);
         QVERIFY(!state.undoing);
@@ -165,9 +165,9 @@ private Q_SLOTS:
     {
         makeSlice(offers(3));
         accounts({accountOf(first)});
-        m_fixture->await(m_mail->makePlan());
+        m_fixture->await(m_mail->sortPlan().makePlan());
         m_fixture->store().changeConfig([](WibbeltConfig& config) { test::mailIn(config)->accounts = {}; });
-        m_fixture->await(m_mail->runSort());
+        m_fixture->await(m_mail->sortPlan().runSort());
         QCOMPARE(m_mail->state().sortProblem,
                  std::optional<QString>("3 mails stayed: their account has no app password in the keyring."));
         QCOMPARE(inboxCount(), 3);

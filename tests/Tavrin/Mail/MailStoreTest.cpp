@@ -371,11 +371,11 @@ private Q_SLOTS:
         const QString text = QStringLiteral(
                                  "1 INTERNAL SECRET INCIDENT DETECTED!\n\nGeneric Private Key\n\nowner/ shop (commit ")
             + commit.left(7) + QStringLiteral(")");
-        m_fixture->await(m_mail->checkSecretIncidents({{QStringLiteral("a1b2:7"), text}}));
+        m_fixture->await(m_mail->aids().checkSecretIncidents({{QStringLiteral("a1b2:7"), text}}));
         const SecretFinding expected{{QStringLiteral("tests/key.pem: named like test data, nothing else names it.")},
                                      true};
         QCOMPARE(m_mail->state().secretFindings.value(QStringLiteral("a1b2:7")), expected);
-        m_fixture->await(m_mail->checkSecretIncidents({{QStringLiteral("a1b2:7"), QStringLiteral("Thanks!")}}));
+        m_fixture->await(m_mail->aids().checkSecretIncidents({{QStringLiteral("a1b2:7"), QStringLiteral("Thanks!")}}));
         QCOMPARE(m_mail->state().secretFindings.value(QStringLiteral("a1b2:7")), expected);
     }
 
@@ -533,24 +533,25 @@ private Q_SLOTS:
         };
         m_fixture->store().setCachedFolders({project(QStringLiteral("Harbor Atlas"), QStringLiteral("/w/atlas")),
                                              project(QStringLiteral("Tide Tables"), QStringLiteral("/w/tide"))});
-        QCOMPARE(m_mail->projectGuess(QStringLiteral("Seekarte proofs"), QString()), std::nullopt); // no callouts
+        QCOMPARE(m_mail->aids().projectGuess(QStringLiteral("Seekarte proofs"), QString()),
+                 std::nullopt); // no callouts
         test::HandedCallouts handed;
         handed.targets = {{QStringLiteral("Harbor Atlas"), QStringLiteral("/w/atlas"), {QStringLiteral("seekarte")}}};
         handed.vocabulary = {{QStringLiteral("Tide Tables"), QStringLiteral("/w/tide"), {QStringLiteral("gezeiten")}}};
         handed.vaultNotes.insert(QStringLiteral("/w/atlas"), QStringLiteral("Projects/Harbor Atlas.md"));
         ProjectReadModel::of(m_fixture->store()).fillCalloutInbox(&handed);
         m_fixture->store().attachOnce<CalloutDoor>().open(&handed);
-        QCOMPARE(m_mail->projectGuess(QStringLiteral("Seekarte proofs"), QString()),
+        QCOMPARE(m_mail->aids().projectGuess(QStringLiteral("Seekarte proofs"), QString()),
                  std::optional(QStringLiteral("/w/atlas")));
-        QCOMPARE(m_mail->projectGuess(QStringLiteral("Gezeiten for May"), QString()),
+        QCOMPARE(m_mail->aids().projectGuess(QStringLiteral("Gezeiten for May"), QString()),
                  std::optional(QStringLiteral("/w/tide")));
-        QCOMPARE(m_mail->vaultProjectLine(QStringLiteral("/w/atlas")),
+        QCOMPARE(m_mail->aids().vaultProjectLine(QStringLiteral("/w/atlas")),
                  std::optional(QStringLiteral("Project: [[Projects/Harbor Atlas]]")));
-        QCOMPARE(m_mail->vaultProjectLine(QStringLiteral("/w/tide")),
+        QCOMPARE(m_mail->aids().vaultProjectLine(QStringLiteral("/w/tide")),
                  std::optional(QStringLiteral("Project: Tide Tables")));
         std::optional<QUuid> id;
         m_fixture->await([](MailStore* mail, std::optional<QUuid>* out) -> QCoro::Task<> {
-            QCoro::Task<std::optional<QUuid>> storing = mail->toCallout(
+            QCoro::Task<std::optional<QUuid>> storing = mail->aids().toCallout(
                 first, 7, QStringLiteral("Proofs"), QStringLiteral("See the proofs."), QStringLiteral("/w/atlas"));
             *out = co_await storing;
         }(m_mail.get(), &id));

@@ -22,7 +22,7 @@ class MailTodoAITest : public QObject {
     void run(std::vector<MailTodoItem> items)
     {
         auto checking = [](MailStore& mail, std::vector<MailTodoItem> items) -> QCoro::Task<> {
-            QCoro::Task<> running = mail.checkMailTodos(std::move(items));
+            QCoro::Task<> running = mail.aids().checkMailTodos(std::move(items));
             co_await running;
         };
         m_fixture->await(checking(*m_mail, std::move(items)));
@@ -173,7 +173,7 @@ private Q_SLOTS:
                 test::mailIn(config)->enabled = false;
         });
         m_provider->answerText(Op::Complete, u"I cannot tell."_qs);
-        QCOMPARE(failureOf(*m_fixture, m_mail->checkMailTodos(items)), failure);
+        QCOMPARE(failureOf(*m_fixture, m_mail->aids().checkMailTodos(items)), failure);
         QVERIFY(m_mail->state().todoChecks.isEmpty());
         QCOMPARE(m_provider->calls().size(), std::size_t(setting == QLatin1String("answer") ? 1 : 0));
     }

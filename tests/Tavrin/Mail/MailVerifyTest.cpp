@@ -88,7 +88,7 @@ class MailVerifyTest : public QObject {
     {
         MailCheck check;
         auto running = [](MailStore& mail, mail::MailVolltext text, MailCheck& out) -> QCoro::Task<> {
-            QCoro::Task<MailCheck> checked = mail.verifyMail(first, std::move(text));
+            QCoro::Task<MailCheck> checked = mail.aids().verifyMail(first, std::move(text));
             out = co_await checked;
         };
         m_fixture->await(running(*m_mail, text, check));
@@ -493,9 +493,9 @@ private Q_SLOTS:
         makeStore(std::nullopt);
         mail::MailVolltext secret = budgetMail();
         secret.prompt.reset();
-        QCOMPARE(failureOf(*m_fixture, m_mail->verifyMail(first, secret)), MailAIGate::loginDataText);
+        QCOMPARE(failureOf(*m_fixture, m_mail->aids().verifyMail(first, secret)), MailAIGate::loginDataText);
         m_provider->setSearchesWeb(false);
-        QCOMPARE(failureOf(*m_fixture, m_mail->verifyMailOnWeb(first, twoClaims)),
+        QCOMPARE(failureOf(*m_fixture, m_mail->aids().verifyMailOnWeb(first, twoClaims)),
                  u"This AI provider cannot search the web."_qs);
         QCOMPARE(m_provider->calls().size(), std::size_t(0));
 
@@ -504,7 +504,7 @@ private Q_SLOTS:
             Op::Research, u"{\"findings\":[{\"index\":1,\"verdict\":\"supported\",\"url\":\"https://x.example\"}]}"_qs);
         QList<MailWebFinding> found;
         auto searching = [](MailStore& mail, QList<MailWebFinding>& out) -> QCoro::Task<> {
-            QCoro::Task<QList<MailWebFinding>> running = mail.verifyMailOnWeb(first, twoClaims);
+            QCoro::Task<QList<MailWebFinding>> running = mail.aids().verifyMailOnWeb(first, twoClaims);
             out = co_await running;
         };
         m_fixture->await(searching(*m_mail, found));

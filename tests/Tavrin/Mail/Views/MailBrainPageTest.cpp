@@ -109,7 +109,8 @@ private Q_SLOTS:
         registerMailViews(fixture.registry());
         auto provider = seedForNotes(fixture, vault.path(), {});
         MailStore& mail = fixture.store().slice<MailStore>();
-        mail.setPendingCheck(u"demo:101"_qs, u"\n## Checked (AI, 2026-12-19)\n\n- A: supported in the notes\n"_qs);
+        mail.aids().setPendingCheck(u"demo:101"_qs,
+                                    u"\n## Checked (AI, 2026-12-19)\n\n- A: supported in the notes\n"_qs);
         MailBrainPage* page = notePageAt(u"mail:brain:demo:101"_qs);
         QVERIFY(page);
         QTRY_VERIFY(page->findChild<QLineEdit*>(u"mailBrainTitle"_qs));

@@ -202,7 +202,7 @@ private Q_SLOTS:
         MailStore& mail = fixture.store().slice<MailStore>();
         QVERIFY(!mail.state().proposals.empty());
         const mail::MailVorschlag proposal = mail.state().proposals.front();
-        mail.newTodoFromMail(proposal);
+        mail.aids().newTodoFromMail(proposal);
         QVERIFY(todos.todoSheet());
         QVERIFY(todos.todoSheet()->isNew);
         QCOMPARE(todos.todoSheet()->todo.mail, std::optional(proposal.id()));

@@ -100,7 +100,7 @@ private Q_SLOTS:
         MailStore& mail = store.slice<MailStore>();
         MainWindow::show(MainList::Mail, u"mail:read:demo:110"_qs);
         MailRows& rows = rowsOfTheList();
-        const std::optional<QString> next = mail.neighbour(u"demo"_qs, 110);
+        const std::optional<QString> next = mail.conversations().neighbour(u"demo"_qs, 110);
         QVERIFY(next && *next != u"mail:read:demo:110"_qs);
         const std::size_t before = mail.state().koepfe.size();
         const QString key = rowKeyOf(MailRows::linesOf(mail.state(), MailSettings::of(store.state().config)),

@@ -60,7 +60,8 @@ private Q_SLOTS:
         QTRY_VERIFY(runsShow(*page, u"Back in the Inbox and confirmed by Gmail: 1 of 1."_qs));
         QVERIFY(runsShow(*page, u"Undone"_qs));
 
-        QCoro::Task<bool> acting = mail.act(mail::MailAktion::Erledigt, u"demo"_qs, {101, 110}, u"Invoice"_qs);
+        QCoro::Task<bool> acting = mail.actions().act(mail::MailAktion::Erledigt, u"demo"_qs, {101, 110},
+                                                      u"Invoice"_qs);
         QTRY_VERIFY(mail.state().lastAction);
         QTRY_VERIFY(runsShow(*page, u"Done 2 mails · "_qs));
         QTRY_VERIFY(test::visibleButton(*page, u"Undo"_qs));

@@ -105,7 +105,7 @@ private Q_SLOTS:
         MailVerifyPage* page = verifyPageAt(u"mail:verify:demo:101"_qs);
         QVERIFY(page);
         QTRY_VERIFY(test::visibleButton(*page, u"Verify"_qs));
-        QVERIFY(showsText(*page, fixture.store().slice<MailStore>().mailAIProviderName()));
+        QVERIFY(showsText(*page, fixture.store().slice<MailStore>().aids().mailAIProviderName()));
         QVERIFY(test::showsLabel(*page, [](KitLabel* label) { return label->text().contains(u"second line"_qs); }));
         QVERIFY(provider->calls().empty());
 
