@@ -3,7 +3,7 @@
 // Peer: the same JPEG encoder on six pictures of the same size already drawn (a plain face), so
 // the ratio shows what the drawing of the texts adds to the encoding.
 
-#include "Tavrin/Display/N3KeyImage.h"
+#include "Tavrin/Display/Keypad/N3KeyImage.h"
 #include "bench/support/BenchSupport.h"
 
 #include <QBuffer>

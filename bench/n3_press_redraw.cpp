@@ -8,8 +8,8 @@
 // the same pace, from the frame's write to its "rendered": the helper's own share, so that the
 // ratio shows what the bridge adds (reading the input, dispatching, drawing six keys, writing).
 
-#include "Tavrin/Display/N3Preferences.h"
-#include "Tavrin/Display/N3Service.h"
+#include "Tavrin/Display/Keypad/N3Preferences.h"
+#include "Tavrin/Display/Keypad/N3Service.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"

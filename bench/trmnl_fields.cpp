@@ -4,8 +4,8 @@
 // rules' parts: it counts and names the open decisions with a plain case-blind sort, lists the
 // first five open to-dos and goals and formats the same limits, on the same inputs and clock.
 
-#include "Tavrin/Display/TrmnlFields.h"
-#include "Tavrin/Display/TrmnlLayout.h"
+#include "Tavrin/Display/Trmnl/TrmnlFields.h"
+#include "Tavrin/Display/Trmnl/TrmnlLayout.h"
 #include "bench/support/BenchSupport.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The keypad helper's standard output as the application reads it: cut into chunks however the
 // pipe splits it, joined into lines on bytes, each line read as one of the helper's lines.
 
-#include "Tavrin/Display/N3HelperLine.h"
-#include "Tavrin/Display/N3LineBuffer.h"
+#include "Tavrin/Display/Keypad/N3HelperLine.h"
+#include "Tavrin/Display/Keypad/N3LineBuffer.h"
 #include "fuzz/FuzzChunks.h"
 
 #include <cstddef>

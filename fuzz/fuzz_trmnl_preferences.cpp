@@ -1,7 +1,7 @@
 // The display's stored preferences, a value of the defaults file a person may edit by hand: any
 // JSON gives preferences with every block once in the order, and those written back read the same.
 
-#include "Tavrin/Display/TrmnlPreferences.h"
+#include "Tavrin/Display/Trmnl/TrmnlPreferences.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

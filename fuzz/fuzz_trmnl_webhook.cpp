@@ -2,7 +2,7 @@
 // is the plugin's address on the service's host and nothing else, and it is accepted again as it
 // was given back.
 
-#include "Tavrin/Display/TrmnlWebhook.h"
+#include "Tavrin/Display/Trmnl/TrmnlWebhook.h"
 
 #include <QString>
 

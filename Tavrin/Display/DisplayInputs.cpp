@@ -1,7 +1,7 @@
 #include "Tavrin/Display/DisplayInputs.h"
 
 #include "Tavrin/Config/WibbeltConfig.h"
-#include "Tavrin/Display/TrmnlPreferences.h"
+#include "Tavrin/Display/Trmnl/TrmnlPreferences.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

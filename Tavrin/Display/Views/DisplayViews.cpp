@@ -1,10 +1,10 @@
 #include "Tavrin/Display/Views/DisplayViews.h"
 
-#include "Tavrin/Display/Views/KeypadViews.h"
+#include "Tavrin/Display/Views/Keypad/KeypadViews.h"
 
-#include "Tavrin/Display/TrmnlService.h"
-#include "Tavrin/Display/Views/TrmnlSettingsPane.h"
-#include "Tavrin/Display/Views/TrmnlSettingsSection.h"
+#include "Tavrin/Display/Trmnl/TrmnlService.h"
+#include "Tavrin/Display/Views/Trmnl/TrmnlSettingsPane.h"
+#include "Tavrin/Display/Views/Trmnl/TrmnlSettingsSection.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 
 namespace tavrin {

@@ -1,6 +1,6 @@
 #include "Tavrin/Display/FocusSelection.h"
-#include "Tavrin/Display/TrmnlPaneRules.h"
-#include "Tavrin/Display/TrmnlPreferences.h"
+#include "Tavrin/Display/Trmnl/TrmnlPaneRules.h"
+#include "Tavrin/Display/Trmnl/TrmnlPreferences.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

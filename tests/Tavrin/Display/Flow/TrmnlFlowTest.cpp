@@ -1,5 +1,5 @@
-#include "Tavrin/Display/TrmnlFields.h"
-#include "Tavrin/Display/TrmnlService.h"
+#include "Tavrin/Display/Trmnl/TrmnlFields.h"
+#include "Tavrin/Display/Trmnl/TrmnlService.h"
 #include "common/Locations.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/HttpStub.h"

@@ -2,7 +2,7 @@
 
 // Small facts for the keypad's pages: ids that read back as the texts the targets hold.
 
-#include "Tavrin/Display/N3Facts.h"
+#include "Tavrin/Display/Keypad/N3Facts.h"
 
 #include <QString>
 #include <QUuid>

@@ -2,8 +2,8 @@
 
 // The keypad's types in test tables.
 
-#include "Tavrin/Display/N3PageState.h"
-#include "Tavrin/Display/N3Tile.h"
+#include "Tavrin/Display/Keypad/N3PageState.h"
+#include "Tavrin/Display/Keypad/N3Tile.h"
 
 #include <QMetaType>
 

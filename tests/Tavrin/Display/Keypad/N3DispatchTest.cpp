@@ -1,4 +1,4 @@
-#include "Tavrin/Display/N3Dispatch.h"
+#include "Tavrin/Display/Keypad/N3Dispatch.h"
 #include "tests/Tavrin/Display/Keypad/KeypadFacts.h"
 #include "tests/Tavrin/Display/Keypad/KeypadMetaTypes.h"
 #include "tests/support/TestRegistry.h"

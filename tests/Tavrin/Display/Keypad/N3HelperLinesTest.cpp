@@ -1,5 +1,5 @@
-#include "Tavrin/Display/N3HelperLine.h"
-#include "Tavrin/Display/N3LineBuffer.h"
+#include "Tavrin/Display/Keypad/N3HelperLine.h"
+#include "Tavrin/Display/Keypad/N3LineBuffer.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "Tavrin/Display/N3KeyImage.h"
+#include "Tavrin/Display/Keypad/N3KeyImage.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "Tavrin/Display/N3Preferences.h"
+#include "Tavrin/Display/Keypad/N3Preferences.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "Tavrin/Display/N3SteeringRows.h"
+#include "Tavrin/Display/Keypad/N3SteeringRows.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

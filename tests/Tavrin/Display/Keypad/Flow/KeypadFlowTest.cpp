@@ -1,4 +1,4 @@
-#include "Tavrin/Display/N3Preferences.h"
+#include "Tavrin/Display/Keypad/N3Preferences.h"
 #include "tests/Tavrin/Display/Keypad/KeypadTrace.h"
 #include "tests/keypad-helper/FakeKeypad/FakeKeypadScript.h"
 #include "tests/support/BridgeFlowFixture.h"

@@ -1,7 +1,0 @@
-#include "Tavrin/Display/TrmnlLog.h"
-
-namespace tavrin {
-
-Q_LOGGING_CATEGORY(lcTrmnl, "tavrin.trmnl")
-
-} // namespace tavrin
