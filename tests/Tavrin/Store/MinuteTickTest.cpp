@@ -40,7 +40,8 @@ private Q_SLOTS:
         connect(&tick, &MinuteTick::passEnded, this, [pass](int ended) { *pass = ended + 1; });
         tick.start();
         QCOMPARE(passes.size(), 1); // the first pass ran at once: every step returned at once
-        QTRY_VERIFY_WITH_TIMEOUT(passes.size() >= 6, 5000);
+        // Passes 0 to 6 make the thirteen entries below: wait until the seventh pass has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(passes.size() >= 7, 5000);
         QCOMPARE(ran->mid(0, 13),
                  (QStringList{u"L0"_qs, u"T0"_qs, u"S0"_qs, u"L1"_qs, u"L2"_qs, u"S2"_qs, u"L3"_qs, u"L4"_qs, u"S4"_qs,
                               u"L5"_qs, u"T5"_qs, u"L6"_qs, u"S6"_qs}));

@@ -217,7 +217,11 @@ private Q_SLOTS:
         (confirm ? question->confirmButton() : question->cancelButton()).click();
         if (confirm)
             QTRY_COMPARE(r.status(), u"alpha: 2 rules removed (Undo under Agent Permissions)"_qs);
-        QCoreApplication::processEvents();
+        // The sheet closes once the clean-up has returned, which may be after its status line.
+        if (confirm)
+            QTRY_COMPARE(done, 1);
+        else
+            QCoreApplication::processEvents();
         QCOMPARE(test::readFile(r.local) == before, !confirm);
         QCOMPARE(done, confirm ? 1 : 0);
     }
