@@ -51,9 +51,20 @@ OutboxFate QuillonKitReports::reportFate(const QString& localId)
     return m_kit.m_outbox->fate(localId);
 }
 
-bool QuillonKitReports::withdrawReport(const QString& localId)
+QCoro::Task<OutboxFate> QuillonKitReports::withdrawReport(QString localId)
 {
-    return m_kit.m_outbox->withdraw(localId);
+    std::optional<OutboxFate> fate = m_kit.m_outbox->withdraw(localId);
+    // Under way: marked, it leaves when its send fails; once the pass sending it has ended, the
+    // outbox knows what became of it.
+    while (!fate) {
+        const auto running = m_drainFlight;
+        if (!running) // only this kit's passes drain the outbox; the mark still holds
+            co_return m_kit.m_outbox->fate(localId);
+        auto ended = running->wait();
+        co_await ended;
+        fate = m_kit.m_outbox->withdraw(localId);
+    }
+    co_return *fate;
 }
 
 bool QuillonKitReports::hasReportWithoutSession()

@@ -55,7 +55,9 @@ public:
     // What became of a queued report, with the service's words when it refused it for good.
     OutboxFate reportFate(const QString& localId);
     // Takes a report that was not delivered out of the queue: its sender was told it was not sent.
-    bool withdrawReport(const QString& localId);
+    // A send of it under way is waited for. Answers what became of it: delivered, or partly, when
+    // a send took it after all (a report that went stays, its attachments still to go).
+    QCoro::Task<OutboxFate> withdrawReport(QString localId);
 
     // What the tester did: screens, taps and tasks go into the trail that reports carry and, with
     // syncSessions, to the session. Recording never fails.

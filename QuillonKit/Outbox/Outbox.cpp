@@ -30,6 +30,12 @@ QDateTime systemNow()
     return QDateTime::currentDateTimeUtc();
 }
 
+// The report itself was taken; only attachments may still be missing.
+bool reportWent(const OutboxRow& row)
+{
+    return row.reportId && row.state != OutboxRowState::failedPermanent;
+}
+
 } // namespace
 
 Outbox::Outbox(std::shared_ptr<QVNStorage> storage, std::function<QDateTime()> clock)
@@ -232,32 +238,57 @@ OutboxFate Outbox::fateOf(const Entry& entry) const
     return OutboxFate{entry.stored ? Kind::waiting : Kind::notStored, std::nullopt, 0, {}};
 }
 
+OutboxFate Outbox::fateOfAbsent(const QString& localId) const
+{
+    if (m_givenUp.contains(localId))
+        return m_givenUpFates.value(localId, OutboxFate{OutboxFate::Kind::rejected, std::nullopt, 0, {}});
+    return OutboxFate{OutboxFate::Kind::delivered, std::nullopt, 0, {}};
+}
+
 OutboxFate Outbox::fate(const QString& localId)
 {
     std::lock_guard lock(m_mutex);
     ensureLoaded();
     if (const Entry* entry = find(localId))
         return fateOf(*entry);
-    if (m_givenUp.contains(localId))
-        return m_givenUpFates.value(localId, OutboxFate{OutboxFate::Kind::rejected, std::nullopt, 0, {}});
-    return OutboxFate{OutboxFate::Kind::delivered, std::nullopt, 0, {}};
+    return fateOfAbsent(localId);
 }
 
-bool Outbox::withdraw(const QString& localId)
+OutboxFate Outbox::giveUp(const Entry& entry)
+{
+    const OutboxFate fate = fateOf(entry);
+    m_givenUp.insert(entry.row.localId, entry.row.gateError);
+    m_givenUpFates.insert(entry.row.localId, fate);
+    return fate;
+}
+
+std::optional<OutboxFate> Outbox::withdraw(const QString& localId)
 {
     OutboxFate fate;
+    bool underWay = false;
     {
         std::lock_guard lock(m_mutex);
         ensureLoaded();
-        const Entry* entry = find(localId);
-        if (!entry || entry->row.state == OutboxRowState::inFlight)
-            return false;
-        fate = fateOf(*entry);
-        m_givenUp.insert(localId, entry->row.gateError);
-        m_givenUpFates.insert(localId, fate);
+        Entry* entry = find(localId);
+        if (!entry)
+            return fateOfAbsent(localId);
+        // A row in flight while no drain runs was left so by an earlier run: nothing sends it.
+        underWay = entry->row.state == OutboxRowState::inFlight && m_draining;
+        if (underWay)
+            entry->withdrawn = true;
+        else if (reportWent(entry->row))
+            return OutboxFate{OutboxFate::Kind::partlyDelivered, std::nullopt, 0, {}};
+        else
+            fate = giveUp(*entry);
+    }
+    if (underWay) {
+        qCInfo(lcKitState).noquote() << "Outbox: the row" << localId
+                                     << "is withdrawn once its send under way ends, unless that delivers it";
+        return std::nullopt;
     }
     qCInfo(lcKitState).noquote() << "Outbox: withdrew the unsent row" << localId;
-    return dropRow(localId).has_value();
+    dropRow(localId);
+    return fate;
 }
 
 std::optional<QDateTime> Outbox::nextAttemptAt(const QString& localId)
@@ -407,47 +438,67 @@ std::optional<OutboxRow> Outbox::dropRow(const QString& localId)
     return removed;
 }
 
-Outbox::DrainResult Outbox::finishFailed(const QString& localId, const SendVerdict& verdict)
+bool Outbox::judge(Entry& entry, const SendVerdict& verdict)
 {
     using Kind = SendVerdict::Kind;
+    OutboxRow& row = entry.row;
+    row.lastError = verdict.errorText;
+    row.state = OutboxRowState::pending;
+    switch (verdict.kind) {
+    case Kind::deferNoSession:
+    case Kind::deferUnauthorized:
+        break;
+    case Kind::waitAndRetry: {
+        row.gateError = verdict.gate ? std::optional(gateErrors::rawValue(*verdict.gate)) : std::nullopt;
+        entry.waits = std::min(entry.waits + 1, 16);
+        const auto wait = std::min<std::chrono::seconds>(firstWait * (1 << std::min(entry.waits - 1, 10)), longestWait);
+        entry.notBefore = now().addSecs(wait.count());
+        break;
+    }
+    case Kind::counted:
+    case Kind::rejected:
+        row.gateError.reset();
+        row.attempts += 1;
+        entry.waits = 0;
+        entry.notBefore.reset();
+        if (verdict.kind == Kind::rejected && entry.anotherTry)
+            return true;
+        if (verdict.kind == Kind::rejected || row.attempts >= maxAttempts) {
+            row.state = OutboxRowState::failedPermanent;
+            entry.refusalStatus = verdict.kind == Kind::rejected ? verdict.statusCode : 0;
+            entry.refusal = verdict.kind == Kind::rejected ? verdict.reason : verdict.errorText;
+            qCWarning(lcKitState).noquote() << "Outbox: the row" << row.localId << "is refused for good after"
+                                            << row.attempts << "attempts:" << verdict.errorText;
+        }
+        break;
+    }
+    return false;
+}
+
+Outbox::DrainResult Outbox::finishFailed(const QString& localId, const SendVerdict& verdict)
+{
     bool refusedAgain = false;
+    bool withdrawn = false;
     {
         std::lock_guard lock(m_mutex);
         Entry* entry = find(localId);
         if (!entry)
             return DrainResult::done;
-        OutboxRow& row = entry->row;
-        row.lastError = verdict.errorText;
-        row.state = OutboxRowState::pending;
-        switch (verdict.kind) {
-        case Kind::deferNoSession:
-        case Kind::deferUnauthorized:
-            break;
-        case Kind::waitAndRetry: {
-            row.gateError = verdict.gate ? std::optional(gateErrors::rawValue(*verdict.gate)) : std::nullopt;
-            entry->waits = std::min(entry->waits + 1, 16);
-            const auto wait = std::min<std::chrono::seconds>(firstWait * (1 << std::min(entry->waits - 1, 10)),
-                                                             longestWait);
-            entry->notBefore = now().addSecs(wait.count());
-            break;
+        refusedAgain = judge(*entry, verdict);
+        // Taken back during this flight, which failed: it never goes again, unless its report went.
+        if (entry->withdrawn && !refusedAgain) {
+            entry->withdrawn = false;
+            withdrawn = !reportWent(entry->row);
+            if (withdrawn)
+                giveUp(*entry);
         }
-        case Kind::counted:
-        case Kind::rejected:
-            row.gateError.reset();
-            row.attempts += 1;
-            entry->waits = 0;
-            entry->notBefore.reset();
-            if (verdict.kind == Kind::rejected && entry->anotherTry) {
-                refusedAgain = true;
-            } else if (verdict.kind == Kind::rejected || row.attempts >= maxAttempts) {
-                row.state = OutboxRowState::failedPermanent;
-                entry->refusalStatus = verdict.kind == Kind::rejected ? verdict.statusCode : 0;
-                entry->refusal = verdict.kind == Kind::rejected ? verdict.reason : verdict.errorText;
-                qCWarning(lcKitState).noquote() << "Outbox: the row" << localId << "is refused for good after"
-                                                << row.attempts << "attempts:" << verdict.errorText;
-            }
-            break;
-        }
+    }
+    const DrainResult result = verdict.kind == SendVerdict::Kind::deferUnauthorized ? DrainResult::needsReauth
+                                                                                    : DrainResult::done;
+    if (withdrawn) {
+        qCInfo(lcKitState).noquote() << "Outbox: withdrew the row" << localId << "after its failed send";
+        dropRow(localId);
+        return result;
     }
     if (refusedAgain) {
         qCWarning(lcKitState).noquote() << "Outbox: dropped the row" << localId
@@ -462,7 +513,7 @@ Outbox::DrainResult Outbox::finishFailed(const QString& localId, const SendVerdi
         return DrainResult::done;
     }
     persistRow(localId);
-    return verdict.kind == Kind::deferUnauthorized ? DrainResult::needsReauth : DrainResult::done;
+    return result;
 }
 
 } // namespace tavrin::quillon

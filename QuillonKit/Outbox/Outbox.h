@@ -68,8 +68,11 @@ public:
     // What became of the row, with the service's words when it refused it for good.
     OutboxFate fate(const QString& localId);
     // Takes a row that was not delivered out of the queue, so that it never goes later: its
-    // sender was told it was not sent. A delivered row, or one under way, is left. Whether it went.
-    bool withdraw(const QString& localId);
+    // sender was told it was not sent. Answers what became of the row: delivered when it is gone,
+    // partly delivered (and left, its attachments to go) when its report went. A row under way is
+    // marked instead and the answer is absent: it leaves when its flight ends, unless that flight
+    // delivered it, so a failed send never puts it back; ask again once the drain has ended.
+    std::optional<OutboxFate> withdraw(const QString& localId);
     // When a waiting row may go again; absent when it may go now.
     std::optional<QDateTime> nextAttemptAt(const QString& localId);
     // Lets every waiting row go at the next drain (the network has come back).
@@ -93,6 +96,7 @@ private:
         std::optional<QDateTime> notBefore;
         bool anotherTry = false; // refused before, sent again under a new sign-in
         bool stored = true; // false when the store refused the row or the order naming it
+        bool withdrawn = false; // taken back during its flight: it leaves when the flight ends
         // Why it was parked for good, for this run: the answer's status and the service's words.
         qint64 refusalStatus = 0;
         QString refusal;
@@ -105,6 +109,9 @@ private:
     bool persistRow(const QString& localId);
     bool persistQueue();
     OutboxFate fateOf(const Entry& entry) const;
+    OutboxFate fateOfAbsent(const QString& localId) const;
+    // Remembers a row taken out unsent, with its fate as it stands; the mutex is held.
+    OutboxFate giveUp(const Entry& entry);
 
     // Marks the row in flight and returns the copy to send; absent when it is not due.
     std::optional<OutboxRow> takeForSending(const QString& localId);
@@ -112,6 +119,9 @@ private:
     DrainResult processRow(const QString& localId, const Send& send);
     void finishSent(const QString& localId);
     std::optional<OutboxRow> dropRow(const QString& localId);
+    // Puts a row back as the verdict says (the mutex is held); whether it was refused again under
+    // a new sign-in, to be dropped.
+    bool judge(Entry& entry, const SendVerdict& verdict);
     DrainResult finishFailed(const QString& localId, const SendVerdict& verdict);
 
     OutboxFiles m_files;

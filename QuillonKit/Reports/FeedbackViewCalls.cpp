@@ -19,7 +19,7 @@ std::shared_ptr<QuillonKit> requireKit()
     return kit;
 }
 
-FeedbackFate fateOf(QuillonKitReports& reports, const QString& localId)
+QCoro::Task<FeedbackFate> fateOf(QuillonKitReports& reports, QString localId)
 {
     FeedbackFate fate;
     const OutboxFate outcome = reports.reportFate(localId);
@@ -32,21 +32,28 @@ FeedbackFate fateOf(QuillonKitReports& reports, const QString& localId)
         fate.refused = outcome.gate;
         break;
     case OutboxFate::Kind::rejected:
-    case OutboxFate::Kind::notStored:
-        reports.withdrawReport(localId);
-        fate.notSent = outcome;
+    case OutboxFate::Kind::notStored: {
+        auto withdrawing = reports.withdrawReport(localId);
+        const OutboxFate after = co_await withdrawing;
+        // A send under way may have taken it after all.
+        if (after.kind == OutboxFate::Kind::delivered || after.kind == OutboxFate::Kind::partlyDelivered)
+            fate.delivered = true;
+        else
+            fate.notSent = outcome;
         break;
+    }
     case OutboxFate::Kind::waiting:
         break;
     }
-    return fate;
+    co_return fate;
 }
 
 QCoro::Task<FeedbackFate> fileOnKit(std::shared_ptr<QuillonKit> kit, QString title, QString details)
 {
     auto filing = kit->reports().submitFeedback(std::move(title), std::move(details));
     const QString localId = co_await filing;
-    co_return fateOf(kit->reports(), localId);
+    auto reading = fateOf(kit->reports(), localId);
+    co_return co_await reading;
 }
 
 QCoro::Task<FeedbackFate> file(QString title, QString details)
@@ -83,7 +90,8 @@ QCoro::Task<FeedbackFate> endOnKit(std::shared_ptr<QuillonKit> kit, SessionEnd e
 {
     auto filing = kit->reports().submitSessionFeedback(end.feedback);
     const QString localId = co_await filing;
-    const FeedbackFate fate = fateOf(kit->reports(), localId);
+    auto reading = fateOf(kit->reports(), localId);
+    const FeedbackFate fate = co_await reading;
     auto demand = sendDemand(kit, end);
     co_await demand;
     auto flushing = kit->reports().flushBuffers();

@@ -213,7 +213,10 @@ QCoro::Task<ReportResult> QuillonKitService::reportBug(QString title, QString de
         const QVNPhoneStatus status = co_await asking;
         if (status != QVNPhoneStatus::unknown) {
             auto withdrawing = withdraw(kit, *localId);
-            co_await withdrawing;
+            const quillon::OutboxFate fate = co_await withdrawing;
+            // The kit's own drain may have sent it meanwhile: then it went, whatever the gate says now.
+            if (const std::optional<ReportResult> sent = whenSent(fate, *localId))
+                co_return *sent;
             co_return ReportResult{ReportResult::Kind::refused,
                                    quillon::phoneStatuses::awaitingApprovalMessage(quillon::QVNL10n::isGerman())};
         }
@@ -251,24 +254,15 @@ QCoro::Task<ReportResult> QuillonKitService::deliver(std::shared_ptr<QuillonKit>
     });
     const quillon::OutboxFate fate = co_await sending;
     using Fate = quillon::OutboxFate::Kind;
-    switch (fate.kind) {
-    case Fate::delivered:
-        qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback sent: ") + localId;
-        co_return ReportResult{ReportResult::Kind::sent, {}};
-    case Fate::partlyDelivered:
-        qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback sent, its screenshot waits in the outbox: ")
-                + localId;
-        co_return ReportResult{ReportResult::Kind::sentWithoutScreenshot, {}};
-    case Fate::waiting:
+    if (const std::optional<ReportResult> sent = whenSent(fate, localId))
+        co_return *sent;
+    if (fate.kind == Fate::waiting)
         co_return ReportResult{ReportResult::Kind::queued, {}};
-    case Fate::refused:
-    case Fate::rejected:
-    case Fate::notStored:
-        break;
-    }
-    // What was told "not sent" must never go later.
+    // What was told "not sent" must never go later; a send under way may yet take it.
     auto withdrawing = withdraw(kit, localId);
-    co_await withdrawing;
+    const quillon::OutboxFate withdrawn = co_await withdrawing;
+    if (const std::optional<ReportResult> sent = whenSent(withdrawn, localId))
+        co_return *sent;
     if (fate.kind == Fate::refused)
         co_return ReportResult{ReportResult::Kind::refused,
                                quillon::gateErrors::message(fate.gate.value_or(quillon::QVNGateError::phoneRequired),
@@ -278,18 +272,34 @@ QCoro::Task<ReportResult> QuillonKitService::deliver(std::shared_ptr<QuillonKit>
     co_return notSent(fate);
 }
 
+std::optional<ReportResult> QuillonKitService::whenSent(const quillon::OutboxFate& fate, const QString& localId)
+{
+    switch (fate.kind) {
+    case quillon::OutboxFate::Kind::delivered:
+        qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback sent: ") + localId;
+        return ReportResult{ReportResult::Kind::sent, {}};
+    case quillon::OutboxFate::Kind::partlyDelivered:
+        qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback sent, its screenshot waits in the outbox: ")
+                + localId;
+        return ReportResult{ReportResult::Kind::sentWithoutScreenshot, {}};
+    case quillon::OutboxFate::Kind::waiting:
+    case quillon::OutboxFate::Kind::refused:
+    case quillon::OutboxFate::Kind::rejected:
+    case quillon::OutboxFate::Kind::notStored:
+        break;
+    }
+    return std::nullopt;
+}
+
 ReportResult QuillonKitService::notSent(const quillon::OutboxFate& fate)
 {
     return ReportResult{ReportResult::Kind::notSent, fate.whyNotSent(false)};
 }
 
-QCoro::Task<> QuillonKitService::withdraw(std::shared_ptr<QuillonKit> kit, QString localId)
+QCoro::Task<quillon::OutboxFate> QuillonKitService::withdraw(std::shared_ptr<QuillonKit> kit, QString localId)
 {
-    auto withdrawing = onKitThread([kit, localId]() -> QCoro::Task<> {
-        kit->reports().withdrawReport(localId);
-        co_return;
-    });
-    co_await withdrawing;
+    auto withdrawing = onKitThread([kit, localId]() { return kit->reports().withdrawReport(localId); });
+    co_return co_await withdrawing;
 }
 
 void QuillonKitService::trackError(const QString& message)

@@ -86,7 +86,11 @@ private:
                                                     std::vector<quillon::AttachmentInput> attachments);
     // One pass of the outbox, and what became of the row.
     QCoro::Task<ReportResult> deliver(std::shared_ptr<quillon::QuillonKit> kit, QString localId);
-    QCoro::Task<> withdraw(std::shared_ptr<quillon::QuillonKit> kit, QString localId);
+    // Takes the report back, so that what the user hears was not sent never goes later; a send of
+    // it under way is waited for. What became of it.
+    QCoro::Task<quillon::OutboxFate> withdraw(std::shared_ptr<quillon::QuillonKit> kit, QString localId);
+    // Sent, or sent without its screenshot; none while the report has not gone.
+    static std::optional<ReportResult> whenSent(const quillon::OutboxFate& fate, const QString& localId);
     static ReportResult notSent(const quillon::OutboxFate& fate);
     bool switchOn(const char16_t* key) const;
 

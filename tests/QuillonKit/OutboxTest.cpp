@@ -20,6 +20,7 @@ using namespace tavrin::quillon;
 
 Q_DECLARE_METATYPE(std::exception_ptr)
 Q_DECLARE_METATYPE(OutboxRowState)
+Q_DECLARE_METATYPE(tavrin::quillon::OutboxFate)
 
 namespace {
 
@@ -553,7 +554,8 @@ private Q_SLOTS:
         const QString id = outbox->enqueue("bug_report", "{}", {attachment("s.png", "PNG")});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is refused for good"));
         outbox->drain(failingWith(std::make_exception_ptr(test::HttpFailure(422, R"({"message":"too long"})"))));
-        QVERIFY(outbox->withdraw(id));
+        QCOMPARE(outbox->withdraw(id),
+                 std::optional(OutboxFate{OutboxFate::Kind::rejected, std::nullopt, 422, u"too long"_qs}));
         QVERIFY(outbox->rows().empty());
         QVERIFY(makeOutbox()->rows().empty());
         QCOMPARE(outbox->status(id), OutboxItemStatus::failed);
@@ -562,6 +564,80 @@ private Q_SLOTS:
         int calls = 0;
         outbox->drain([&calls](const OutboxRow&) { ++calls; });
         QCOMPARE(calls, 0);
+    }
+
+    // Withdrawn while its send is under way: a failed send never puts it back, one that arrived
+    // reads as delivered, and a report that went stays for its attachment.
+    void aRowWithdrawnDuringItsSend_data()
+    {
+        QTest::addColumn<std::exception_ptr>("error"); // none: the send succeeds
+        QTest::addColumn<bool>("reportWent");
+        QTest::addColumn<OutboxFate>("fate");
+        QTest::addColumn<int>("rowsLeft");
+        const auto http = [](int status, const QString& body = {}) {
+            return std::make_exception_ptr(test::HttpFailure(status, body));
+        };
+        using Kind = OutboxFate::Kind;
+        QTest::newRow("arrives") << std::exception_ptr() << false << OutboxFate{Kind::delivered, std::nullopt, 0, {}}
+                                 << 0;
+        QTest::newRow("no answer") << std::make_exception_ptr(TransportFailure("connection refused")) << false
+                                   << OutboxFate{Kind::waiting, std::nullopt, 0, {}} << 0;
+        QTest::newRow("503") << http(503) << false << OutboxFate{Kind::waiting, std::nullopt, 0, {}} << 0;
+        QTest::newRow("gate") << http(403, R"({"error":"approval_required"})") << false
+                              << OutboxFate{Kind::refused, QVNGateError::approvalRequired, 0, {}} << 0;
+        QTest::newRow("refused for good") << http(422, R"({"message":"too long"})") << false
+                                          << OutboxFate{Kind::rejected, std::nullopt, 422, u"too long"_qs} << 0;
+        QTest::newRow("report went, attachment failed")
+            << http(503) << true << OutboxFate{Kind::partlyDelivered, std::nullopt, 0, {}} << 1;
+    }
+    void aRowWithdrawnDuringItsSend()
+    {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(bool, reportWent);
+        QFETCH(OutboxFate, fate);
+        QFETCH(int, rowsLeft);
+        auto outbox = makeOutbox();
+        const QString id = outbox->enqueue("bug_report", "{}", {attachment("s.png", "PNG")});
+        if (fate.kind == OutboxFate::Kind::rejected)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is refused for good"));
+        int sends = 0;
+        std::optional<OutboxFate> duringTheSend;
+        outbox->drain([&](const OutboxRow& row) {
+            ++sends;
+            if (reportWent)
+                outbox->noteReportId(row.localId, u"r-1"_qs);
+            duringTheSend = outbox->withdraw(row.localId);
+            if (error)
+                std::rethrow_exception(error);
+        });
+        QCOMPARE(sends, 1);
+        QVERIFY(!duringTheSend);
+        QCOMPARE(outbox->fate(id), fate);
+        QCOMPARE(int(outbox->rows().size()), rowsLeft);
+        QCOMPARE(int(makeOutbox()->rows().size()), rowsLeft);
+        QCOMPARE(outbox->withdraw(id), std::optional(fate));
+        // Nothing told not sent goes later, not even under a new sign-in.
+        outbox->retryNow();
+        outbox->giveRefusedRowsAnotherTry();
+        QStringList later;
+        outbox->drain([&later](const OutboxRow& row) { later << row.localId; });
+        QCOMPARE(later, rowsLeft ? QStringList{id} : QStringList{});
+    }
+
+    // A row an earlier run left in flight is not being sent: withdrawn at once, it never goes.
+    void aRowLeftInFlightIsWithdrawnAtOnce()
+    {
+        const QString id = makeOutbox()->enqueue("bug_report", "{}", {});
+        test::writeFile(
+            folder() + "/outbox_row." + id + ".json",
+            test::readFile(folder() + "/outbox_row." + id + ".json").replace("\"pending\"", "\"in_flight\""));
+        auto outbox = makeOutbox();
+        QCOMPARE(outbox->withdraw(id), std::optional(OutboxFate{OutboxFate::Kind::waiting, std::nullopt, 0, {}}));
+        outbox->recoverInFlight();
+        int calls = 0;
+        outbox->drain([&calls](const OutboxRow&) { ++calls; });
+        QCOMPARE(calls, 0);
+        QVERIFY(makeOutbox()->rows().empty());
     }
 };
 

@@ -1,5 +1,7 @@
+#include "tests/QuillonKit/HeldTransport.h"
 #include "tests/QuillonKit/RecordingStorage.h"
 #include "tests/Tavrin/Beta/BetaServiceFixture.h"
+#include "tests/support/CapturedMessages.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -10,6 +12,7 @@ using namespace tavrin::quillon::kittest;
 using namespace tavrin::betatest;
 
 Q_DECLARE_METATYPE(tavrin::ReportResult)
+Q_DECLARE_METATYPE(tavrin::ReportResult::Kind)
 
 namespace QTest {
 template <>
@@ -133,6 +136,64 @@ private Q_SLOTS:
         QCOMPARE(result.kind, ReportResult::Kind::refused);
         QVERIFY(!result.message.isEmpty());
         QVERIFY(under.queued().empty());
+    }
+
+    // The kit's own drain is sending the report when the gate refuses it: the user hears what
+    // became of it once that send has ended, and a report told refused never goes later.
+    void aRefusalDuringTheKitsOwnSendTellsWhatBecameOfIt_data()
+    {
+        QTest::addColumn<StubReply>("reportReply");
+        QTest::addColumn<StubReply>("screenshotReply");
+        QTest::addColumn<ReportResult::Kind>("kind");
+        QTest::addColumn<int>("rowsLeft");
+        const StubReply report = answered(R"({"id":"r-1","status":"new"})");
+        const StubReply screenshot = answered(R"({"id":"a-1"})");
+        QTest::newRow("the send fails") << answered("{}", 503) << screenshot << ReportResult::Kind::refused << 0;
+        QTest::newRow("the gate stops the send")
+            << answered(gateAnswer(u"approval_required"_qs), 403) << screenshot << ReportResult::Kind::refused << 0;
+        QTest::newRow("the send arrives") << report << screenshot << ReportResult::Kind::sent << 0;
+        QTest::newRow("its screenshot does not arrive")
+            << report << answered("{}", 503) << ReportResult::Kind::sentWithoutScreenshot << 1;
+    }
+    void aRefusalDuringTheKitsOwnSendTellsWhatBecameOfIt()
+    {
+        QFETCH(StubReply, reportReply);
+        QFETCH(StubReply, screenshotReply);
+        QFETCH(int, rowsLeft);
+        const QString profilePath = u"/v1/testers/me/profile"_qs;
+        const QString reports = QString::fromLatin1(reportsPath);
+        ServiceUnderTest under;
+        const auto held = std::make_shared<HeldTransport>(under.fixture.parts.transport);
+        under.fixture.parts.transport = held;
+        under.fake.answer(profilePath.toLatin1(), {answered(profileAnswer(true, false))});
+        under.fake.answer(reportsPath, {reportReply});
+        under.fake.answer("/v1/testers/me/bug-reports/r-1/attachments", {screenshotReply});
+        under.startAndSettle();
+        held->hold(reports);
+        held->hold(profilePath);
+        test::CapturedMessages messages;
+        std::optional<ReportResult> result;
+        [](QuillonKitService& service, std::shared_ptr<QuillonKit> kit,
+           std::optional<ReportResult>& out) -> QCoro::Task<> {
+            // Once the report is stored, the kit's own drain takes it.
+            auto reporting = service.reportBug(u"Title"_qs, u"Details"_qs, u"MenuBar"_qs, png,
+                                               [kit] { kitThread().post([kit] { kit->reports().flushOutbox(); }); });
+            out = co_await reporting;
+        }(*under.service, under.fixture.kit, result);
+        // The send is under way and the gate is being asked; the answer refuses.
+        QTRY_COMPARE(held->heldCount(reports), 1);
+        QTRY_VERIFY(held->heldCount(profilePath) >= 1);
+        held->release(profilePath);
+        QTRY_VERIFY(messages.atInfoOrAbove(u"is withdrawn once its send under way ends"_qs));
+        QVERIFY(!result);
+        held->release(reports);
+        QTRY_VERIFY(result.has_value());
+        QFETCH(ReportResult::Kind, kind);
+        QCOMPARE(result->kind, kind);
+        QCOMPARE(result->message.isEmpty(), kind != ReportResult::Kind::refused);
+        QCOMPARE(int(under.queued().size()), rowsLeft);
+        under.flush();
+        QCOMPARE(under.fake.requestsTo(reportsPath).size(), 1);
     }
 
     // Refused for good: not sent, the service's reason told, and nothing left to go later.
