@@ -146,7 +146,7 @@ int main(int argc, char** argv)
     DoormanProjectSections::add(registry, doorman);
     ProjectRouteParts parts;
     parts.sections = [&registry](const QString& parameter, SectionOrders orders) {
-        return registry.makeSections(CompositePage::Project, parameter, orders);
+        return registry.sections().make(CompositePage::Project, parameter, orders);
     };
     const double page = firstPaint([&] { return ProjectRoute::makePage(store, parts, item.id.toString()); },
                                    pageHeight);

@@ -65,7 +65,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_notifications = manager;
     // The features' notices, nudges and reminders post through it; the features take the
     // desktop's services they hold at the same time (the capture shortcut).
-    m_launched = MainWindow::registry().runLaunchSteps(*m_notifications);
+    m_launched = MainWindow::registry().steps().runLaunch(*m_notifications);
 
     SingleInstance::listenForReopen(this, [this] { m_app.showMainWindow(); });
     // Read here until the store holds the configuration.

@@ -69,7 +69,7 @@ void WibbeltApp::buildStore()
     // The features attach their slices as they register.
     const MainRegistry& registry = mainRegistry(*m_store);
     // Each showing of the window starts the checks the features registered.
-    registry.connectRefreshSteps(m_store->attachOnce<MainWindowStore>());
+    registry.steps().connectRefresh(m_store->attachOnce<MainWindowStore>());
     MainWindow::use(registry);
     MainWindow::setOnShow([store = m_store] { store->slice<MainWindowStore>().refreshMainWindow(); });
     startStore(); // runs on; storeStarted() tells when it has ended
@@ -83,7 +83,7 @@ QCoro::Task<> WibbeltApp::startStore()
     if (!self)
         co_return;
     m_storeStarted = true;
-    MainWindow::registry().runStartSteps();
+    MainWindow::registry().steps().runStart();
     WibbeltLogger::write(lcApp(), QtInfoMsg,
                          QStringLiteral("Store ready: %1 projects").arg(m_store->state().cachedFolders.size()));
     Q_EMIT storeStarted();

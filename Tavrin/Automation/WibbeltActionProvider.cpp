@@ -32,14 +32,14 @@ QMap<QString, ActionClass> WibbeltActionProvider::actionClasses() const
     QMap<QString, ActionClass> classes;
     for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry)
         classes.insert(entry.key(), entry->actionClass);
-    for (const auto& [name, action] : registry().actions())
+    for (const auto& [name, action] : registry().bridge().actions())
         classes.insert(name, action.actionClass);
     return classes;
 }
 
 QString WibbeltActionProvider::refusal(const QString& action) const
 {
-    const auto& registered = registry().actions();
+    const auto& registered = registry().bridge().actions();
     const auto feature = registered.find(action);
     if (feature != registered.end() && !feature->second.refusal.isEmpty())
         return feature->second.refusal;
@@ -59,7 +59,7 @@ QStringList WibbeltActionProvider::availableActions() const
 QCoro::Task<ActionResult> WibbeltActionProvider::execute(QString action, QMap<QString, QString> parameters)
 {
     // The guard comes before any parameter is read.
-    const auto& registered = registry().actions();
+    const auto& registered = registry().bridge().actions();
     if (const auto feature = registered.find(action); feature != registered.end()) {
         const BridgeAction& run = feature->second;
         if (run.guarded() && !TestBundle::isTestBundle())

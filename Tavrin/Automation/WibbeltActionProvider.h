@@ -1,7 +1,7 @@
 #pragma once
 
 // Named actions that drive the application's features without the user interface, for test
-// harnesses: the actions the features registered (MainRegistry::addAction) and those still
+// harnesses: the actions the features registered (BridgeRegistry::addAction) and those still
 // listed here. Each has its class (ActionClass); those that change stored data or destroy
 // something run only in the test bundle (TestBundle). Every failure is an answer with success
 // false; nothing is thrown.

@@ -84,7 +84,7 @@ QStringList WibbeltNavigationProvider::availableRoutes() const
 
 QCoro::Task<NavigationResult> WibbeltNavigationProvider::navigate(QString route, QMap<QString, QString> parameters)
 {
-    const auto& registered = registry().navigations();
+    const auto& registered = registry().bridge().navigations();
     if (const auto feature = registered.find(route); feature != registered.end())
         co_return feature->second(parameters);
     if (route == QStringLiteral("panel")) {
@@ -144,7 +144,7 @@ NavigationResult WibbeltNavigationProvider::openSteering(const Parameters& param
 NavigationResult WibbeltNavigationProvider::openSettings(const Parameters& parameters)
 {
     const std::optional<QString> asked = ActionParameters::text(parameters, u"section"_qs);
-    const std::vector<SettingsSection> sections = MainWindow::registry().settingsSections();
+    const std::vector<SettingsSection> sections = MainWindow::registry().settingsPanes().sections();
     const std::optional<SettingsSection> section = sectionOf(sections, asked);
     // A misspelt section is the caller's mistake, not a wish for the first one.
     if (asked && !asked->isEmpty() && !section)
@@ -160,7 +160,7 @@ NavigationResult WibbeltNavigationProvider::openMain(const Parameters& parameter
 {
     if (const auto search = ActionParameters::text(parameters, u"search"_qs))
         m_store.set(&StoreState::mainSearch, *search);
-    for (const MainRegistry::MainRouteStep& step : registry().mainRouteSteps())
+    for (const BridgeRegistry::MainRouteStep& step : registry().bridge().mainRouteSteps())
         step(parameters);
     std::optional<QString> selection = ActionParameters::text(parameters, u"select"_qs);
     if (const auto name = ActionParameters::text(parameters, u"project"_qs)) {

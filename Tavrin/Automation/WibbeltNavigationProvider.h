@@ -1,7 +1,7 @@
 #pragma once
 
 // Moves the application to named places for automation: the places the features registered
-// (MainRegistry::addNavigation), the main window's lists, tables and pages, the settings, the
+// (BridgeRegistry::addNavigation), the main window's lists, tables and pages, the settings, the
 // tray panel and its preview window, and a description of the windows. Unknown names and
 // parameters fall back to stated defaults; every answer is one line.
 

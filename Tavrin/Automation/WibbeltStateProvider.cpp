@@ -70,7 +70,7 @@ void mainWindow(Snapshot& s, WibbeltStore& store, const MainRegistry& registry, 
     s[u"main.search"_qs] = state.mainSearch;
     s[u"main.tab"_qs] = ProjectTabName::caseName(state.mainTab);
     // The rows the feature that registered the list counts; −1 for a list it does not count.
-    s[u"main.rows"_qs] = text::number(qint64(registry.rowCount(state.mainList, now)));
+    s[u"main.rows"_qs] = text::number(qint64(registry.lists().rowCount(state.mainList, now)));
 }
 
 void configuration(Snapshot& s, const WibbeltConfig& config)
@@ -106,7 +106,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     configuration(s, m_store.state().config);
     watchedFolders(s, m_store.state().config);
     mainWindow(s, m_store, registry, now);
-    for (const auto& reader : registry.snapshotReaders())
+    for (const auto& reader : registry.bridge().snapshotReaders())
         reader(s, now);
     return s;
 }

@@ -2,7 +2,7 @@
 
 // The application's state as one flat map of text keys ("area.words") to text values, read from
 // the store and its slices in one pass on the GUI thread: the store's own keys, those still
-// listed here, and the keys each feature registered (MainRegistry::addSnapshotKeys). Keys of
+// listed here, and the keys each feature registered (BridgeRegistry::addSnapshotKeys). Keys of
 // features that are not built yet are absent.
 
 #include "HarniskRunApp/Bridge/AppStateProvider.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The pages that gather sections from the features instead of knowing them
-// (MainRegistry::addSection): each shows what the features registered, in their order.
+// (SectionRegistry::add): each shows what the features registered, in their order.
 
 #include <limits>
 

@@ -31,7 +31,7 @@ bool isDevSpaceKind(const QString& text)
     return oneOf(text, {u"derivedData", u"simulator", u"emulator", u"deviceSupport", u"cache"});
 }
 
-// The sections are the features' (MainRegistry::addSettingsPane): a text none registered opens
+// The sections are the features' (SettingsPaneRegistry::add): a text none registered opens
 // the settings page's empty state.
 bool isSettingsSection(const QString& text)
 {

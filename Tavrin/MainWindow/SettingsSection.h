@@ -1,7 +1,7 @@
 #pragma once
 
 // A section of the settings as the feature that owns it declares it with its pane
-// (MainRegistry::addSettingsPane): the settings list shows one row per registered section, in
+// (SettingsPaneRegistry::add): the settings list shows one row per registered section, in
 // ascending order, and knows no feature.
 
 #include "Tavrin/Config/WibbeltConfig.h"

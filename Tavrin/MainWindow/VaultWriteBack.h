@@ -1,7 +1,7 @@
 #pragma once
 
 // What the settings' vault controls start and read of the notes vault, handed in by the feature
-// that keeps the vault (MainRegistry::setVaultWriteBack); each stays unset while none does, and
+// that keeps the vault (WindowPorts::setVaultWriteBack); each stays unset while none does, and
 // changing the vault then only saves the choice.
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the main window shows of the web tool page ("tool:web"), handed in by the web page
-// feature (MainRegistry::setWebPage): showing an address under its heading, the address and
+// feature (WindowPorts::setWebPage): showing an address under its heading, the address and
 // heading shown, and a watch on them. Each stays unset while no feature fills it; the tool page
 // then has no address and no heading.
 

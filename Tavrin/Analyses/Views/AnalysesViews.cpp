@@ -59,26 +59,26 @@ void registerAnalysesViews(MainRegistry& registry)
         const PromptLibraryStore* library = store.findSlice<PromptLibraryStore>();
         return library ? library->prompts().size() + library->claudeCommands().size() : qsizetype(-1);
     };
-    registry.addList(MainList::Prompts, std::move(prompts));
+    registry.lists().add(MainList::Prompts, std::move(prompts));
 
-    registry.addPage(RouteKind::Prompt,
-                     [&store](const QString& name) -> QWidget* { return new PromptPage(store, name); });
-    registry.addPage(RouteKind::Command,
-                     [&store](const QString& name) -> QWidget* { return new CommandPage(store, name); });
+    registry.pages().add(RouteKind::Prompt,
+                         [&store](const QString& name) -> QWidget* { return new PromptPage(store, name); });
+    registry.pages().add(RouteKind::Command,
+                         [&store](const QString& name) -> QWidget* { return new CommandPage(store, name); });
 
-    registry.addTool(MainTool::Calibrate,
-                     {.symbol = QStringLiteral("scalemass"),
-                      .tip = QStringLiteral("Compare pairs: Tavrin learns your standard"),
-                      .toolsMenu = true,
-                      .page = [&store]() -> QWidget* { return new CalibrationView(store); }});
+    registry.tools().add(MainTool::Calibrate,
+                         {.symbol = QStringLiteral("scalemass"),
+                          .tip = QStringLiteral("Compare pairs: Tavrin learns your standard"),
+                          .toolsMenu = true,
+                          .page = [&store]() -> QWidget* { return new CalibrationView(store); }});
 
-    registry.addNavigation(QStringLiteral("calibration"), [](const auto&) {
+    registry.bridge().addNavigation(QStringLiteral("calibration"), [](const auto&) {
         MainWindow::showTool(MainTool::Calibrate);
         return NavigationResult{true, QStringLiteral("opened calibration")};
     });
 
-    registry.addBridge(promptActions);
-    registry.addBridge(analysisActions);
+    registry.bridge().add(promptActions);
+    registry.bridge().add(analysisActions);
 }
 
 } // namespace tavrin

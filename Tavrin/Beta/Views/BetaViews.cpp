@@ -138,28 +138,28 @@ void registerBetaViews(MainRegistry& registry, QuillonKitService& service)
         annotationSheet::present(host, std::move(png), std::move(done));
     };
     BugReportWindow::install(service, std::move(parts));
-    registry.addNavigation(QStringLiteral("feedback"), [](const QMap<QString, QString>&) {
+    registry.bridge().addNavigation(QStringLiteral("feedback"), [](const QMap<QString, QString>&) {
         BugReportWindow::show();
         return NavigationResult{true, QStringLiteral("opened feedback window")};
     });
-    registry.addTool(MainTool::Inbox,
-                     {.symbol = QStringLiteral("tray"),
-                      .tip = QStringLiteral("Your reports, notices and testing as a beta tester"),
-                      .page = []() -> QWidget* { return new TesterInboxView; }});
-    registry.addNavigation(QStringLiteral("inbox"), [](const QMap<QString, QString>&) {
+    registry.tools().add(MainTool::Inbox,
+                         {.symbol = QStringLiteral("tray"),
+                          .tip = QStringLiteral("Your reports, notices and testing as a beta tester"),
+                          .page = []() -> QWidget* { return new TesterInboxView; }});
+    registry.bridge().addNavigation(QStringLiteral("inbox"), [](const QMap<QString, QString>&) {
         MainWindow::showTool(MainTool::Inbox);
         return NavigationResult{true, QStringLiteral("opened tester inbox")};
     });
-    registry.addSection(CompositePage::GeneralSettings,
-                        {0, [&service, attach = overlayTheMainWindow(store, service)](const QString&) -> QWidget* {
-                             return new BetaTestingBlock(
-                                 service, [] { BugReportWindow::show(); },
-                                 [attach](bool on) {
-                                     if (on)
-                                         attach();
-                                 });
-                         }});
-    registry.addSnapshotKeys(
+    registry.sections().add(CompositePage::GeneralSettings,
+                            {0, [&service, attach = overlayTheMainWindow(store, service)](const QString&) -> QWidget* {
+                                 return new BetaTestingBlock(
+                                     service, [] { BugReportWindow::show(); },
+                                     [attach](bool on) {
+                                         if (on)
+                                             attach();
+                                     });
+                             }});
+    registry.bridge().addSnapshotKeys(
         [&service](QMap<QString, QString>& snapshot, const QDateTime&) { writeKeys(snapshot, service); });
     tellScreens(store, service);
 }

@@ -10,19 +10,19 @@ namespace tavrin {
 void registerBrainViews(MainRegistry& registry)
 {
     BrainStore& brain = registry.attachSlice<BrainStore>();
-    registry.addTool(MainTool::Brain,
-                     {.symbol = QStringLiteral("point.3.connected.trianglepath.dotted"),
-                      .tip = QStringLiteral("Projects, ideas, themes and technology as a map and a list"),
-                      .sidebarRow = true,
-                      .toolsMenu = true,
-                      .page = [&brain]() -> QWidget* {
-                          auto* page = new BrainPage(brain);
-                          QObject::connect(page, &BrainPage::openProject, page, [](const QUuid& project) {
-                              MainWindow::showProject(project, ProjectTab::Overview);
-                          });
-                          return page;
-                      }});
-    registry.addNavigation(QStringLiteral("brain"), [](const auto&) {
+    registry.tools().add(MainTool::Brain,
+                         {.symbol = QStringLiteral("point.3.connected.trianglepath.dotted"),
+                          .tip = QStringLiteral("Projects, ideas, themes and technology as a map and a list"),
+                          .sidebarRow = true,
+                          .toolsMenu = true,
+                          .page = [&brain]() -> QWidget* {
+                              auto* page = new BrainPage(brain);
+                              QObject::connect(page, &BrainPage::openProject, page, [](const QUuid& project) {
+                                  MainWindow::showProject(project, ProjectTab::Overview);
+                              });
+                              return page;
+                          }});
+    registry.bridge().addNavigation(QStringLiteral("brain"), [](const auto&) {
         MainWindow::showTool(MainTool::Brain);
         return NavigationResult{true, QStringLiteral("opened brain")};
     });

@@ -66,12 +66,12 @@ CompositeSection section(int order, WibbeltStore& store, Make make)
 void add(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addSection(CompositePage::Project, section(600, store, [&store](CalloutStore& callouts, Path path) {
-                            return vault(store, callouts, std::move(path));
-                        }));
-    registry.addSection(CompositePage::Project, section(700, store, [&store](CalloutStore& callouts, Path path) {
-                            return calloutsFold(store, callouts, std::move(path));
-                        }));
+    registry.sections().add(CompositePage::Project, section(600, store, [&store](CalloutStore& callouts, Path path) {
+                                return vault(store, callouts, std::move(path));
+                            }));
+    registry.sections().add(CompositePage::Project, section(700, store, [&store](CalloutStore& callouts, Path path) {
+                                return calloutsFold(store, callouts, std::move(path));
+                            }));
 }
 
 } // namespace tavrin::CalloutProjectSections

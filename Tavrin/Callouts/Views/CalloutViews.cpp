@@ -50,7 +50,7 @@ MainListEntry inboxEntry(WibbeltStore& store)
 
 void registerInbox(MainRegistry& registry)
 {
-    registry.addList(MainList::Eingang, inboxEntry(registry.store()));
+    registry.lists().add(MainList::Eingang, inboxEntry(registry.store()));
 }
 
 // A link callout's "Open" shows the link in the window's web page, "Copy" puts it on the
@@ -72,7 +72,7 @@ void installDesktopHooks(CalloutStore& callouts)
 void registerLaunch(MainRegistry& registry)
 {
     CalloutStore& callouts = registry.store().slice<CalloutStore>();
-    registry.addLaunchStep([&callouts](NotificationCenter& notifications) -> std::shared_ptr<void> {
+    registry.steps().addLaunch([&callouts](NotificationCenter& notifications) -> std::shared_ptr<void> {
         callouts.installNotifications(notifications, [] { return dates::now(); });
         auto hotKey = GlobalHotKey::create(captureKeyCode, captureModifiers, [&callouts] {
             callouts.capture().captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
@@ -84,7 +84,7 @@ void registerLaunch(MainRegistry& registry)
 void registerCalloutPage(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addPage(RouteKind::Callout, [&store](const QString& id) -> QWidget* {
+    registry.pages().add(RouteKind::Callout, [&store](const QString& id) -> QWidget* {
         const QUuid uuid(id);
         return uuid.isNull() ? nullptr : new CalloutPage(store, uuid);
     });
@@ -94,11 +94,11 @@ void registerCalloutPage(MainRegistry& registry)
 void registerCalloutBridge(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime&) {
+    registry.bridge().addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime&) {
         CalloutBridgeActions::writeKeys(snapshot, store);
     });
     for (auto& [name, action] : CalloutBridgeActions::all(store))
-        registry.addAction(name, std::move(action));
+        registry.bridge().addAction(name, std::move(action));
 }
 
 } // namespace

@@ -106,23 +106,23 @@ QWidget* areaPage(WibbeltStore& store, const QString& parameter)
 void registerParaViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addList(MainList::ParaProjekte,
-                     paraEntry(store, QStringLiteral("paraProjectsList"), &paraListSources::projects,
-                               &paraListSources::projectRowCount, 1));
-    registry.addList(MainList::Bereiche, areasEntry(store));
-    registry.addList(MainList::Ressourcen, resourcesEntry(store));
-    registry.addList(MainList::Archiv,
-                     paraEntry(store, QStringLiteral("archiveList"), &paraListSources::archive,
-                               &paraListSources::archiveRowCount, std::nullopt));
-    registry.addPage(RouteKind::Area, [&store](const QString& parameter) { return areaPage(store, parameter); });
-    registry.addPage(RouteKind::Vocabulary, [&store](const QString&) -> QWidget* {
+    registry.lists().add(MainList::ParaProjekte,
+                         paraEntry(store, QStringLiteral("paraProjectsList"), &paraListSources::projects,
+                                   &paraListSources::projectRowCount, 1));
+    registry.lists().add(MainList::Bereiche, areasEntry(store));
+    registry.lists().add(MainList::Ressourcen, resourcesEntry(store));
+    registry.lists().add(MainList::Archiv,
+                         paraEntry(store, QStringLiteral("archiveList"), &paraListSources::archive,
+                                   &paraListSources::archiveRowCount, std::nullopt));
+    registry.pages().add(RouteKind::Area, [&store](const QString& parameter) { return areaPage(store, parameter); });
+    registry.pages().add(RouteKind::Vocabulary, [&store](const QString&) -> QWidget* {
         CalloutStore* callouts = store.findSlice<CalloutStore>();
         return callouts ? new VocabularyPage(*callouts) : nullptr;
     });
-    registry.addTool(MainTool::Karte,
-                     {.symbol = QStringLiteral("map"), .sidebarRow = true, .page = [&store]() -> QWidget* {
-                          return new ThoughtMapView(store);
-                      }});
+    registry.tools().add(MainTool::Karte,
+                         {.symbol = QStringLiteral("map"), .sidebarRow = true, .page = [&store]() -> QWidget* {
+                              return new ThoughtMapView(store);
+                          }});
 }
 
 } // namespace tavrin

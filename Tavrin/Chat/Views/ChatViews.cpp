@@ -13,15 +13,15 @@ void registerChatViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     RovivoChat& chat = registry.attachSlice<RovivoChat>();
-    registry.addTool(MainTool::Chat,
-                     {.symbol = QStringLiteral("bubble.left.and.bubble.right"),
-                      .sidebarRow = true,
-                      .page = [&store, &chat]() -> QWidget* { return new ChatPage(store, chat); }});
-    registry.addNavigation(QStringLiteral("chat"), [](const auto&) {
+    registry.tools().add(MainTool::Chat,
+                         {.symbol = QStringLiteral("bubble.left.and.bubble.right"),
+                          .sidebarRow = true,
+                          .page = [&store, &chat]() -> QWidget* { return new ChatPage(store, chat); }});
+    registry.bridge().addNavigation(QStringLiteral("chat"), [](const auto&) {
         MainWindow::showTool(MainTool::Chat);
         return NavigationResult{true, QStringLiteral("opened rovivo chat")};
     });
-    registry.addBridge(chatActions);
+    registry.bridge().add(chatActions);
 }
 
 } // namespace tavrin

@@ -51,23 +51,23 @@ void registerCloudflareViews(MainRegistry& registry)
     WibbeltStore& store = registry.store();
     CloudflareStore& cloudflare = registry.attachSlice<CloudflareStore>();
     // The snapshot once the projects are known, so that its mapping sees them.
-    registry.addStartStep([&cloudflare] { cloudflare.loadCloudflare(); });
-    registry.addList(MainList::Cloudflare, listEntry(store, cloudflare));
-    registry.addPage(RouteKind::CloudflareZone, [&store, &cloudflare](const QString& zoneId) -> QWidget* {
+    registry.steps().addStart([&cloudflare] { cloudflare.loadCloudflare(); });
+    registry.lists().add(MainList::Cloudflare, listEntry(store, cloudflare));
+    registry.pages().add(RouteKind::CloudflareZone, [&store, &cloudflare](const QString& zoneId) -> QWidget* {
         return new CloudflareZonePage(store, cloudflare, zoneId);
     });
-    registry.addPage(RouteKind::CloudflareWorker, [&store, &cloudflare](const QString& name) -> QWidget* {
+    registry.pages().add(RouteKind::CloudflareWorker, [&store, &cloudflare](const QString& name) -> QWidget* {
         return new CloudflareWorkerPage(store, cloudflare, name);
     });
-    registry.addPage(RouteKind::CloudflareAdviceGroup, [&store, &cloudflare](const QString& key) -> QWidget* {
+    registry.pages().add(RouteKind::CloudflareAdviceGroup, [&store, &cloudflare](const QString& key) -> QWidget* {
         return new CloudflareAdviceGroupPage(store, cloudflare, key);
     });
-    registry.addPage(RouteKind::CloudflareAbout, [&store, &cloudflare](const QString&) -> QWidget* {
+    registry.pages().add(RouteKind::CloudflareAbout, [&store, &cloudflare](const QString&) -> QWidget* {
         return new CloudflareAboutPage(store, cloudflare);
     });
     // After what runs (400), before what the project still costs (500); none for a project the
     // store does not know.
-    registry.addSection(
+    registry.sections().add(
         CompositePage::Project,
         {450, [&store, &cloudflare](const QString& parameter) -> QWidget* {
              const QUuid id = QUuid::fromString(parameter);
@@ -76,7 +76,7 @@ void registerCloudflareViews(MainRegistry& registry)
                  return nullptr;
              return new CloudflareProjectLine(store, cloudflare, id);
          }});
-    registry.addBridge(cloudflareActions);
+    registry.bridge().add(cloudflareActions);
 }
 
 } // namespace tavrin

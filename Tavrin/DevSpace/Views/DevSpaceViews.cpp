@@ -9,7 +9,7 @@ namespace tavrin {
 void registerDevSpaceViews(MainRegistry& registry)
 {
     registry.attachSlice<DevSpaceStore>();
-    registry.addBridge(devSpaceActions);
+    registry.bridge().add(devSpaceActions);
 }
 
 } // namespace tavrin

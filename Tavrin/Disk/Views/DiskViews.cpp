@@ -36,67 +36,70 @@ void registerDiskViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     DiskStore& disk = registry.attachSlice<DiskStore>();
-    registry.addStartStep([&disk] { disk.loadCachedMaps(); });
-    registry.addLaunchStep([&disk](NotificationCenter& notifications) {
+    registry.steps().addStart([&disk] { disk.loadCachedMaps(); });
+    registry.steps().addLaunch([&disk](NotificationCenter& notifications) {
         disk.volumeWatch().installNotifications(notifications);
         return std::shared_ptr<void>();
     });
-    registry.addDailyCheckStep(QStringLiteral("startMemoryPressureWatch"), [&disk]() -> QCoro::Task<> {
+    registry.steps().addDailyCheck(QStringLiteral("startMemoryPressureWatch"), [&disk]() -> QCoro::Task<> {
         disk.memory().start();
         co_return;
     });
-    registry.addDailyCheckStep(QStringLiteral("refreshDiskMapIfStale"), [&disk]() -> QCoro::Task<> {
+    registry.steps().addDailyCheck(QStringLiteral("refreshDiskMapIfStale"), [&disk]() -> QCoro::Task<> {
         disk.refreshDiskMapIfStale();
         co_return;
     });
-    registry.addDailyCheckStep(QStringLiteral("scheduleDiskCheck"), [&disk]() -> QCoro::Task<> {
+    registry.steps().addDailyCheck(QStringLiteral("scheduleDiskCheck"), [&disk]() -> QCoro::Task<> {
         disk.scheduleDiskCheck();
         co_return;
     });
-    registry.addRefreshStep(QStringLiteral("checkDisk"),
-                            [&disk]() -> QCoro::Task<> { return disk.volumeWatch().check(false, true); });
+    registry.steps().addRefresh(QStringLiteral("checkDisk"),
+                                [&disk]() -> QCoro::Task<> { return disk.volumeWatch().check(false, true); });
     // This Computer, each time it is shown, also brings the advice's extras up to date (swap, the
     // browsers left running, the Trash, the offers), after what the features before it start.
-    if (const MainListEntry* mac = registry.list(MainList::Mac)) {
+    if (const MainListEntry* mac = registry.lists().entry(MainList::Mac)) {
         MainListEntry entry = *mac;
         entry.shown = [&disk, shown = std::move(entry.shown)] {
             if (shown)
                 shown();
             disk.refreshAdviceExtras();
         };
-        registry.takeOverList(MainList::Mac, std::move(entry));
+        registry.lists().takeOver(MainList::Mac, std::move(entry));
     }
-    registry.addPage(RouteKind::DiskArea, [&store, &disk](const QString& raw) -> QWidget* {
+    registry.pages().add(RouteKind::DiskArea, [&store, &disk](const QString& raw) -> QWidget* {
         const auto area = diskArea::fromString(raw);
         return area ? new DiskAreaPage(store, disk, *area) : nullptr;
     });
-    registry.addPage(RouteKind::Volume,
-                     [&store, &disk](const QString& name) -> QWidget* { return new VolumePage(store, disk, name); });
-    registry.addPage(RouteKind::Advice,
-                     [&store, &disk](const QString&) -> QWidget* { return new AdvicePage(store, disk); });
-    registry.addPage(RouteKind::FreeQueue, [&store, &disk](const QString&) -> QWidget* {
+    registry.pages().add(RouteKind::Volume, [&store, &disk](const QString& name) -> QWidget* {
+        return new VolumePage(store, disk, name);
+    });
+    registry.pages().add(RouteKind::Advice,
+                         [&store, &disk](const QString&) -> QWidget* { return new AdvicePage(store, disk); });
+    registry.pages().add(RouteKind::FreeQueue, [&store, &disk](const QString&) -> QWidget* {
         return new FreeQueuePage(store.slice<DevSpaceStore>(), disk);
     });
-    registry.addPage(RouteKind::Tier, [&store, &disk](const QString& raw) -> QWidget* {
+    registry.pages().add(RouteKind::Tier, [&store, &disk](const QString& raw) -> QWidget* {
         const auto tier = enumFromString<DevSpace::Tier>(raw);
         return tier ? new FreePickPage(store, disk, *tier) : nullptr;
     });
-    registry.addPage(RouteKind::DevSpace, [&store, &disk](const QString& raw) -> QWidget* {
+    registry.pages().add(RouteKind::DevSpace, [&store, &disk](const QString& raw) -> QWidget* {
         // A kind this system lacks has nothing to show: the route opens the empty state.
         const auto kind = enumFromString<DevSpace::Kind>(raw);
         return kind && DevSpace::isHere(*kind) ? new FreePickPage(store, disk, *kind) : nullptr;
     });
-    registry.addPage(RouteKind::LeftoversAll, [&store, &disk](const QString&) -> QWidget* {
+    registry.pages().add(RouteKind::LeftoversAll, [&store, &disk](const QString&) -> QWidget* {
         return new FreePickPage(store, disk, FreePickPage::Leftovers{});
     });
-    registry.addPage(RouteKind::Leftover, [&store](const QString& path) -> QWidget* {
+    registry.pages().add(RouteKind::Leftover, [&store](const QString& path) -> QWidget* {
         return new LeftoverPage(store, store.slice<DevSpaceStore>(), path);
     });
-    registry.addSection(CompositePage::ThisComputer,
-                        {200, [&store, &disk](const QString&) -> QWidget* { return new StorageSection(store, disk); }});
-    registry.addMachineReading([&disk](listBadges::MachineReadings& readings) { diskReadings::addTo(readings, disk); },
-                               ListWatch().follow(volumesFollowed).follow(memoryFollowed));
-    registry.addBridge(diskActions);
+    registry.sections().add(CompositePage::ThisComputer, {200, [&store, &disk](const QString&) -> QWidget* {
+                                                              return new StorageSection(store, disk);
+                                                          }});
+    registry.lists().addMachineReading(
+        [&disk](listBadges::MachineReadings& readings) { diskReadings::addTo(readings, disk); },
+        ListWatch().follow(volumesFollowed).follow(memoryFollowed));
+    registry.bridge().add(diskActions);
 }
 
 } // namespace tavrin

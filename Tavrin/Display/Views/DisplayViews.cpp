@@ -13,11 +13,11 @@ void registerDisplayViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     TrmnlService& service = registry.attachSlice<TrmnlService>();
-    registry.addSettingsPane(trmnlSettings::section(),
-                             [&store, &service] { return new TrmnlSettingsPane(store, service); });
+    registry.settingsPanes().add(trmnlSettings::section(),
+                                 [&store, &service] { return new TrmnlSettingsPane(store, service); });
     // The push loop starts once the application has launched; a test or development instance
     // starts none (TrmnlPolicy).
-    registry.addLaunchStep([&service](NotificationCenter&) -> std::shared_ptr<void> {
+    registry.steps().addLaunch([&service](NotificationCenter&) -> std::shared_ptr<void> {
         service.start();
         return nullptr;
     });

@@ -62,9 +62,9 @@ CompositeSection section(int order, WibbeltStore& store, DoormanStore& doorman,
 void add(MainRegistry& registry, DoormanStore& doorman)
 {
     WibbeltStore& store = registry.store();
-    registry.addSection(CompositePage::Project, section(100, store, doorman, twin));
-    registry.addSection(CompositePage::Project, section(300, store, doorman, unsaved));
-    registry.addSection(CompositePage::Project, section(400, store, doorman, running));
+    registry.sections().add(CompositePage::Project, section(100, store, doorman, twin));
+    registry.sections().add(CompositePage::Project, section(300, store, doorman, unsaved));
+    registry.sections().add(CompositePage::Project, section(400, store, doorman, running));
 }
 
 } // namespace tavrin::DoormanProjectSections

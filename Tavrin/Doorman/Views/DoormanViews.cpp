@@ -211,12 +211,12 @@ ToolbarEntry endOfDay(WibbeltStore& store)
 void addRefreshSteps(MainRegistry& registry, WibbeltStore& store)
 {
     // It starts its own task: what runs, then the end-of-day check once it is due.
-    registry.addRefreshStep(QStringLiteral("refreshDashboardChecks"), [&store]() -> QCoro::Task<> {
+    registry.steps().addRefresh(QStringLiteral("refreshDashboardChecks"), [&store]() -> QCoro::Task<> {
         if (DoormanStore* doorman = store.findSlice<DoormanStore>())
             doorman->refreshDashboardChecks();
         co_return;
     });
-    registry.addRefreshStep(QStringLiteral("refreshSessionsAndDoorman"), [&store]() -> QCoro::Task<> {
+    registry.steps().addRefresh(QStringLiteral("refreshSessionsAndDoorman"), [&store]() -> QCoro::Task<> {
         const QPointer<DoormanStore> doorman(store.findSlice<DoormanStore>());
         if (doorman)
             co_await doorman->refreshSessions();
@@ -246,22 +246,22 @@ void registerDoormanViews(MainRegistry& registry)
     registry.attachSlice<IdeaInboxStore>();
     for (MainList list : DoormanLists::lists()) {
         if (list != MainList::Sessions)
-            registry.addList(list, listEntry(store, list));
-        else if (const MainListEntry* agents = registry.list(list))
-            registry.takeOverList(list, sessionsOver(store, *agents));
+            registry.lists().add(list, listEntry(store, list));
+        else if (const MainListEntry* agents = registry.lists().entry(list))
+            registry.lists().takeOver(list, sessionsOver(store, *agents));
         else
-            registry.addList(list, listEntry(store, list));
+            registry.lists().add(list, listEntry(store, list));
     }
-    registry.addToolbarAction(endOfDay(store));
+    registry.tools().addToolbarAction(endOfDay(store));
     DoormanProjectSections::add(registry, doorman);
     // What the doorman opens in the window: a project's page, the control room's web page.
     doorman.peers().showProject = [](QUuid id) { MainWindow::showProject(id, ProjectTab::Overview); };
     doorman.peers().openWeb = [](QUrl url, QString title) { MainWindow::showWebPage(url, title); };
-    registry.addPage(RouteKind::GitHubActivity,
-                     [&store](const QString& route) -> QWidget* { return new GitHubActivityPage(store, route); });
+    registry.pages().add(RouteKind::GitHubActivity,
+                         [&store](const QString& route) -> QWidget* { return new GitHubActivityPage(store, route); });
     addRefreshSteps(registry, store);
-    registry.addBridge(doormanActions);
-    registry.addNavigation(QStringLiteral("activity"), [](const auto&) {
+    registry.bridge().add(doormanActions);
+    registry.bridge().addNavigation(QStringLiteral("activity"), [](const auto&) {
         MainWindow::show(MainList::Arbeit, std::nullopt);
         return NavigationResult{true, QStringLiteral("opened activity")};
     });

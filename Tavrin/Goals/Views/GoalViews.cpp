@@ -76,19 +76,19 @@ void registerGoalViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     GoalStore& goals = attachGoals(registry);
-    registry.addBridge(goalBridgeActions);
+    registry.bridge().add(goalBridgeActions);
     GoalSheetPresenter::of(store, goals);
-    registry.addList(MainList::Ziele, goalsListEntry(store, goals));
-    registry.addPage(RouteKind::Goal, [&store, &goals](const QString& id) -> QWidget* {
+    registry.lists().add(MainList::Ziele, goalsListEntry(store, goals));
+    registry.pages().add(RouteKind::Goal, [&store, &goals](const QString& id) -> QWidget* {
         return new GoalPage(store, goals, QUuid::fromString(id));
     });
-    registry.addSection(CompositePage::Project,
-                        {200, [&goals](const QString& parameter) { return projectGoals(goals, parameter); }});
-    registry.setNewGoalForProject(
+    registry.sections().add(CompositePage::Project,
+                            {200, [&goals](const QString& parameter) { return projectGoals(goals, parameter); }});
+    registry.ports().setNewGoalForProject(
         [&goals](const QUuid& project) { goals.setGoalSheet(GoalSheetRequest{.project = project}); });
-    registry.addPage(RouteKind::Calendar,
-                     [&store, &goals](const QString&) -> QWidget* { return new GoalsCalendarPage(store, goals); });
-    registry.addNavigation(QStringLiteral("goals"), [](const auto&) {
+    registry.pages().add(RouteKind::Calendar,
+                         [&store, &goals](const QString&) -> QWidget* { return new GoalsCalendarPage(store, goals); });
+    registry.bridge().addNavigation(QStringLiteral("goals"), [](const auto&) {
         MainWindow::showGoals();
         return NavigationResult{true, QStringLiteral("opened goals calendar")};
     });

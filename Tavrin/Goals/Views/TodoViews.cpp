@@ -38,7 +38,7 @@ MainListEntry todoListEntry(const MainRegistry& registry, TodoStore& todos)
     MainListEntry entry;
     entry.section = SidebarSection::Today;
     entry.widget = [&registry, &store, &todos]() -> QWidget* {
-        return new TodoList(store, todos, registry.makeListSections(MainList::Todos, nullptr));
+        return new TodoList(store, todos, registry.lists().makeRowSections(MainList::Todos, nullptr));
     };
     entry.text = [&todos](const QDateTime& now) { return ListText{todosBadge(todos, now), std::nullopt}; };
     entry.rowCount = [&todos](const QDateTime&) { return qsizetype(Todos::open(todos.todos()).size()); };
@@ -57,16 +57,16 @@ void registerTodoViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     TodoStore& todos = attachTodos(registry);
-    registry.addBridge(todoBridgeActions);
+    registry.bridge().add(todoBridgeActions);
     TodoSheetPresenter::of(todos);
     // The reminder of due to-dos posts on the desktop; the notification centre's router opens the
     // to-do list on a click.
-    registry.addLaunchStep([&todos](NotificationCenter& notifications) {
+    registry.steps().addLaunch([&todos](NotificationCenter& notifications) {
         todos.installNotifications(notifications);
         return std::shared_ptr<void>();
     });
-    registry.addList(MainList::Todos, todoListEntry(registry, todos));
-    registry.addPage(RouteKind::Todo, [&store, &todos](const QString& id) -> QWidget* {
+    registry.lists().add(MainList::Todos, todoListEntry(registry, todos));
+    registry.pages().add(RouteKind::Todo, [&store, &todos](const QString& id) -> QWidget* {
         return new TodoPage(store, todos, QUuid::fromString(id));
     });
 }

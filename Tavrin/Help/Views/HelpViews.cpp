@@ -14,7 +14,7 @@ namespace {
 
 bool isSection(const QString& raw)
 {
-    const std::vector<SettingsSection> sections = MainWindow::registry().settingsSections();
+    const std::vector<SettingsSection> sections = MainWindow::registry().settingsPanes().sections();
     return std::any_of(sections.begin(), sections.end(), [&raw](const SettingsSection& s) { return s.raw == raw; });
 }
 
@@ -30,13 +30,13 @@ void registerHelpViews(MainRegistry& registry)
     host.follow(store);
     host.tellPanel(store);
     // The toolbar's Help button opens it; no sidebar row or menu entry of its own.
-    registry.addTool(MainTool::Hilfe,
-                     {.symbol = QStringLiteral("questionmark.circle"),
-                      .tip = QStringLiteral("What Tavrin can do: search, discover, what’s new"),
-                      .page = [&host, &store]() -> QWidget* { return new PelorHelpPage(host, store); }});
-    registry.addMainRouteStep(
+    registry.tools().add(MainTool::Hilfe,
+                         {.symbol = QStringLiteral("questionmark.circle"),
+                          .tip = QStringLiteral("What Tavrin can do: search, discover, what’s new"),
+                          .page = [&host, &store]() -> QWidget* { return new PelorHelpPage(host, store); }});
+    registry.bridge().addMainRouteStep(
         [&host](const QMap<QString, QString>& parameters) { HelpActions::applyMainRoute(host, parameters); });
-    registry.addBridge(helpActions);
+    registry.bridge().add(helpActions);
 }
 
 } // namespace tavrin

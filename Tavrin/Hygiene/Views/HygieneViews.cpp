@@ -74,7 +74,7 @@ void askResting(const RunningReading& running, RunningOrders& orders)
 MainListEntry stillRunningEntry(MainRegistry& registry, const RunningReading& running, RunningOrders& orders)
 {
     WibbeltStore& store = registry.store();
-    const MainListEntry* doormans = registry.list(MainList::Laeuft);
+    const MainListEntry* doormans = registry.lists().entry(MainList::Laeuft);
     MainListEntry entry = doormans ? *doormans : MainListEntry{};
     entry.widget = [&store, &running, &orders]() -> QWidget* { return new StillRunningList(store, running, orders); };
     entry.rowCount = [&store, &running](const QDateTime&) {
@@ -111,7 +111,7 @@ MainListEntry leftToClearEntry(WibbeltStore& store, CleanupStore& cleanup)
 MainListEntry eveningEntry(MainRegistry& registry, const EveningReading& evening, RunningOrders& orders)
 {
     WibbeltStore& store = registry.store();
-    const MainListEntry* planned = registry.list(MainList::Feierabend);
+    const MainListEntry* planned = registry.lists().entry(MainList::Feierabend);
     MainListEntry entry = planned ? *planned : MainListEntry{};
     entry.widget = [&store, &evening]() -> QWidget* {
         return new EveningList(store, evening, &ReEntryActions::startAgent);
@@ -149,27 +149,28 @@ void registerHygieneViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     HygieneStore& hygiene = registry.attachSlice<HygieneStore>(machinePeers(store));
-    registry.addPage(RouteKind::AgentRights,
-                     [&store, &hygiene](const QString&) -> QWidget* { return new AgentRightsPage(store, hygiene); });
-    registry.addPage(RouteKind::Autostart,
-                     [&store, &hygiene](const QString&) -> QWidget* { return new AutostartPage(store, hygiene); });
-    registry.addPage(RouteKind::Freigaben,
-                     [&store, &hygiene](const QString&) -> QWidget* { return new FreigabenPage(store, hygiene); });
+    registry.pages().add(RouteKind::AgentRights, [&store, &hygiene](const QString&) -> QWidget* {
+        return new AgentRightsPage(store, hygiene);
+    });
+    registry.pages().add(RouteKind::Autostart,
+                         [&store, &hygiene](const QString&) -> QWidget* { return new AutostartPage(store, hygiene); });
+    registry.pages().add(RouteKind::Freigaben,
+                         [&store, &hygiene](const QString&) -> QWidget* { return new FreigabenPage(store, hygiene); });
     LoadStore& load = registry.attachSlice<LoadStore>(LoadPeers{});
     // The processors count as busy once the load hint's streak is reached; the memory is the
     // disk watch's to read.
-    registry.addMachineReading(
+    registry.lists().addMachineReading(
         [&load](listBadges::MachineReadings& readings) {
             readings.loadIsHigh = readings.loadIsHigh || load.loadIsHigh(false);
             readings.cpuHigh = readings.cpuHigh || load.cpuIsHigh();
         },
         ListWatch().slice(&LoadStore::loadChanged));
-    registry.addPage(RouteKind::Mac, [&registry, &store, &load](const QString& view) -> QWidget* {
+    registry.pages().add(RouteKind::Mac, [&registry, &store, &load](const QString& view) -> QWidget* {
         return new MacPage(
             store, load, view == u"memory",
             {[&registry] { return thisComputerLoad(registry); }, [] { return MemoryInfo::memoryInUse(); }});
     });
-    registry.addLaunchStep([&load](NotificationCenter& notifications) {
+    registry.steps().addLaunch([&load](NotificationCenter& notifications) {
         load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
             LocalNotification hint{title, body, {}};
             hint.clickData.insert(QStringLiteral("openDashboard"), true);
@@ -182,15 +183,15 @@ void registerHygieneViews(MainRegistry& registry)
         return std::shared_ptr<void>();
     });
     // A load sample at each showing of the window, while load hints are on.
-    registry.addRefreshStep(RefreshPlan::loadSnapshotStep,
-                            [&load]() -> QCoro::Task<> { co_await load.takeLoadSnapshot(); });
-    registry.addList(MainList::OhneGit, ohneGitEntry(registry, hygiene));
-    registry.addPage(RouteKind::OhneGit, [&store, &hygiene](const QString& path) -> QWidget* {
+    registry.steps().addRefresh(RefreshPlan::loadSnapshotStep,
+                                [&load]() -> QCoro::Task<> { co_await load.takeLoadSnapshot(); });
+    registry.lists().add(MainList::OhneGit, ohneGitEntry(registry, hygiene));
+    registry.pages().add(RouteKind::OhneGit, [&store, &hygiene](const QString& path) -> QWidget* {
         return new OhneGitPage(store, hygiene, path);
     });
     CleanupStore& cleanup = registry.attachSlice<CleanupStore>();
-    registry.addList(MainList::Abraeumen, leftToClearEntry(store, cleanup));
-    registry.addPage(RouteKind::Cleanup, [&store, &cleanup](const QString& path) -> QWidget* {
+    registry.lists().add(MainList::Abraeumen, leftToClearEntry(store, cleanup));
+    registry.pages().add(RouteKind::Cleanup, [&store, &cleanup](const QString& path) -> QWidget* {
         return new CleanupPage(store, cleanup, path);
     });
     // What runs and the end of the day are the doorman's, which registers first (MainFeatures.cpp);
@@ -199,17 +200,18 @@ void registerHygieneViews(MainRegistry& registry)
     const EveningReading* evening = ProjectReadModel::evening(store);
     if (running && evening) {
         RunningOrders& orders = hygiene.peers().running;
-        registry.takeOverList(MainList::Laeuft, stillRunningEntry(registry, *running, orders));
-        registry.takeOverList(MainList::Feierabend, eveningEntry(registry, *evening, orders));
-        registry.takeOverList(MainList::Mac, thisComputerEntry(registry, hygiene));
-        registry.addPage(RouteKind::Simulator, [running, &orders](const QString& udid) -> QWidget* {
+        registry.lists().takeOver(MainList::Laeuft, stillRunningEntry(registry, *running, orders));
+        registry.lists().takeOver(MainList::Feierabend, eveningEntry(registry, *evening, orders));
+        registry.lists().takeOver(MainList::Mac, thisComputerEntry(registry, hygiene));
+        registry.pages().add(RouteKind::Simulator, [running, &orders](const QString& udid) -> QWidget* {
             const std::optional<Abraeumer::Simulator> simulator = SimulatorPage::find(*running, udid);
             return simulator ? new SimulatorPage(*running, orders, *simulator) : nullptr;
         });
-        registry.addPage(RouteKind::FleetMachine,
-                         [&hygiene](const QString& name) -> QWidget* { return new FleetMachinePage(hygiene, name); });
+        registry.pages().add(RouteKind::FleetMachine, [&hygiene](const QString& name) -> QWidget* {
+            return new FleetMachinePage(hygiene, name);
+        });
     }
-    registry.addBridge(hygieneActions);
+    registry.bridge().add(hygieneActions);
 }
 
 } // namespace tavrin

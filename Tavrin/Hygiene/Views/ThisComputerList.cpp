@@ -17,7 +17,7 @@ namespace {
 listBadges::MachineReadings readingsOf(const MainRegistry& registry)
 {
     listBadges::MachineReadings readings;
-    registry.readMachine(readings);
+    registry.lists().readMachine(readings);
     return readings;
 }
 
@@ -57,7 +57,7 @@ std::vector<MacFoldList::Fold> folds(MainRegistry& registry, HygieneStore& hygie
     std::vector<MacFoldList::Fold> made;
     made.push_back({MacArea::load,
                     new MacLoadList(
-                        store, [&registry] { return thisComputerLoad(registry); }, registry.machineWatch()),
+                        store, [&registry] { return thisComputerLoad(registry); }, registry.lists().machineWatch()),
                     [&readings] {
                         const listBadges::MachineReadings read = readingsOf(readings);
                         return MacAreaStatus::load(read.memoryPressure, read.cpuHigh);
@@ -71,7 +71,7 @@ std::vector<MacFoldList::Fold> folds(MainRegistry& registry, HygieneStore& hygie
                         return MacAreaStatus::limits(worstOf(read.claudeLimits), worstOf(read.codexLimits));
                     },
                     [] { return std::optional(QStringLiteral("claude:limits")); }});
-    made.push_back({MacArea::storage, stacked(registry.makeSections(CompositePage::ThisComputer, QString())),
+    made.push_back({MacArea::storage, stacked(registry.sections().make(CompositePage::ThisComputer, QString())),
                     [&readings] {
                         const listBadges::MachineReadings read = readingsOf(readings);
                         return MacAreaStatus::storage(worstVolume(read), read.adviceBytes);
@@ -114,12 +114,12 @@ MacRows::LoadInputs thisComputerLoad(const MainRegistry& registry)
 MainListEntry thisComputerEntry(MainRegistry& registry, HygieneStore& hygiene)
 {
     WibbeltStore& store = registry.store();
-    const MainListEntry* usage = registry.list(MainList::Mac);
+    const MainListEntry* usage = registry.lists().entry(MainList::Mac);
     MainListEntry entry = usage ? *usage : MainListEntry{};
     MacAreaStore& areas = store.attachOnce<MacAreaStore>();
     entry.widget = [&registry, &store, &hygiene, &areas, usageWidget = entry.widget]() -> QWidget* {
         auto* list = new MacFoldList(store, areas, folds(registry, hygiene, usageWidget ? usageWidget() : nullptr));
-        registry.machineWatch().connect(store, list, [list] { list->refresh(); });
+        registry.lists().machineWatch().connect(store, list, [list] { list->refresh(); });
         QObject::connect(&hygiene, &HygieneStore::permissionsChanged, list, &MacFoldList::refresh);
         QObject::connect(&hygiene, &HygieneStore::fleetChanged, list, &MacFoldList::refresh);
         return list;

@@ -69,11 +69,11 @@ void registerIdeasViews(MainRegistry& registry)
     MirevoSenders& senders = registry.attachSlice<MirevoSenders>();
     WibbeltStore& store = registry.store();
     ProjectReadModel::of(store).fillIdeaSender([&senders](const QUuid& project) { senders.open(project); });
-    registry.addTool(MainTool::Mirevo,
-                     {.symbol = QStringLiteral("paperplane"),
-                      .tip = QStringLiteral("Send a project to Mirevo as a private draft"),
-                      .page = [&senders]() -> QWidget* { return new MirevoToolPage(senders); }});
-    registry.addBridge(mirevoActions);
+    registry.tools().add(MainTool::Mirevo,
+                         {.symbol = QStringLiteral("paperplane"),
+                          .tip = QStringLiteral("Send a project to Mirevo as a private draft"),
+                          .page = [&senders]() -> QWidget* { return new MirevoToolPage(senders); }});
+    registry.bridge().add(mirevoActions);
 }
 
 } // namespace tavrin

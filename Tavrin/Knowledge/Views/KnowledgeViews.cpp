@@ -12,18 +12,18 @@ namespace tavrin {
 void registerKnowledgeViews(MainRegistry& registry)
 {
     KnowledgeStore& knowledge = registry.attachSlice<KnowledgeStore>();
-    registry.addStartStep([&knowledge] {
+    registry.steps().addStart([&knowledge] {
         knowledge.rebuildCapabilityIndex();
         knowledge.warmProjectEmbeddings();
     });
     WibbeltStore& store = registry.store();
-    registry.addTool(MainTool::Portfolio,
-                     {.symbol = QStringLiteral("lightbulb"),
-                      .tip = QStringLiteral("What your projects can do — across all of them"),
-                      .toolsMenu = true,
-                      .page = [&store, &knowledge]() -> QWidget* {
-                          return new KnowledgePage(store, knowledge, &ReEntryActions::openEditor);
-                      }});
+    registry.tools().add(MainTool::Portfolio,
+                         {.symbol = QStringLiteral("lightbulb"),
+                          .tip = QStringLiteral("What your projects can do — across all of them"),
+                          .toolsMenu = true,
+                          .page = [&store, &knowledge]() -> QWidget* {
+                              return new KnowledgePage(store, knowledge, &ReEntryActions::openEditor);
+                          }});
     store.cache().addFullRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
     store.cache().addProjectRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
 }

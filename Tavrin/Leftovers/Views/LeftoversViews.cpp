@@ -11,16 +11,16 @@ void registerLeftoversViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     LeftoversStore& leftovers = registry.attachSlice<LeftoversStore>();
-    registry.addBridge(leftoversActions);
-    registry.addSection(CompositePage::Project,
-                        {250, [&store, &leftovers](const QString& parameter) -> QWidget* {
-                             const QUuid id = QUuid::fromString(parameter);
-                             // Only a portfolio project has a decision to hold leftovers for.
-                             const SteeringReading* steering = ProjectReadModel::steering(store);
-                             if (!steering || !steering->steeringItem(id))
-                                 return nullptr;
-                             return new AttachmentsSection(store, leftovers, id);
-                         }});
+    registry.bridge().add(leftoversActions);
+    registry.sections().add(CompositePage::Project,
+                            {250, [&store, &leftovers](const QString& parameter) -> QWidget* {
+                                 const QUuid id = QUuid::fromString(parameter);
+                                 // Only a portfolio project has a decision to hold leftovers for.
+                                 const SteeringReading* steering = ProjectReadModel::steering(store);
+                                 if (!steering || !steering->steeringItem(id))
+                                     return nullptr;
+                                 return new AttachmentsSection(store, leftovers, id);
+                             }});
 }
 
 } // namespace tavrin

@@ -64,12 +64,13 @@ NavigationResult openResonanceCluster(WibbeltStore& store, const QMap<QString, Q
 void addNavigations(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addNavigation(QStringLiteral("resonanzen"), [](const auto&) {
+    registry.bridge().addNavigation(QStringLiteral("resonanzen"), [](const auto&) {
         MainWindow::showTool(MainTool::Resonanz);
         return NavigationResult{true, QStringLiteral("opened resonances")};
     });
-    registry.addNavigation(QStringLiteral("resonanzCluster"),
-                           [&store](const auto& parameters) { return openResonanceCluster(store, parameters); });
+    registry.bridge().addNavigation(QStringLiteral("resonanzCluster"), [&store](const auto& parameters) {
+        return openResonanceCluster(store, parameters);
+    });
 }
 
 } // namespace
@@ -82,27 +83,29 @@ void registerLifecycleViews(MainRegistry& registry)
     registry.attachSlice<TrashStore>();
     ResonanceStore& resonances = registry.attachSlice<ResonanceStore>();
     // The resonance groups of the last run, by project path, once the projects are known.
-    registry.addStartStep([&resonances] { resonances.loadResonanceCache(); });
+    registry.steps().addStart([&resonances] { resonances.loadResonanceCache(); });
     // Opens on the group the store names, when it names one. Opening it groups the projects
     // once when they were never grouped; the page follows the computation.
-    registry.addTool(MainTool::Resonanz,
-                     {.symbol = QStringLiteral("circle.hexagongrid"),
-                      .tip = QStringLiteral("Projects that overlap"),
-                      .toolsMenu = true,
-                      .page = [&store, &resonances]() -> QWidget* {
-                          auto* page = new ResonancePage(store, resonances.resonanzCluster());
-                          resonances.ensureResonances(); // runs on by itself
-                          return page;
-                      }});
-    registry.addPageShown(RouteKind::Table, refreshStaleInventory(store));
-    registry.addAction(QStringLiteral("trashSheet"),
-                       BridgeAction::now(ActionClass::reads, [&store](const auto&) { return openTrashSheet(store); }));
-    registry.addAction(QStringLiteral("askDelete"),
-                       BridgeAction::now(ActionClass::reads,
-                                         [&store](const auto& parameters) { return askDelete(store, parameters); }));
-    registry.addBridge(lifecycleActions);
+    registry.tools().add(MainTool::Resonanz,
+                         {.symbol = QStringLiteral("circle.hexagongrid"),
+                          .tip = QStringLiteral("Projects that overlap"),
+                          .toolsMenu = true,
+                          .page = [&store, &resonances]() -> QWidget* {
+                              auto* page = new ResonancePage(store, resonances.resonanzCluster());
+                              resonances.ensureResonances(); // runs on by itself
+                              return page;
+                          }});
+    registry.pages().addShown(RouteKind::Table, refreshStaleInventory(store));
+    registry.bridge().addAction(
+        QStringLiteral("trashSheet"),
+        BridgeAction::now(ActionClass::reads, [&store](const auto&) { return openTrashSheet(store); }));
+    registry.bridge().addAction(QStringLiteral("askDelete"),
+                                BridgeAction::now(ActionClass::reads, [&store](const auto& parameters) {
+                                    return askDelete(store, parameters);
+                                }));
+    registry.bridge().add(lifecycleActions);
     addNavigations(registry);
-    registry.addSettingsPane(gitHubSettings::section(), [&store] { return new GitHubPane(store); });
+    registry.settingsPanes().add(gitHubSettings::section(), [&store] { return new GitHubPane(store); });
 }
 
 std::function<void()> refreshStaleInventory(WibbeltStore& store)

@@ -60,13 +60,13 @@ void registerMailViews(MainRegistry& registry)
     WibbeltStore& store = registry.store();
     MailStore& mail = registry.attachSlice<MailStore>();
     MailChatHooks::install(registry, mail);
-    registry.addList(MainList::Mail, mailList(store, mail));
-    registry.setMailShown([&mail] { return mail.settings().enabled; });
+    registry.lists().add(MainList::Mail, mailList(store, mail));
+    registry.ports().setMailShown([&mail] { return mail.settings().enabled; });
     // The to-do list offers the mail's proposed to-dos below its own.
-    registry.addListSection(MainList::Todos, [&store, &mail](QObject* parent) -> ListRowSection* {
+    registry.lists().addRowSection(MainList::Todos, [&store, &mail](QObject* parent) -> ListRowSection* {
         return new MailProposalSection(store, mail, parent);
     });
-    registry.addPage(RouteKind::Mail, [&store, &mail](const QString& route) -> QWidget* {
+    registry.pages().add(RouteKind::Mail, [&store, &mail](const QString& route) -> QWidget* {
         const auto selection = MailSelection::parse(route);
         if (!selection)
             return nullptr;
@@ -94,14 +94,14 @@ void registerMailViews(MainRegistry& registry)
             return nullptr;
         return new MailPage(store, mail, selection->konto, selection->uid);
     });
-    registry.addStartStep([&mail] {
+    registry.steps().addStart([&mail] {
         QCoro::Task<> actions = mail.actions().loadActions();
         QCoro::Task<> runs = mail.sortPlan().loadRuns();
     });
-    registry.addSettingsPane(MailSettingsPane::section(), [&store, &mail] {
+    registry.settingsPanes().add(MailSettingsPane::section(), [&store, &mail] {
         return new MailSettingsPane(store, mail, MailSettingsPane::section());
     });
-    registry.addBridge(mailBridgeActions);
+    registry.bridge().add(mailBridgeActions);
 }
 
 } // namespace tavrin

@@ -75,12 +75,12 @@ bool DetailColumn::knowsRoute(const MainRoute& route) const
 
 QWidget* DetailColumn::buildPage(const MainRoute& route) const
 {
-    return knowsRoute(route) ? m_registry.makePage(route.kind, route.parameter) : nullptr;
+    return knowsRoute(route) ? m_registry.pages().make(route.kind, route.parameter) : nullptr;
 }
 
 QWidget* DetailColumn::buildBar(const MainRoute& route) const
 {
-    return knowsRoute(route) ? m_registry.makePageBar(route.kind, route.parameter) : nullptr;
+    return knowsRoute(route) ? m_registry.pages().makeBar(route.kind, route.parameter) : nullptr;
 }
 
 void DetailColumn::refresh()

@@ -95,20 +95,20 @@ void ListColumn::showList(MainList list)
     m_list = list;
     // The old list may be the one whose click switched lists: it goes once that click is over.
     WidgetSwap::clear(*m_body);
-    m_listWidget = m_registry.makeList(list);
+    m_listWidget = m_registry.lists().makeWidget(list);
     // A list still to come shows its empty line once it is known to have nothing to list.
     m_emptyList = m_listWidget ? nullptr : new RowListView;
     m_listArea = m_listWidget ? scrolling(m_listWidget) : m_emptyList.get();
     m_body->addWidget(m_listArea, 1);
     showEmptyLine();
-    m_registry.listShown(list);
+    m_registry.lists().shown(list);
 }
 
 void ListColumn::showEmptyLine()
 {
     if (!m_emptyList)
         return;
-    const std::optional<ListEmptyLine> line = m_registry.emptyLine(m_list, m_texts.now());
+    const std::optional<ListEmptyLine> line = m_registry.lists().emptyLine(m_list, m_texts.now());
     m_emptyList->rows().setRows(line ? std::vector{ListRow::emptyLine(line->text, line->icon)}
                                      : std::vector<ListRow>());
 }
@@ -125,7 +125,7 @@ void ListColumn::showHeader()
     m_title->color(Color::legible(shellPalette::titleColour(m_list), palette().color(QPalette::Window)));
     m_subtitle->setText(PlatformText::shown(m_texts.subtitle(m_list)));
 
-    const std::vector<HeaderAction> actions = m_registry.headerActions(m_list);
+    const std::vector<HeaderAction> actions = m_registry.lists().headerActions(m_list);
     QStringList labels;
     for (const HeaderAction& action : actions)
         labels << action.label;
@@ -154,7 +154,7 @@ void ListColumn::showHeader()
 bool ListColumn::trigger(const QString& label)
 {
     // The store may move on between drawing and the click: the action is looked up afresh.
-    for (const HeaderAction& action : m_registry.headerActions(m_list)) {
+    for (const HeaderAction& action : m_registry.lists().headerActions(m_list)) {
         if (action.label == label) {
             action.run();
             return true;

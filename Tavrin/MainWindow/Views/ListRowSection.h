@@ -1,7 +1,7 @@
 #pragma once
 
 // Rows a feature adds to a list of another feature (the mail's proposals in the to-do list,
-// MainRegistry::addListSection): the list shows its lines where it keeps room for them, hands
+// ListRegistry::addRowSection): the list shows its lines where it keeps room for them, hands
 // it the choices on them, and knows no feature. One is made for each list widget, as its child.
 
 #include "Tavrin/DesignKit/ListRow.h"

@@ -90,7 +90,7 @@ void showTool(MainTool tool)
 
 void showWebPage(const QUrl& address, const QString& title)
 {
-    if (const auto& showing = registry().webPage().show)
+    if (const auto& showing = registry().ports().webPage().show)
         showing(address, title);
     show();
 }
@@ -110,7 +110,7 @@ void toggleFromShortcut()
 void showGoals(std::optional<QUuid> preselect)
 {
     show(MainList::Ziele, MainRoute::of(RouteKind::Calendar));
-    if (preselect && !registry().askNewGoalForProject(*preselect))
+    if (preselect && !registry().ports().askNewGoalForProject(*preselect))
         qCInfo(lcMainWindow).noquote() << QStringLiteral("No goal sheet for project ")
                 + preselect->toString(QUuid::WithoutBraces);
 }

@@ -97,7 +97,7 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
     Typography::apply(this, TextSize::storedScale());
 
     connect(&m_store, &WibbeltStore::changed, this, &MainWindowView::storeChanged);
-    if (const auto& watch = m_registry.webPage().watch)
+    if (const auto& watch = m_registry.ports().webPage().watch)
         watch(this, [this] { placeRoute(false); });
     refresh();
 }
@@ -125,7 +125,7 @@ void MainWindowView::buildToolbar()
     bar->addWidget(spacer);
 
     // The features' own actions first.
-    for (const ToolbarEntry& entry : m_registry.toolbarActions())
+    for (const ToolbarEntry& entry : m_registry.tools().toolbarActions())
         tip(bar->addAction(icon(entry.symbol), shown(entry.title), this, entry.run), entry.tip);
     QAction* goals = bar->addAction(icon(QStringLiteral("calendar")), shown(QStringLiteral("Goals")), this,
                                     [] { MainWindow::showGoals(); });
@@ -154,8 +154,8 @@ void MainWindowView::buildToolbar()
     auto* more = new QMenu(shown(QStringLiteral("More")), this);
     // The feedback window belongs to a feature: the window opens it through its route.
     more->addAction(shown(QStringLiteral("Feedback…")), this, [this] {
-        const auto found = m_registry.navigations().find(QStringLiteral("feedback"));
-        if (found != m_registry.navigations().end())
+        const auto found = m_registry.bridge().navigations().find(QStringLiteral("feedback"));
+        if (found != m_registry.bridge().navigations().end())
             found->second({});
     });
     more->addAction(shown(QStringLiteral("My Reports & Notes…")), this, [] { MainWindow::showTool(MainTool::Inbox); });
@@ -171,7 +171,7 @@ QMenu* MainWindowView::buildToolsMenu(const QColor& ink)
 {
     auto* tools = new QMenu(PlatformText::onControl(QStringLiteral("Tools")), this);
     QStringList titles;
-    for (const auto& [tool, entry] : m_registry.tools()) {
+    for (const auto& [tool, entry] : m_registry.tools().all()) {
         if (!entry->toolsMenu)
             continue;
         const MainTool chosen = tool;
@@ -245,17 +245,17 @@ void MainWindowView::placeRoute(bool navigated)
     showWide(route.isWide());
     if (route.isWide()) {
         const QString selection = state.mainSelection.value_or(QString());
-        const WebPagePort& web = m_registry.webPage();
+        const WebPagePort& web = m_registry.ports().webPage();
         m_wideHeader->show(state.mainList, selection, web.title ? web.title() : QString());
         const QString key = mainTools::widePageKey(selection, web.address ? web.address() : std::nullopt);
         if (key != m_wideRoute) { // a fresh page for every wide route and web address
             m_wideRoute = key;
             WidgetSwap::retire(m_widePage);
-            m_widePage = m_registry.makePage(route.kind, route.parameter);
+            m_widePage = m_registry.pages().make(route.kind, route.parameter);
             if (m_widePage) // between the header and the status line
                 static_cast<QVBoxLayout*>(m_wideHost->layout())
                     ->insertWidget(m_wideHost->layout()->count() - 1, m_widePage, 1);
-            m_registry.pageShown(route.kind);
+            m_registry.pages().shown(route.kind);
         }
         // A wide route nothing hosts stays blank under its header: the detail column's invitation
         // to pick an item would point at a list this page has none of.

@@ -7,9 +7,9 @@ namespace tavrin {
 ShellTexts::ShellTexts(const MainRegistry& registry, std::function<QDateTime()> now, QObject* parent)
     : QObject(parent), m_registry(registry), m_now(std::move(now))
 {
-    for (MainList list : registry.lists()) {
-        m_texts[list] = registry.text(list, m_now());
-        registry.list(list)->watch.connect(registry.store(), this, [this, list] { rereadLater(list); });
+    for (MainList list : registry.lists().all()) {
+        m_texts[list] = registry.lists().text(list, m_now());
+        registry.lists().entry(list)->watch.connect(registry.store(), this, [this, list] { rereadLater(list); });
     }
 }
 
@@ -30,7 +30,7 @@ QString ShellTexts::subtitle(MainList list) const
 void ShellTexts::rereadAll()
 {
     m_due.clear();
-    for (MainList list : m_registry.lists())
+    for (MainList list : m_registry.lists().all())
         reread(list);
 }
 
@@ -52,7 +52,7 @@ void ShellTexts::rereadDue()
 // touches a list or two of a dozen): the sidebar redraws only a text that changed.
 void ShellTexts::reread(MainList list)
 {
-    ListText text = m_registry.text(list, m_now());
+    ListText text = m_registry.lists().text(list, m_now());
     ListText& shown = m_texts[list];
     if (text != shown) {
         shown = std::move(text);

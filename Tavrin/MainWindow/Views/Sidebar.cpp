@@ -116,7 +116,7 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
                 inputs.alert = badge->alert;
             }
             listBadges::MachineReadings readings;
-            m_registry.readMachine(readings);
+            m_registry.lists().readMachine(readings);
             if (readings.worstDiskFree)
                 inputs.worstVolume = VolumeReading{.freeText = *readings.worstDiskFree};
             inputs.claudeWorst = GaugeReadings::worstLimit(readings.claudeLimits);
@@ -159,10 +159,11 @@ void Sidebar::buildGroups()
     QLayoutItem* stretch = m_groupsLayout->takeAt(m_groupsLayout->count() - 1);
     delete stretch;
 
-    m_mailShown = m_registry.mailShown();
-    std::vector<std::pair<MainTool, const MainToolEntry*>> tools = m_registry.tools();
+    m_mailShown = m_registry.ports().mailShown();
+    std::vector<std::pair<MainTool, const MainToolEntry*>> tools = m_registry.tools().all();
     std::erase_if(tools, [](const auto& tool) { return !tool.second->sidebarRow; });
-    for (SidebarGroup& group : sidebarGroups::visible(m_mailShown, m_registry.sidebarSections(), !tools.empty())) {
+    for (SidebarGroup& group :
+         sidebarGroups::visible(m_mailShown, m_registry.lists().sidebarSections(), !tools.empty())) {
         auto* header = new SidebarGroupHeader(group.title, m_groupsHolder);
         const QString title = group.title;
         connect(header, &SidebarGroupHeader::clicked, this, [this, title] { toggleGroup(title); });
@@ -173,7 +174,7 @@ void Sidebar::buildGroups()
         for (MainList list : group.pages) {
             auto* row = new SidebarRow(rows);
             row->setText(PlatformText::shown(sidebarGroups::sidebarTitle(list)));
-            const MainListEntry* entry = m_registry.list(list);
+            const MainListEntry* entry = m_registry.lists().entry(list);
             if (entry && entry->sidebarMark)
                 row->setLeading(entry->sidebarMark());
             else
@@ -256,7 +257,7 @@ void Sidebar::showBadges(MainList list)
 void Sidebar::showNavigation()
 {
     const StoreState& state = m_store.state();
-    if (m_registry.mailShown() != m_mailShown) {
+    if (m_registry.ports().mailShown() != m_mailShown) {
         buildGroups();
         showGroups();
     }

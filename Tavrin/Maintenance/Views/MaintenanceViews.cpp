@@ -23,14 +23,14 @@ void registerMaintenanceViews(MainRegistry& registry)
     maintenance.setLoadGate(
         [&registry] {
             listBadges::MachineReadings readings;
-            registry.readMachine(readings);
+            registry.lists().readMachine(readings);
             return readings.memoryPressure == MacLevel::Kritisch;
         },
         [&registry](QObject* context, const std::function<void()>& changed) {
-            registry.machineWatch().connect(registry.store(), context, changed);
+            registry.lists().machineWatch().connect(registry.store(), context, changed);
         });
-    registry.addDailyCheckStep(QStringLiteral("runMaintenanceTick"), [&maintenance] { return tick(maintenance); });
-    registry.addBridge(maintenanceActions);
+    registry.steps().addDailyCheck(QStringLiteral("runMaintenanceTick"), [&maintenance] { return tick(maintenance); });
+    registry.bridge().add(maintenanceActions);
 }
 
 } // namespace tavrin

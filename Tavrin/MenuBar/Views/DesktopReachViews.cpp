@@ -16,7 +16,7 @@ void registerDesktopReachViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     // The entities are the steering rows, read from the read model at each question.
-    registry.addLaunchStep([&store](NotificationCenter&) -> std::shared_ptr<void> {
+    registry.steps().addLaunch([&store](NotificationCenter&) -> std::shared_ptr<void> {
         DesktopServices::Hooks hooks;
         hooks.catalog = [&store] {
             return ProjectCatalog::entities(ProjectReadModel::steeringItems(store),

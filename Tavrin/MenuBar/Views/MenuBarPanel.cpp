@@ -133,7 +133,7 @@ MacGauges::Inputs macInputs(WibbeltStore& store, const MainRegistry* registry)
     MacGauges::Inputs inputs;
     if (registry) {
         listBadges::MachineReadings readings;
-        registry->readMachine(readings);
+        registry->lists().readMachine(readings);
         inputs.memoryPressure = GaugeLevel(static_cast<int>(readings.memoryPressure));
     }
     const PanelReading& panel = ProjectReadModel::panel(store);

@@ -13,11 +13,11 @@ void registerMenuBarViews(MainRegistry& registry)
     WibbeltStore& store = registry.store();
     // The scans' gem notices and the morning nudge post on the desktop once it is there.
     GemNotices& notices = store.attachOnce<GemNotices>();
-    registry.addLaunchStep([&notices](NotificationCenter& notifications) {
+    registry.steps().addLaunch([&notices](NotificationCenter& notifications) {
         notices.install(notifications, [] { return dates::now(); });
         return std::shared_ptr<void>();
     });
-    registry.addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime&) {
+    registry.bridge().addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime&) {
         snapshot.insert(QStringLiteral("mascot.mood"), mascotMood::toString(mascotMood::ofStore(store)));
     });
 }

@@ -35,13 +35,13 @@ void registerMissionsViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     MissionRunner& runner = registry.attachSlice<MissionRunner>();
-    registry.addProjectTab(ProjectTab::Mission, [&store, &runner](QUuid project) -> QWidget* {
+    registry.pages().addProjectTab(ProjectTab::Mission, [&store, &runner](QUuid project) -> QWidget* {
         return new MissionView(store, runner, project);
     });
-    registry.addBridge(missionActions);
-    registry.addNavigation(QStringLiteral("mission"), [&store, &runner](const QMap<QString, QString>& parameters) {
-        return openMission(store, runner, parameters);
-    });
+    registry.bridge().add(missionActions);
+    registry.bridge().addNavigation(
+        QStringLiteral("mission"),
+        [&store, &runner](const QMap<QString, QString>& parameters) { return openMission(store, runner, parameters); });
 }
 
 } // namespace tavrin

@@ -13,13 +13,13 @@ void registerOrchestratorViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     OrchestratorStore& orchestrator = registry.attachSlice<OrchestratorStore>();
-    registry.addPage(RouteKind::Orchestrator, [&store, &orchestrator](const QString&) -> QWidget* {
+    registry.pages().add(RouteKind::Orchestrator, [&store, &orchestrator](const QString&) -> QWidget* {
         return new OrchestratorPage(store, orchestrator);
     });
-    registry.addSection(CompositePage::Session, {0, [&orchestrator](const QString&) -> QWidget* {
-                                                     return new SessionSendSection(&orchestrator);
-                                                 }});
-    registry.addBridge(orchestratorActions);
+    registry.sections().add(CompositePage::Session, {0, [&orchestrator](const QString&) -> QWidget* {
+                                                         return new SessionSendSection(&orchestrator);
+                                                     }});
+    registry.bridge().add(orchestratorActions);
 }
 
 } // namespace tavrin

@@ -20,12 +20,12 @@ void registerPhoneViews(MainRegistry& registry, CalloutRequests& callouts)
     const auto feedCards = [&orders, &feed] { feed.setCards(RemoteOrderCard::forReport(orders.remoteCards())); };
     QObject::connect(&orders, &RemoteOrderStore::cardsChanged, &feed, feedCards);
     feedCards();
-    registry.addSection(CompositePage::RemoteOrders,
-                        {0, [&orders](const QString&) -> QWidget* { return new RemoteOrderList(orders); }});
-    registry.addDailyCheckStep(QStringLiteral("startZurufCloudSync"),
-                               [&phone]() -> QCoro::Task<> { return phone.startWithAccount(); });
-    registry.addSettingsPane(phoneSettings::section(), [&phone] { return new PhonePane(phone); });
-    registry.addBridge(phoneActions);
+    registry.sections().add(CompositePage::RemoteOrders,
+                            {0, [&orders](const QString&) -> QWidget* { return new RemoteOrderList(orders); }});
+    registry.steps().addDailyCheck(QStringLiteral("startZurufCloudSync"),
+                                   [&phone]() -> QCoro::Task<> { return phone.startWithAccount(); });
+    registry.settingsPanes().add(phoneSettings::section(), [&phone] { return new PhonePane(phone); });
+    registry.bridge().add(phoneActions);
 }
 
 } // namespace tavrin

@@ -63,8 +63,8 @@ QWidget* makeCostLine(CostRadarStore& costs, const QString& path, const QString&
 void registerCostViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addList(MainList::Kosten, costsEntry(store));
-    registry.addRefreshStep(QStringLiteral("scanCosts"), [&store]() -> QCoro::Task<> {
+    registry.lists().add(MainList::Kosten, costsEntry(store));
+    registry.steps().addRefresh(QStringLiteral("scanCosts"), [&store]() -> QCoro::Task<> {
         if (CostRadarStore* costs = store.findSlice<CostRadarStore>())
             co_await costs->scanCosts(false);
     });

@@ -81,8 +81,8 @@ FoldersPane::Services vaultServices(const VaultWriteBack& vault)
 void registerFoldersPane(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addSettingsPane(watchedFolders::section(), [&store, &registry] {
-        return new FoldersPane(store, vaultServices(registry.vaultWriteBack()));
+    registry.settingsPanes().add(watchedFolders::section(), [&store, &registry] {
+        return new FoldersPane(store, vaultServices(registry.ports().vaultWriteBack()));
     });
 }
 

@@ -67,17 +67,17 @@ void registerRoute(MainRegistry& registry, ProjectRouteParts parts)
     WibbeltStore& store = registry.store();
     // A tab a feature owns shows the feature's page; the others the project's own.
     parts.tabPage = [&registry, own = std::move(parts.tabPage)](QUuid id, ProjectTab tab) -> QWidget* {
-        if (const MainRegistry::ProjectTabPage* page = registry.projectTab(tab))
+        if (const PageRegistry::ProjectTabPage* page = registry.pages().projectTab(tab))
             return (*page)(id);
         return own ? own(id, tab) : nullptr;
     };
     if (!parts.sections)
         parts.sections = [&registry](const QString& parameter, SectionOrders orders) {
-            return registry.makeSections(CompositePage::Project, parameter, orders);
+            return registry.sections().make(CompositePage::Project, parameter, orders);
         };
-    registry.addPageBar(RouteKind::Project,
-                        [&store, parts](const QString& parameter) { return makeBar(store, parts, parameter); });
-    registry.addPage(RouteKind::Project, [&store, parts = std::move(parts)](const QString& parameter) {
+    registry.pages().addBar(RouteKind::Project,
+                            [&store, parts](const QString& parameter) { return makeBar(store, parts, parameter); });
+    registry.pages().add(RouteKind::Project, [&store, parts = std::move(parts)](const QString& parameter) {
         return makePage(store, parts, parameter);
     });
 }

@@ -56,8 +56,8 @@ void ProjectTablePage::follow()
 void registerProjectTable(MainRegistry& registry, TableHints hints)
 {
     WibbeltStore& store = registry.store();
-    registry.addPage(RouteKind::Table,
-                     [&store, hints](const QString&) -> QWidget* { return new ProjectTablePage(store, hints); });
+    registry.pages().add(RouteKind::Table,
+                         [&store, hints](const QString&) -> QWidget* { return new ProjectTablePage(store, hints); });
 }
 
 } // namespace tavrin

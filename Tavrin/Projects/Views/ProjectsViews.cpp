@@ -42,9 +42,9 @@ void registerProjectsViews(MainRegistry& registry)
     registerCostViews(registry);
     ProjectRoute::registerRoute(registry);
     registerNoticeOpeners(registry);
-    registry.addBridge(costActions);
-    registry.addBridge(projectTableActions);
-    registry.addNavigation(QStringLiteral("dashboard"), [&store, &costs](const auto& parameters) {
+    registry.bridge().add(costActions);
+    registry.bridge().add(projectTableActions);
+    registry.bridge().addNavigation(QStringLiteral("dashboard"), [&store, &costs](const auto& parameters) {
         return openDashboard(store, costs, parameters);
     });
     registerFoldersPane(registry);

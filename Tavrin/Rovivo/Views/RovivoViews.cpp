@@ -20,11 +20,11 @@ void registerRovivoViews(MainRegistry& registry)
     };
     entry.widget = [&store]() -> QWidget* { return new BerichtList(store); };
     entry.watch.store(StoreAspect::Config);
-    registry.addList(MainList::Bericht, std::move(entry));
+    registry.lists().add(MainList::Bericht, std::move(entry));
     // The remote orders' page shows the rows the feature keeping the cards adds.
-    registry.addPage(RouteKind::Bericht, [&store, &registry](const QString& kind) -> QWidget* {
+    registry.pages().add(RouteKind::Bericht, [&store, &registry](const QString& kind) -> QWidget* {
         return new BerichtPage(store, kind,
-                               [&registry] { return registry.makeSections(CompositePage::RemoteOrders, {}); });
+                               [&registry] { return registry.sections().make(CompositePage::RemoteOrders, {}); });
     });
 }
 

@@ -21,14 +21,14 @@ namespace {
 void registerOwnPanes(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addSettingsPane(settingsPanes::general(), [&store, &registry] {
+    registry.settingsPanes().add(settingsPanes::general(), [&store, &registry] {
         return new GeneralPane(store,
-                               [&registry] { return registry.makeSections(CompositePage::GeneralSettings, {}); });
+                               [&registry] { return registry.sections().make(CompositePage::GeneralSettings, {}); });
     });
-    registry.addSettingsPane(settingsPanes::provider(), [&store] { return new ProviderPane(store); });
-    registry.addSettingsPane(settingsPanes::notifications(), [&store] { return new NotificationsPane(store); });
-    registry.addSettingsPane(settingsPanes::rovivo(), [&store] { return new RovivoPane(store); });
-    registry.addSettingsPane(settingsPanes::tools(), [] { return new ToolsPane; });
+    registry.settingsPanes().add(settingsPanes::provider(), [&store] { return new ProviderPane(store); });
+    registry.settingsPanes().add(settingsPanes::notifications(), [&store] { return new NotificationsPane(store); });
+    registry.settingsPanes().add(settingsPanes::rovivo(), [&store] { return new RovivoPane(store); });
+    registry.settingsPanes().add(settingsPanes::tools(), [] { return new ToolsPane; });
 }
 
 } // namespace
@@ -39,15 +39,17 @@ void registerSettingsViews(MainRegistry& registry)
     // The AI back end the provider pane chooses is built before every AI operation.
     providerSetup::installOn(store);
     registerOwnPanes(registry);
-    registry.addBridge(toolCheckActions);
+    registry.bridge().add(toolCheckActions);
     MainListEntry list;
     // The sections are read when the list is made, once every feature has registered its own.
-    list.widget = [&store, &registry]() -> QWidget* { return new SettingsList(store, registry.settingsSections()); };
-    list.rowCount = [&registry](const QDateTime&) { return qsizetype(registry.settingsSections().size()); };
-    registry.addList(MainList::Einstellungen, std::move(list));
+    list.widget = [&store, &registry]() -> QWidget* {
+        return new SettingsList(store, registry.settingsPanes().sections());
+    };
+    list.rowCount = [&registry](const QDateTime&) { return qsizetype(registry.settingsPanes().sections().size()); };
+    registry.lists().add(MainList::Einstellungen, std::move(list));
     // The route's text must name a registered section exactly; anything else shows no page.
-    registry.addPage(RouteKind::Settings, [&registry](const QString& parameter) -> QWidget* {
-        return registry.makeSettingsPane(parameter);
+    registry.pages().add(RouteKind::Settings, [&registry](const QString& parameter) -> QWidget* {
+        return registry.settingsPanes().make(parameter);
     });
 }
 

@@ -113,17 +113,17 @@ void registerSteeringViews(MainRegistry& registry)
     registry.attachSlice<SteeringStore>();
     registry.attachSlice<FocusStore>();
     for (MainList list : SteeringLists::lists())
-        registry.addList(list, listEntry(store, list));
+        registry.lists().add(list, listEntry(store, list));
 
     // The last agent session of each project, read anew at each showing of the window.
-    registry.addRefreshStep(QStringLiteral("refreshClaudeActivity"), [&store]() -> QCoro::Task<> {
+    registry.steps().addRefresh(QStringLiteral("refreshClaudeActivity"), [&store]() -> QCoro::Task<> {
         if (SteeringStore* steering = store.findSlice<SteeringStore>())
             co_await steering->refreshClaudeActivity();
     });
 
     // Decisions, In Progress and Focus through the automation bridge.
-    registry.addBridge(steeringActions);
-    registry.addBridge(focusActions);
+    registry.bridge().add(steeringActions);
+    registry.bridge().add(focusActions);
 }
 
 } // namespace tavrin

@@ -34,7 +34,7 @@ QCoro::Task<> loadSessions(QPointer<UsageStore> usage)
 MainListEntry sessionsEntry(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    const MainListEntry* doormans = registry.list(MainList::Sessions);
+    const MainListEntry* doormans = registry.lists().entry(MainList::Sessions);
     MainListEntry entry = doormans ? *doormans : MainListEntry{};
     entry.emptyLine = {}; // the list says so itself
     entry.widget = [&store]() -> QWidget* { return new SessionsList(store); };
@@ -50,14 +50,14 @@ MainListEntry sessionsEntry(MainRegistry& registry)
 void addUsagePages(MainRegistry& registry, const PageClock& clock)
 {
     WibbeltStore& store = registry.store();
-    registry.addPage(RouteKind::ClaudeLimits, [&store, clock](const QString&) -> QWidget* {
+    registry.pages().add(RouteKind::ClaudeLimits, [&store, clock](const QString&) -> QWidget* {
         return new LimitsPage(store, LimitWatch::claude, clock);
     });
-    registry.addPage(RouteKind::CodexLimits, [&store, clock](const QString&) -> QWidget* {
+    registry.pages().add(RouteKind::CodexLimits, [&store, clock](const QString&) -> QWidget* {
         return new LimitsPage(store, LimitWatch::codex, clock);
     });
-    registry.addPage(RouteKind::ClaudeTokens,
-                     [&store, clock](const QString&) -> QWidget* { return new ClaudeTokensPage(store, clock); });
+    registry.pages().add(RouteKind::ClaudeTokens,
+                         [&store, clock](const QString&) -> QWidget* { return new ClaudeTokensPage(store, clock); });
 }
 
 // This Computer: the agents' usage rows; the badge reads what the features know of the machine
@@ -72,7 +72,7 @@ MainListEntry machineEntry(WibbeltStore& store, const MainRegistry& registry)
     };
     entry.text = [&registry](const QDateTime&) {
         listBadges::MachineReadings readings;
-        registry.readMachine(readings);
+        registry.lists().readMachine(readings);
         return ListText{listBadges::machine(readings), std::nullopt};
     };
     return entry; // the readings' watches are the list's
@@ -85,19 +85,19 @@ void registerUsageViews(MainRegistry& registry, PageClock clock)
     WibbeltStore& store = registry.store();
     UsageStore& usage = store.attachOnce<UsageStore>(); // the feature's slice, once
     // The limit pipeline's notices, early warnings, week outlooks and alerts post on the desktop.
-    registry.addLaunchStep([&usage](NotificationCenter& notifications) {
+    registry.steps().addLaunch([&usage](NotificationCenter& notifications) {
         usage.installNotifications(notifications, [] { return dates::now(); });
         return std::shared_ptr<void>();
     });
-    registry.takeOverList(MainList::Sessions, sessionsEntry(registry));
+    registry.lists().takeOver(MainList::Sessions, sessionsEntry(registry));
     // The page shows what the features further down add for a session (the orchestrator's send).
-    registry.addPage(RouteKind::Session, [&store, &registry](const QString& id) -> QWidget* {
+    registry.pages().add(RouteKind::Session, [&store, &registry](const QString& id) -> QWidget* {
         return new SessionPage(store, id, nullptr, ReplyWatch::defaultInterval, [&registry](const QString& session) {
-            return registry.makeSections(CompositePage::Session, session);
+            return registry.sections().make(CompositePage::Session, session);
         });
     });
-    registry.addList(MainList::Mac, machineEntry(store, registry));
-    registry.addMachineReading(
+    registry.lists().add(MainList::Mac, machineEntry(store, registry));
+    registry.lists().addMachineReading(
         [&usage](listBadges::MachineReadings& readings) {
             readings.claudeLimits = usage.state().claudeLimits;
             readings.codexLimits = usage.state().codexLimits;
@@ -106,9 +106,9 @@ void registerUsageViews(MainRegistry& registry, PageClock clock)
     addUsagePages(registry, clock);
     // The agents' limits (forced) and Claude Code's token use, read anew at each showing of the
     // window.
-    registry.addRefreshStep(QStringLiteral("refreshClaudeLimitsAndTokens"),
-                            [&usage] { return usage.refreshClaudeLimitsAndTokens(); });
-    registry.addBridge(usageActions);
+    registry.steps().addRefresh(QStringLiteral("refreshClaudeLimitsAndTokens"),
+                                [&usage] { return usage.refreshClaudeLimitsAndTokens(); });
+    registry.bridge().add(usageActions);
 }
 
 } // namespace tavrin

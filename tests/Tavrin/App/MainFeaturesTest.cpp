@@ -89,14 +89,15 @@ private Q_SLOTS:
     {
         Assembled assembled;
         QList<MainList> placed(sidebarGroups::tiles().begin(), sidebarGroups::tiles().end());
-        for (const auto& [list, section] : assembled.registry->sidebarSections())
+        for (const auto& [list, section] : assembled.registry->lists().sidebarSections())
             placed << list;
         placed << MainList::Einstellungen;
         for (MainList list : mainLists::all())
             QVERIFY2(placed.count(list) == 1, qPrintable(mainLists::rawValue(list)));
 
         std::vector<QString> groups;
-        for (const SidebarGroup& group : sidebarGroups::visible(true, assembled.registry->sidebarSections(), true))
+        for (const SidebarGroup& group :
+             sidebarGroups::visible(true, assembled.registry->lists().sidebarSections(), true))
             groups.push_back(group.title);
         QCOMPARE(groups,
                  (std::vector<QString>{u"Today"_qs, u"Steering"_qs, u"PARA"_qs, u"Clean Up"_qs, u"Cloud"_qs, u"Mail"_qs,
@@ -111,18 +112,19 @@ private Q_SLOTS:
         for (MainList list :
              {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden, MainList::Alle,
               MainList::Prompts, MainList::ParaProjekte, MainList::Bereiche, MainList::Ressourcen, MainList::Archiv})
-            QVERIFY2(registry.list(list) && registry.list(list)->widget, qPrintable(mainLists::rawValue(list)));
-        QVERIFY(registry.hasPage(RouteKind::Prompt));
-        QVERIFY(registry.hasPage(RouteKind::Command));
-        QVERIFY(registry.hasPage(RouteKind::Area));
-        QVERIFY(registry.hasPage(RouteKind::Vocabulary));
+            QVERIFY2(registry.lists().entry(list) && registry.lists().entry(list)->widget,
+                     qPrintable(mainLists::rawValue(list)));
+        QVERIFY(registry.pages().has(RouteKind::Prompt));
+        QVERIFY(registry.pages().has(RouteKind::Command));
+        QVERIFY(registry.pages().has(RouteKind::Area));
+        QVERIFY(registry.pages().has(RouteKind::Vocabulary));
         // The Watched Folders pane's vault controls reach the callouts' vault.
-        const VaultWriteBack& vault = registry.vaultWriteBack();
+        const VaultWriteBack& vault = registry.ports().vaultWriteBack();
         QVERIFY(vault.refreshAndSync && vault.summary && vault.watch);
         QStringList rows;
         QStringList menu;
         QStringList pages;
-        for (const auto& [tool, entry] : registry.tools()) {
+        for (const auto& [tool, entry] : registry.tools().all()) {
             if (entry->sidebarRow)
                 rows << mainTools::rawValue(tool);
             if (entry->toolsMenu)
@@ -135,8 +137,8 @@ private Q_SLOTS:
         QCOMPARE(pages,
                  QStringList({u"chat"_qs, u"brain"_qs, u"karte"_qs, u"portfolio"_qs, u"resonanz"_qs, u"calibrate"_qs,
                               u"inbox"_qs, u"scan"_qs, u"web"_qs, u"hilfe"_qs, u"mirevo"_qs}));
-        QCOMPARE(registry.toolbarActions().size(), size_t(1));
-        QCOMPARE(registry.toolbarActions().front().title, u"End of Day"_qs);
+        QCOMPARE(registry.tools().toolbarActions().size(), size_t(1));
+        QCOMPARE(registry.tools().toolbarActions().front().title, u"End of Day"_qs);
     }
 
     // The project page gathers what the features add, each where it stands on screen: the
@@ -151,7 +153,7 @@ private Q_SLOTS:
         row.displayName = u"Harbor"_qs;
         row.path = QDir::home().filePath(u"dev/Harbor"_qs);
         assembled.store.setCachedFolders({row});
-        std::unique_ptr<QWidget> page(assembled.registry->makePage(RouteKind::Project, row.id.toString()));
+        std::unique_ptr<QWidget> page(assembled.registry->pages().make(RouteKind::Project, row.id.toString()));
         QVERIFY(qobject_cast<ProjectPage*>(page.get()));
         // The line of what happens around the project and the work line come first.
         QCOMPARE(pageParts(*page),
@@ -159,7 +161,7 @@ private Q_SLOTS:
                               u"AttachmentsSection"_qs, u"UnsavedSection"_qs, u"RunningSection"_qs,
                               u"CloudflareProjectLine"_qs, u"CostSection"_qs, u"PickUpSection"_qs, u"PageFold:"_qs,
                               u"PageFold:projectVault"_qs, u"PageFold:projectCallouts"_qs, u"PageFold:"_qs}));
-        QVERIFY(assembled.registry->makeSections(CompositePage::Project, QUuid::createUuid().toString()).empty());
+        QVERIFY(assembled.registry->sections().make(CompositePage::Project, QUuid::createUuid().toString()).empty());
     }
 
     // A due daily maintenance run starts the Cloudflare refresh, without a forced scan and
@@ -234,7 +236,7 @@ private Q_SLOTS:
         QMap<QString, QString> own;
         bridge.writeKeys(own, assembled.store, now);
         QMap<QString, QString> snapshot;
-        for (const auto& reader : assembled.registry->snapshotReaders())
+        for (const auto& reader : assembled.registry->bridge().snapshotReaders())
             reader(snapshot, now);
         for (auto key = own.cbegin(); key != own.cend(); ++key) {
             QVERIFY2(snapshot.contains(key.key()), qPrintable(key.key()));
@@ -252,7 +254,7 @@ private Q_SLOTS:
                                  u"dashboard"_qs, u"feedback"_qs,        u"goals"_qs,       u"inbox"_qs,
                                  u"mission"_qs,   u"resonanzCluster"_qs, u"resonanzen"_qs};
         QStringList registered;
-        for (const auto& [route, navigation] : assembled.registry->navigations())
+        for (const auto& [route, navigation] : assembled.registry->bridge().navigations())
             registered << route;
         QCOMPARE(registered, places);
         const QStringList advertised =
@@ -272,7 +274,7 @@ private Q_SLOTS:
         Assembled assembled;
         QTest::failOnWarning(QRegularExpression(u"No refresh step"_qs));
         MainWindowStore window(assembled.store);
-        assembled.registry->connectRefreshSteps(window);
+        assembled.registry->steps().connectRefresh(window);
     }
 };
 
@@ -286,7 +288,7 @@ private Q_SLOTS:
         Assembled assembled;
         QStringList titles;
         QStringList raw;
-        for (const SettingsSection& section : assembled.registry->settingsSections()) {
+        for (const SettingsSection& section : assembled.registry->settingsPanes().sections()) {
             titles << section.title;
             raw << section.raw;
         }
@@ -303,13 +305,13 @@ private Q_SLOTS:
         Assembled assembled;
         WibbeltStore& store = assembled.store;
         store.set(&StoreState::mainList, MainList::Einstellungen);
-        std::unique_ptr<QWidget> widget(assembled.registry->makeList(MainList::Einstellungen));
+        std::unique_ptr<QWidget> widget(assembled.registry->lists().makeWidget(MainList::Einstellungen));
         auto* list = qobject_cast<RowListView*>(widget.get());
         QVERIFY(list);
         QCOMPARE(settingsColumn(list->rows(), Qt::DisplayRole),
                  QStringList({"General", "Watched Folders", "AI Provider", "GitHub", "Notifications", "Rovivo Service",
                               "Tools", "Mail", "Phone", "TRMNL", "N3"}));
-        QCOMPARE(assembled.registry->rowCount(MainList::Einstellungen, QDateTime::currentDateTimeUtc()), 11);
+        QCOMPARE(assembled.registry->lists().rowCount(MainList::Einstellungen, QDateTime::currentDateTimeUtc()), 11);
         QCOMPARE(store.state().mainSelection, std::optional<QString>("settings:Allgemein"));
         QCOMPARE(settingsColumn(list->rows(), RowListModel::RouteRole).at(1),
                  QStringLiteral("settings:Überwachte Folder"));
@@ -366,7 +368,7 @@ private Q_SLOTS:
         QFETCH(QString, parameter);
         QFETCH(QString, pane);
         Assembled assembled;
-        std::unique_ptr<QWidget> page(assembled.registry->makePage(RouteKind::Settings, parameter));
+        std::unique_ptr<QWidget> page(assembled.registry->pages().make(RouteKind::Settings, parameter));
         QCOMPARE(page ? QString::fromUtf8(page->metaObject()->className()) : QString(), pane);
     }
 };

@@ -38,7 +38,7 @@ private Q_SLOTS:
         // Steering's decisions come from its registration, as in the application; the Trash and
         // retiring from archiving's bridge.
         registerSteeringViews(m_bridge->registry);
-        m_bridge->registry.addBridge(lifecycleActions);
+        m_bridge->registry.bridge().add(lifecycleActions);
     }
     void cleanup() { m_bridge.reset(); }
 
@@ -154,9 +154,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, inTestBundle);
         MainRegistry registry(m_bridge->store);
-        registry.addAction(u"featureChange"_qs, BridgeAction::now(ActionClass::reads, [](const Parameters&) {
-                               return ActionResult::ok(u"changed"_qs);
-                           }));
+        registry.bridge().addAction(u"featureChange"_qs, BridgeAction::now(ActionClass::reads, [](const Parameters&) {
+                                        return ActionResult::ok(u"changed"_qs);
+                                    }));
         std::optional<test::InTestBundle> bundle;
         if (inTestBundle)
             bundle.emplace();
@@ -175,9 +175,10 @@ private Q_SLOTS:
     void aRegisteredActionRunsUnderItsGuard()
     {
         MainRegistry registry(m_bridge->store);
-        registry.addAction(u"featureChange"_qs, BridgeAction::now(ActionClass::changesData, [](const Parameters&) {
-                               return ActionResult::ok(u"changed"_qs);
-                           }));
+        registry.bridge().addAction(u"featureChange"_qs,
+                                    BridgeAction::now(ActionClass::changesData, [](const Parameters&) {
+                                        return ActionResult::ok(u"changed"_qs);
+                                    }));
         WibbeltActionProvider actions(m_bridge->store, &registry);
         QCOMPARE(actions.actionClasses().value(u"featureChange"_qs), ActionClass::changesData);
         QCOMPARE(actions.actionClasses().value(u"reloadCaches"_qs, ActionClass::destructive), ActionClass::reads);

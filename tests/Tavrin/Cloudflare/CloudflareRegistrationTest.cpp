@@ -18,14 +18,14 @@ namespace {
 QMap<QString, QString> keys(const MainRegistry& registry)
 {
     QMap<QString, QString> snapshot;
-    for (const auto& reader : registry.snapshotReaders())
+    for (const auto& reader : registry.bridge().snapshotReaders())
         reader(snapshot, QDateTime::currentDateTimeUtc());
     return snapshot;
 }
 
 ActionResult runAction(CloudflareRig& rig, const MainRegistry& registry, const QString& name)
 {
-    const auto& action = registry.actions().at(name);
+    const auto& action = registry.bridge().actions().at(name);
     return rig.await(action.run({}));
 }
 
@@ -47,7 +47,7 @@ private Q_SLOTS:
         QCOMPARE(keys(registry).value(QStringLiteral("cloudflare.source")), "-");
         QCOMPARE(keys(registry).value(QStringLiteral("cloudflare.zones")), "0");
 
-        registry.runStartSteps();
+        registry.steps().runStart();
         QVERIFY(cloudflare->snapshot());
         const QMap<QString, QString> read = keys(registry);
         QCOMPARE(read.value(QStringLiteral("cloudflare.zones")), "2");
@@ -59,10 +59,10 @@ private Q_SLOTS:
         QVERIFY(!titles.isEmpty());
         QCOMPARE(read.value(QStringLiteral("cloudflare.findings")), titles.join(QStringLiteral(" | ")));
 
-        QVERIFY(registry.hasPage(RouteKind::CloudflareZone));
-        QVERIFY(registry.hasPage(RouteKind::CloudflareWorker));
-        QCOMPARE(registry.actions().at(QStringLiteral("cloudflareScan")).actionClass, ActionClass::reads);
-        const ListText text = registry.text(MainList::Cloudflare, QDateTime::currentDateTimeUtc());
+        QVERIFY(registry.pages().has(RouteKind::CloudflareZone));
+        QVERIFY(registry.pages().has(RouteKind::CloudflareWorker));
+        QCOMPARE(registry.bridge().actions().at(QStringLiteral("cloudflareScan")).actionClass, ActionClass::reads);
+        const ListText text = registry.lists().text(MainList::Cloudflare, QDateTime::currentDateTimeUtc());
         QVERIFY(text.badge);
         QCOMPARE(text.badge->text, QString::number(cloudflare->findings().size()));
     }

@@ -29,7 +29,7 @@ namespace {
 QString cloudKey(const MainRegistry& registry)
 {
     QMap<QString, QString> snapshot;
-    for (const auto& reader : registry.snapshotReaders())
+    for (const auto& reader : registry.bridge().snapshotReaders())
         reader(snapshot, QDateTime::currentDateTimeUtc());
     return snapshot.value(QStringLiteral("zuruf.cloud"));
 }
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(cloudKey(registry), QStringLiteral("an"));
         // The callouts' keys, read after the exchange's, leave its state standing.
         QMap<QString, QString> snapshot;
-        for (const auto& reader : registry.snapshotReaders())
+        for (const auto& reader : registry.bridge().snapshotReaders())
             reader(snapshot, QDateTime::currentDateTimeUtc());
         CalloutBridgeActions::writeKeys(snapshot, fixture.store());
         QCOMPARE(snapshot.value(QStringLiteral("zuruf.cloud")), QStringLiteral("an"));
@@ -145,7 +145,7 @@ private Q_SLOTS:
             });
         };
         QVERIFY(!hasOrders());
-        std::vector<QWidget*> sections = registry.makeSections(CompositePage::RemoteOrders, {});
+        std::vector<QWidget*> sections = registry.sections().make(CompositePage::RemoteOrders, {});
         QCOMPARE(sections.size(), std::size_t(1));
         std::unique_ptr<QWidget> list(sections.front());
         QVERIFY(list->findChildren<RemoteOrderRow*>().isEmpty());
@@ -177,7 +177,7 @@ private Q_SLOTS:
         PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
         fixture.await(phone->startWithAccount());
         QTRY_VERIFY(phone->passes() >= 1);
-        std::unique_ptr<QWidget> pane(registry.makeSettingsPane(QStringLiteral("Phone")));
+        std::unique_ptr<QWidget> pane(registry.settingsPanes().make(QStringLiteral("Phone")));
         QVERIFY(pane);
         const auto fields = pane->findChildren<QLineEdit*>();
         QCOMPARE(fields.size(), 3);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
         registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
-        std::unique_ptr<QWidget> pane(registry.makeSettingsPane(QStringLiteral("Phone")));
+        std::unique_ptr<QWidget> pane(registry.settingsPanes().make(QStringLiteral("Phone")));
         QVERIFY(pane);
         const auto fields = pane->findChildren<QLineEdit*>();
         QCOMPARE(fields.size(), 3);

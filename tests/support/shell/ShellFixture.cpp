@@ -20,13 +20,14 @@ ShellFixture::ShellFixture(Features features)
     };
     for (RouteKind kind : {RouteKind::Mac, RouteKind::Advice, RouteKind::CloudflareZone, RouteKind::Project,
                            RouteKind::Calendar, RouteKind::Table, RouteKind::Settings})
-        m_registry->addPage(kind, [testPage, kind](const QString& parameter) { return testPage(kind, parameter); });
-    m_registry->addTool(MainTool::Scan, {.page = [testPage] { return testPage(RouteKind::Tool, u"scan"_qs); }});
+        m_registry->pages().add(kind, [testPage, kind](const QString& parameter) { return testPage(kind, parameter); });
+    m_registry->tools().add(MainTool::Scan, {.page = [testPage] { return testPage(RouteKind::Tool, u"scan"_qs); }});
     // The tools whose features register them, as their entries stand in the sidebar and the menu.
-    m_registry->addTool(MainTool::Chat, {.symbol = u"bubble.left.and.bubble.right"_qs, .sidebarRow = true});
-    m_registry->addTool(MainTool::Brain,
-                        {.symbol = u"point.3.connected.trianglepath.dotted"_qs, .sidebarRow = true, .toolsMenu = true});
-    m_registry->addTool(MainTool::Portfolio, {.symbol = u"lightbulb"_qs, .toolsMenu = true});
+    m_registry->tools().add(MainTool::Chat, {.symbol = u"bubble.left.and.bubble.right"_qs, .sidebarRow = true});
+    m_registry->tools().add(
+        MainTool::Brain,
+        {.symbol = u"point.3.connected.trianglepath.dotted"_qs, .sidebarRow = true, .toolsMenu = true});
+    m_registry->tools().add(MainTool::Portfolio, {.symbol = u"lightbulb"_qs, .toolsMenu = true});
     if (features == Features::StandIns)
         addStandIns();
     setWatchFolder(true);
@@ -43,25 +44,25 @@ void ShellFixture::addStandIns()
 {
     using enum MainList;
     for (MainList list : {Park, Stopp, Unentschieden, Alle})
-        m_registry->addList(list, {.section = SidebarSection::Steering});
+        m_registry->lists().add(list, {.section = SidebarSection::Steering});
     for (MainList list : {Arbeit, Sessions, Feierabend, Bericht, Todos})
-        m_registry->addList(list, {.section = SidebarSection::Today});
+        m_registry->lists().add(list, {.section = SidebarSection::Today});
     for (MainList list : {Abraeumen, OhneGit})
-        m_registry->addList(list, {.section = SidebarSection::CleanUp});
-    m_registry->addList(Cloudflare, {.section = SidebarSection::Cloud});
-    m_registry->addList(Mail, {.section = SidebarSection::Mail});
-    m_registry->addList(Prompts, {.section = SidebarSection::Tools});
-    m_registry->addList(Eingang, {.section = SidebarSection::Para});
+        m_registry->lists().add(list, {.section = SidebarSection::CleanUp});
+    m_registry->lists().add(Cloudflare, {.section = SidebarSection::Cloud});
+    m_registry->lists().add(Mail, {.section = SidebarSection::Mail});
+    m_registry->lists().add(Prompts, {.section = SidebarSection::Tools});
+    m_registry->lists().add(Eingang, {.section = SidebarSection::Para});
     for (MainList list : {ParaProjekte, Bereiche, Ressourcen, Archiv})
-        m_registry->addList(list, {.section = SidebarSection::Para});
-    m_registry->addTool(MainTool::Karte, {.symbol = u"map"_qs, .sidebarRow = true});
+        m_registry->lists().add(list, {.section = SidebarSection::Para});
+    m_registry->tools().add(MainTool::Karte, {.symbol = u"map"_qs, .sidebarRow = true});
     MainListEntry weiter{.section = SidebarSection::Steering};
     weiter.widget = [] {
         auto* widget = new QLabel(QStringLiteral("Rows of weiter"));
         widget->setObjectName(u"weiter"_qs);
         return widget;
     };
-    m_registry->addList(Weiter, std::move(weiter));
+    m_registry->lists().add(Weiter, std::move(weiter));
 }
 
 void ShellFixture::addProject(const QUuid& id, const QString& name, std::optional<WibbeltData> record)

@@ -81,8 +81,8 @@ void registerKeypadViews(MainRegistry& registry, TrmnlService& display)
                        [&display] { display.send(); }});
     // The keys follow the portfolio as it changes, not only every ten seconds.
     ProjectReadModel::watchSteering(store, &service, [&service] { service.render(); });
-    registry.addSettingsPane(keypadSettingsSection(), [&service] { return new N3SettingsPane(service); });
-    registry.addLaunchStep([&service](NotificationCenter&) -> std::shared_ptr<void> {
+    registry.settingsPanes().add(keypadSettingsSection(), [&service] { return new N3SettingsPane(service); });
+    registry.steps().addLaunch([&service](NotificationCenter&) -> std::shared_ptr<void> {
         service.start();
         return nullptr;
     });

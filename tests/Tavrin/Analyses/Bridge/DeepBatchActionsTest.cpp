@@ -47,7 +47,7 @@ private Q_SLOTS:
         DecisionLedgerStore ledger(QDir::home().filePath(QStringLiteral("decisions.json")));
         WibbeltStore store(ledger);
         MainRegistry registry(store);
-        registry.addBridge(analysisActions);
+        registry.bridge().add(analysisActions);
         WibbeltActionProvider actions(store, &registry);
         std::vector<FolderCache> folders;
         for (const QString& name : cached)

@@ -20,10 +20,10 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
         registerBetaViews(registry);
-        QVERIFY(registry.navigations().contains(u"feedback"_qs));
-        QVERIFY(registry.navigations().contains(u"inbox"_qs));
+        QVERIFY(registry.bridge().navigations().contains(u"feedback"_qs));
+        QVERIFY(registry.bridge().navigations().contains(u"inbox"_qs));
         QMap<QString, QString> snapshot;
-        for (const auto& reader : registry.snapshotReaders())
+        for (const auto& reader : registry.bridge().snapshotReaders())
             reader(snapshot, QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC));
         QCOMPARE(snapshot.value(u"beta.feedback"_qs), u"closed"_qs);
         QCOMPARE(snapshot.value(u"beta.feedback.status"_qs), u"-"_qs);

@@ -25,7 +25,7 @@ private Q_SLOTS:
         QVERIFY(slice);
 
         QMap<QString, ActionClass> classes;
-        for (const auto& [name, action] : registry.actions())
+        for (const auto& [name, action] : registry.bridge().actions())
             classes.insert(name, action.actionClass);
         QCOMPARE(classes,
                  (QMap<QString, ActionClass>{{u"devSpaceScan"_qs, ActionClass::reads},
@@ -33,7 +33,7 @@ private Q_SLOTS:
                                              {u"offersSeed"_qs, ActionClass::changesData}}));
 
         QMap<QString, QString> snapshot;
-        for (const auto& reader : registry.snapshotReaders())
+        for (const auto& reader : registry.bridge().snapshotReaders())
             reader(snapshot, QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot,
                  (QMap<QString, QString>{{u"devspace.cache"_qs, u"total=0 offered=0"_qs},
@@ -72,7 +72,7 @@ private Q_SLOTS:
                         "Ollama\t1\tmodelle\t5\t\tx\tX\t\n"
                         "ollama\t1\tmodelle\t5\t\tx\tX\n"
                         "ollama\t1\tmodelle\t5\t\tx\tX\t\textra\n");
-        const BridgeAction& seed = registry.actions().at(u"offersSeed"_qs);
+        const BridgeAction& seed = registry.bridge().actions().at(u"offersSeed"_qs);
         QCOMPARE(QCoro::waitFor(seed.run({{u"file"_qs, file}})).message, u"2 rows"_qs);
         const std::vector<DiskOffer>& offers = fixture.store().slice<DevSpaceStore>().diskOffers();
         QCOMPARE(offers[0].id(), u"worktree:/w/a"_qs);
@@ -101,7 +101,7 @@ private Q_SLOTS:
         const DiskOffer model = DiskOffer::made(DiskOffer::Kind::hfModel, u"/m"_qs, u"m"_qs, {}, 5,
                                                 DevSpace::Tier::wahrscheinlich, u"modelle"_qs);
         slice.setDiskOffers({blocked, free, model});
-        const BridgeAction& action = registry.actions().at(u"offersFree"_qs);
+        const BridgeAction& action = registry.bridge().actions().at(u"offersFree"_qs);
         const ActionResult byKind = QCoro::waitFor(action.run({{u"kinds"_qs, u"nodeVersion"_qs}}));
         QCOMPARE(byKind.message, u"1 queued"_qs);
         const ActionResult byId = QCoro::waitFor(action.run({{u"ids"_qs, u"hfModel:/m, nodeVersion:/n/v1"_qs}}));

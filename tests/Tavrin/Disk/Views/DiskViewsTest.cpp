@@ -144,30 +144,30 @@ private Q_SLOTS:
         QVERIFY(fixture.store().findSlice<DiskStore>());
         for (const RouteKind kind : {RouteKind::DiskArea, RouteKind::Volume, RouteKind::Advice, RouteKind::FreeQueue,
                                      RouteKind::Tier, RouteKind::DevSpace, RouteKind::LeftoversAll})
-            QVERIFY(registry.hasPage(kind));
-        QVERIFY(!registry.makePage(RouteKind::Tier, "sometimes"));
-        std::unique_ptr<QWidget> tier(registry.makePage(RouteKind::Tier, "wahrscheinlich"));
+            QVERIFY(registry.pages().has(kind));
+        QVERIFY(!registry.pages().make(RouteKind::Tier, "sometimes"));
+        std::unique_ptr<QWidget> tier(registry.pages().make(RouteKind::Tier, "wahrscheinlich"));
         QVERIFY(labelsOf(*tier).contains("Probably Unneeded"));
         QVERIFY(labelsOf(*tier).contains("0 B in 0 items"));
-        std::unique_ptr<QWidget> caches(registry.makePage(RouteKind::DevSpace, "cache"));
+        std::unique_ptr<QWidget> caches(registry.pages().make(RouteKind::DevSpace, "cache"));
         QVERIFY(labelsOf(*caches).contains("Package Caches"));
         QVERIFY(labelsOf(*caches).contains("Not measured yet."));
-        std::unique_ptr<QWidget> leftovers(registry.makePage(RouteKind::LeftoversAll, QString()));
+        std::unique_ptr<QWidget> leftovers(registry.pages().make(RouteKind::LeftoversAll, QString()));
         QVERIFY(labelsOf(*leftovers).contains("0 B in 0 projects"));
         QVERIFY(labelsOf(*leftovers).contains("No build leftovers found in dormant projects."));
-        QVERIFY(!registry.makePage(RouteKind::DiskArea, "nowhere"));
-        std::unique_ptr<QWidget> page(registry.makePage(RouteKind::DiskArea, "sonstiges"));
+        QVERIFY(!registry.pages().make(RouteKind::DiskArea, "nowhere"));
+        std::unique_ptr<QWidget> page(registry.pages().make(RouteKind::DiskArea, "sonstiges"));
         QVERIFY(dynamic_cast<DiskAreaPage*>(page.get()));
         const std::map<QString, ActionClass> classes{
             {"diskMapScan", ActionClass::reads},       {"adviceRefresh", ActionClass::reads},
             {"diskCheck", ActionClass::reads},         {"diskTrashFolder", ActionClass::destructive},
             {"diskPutBack", ActionClass::changesData}, {"diskVolumeFixture", ActionClass::changesData}};
         for (const auto& [name, actionClass] : classes) {
-            QVERIFY2(registry.actions().count(name), qPrintable(name));
-            QCOMPARE(registry.actions().at(name).actionClass, actionClass);
+            QVERIFY2(registry.bridge().actions().count(name), qPrintable(name));
+            QCOMPARE(registry.bridge().actions().at(name).actionClass, actionClass);
         }
         QMap<QString, QString> snapshot;
-        for (const auto& reader : registry.snapshotReaders())
+        for (const auto& reader : registry.bridge().snapshotReaders())
             reader(snapshot, QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value("diskmap.areas"), QString("-"));
         QCOMPARE(snapshot.value("disk.level"), QString("-"));
@@ -194,11 +194,11 @@ private Q_SLOTS:
         int earlier = 0;
         MainListEntry mac;
         mac.shown = [&earlier] { ++earlier; };
-        registry.takeOverList(MainList::Mac, mac);
+        registry.lists().takeOver(MainList::Mac, mac);
         registerDiskViews(registry);
         const DevSpaceStore& devSpace = fixture.store().slice<DevSpaceStore>();
         QVERIFY(!devSpace.offersScannedAt());
-        const MainListEntry* shown = registry.list(MainList::Mac);
+        const MainListEntry* shown = registry.lists().entry(MainList::Mac);
         QVERIFY(shown && shown->shown);
         shown->shown();
         QCOMPARE(earlier, 1);
@@ -212,7 +212,7 @@ private Q_SLOTS:
         registerDiskViews(registry);
         DiskStore& disk = fixture.store().slice<DiskStore>();
         listBadges::MachineReadings calm;
-        registry.readMachine(calm);
+        registry.lists().readMachine(calm);
         QVERIFY(!calm.worstDisk); // nothing measured yet
         QCOMPARE(calm.memoryPressure, MacLevel::Ok);
         disk.volumeWatch().setVolumeSource([](const QStringList&) {
@@ -221,7 +221,7 @@ private Q_SLOTS:
         });
         fixture.await(disk.volumeWatch().check(true));
         listBadges::MachineReadings tight;
-        registry.readMachine(tight);
+        registry.lists().readMachine(tight);
         QCOMPARE(tight.worstDisk, std::optional(MacLevel::Knapp));
         QCOMPARE(listBadges::machine(tight).text, QString("low"));
     }
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(rows[0].trailing, QString("critical"));
         QCOMPARE(rows[0].subtitle, QString("5 GB free of 1 TB"));
         QCOMPARE(rows[0].route, QString("vol:Data"));
-        const auto sections = registry.makeSections(CompositePage::ThisComputer, QString());
+        const auto sections = registry.sections().make(CompositePage::ThisComputer, QString());
         QCOMPARE(sections.size(), std::size_t(1));
         QVERIFY(dynamic_cast<StorageSection*>(sections.front()));
         qDeleteAll(sections);
@@ -768,7 +768,7 @@ private Q_SLOTS:
         DiskStore& disk = fixture.store().slice<DiskStore>();
         diskMapCache::save(mapOf({}), false);
         fixture.await(disk.loadCachedMaps());
-        std::unique_ptr<QWidget> page(registry.makePage(RouteKind::DiskArea, "projekte"));
+        std::unique_ptr<QWidget> page(registry.pages().make(RouteKind::DiskArea, "projekte"));
         const QString plain = "9 KB · " + diskText::areaLine(DiskArea::projekte, true);
         QVERIFY2(labelsOf(*page).contains(plain), qPrintable(labelsOf(*page).join('|')));
         disk.devSpace().setDiskOffers(areaOffers());

@@ -73,7 +73,7 @@ private Q_SLOTS:
     {
         DoormanShell shell;
         MainWindowStore& window = shell.fixture.store().attach<MainWindowStore>();
-        shell.fixture.registry().connectRefreshSteps(window);
+        shell.fixture.registry().steps().connectRefresh(window);
         MainWindow::show(MainList::Laeuft);
         ShellTexts& texts = MainWindow::window()->texts();
         QCOMPARE(texts.hint(MainList::Laeuft), std::nullopt);

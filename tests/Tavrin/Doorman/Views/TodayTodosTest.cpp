@@ -38,7 +38,7 @@ private Q_SLOTS:
         test::TodoViewsFixture fixture;
         MainRegistry registry(fixture.store());
         registerDoormanViews(registry);
-        const MainListEntry* today = registry.list(MainList::Heute);
+        const MainListEntry* today = registry.lists().entry(MainList::Heute);
         QVERIFY(today && today->rowCount);
         int rereads = 0;
         QObject context;
@@ -55,10 +55,10 @@ private Q_SLOTS:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("registered twice")));
         MainRegistry registry(fixture.store());
         registerTodoViews(registry);
-        const MainListEntry* entry = registry.list(MainList::Todos);
+        const MainListEntry* entry = registry.lists().entry(MainList::Todos);
         QVERIFY(entry->widget);
         QCOMPARE(entry->section, std::optional(SidebarSection::Today));
-        QVERIFY(registry.hasPage(RouteKind::Todo));
+        QVERIFY(registry.pages().has(RouteKind::Todo));
         fixture.add(QStringLiteral("Now"), "2026-12-09 18:00");
         QCOMPARE(entry->text(fixture.now).badge, std::optional(SidebarHint{QStringLiteral("1"), false}));
         std::vector<HeaderAction> actions = entry->headerActions();

@@ -91,7 +91,7 @@ private Q_SLOTS:
         fixture.add(QStringLiteral("Launch"), "2026-12-10 00:00");
         MainRegistry registry(fixture.store());
         registerGoalViews(registry);
-        const MainListEntry* entry = registry.list(MainList::Ziele);
+        const MainListEntry* entry = registry.lists().entry(MainList::Ziele);
         QObject context;
         int reads = 0;
         entry->watch.connect(fixture.store(), &context, [&reads] { ++reads; });

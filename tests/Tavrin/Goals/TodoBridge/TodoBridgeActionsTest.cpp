@@ -31,7 +31,7 @@ private Q_SLOTS:
         QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).removeRecursively();
         m_bridge = std::make_unique<test::BridgeStore>();
         m_bridge->store.attach<TodoStore>();
-        m_bridge->registry.addBridge(todoBridgeActions);
+        m_bridge->registry.bridge().add(todoBridgeActions);
     }
     void cleanup()
     {

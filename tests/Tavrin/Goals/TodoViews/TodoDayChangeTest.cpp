@@ -78,16 +78,20 @@ private Q_SLOTS:
         registerDoormanViews(registry);
         BadgeReads todos;
         BadgeReads today;
-        registry.list(MainList::Todos)->watch.connect(fixture.store(), &todos.context, [&todos] { ++todos.count; });
-        registry.list(MainList::Heute)->watch.connect(fixture.store(), &today.context, [&today] { ++today.count; });
-        QCOMPARE(registry.list(MainList::Todos)->text(fixture.now).badge,
+        registry.lists().entry(MainList::Todos)->watch.connect(fixture.store(), &todos.context, [&todos] {
+            ++todos.count;
+        });
+        registry.lists().entry(MainList::Heute)->watch.connect(fixture.store(), &today.context, [&today] {
+            ++today.count;
+        });
+        QCOMPARE(registry.lists().entry(MainList::Todos)->text(fixture.now).badge,
                  std::optional(SidebarHint{QStringLiteral("1"), false}));
         fixture.turnTo("2026-12-09 23:59");
         QCOMPARE(todos.count, 0);
         fixture.turnTo("2026-12-10 00:01");
         QCOMPARE(todos.count, 1);
         QCOMPARE(today.count, 1);
-        QCOMPARE(registry.list(MainList::Todos)->text(fixture.now).badge,
+        QCOMPARE(registry.lists().entry(MainList::Todos)->text(fixture.now).badge,
                  std::optional(SidebarHint{QStringLiteral("1"), true}));
     }
 };

@@ -21,30 +21,30 @@ private Q_SLOTS:
         MainRegistry registry(fixture.store());
         registerHelpViews(registry);
 
-        const auto tools = registry.tools();
+        const auto tools = registry.tools().all();
         const auto help = std::find_if(tools.begin(), tools.end(),
                                        [](const auto& t) { return t.first == MainTool::Hilfe; });
         QVERIFY(help != tools.end() && help->second->page);
         std::unique_ptr<QWidget> page(help->second->page());
         QVERIFY(qobject_cast<PelorHelpPage*>(page.get()));
 
-        QCOMPARE(registry.actions().size(), size_t(1));
-        const BridgeAction& search = registry.actions().at(u"pelorSearch"_qs);
+        QCOMPARE(registry.bridge().actions().size(), size_t(1));
+        const BridgeAction& search = registry.bridge().actions().at(u"pelorSearch"_qs);
         QCOMPARE(search.actionClass, ActionClass::reads);
         const ActionResult found = QCoro::waitFor(search.run({{u"q"_qs, u"still running"_qs}}));
         QVERIFY(found.success);
         QCOMPARE(found.message.section(u',', 0, 0), u"laeuft-noch"_qs);
 
-        QCOMPARE(registry.mainRouteSteps().size(), size_t(1));
-        registry.mainRouteSteps().front()({{u"pelor"_qs, u"logbuch"_qs}, {u"q"_qs, u"mail"_qs}});
+        QCOMPARE(registry.bridge().mainRouteSteps().size(), size_t(1));
+        registry.bridge().mainRouteSteps().front()({{u"pelor"_qs, u"logbuch"_qs}, {u"q"_qs, u"mail"_qs}});
         QCOMPARE(PelorHost::shared().startTab(), PelorHelpTab::logbuch);
         QCOMPARE(PelorHost::shared().startQuery(), u"mail"_qs);
-        registry.mainRouteSteps().front()({});
+        registry.bridge().mainRouteSteps().front()({});
         QCOMPARE(PelorHost::shared().startTab(), PelorHelpTab::kompass);
         QCOMPARE(PelorHost::shared().startQuery(), QString());
 
         QMap<QString, QString> snapshot;
-        for (const auto& reader : registry.snapshotReaders())
+        for (const auto& reader : registry.bridge().snapshotReaders())
             reader(snapshot, QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"pelor.features"_qs), u"47"_qs);
         QVERIFY(snapshot.contains(u"pelor.discovered"_qs));

@@ -40,7 +40,7 @@ private Q_SLOTS:
         m_bridge->store.attach<TrashStore>();
         // Steering's decisions come from its registration, as in the application.
         registerSteeringViews(m_bridge->registry);
-        m_bridge->registry.addBridge(lifecycleActions);
+        m_bridge->registry.bridge().add(lifecycleActions);
     }
     void cleanup() { m_bridge.reset(); }
 

@@ -56,7 +56,7 @@ private Q_SLOTS:
             throw mail::ImapError::closed();
         };
         m_bridge->store.attach<MailStore>(std::move(setup));
-        m_bridge->registry.addBridge(mailBridgeActions);
+        m_bridge->registry.bridge().add(mailBridgeActions);
     }
     void cleanup()
     {

@@ -294,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(proposalRowsIn(rows->rows().rows()), 0);
         QVERIFY(!texts().contains(u"Look Into These…"_qs));
         QCOMPARE(ViewState::value(u"fold.mail.proposals"_qs), QJsonValue(false));
-        std::unique_ptr<QWidget> next(fixture.registry().makeList(list));
+        std::unique_ptr<QWidget> next(fixture.registry().lists().makeWidget(list));
         QVERIFY(rowsIn(next.get()) && rowsIn(next.get())->rows().texts().contains(proposalsHeading(false, count)));
 
         Q_EMIT rows->clicked(rows->rows().indexOfKey(u"section:mail.proposals"_qs));

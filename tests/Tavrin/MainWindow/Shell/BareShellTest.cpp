@@ -16,10 +16,10 @@ private Q_SLOTS:
         test::ShellFixture shell(test::ShellFixture::Features::None);
         const MainRegistry& registry = shell.registry();
         QStringList sections;
-        for (const SettingsSection& section : registry.settingsSections())
+        for (const SettingsSection& section : registry.settingsPanes().sections())
             sections << section.raw;
         QCOMPARE(sections, QStringList());
-        QVERIFY(!registry.makeSettingsPane(QStringLiteral("Mail")));
+        QVERIFY(!registry.settingsPanes().make(QStringLiteral("Mail")));
     }
 };
 

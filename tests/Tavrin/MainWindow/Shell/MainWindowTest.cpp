@@ -293,7 +293,8 @@ private Q_SLOTS:
         fixture.store().changeConfig([](WibbeltConfig& config) { test::switchMail(config, true); });
         QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
         fixture.store().changeConfig([](WibbeltConfig& config) { test::switchMail(config, false); });
-        fixture.registry().setMailShown([&fixture] { return test::mailSwitchedOn(fixture.store().state().config); });
+        fixture.registry().ports().setMailShown(
+            [&fixture] { return test::mailSwitchedOn(fixture.store().state().config); });
         QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
         QVERIFY(!sidebar.row(MainList::Mail));
         fixture.store().changeConfig([](WibbeltConfig& config) { test::switchMail(config, true); });
@@ -358,7 +359,7 @@ private Q_SLOTS:
         ShellFixture fixture;
         using ClaudeUsage::Window;
         std::optional<QString> free;
-        fixture.registry().addMachineReading(
+        fixture.registry().lists().addMachineReading(
             [&free](listBadges::MachineReadings& readings) {
                 readings.worstDiskFree = free;
                 readings.claudeLimits = ClaudeUsage::Limits{
@@ -383,8 +384,8 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         MainListEntry machine{.section = SidebarSection::Today};
         machine.text = [](const QDateTime&) { return ListText{SidebarHint{u"1"_qs, false}, std::nullopt}; };
-        fixture.registry().addList(MainList::Mac, std::move(machine));
-        fixture.registry().addMachineReading(
+        fixture.registry().lists().add(MainList::Mac, std::move(machine));
+        fixture.registry().lists().addMachineReading(
             [&store](listBadges::MachineReadings& readings) {
                 readings.worstDiskFree = QString::number(store.state().config.maxActiveProjects) + u" GB"_qs;
             },
@@ -415,7 +416,7 @@ private Q_SLOTS:
                     return widget;
                 };
             }
-            fixture.registry().addList(list, std::move(entry));
+            fixture.registry().lists().add(list, std::move(entry));
         }
         MainWindow::show(MainList::Heute);
         ListColumn& column = MainWindow::window()->listColumn();
@@ -457,7 +458,7 @@ private Q_SLOTS:
                  [] {}}};
         };
         entry.watch.store(StoreAspect::Config);
-        fixture.registry().addList(MainList::Arbeit, std::move(entry));
+        fixture.registry().lists().add(MainList::Arbeit, std::move(entry));
         store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 4; });
 
         MainWindow::show(MainList::Arbeit);
@@ -498,14 +499,14 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         MainRegistry& registry = fixture.registry();
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        QCOMPARE(registry.rowCount(MainList::Eingang, now), qsizetype(-1));
-        QCOMPARE(registry.text(MainList::Eingang, now), ListText());
+        QCOMPARE(registry.lists().rowCount(MainList::Eingang, now), qsizetype(-1));
+        QCOMPARE(registry.lists().text(MainList::Eingang, now), ListText());
         MainListEntry todos{.section = SidebarSection::Today};
         todos.headerActions = [&store] {
             return std::vector{
                 HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar))};
         };
-        registry.addList(MainList::Todos, std::move(todos));
+        registry.lists().add(MainList::Todos, std::move(todos));
 
         MainWindow::show(MainList::Todos);
         ListColumn& column = MainWindow::window()->listColumn();
@@ -520,13 +521,13 @@ private Q_SLOTS:
         ShellFixture fixture(ShellFixture::Features::None);
         WibbeltStore& store = fixture.store();
         MainRegistry& registry = fixture.registry();
-        registry.addToolbarAction(
+        registry.tools().addToolbarAction(
             {u"moon"_qs, u"Early"_qs, u"Tip"_qs, [&store] { store.reportStatus(lcStore(), u"early"_qs); }});
-        registry.addTool(MainTool::Calibrate, {.symbol = u"scalemass"_qs, .toolsMenu = true, .page = [] {
-                                                   auto* page = new QLabel(u"Calibrate"_qs);
-                                                   page->setObjectName(u"calibrate"_qs);
-                                                   return page;
-                                               }});
+        registry.tools().add(MainTool::Calibrate, {.symbol = u"scalemass"_qs, .toolsMenu = true, .page = [] {
+                                                       auto* page = new QLabel(u"Calibrate"_qs);
+                                                       page->setObjectName(u"calibrate"_qs);
+                                                       return page;
+                                                   }});
         MainWindow::show();
         const auto* bar = MainWindow::window()->findChild<QToolBar*>(u"mainToolbar"_qs);
         QVERIFY(bar);
@@ -596,7 +597,7 @@ private Q_SLOTS:
             return ListText{SidebarHint{QString::number(store.state().cachedFolders.size()), false}, std::nullopt};
         };
         entry.watch.store(StoreAspect::Projects).store(StoreAspect::Projects | StoreAspect::Config);
-        fixture.registry().addList(MainList::Alle, std::move(entry));
+        fixture.registry().lists().add(MainList::Alle, std::move(entry));
         fixture.addProject(project, u"alpha"_qs);
         fixture.addProject(QUuid::createUuid(), u"beta"_qs);
         MainWindow::show(MainList::Alle, projectRoute);
@@ -671,10 +672,10 @@ private Q_SLOTS:
                 list->addItem(u"Row %1"_qs.arg(i));
             return list;
         };
-        fixture.registry().addList(MainList::Park, std::move(park));
+        fixture.registry().lists().add(MainList::Park, std::move(park));
         MainListEntry weiter{.section = SidebarSection::Steering};
         weiter.widget = [] { return new QLabel(u"Rows"_qs); };
-        fixture.registry().addList(MainList::Weiter, std::move(weiter));
+        fixture.registry().lists().add(MainList::Weiter, std::move(weiter));
         MainWindow::show(MainList::Park);
         MainWindowView* window = MainWindow::window();
         window->resize(1440, 900);
@@ -768,7 +769,7 @@ private Q_SLOTS:
     {
         ShellFixture fixture;
         int opened = 0;
-        fixture.registry().addNavigation(u"feedback"_qs, [&opened](const QMap<QString, QString>&) {
+        fixture.registry().bridge().addNavigation(u"feedback"_qs, [&opened](const QMap<QString, QString>&) {
             ++opened;
             return NavigationResult{true, u"opened feedback window"_qs};
         });

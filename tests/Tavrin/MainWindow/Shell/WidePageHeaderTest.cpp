@@ -136,14 +136,14 @@ private Q_SLOTS:
         ShellFixture fixture;
         WibbeltStore& store = fixture.store();
         WebStandIn web;
-        fixture.registry().setWebPage(web.port(store));
+        fixture.registry().ports().setWebPage(web.port(store));
         int built = 0;
-        fixture.registry().addTool(MainTool::Web, {.page = [&web, &built] {
-                                       auto* page = new QLabel;
-                                       page->setObjectName(web.address ? web.address->toString() : u"none"_qs);
-                                       ++built;
-                                       return page;
-                                   }});
+        fixture.registry().tools().add(MainTool::Web, {.page = [&web, &built] {
+                                           auto* page = new QLabel;
+                                           page->setObjectName(web.address ? web.address->toString() : u"none"_qs);
+                                           ++built;
+                                           return page;
+                                       }});
         const QUrl first(u"https://example.org/a"_qs);
         MainWindow::showWebPage(first, u"Release notes"_qs);
         MainWindowView& window = *MainWindow::window();
@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         ShellFixture fixture;
         WebStandIn web;
-        fixture.registry().setWebPage(web.port(fixture.store()));
+        fixture.registry().ports().setWebPage(web.port(fixture.store()));
         MainWindow::showWebPage(QUrl(u"https://example.org/a"_qs), QString(400, QLatin1Char('w')));
         MainWindowView& window = *MainWindow::window();
         window.resize(window.minimumSize());

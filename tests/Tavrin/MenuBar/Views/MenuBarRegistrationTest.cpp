@@ -21,7 +21,7 @@ private Q_SLOTS:
         registerMenuBarViews(registry);
         const auto mood = [&registry] {
             QMap<QString, QString> snapshot;
-            for (const auto& reader : registry.snapshotReaders())
+            for (const auto& reader : registry.bridge().snapshotReaders())
                 reader(snapshot, QDateTime::currentDateTimeUtc());
             return snapshot;
         };

@@ -24,10 +24,10 @@ private Q_SLOTS:
         MainRegistry registry(fixture.store());
         registerOrchestratorViews(registry);
         QVERIFY(fixture.store().findSlice<OrchestratorStore>());
-        QVERIFY(registry.hasPage(RouteKind::Orchestrator));
+        QVERIFY(registry.pages().has(RouteKind::Orchestrator));
 
         QMap<QString, ActionClass> classes;
-        for (const auto& [name, action] : registry.actions())
+        for (const auto& [name, action] : registry.bridge().actions())
             classes.insert(name, action.actionClass);
         QCOMPARE(classes,
                  (QMap<QString, ActionClass>{{u"orchestratorAsk"_qs, ActionClass::reads},
@@ -35,7 +35,7 @@ private Q_SLOTS:
                                              {u"sessionSend"_qs, ActionClass::destructive}}));
 
         QMap<QString, QString> snapshot;
-        for (const auto& reader : registry.snapshotReaders())
+        for (const auto& reader : registry.bridge().snapshotReaders())
             reader(snapshot, QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot,
                  (QMap<QString, QString>{{u"orchestrator.failed"_qs, u"no"_qs},
@@ -50,7 +50,7 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
         registerOrchestratorViews(registry);
-        const BridgeAction& prepare = registry.actions().at(u"orchestratorPrepare"_qs);
+        const BridgeAction& prepare = registry.bridge().actions().at(u"orchestratorPrepare"_qs);
         const QString folder = Orchestrator::folder();
 
         const ActionResult made = QCoro::waitFor(prepare.run({}));

@@ -93,7 +93,7 @@ std::unique_ptr<SessionPage> sessionPage(ShellFixture& fixture, const QString& i
     MainRegistry& registry = fixture.registry();
     return std::make_unique<SessionPage>(
         fixture.store(), id, nullptr, watchInterval,
-        [&registry](const QString& session) { return registry.makeSections(CompositePage::Session, session); });
+        [&registry](const QString& session) { return registry.sections().make(CompositePage::Session, session); });
 }
 
 } // namespace

@@ -37,7 +37,7 @@ private Q_SLOTS:
     {
         m_bridge = std::make_unique<test::BridgeStore>();
         // The cost radar's actions and keys, as its feature registers them.
-        m_bridge->registry.addBridge(costActions);
+        m_bridge->registry.bridge().add(costActions);
         WibbeltData stopped;
         PortfolioDecision decision;
         decision.verdict = PortfolioDecision::Verdict::Stopp;

@@ -25,7 +25,7 @@ private Q_SLOTS:
     void init()
     {
         m_bridge = std::make_unique<test::BridgeStore>();
-        m_bridge->registry.addBridge(projectTableActions);
+        m_bridge->registry.bridge().add(projectTableActions);
     }
     void cleanup() { m_bridge.reset(); }
 

@@ -40,11 +40,11 @@ struct CostViewsRig {
         });
         registerCostViews(shell.registry());
     }
-    std::optional<SidebarHint> badge() { return shell.registry().text(MainList::Kosten, rowsNow()).badge; }
+    std::optional<SidebarHint> badge() { return shell.registry().lists().text(MainList::Kosten, rowsNow()).badge; }
     QStringList actions()
     {
         QStringList labels;
-        for (const HeaderAction& action : shell.registry().headerActions(MainList::Kosten))
+        for (const HeaderAction& action : shell.registry().lists().headerActions(MainList::Kosten))
             labels << action.label;
         return labels;
     }
@@ -119,19 +119,19 @@ private Q_SLOTS:
     {
         CostViewsRig rig;
         rig.rows.front().decision = decision(PortfolioDecision::Verdict::Weiter); // nothing retired
-        std::unique_ptr<QWidget> widget(rig.shell.registry().list(MainList::Kosten)->widget());
+        std::unique_ptr<QWidget> widget(rig.shell.registry().lists().entry(MainList::Kosten)->widget());
         auto* list = qobject_cast<KostenList*>(widget.get());
         QVERIFY(list);
         QVERIFY(list->waiting()); // not scanned yet
         QCOMPARE(list->rows().texts().size(), 1); // the note alone
         QSignalSpy scanned(rig.costs, &CostRadarStore::reportChanged);
-        rig.shell.registry().listShown(MainList::Kosten);
+        rig.shell.registry().lists().shown(MainList::Kosten);
         QVERIFY(scanned.wait());
         QCOMPARE(rig.scans, 1);
         QVERIFY(!list->waiting());
         QCOMPARE(list->rows().texts().value(0), QStringLiteral("No dormant project still holds cloud services."));
-        QCOMPARE(rig.shell.registry().rowCount(MainList::Kosten, rowsNow()), 0);
-        rig.shell.registry().listShown(MainList::Kosten); // within the hour: no second scan
+        QCOMPARE(rig.shell.registry().lists().rowCount(MainList::Kosten, rowsNow()), 0);
+        rig.shell.registry().lists().shown(MainList::Kosten); // within the hour: no second scan
         QTest::qWait(50);
         QCOMPARE(rig.scans, 1);
     }
@@ -141,7 +141,7 @@ private Q_SLOTS:
         CostViewsRig rig;
         QCOMPARE(rig.actions(), QStringList{QStringLiteral("Check Again")});
         QSignalSpy scanning(rig.costs, &CostRadarStore::scanningChanged);
-        rig.shell.registry().headerActions(MainList::Kosten).front().run();
+        rig.shell.registry().lists().headerActions(MainList::Kosten).front().run();
         QVERIFY(rig.costs->costScanning());
         QVERIFY(rig.actions().isEmpty());
         QVERIFY(scanning.wait());
@@ -155,7 +155,7 @@ private Q_SLOTS:
     {
         CostViewsRig rig;
         MainWindowStore& window = rig.shell.store().attach<MainWindowStore>(nullptr, std::chrono::milliseconds(0));
-        rig.shell.registry().connectRefreshSteps(window);
+        rig.shell.registry().steps().connectRefresh(window);
         QSignalSpy ended(&window, &MainWindowStore::refreshStepEnded);
         const auto waitForCosts = [&] {
             return QTest::qWaitFor([&] {

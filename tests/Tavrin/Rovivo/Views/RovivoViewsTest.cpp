@@ -86,7 +86,7 @@ private Q_SLOTS:
             config.maintenance.enabled = false;
             config.maintenance.portfolioSummary = u"fine"_qs;
         });
-        QCOMPARE(fixture.registry().rowCount(MainList::Bericht, QDateTime::currentDateTimeUtc()), qsizetype(2));
+        QCOMPARE(fixture.registry().lists().rowCount(MainList::Bericht, QDateTime::currentDateTimeUtc()), qsizetype(2));
     }
 };
 

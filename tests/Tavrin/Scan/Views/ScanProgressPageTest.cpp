@@ -231,7 +231,7 @@ private Q_SLOTS:
         StoreFixture stores;
         MainRegistry registry(stores.store());
         registerScanViews(registry);
-        std::unique_ptr<QWidget> scan(registry.makePage(RouteKind::Tool, "scan"));
+        std::unique_ptr<QWidget> scan(registry.pages().make(RouteKind::Tool, "scan"));
         QVERIFY(qobject_cast<ScanProgressPage*>(scan.get()));
     }
 };

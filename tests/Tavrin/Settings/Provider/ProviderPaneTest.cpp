@@ -108,7 +108,7 @@ private Q_SLOTS:
         StoreFixture stores;
         MainRegistry registry(stores.store());
         registerSettingsViews(registry);
-        std::unique_ptr<QWidget> page(registry.makePage(RouteKind::Settings, "KI-Provider"));
+        std::unique_ptr<QWidget> page(registry.pages().make(RouteKind::Settings, "KI-Provider"));
         QVERIFY(qobject_cast<ProviderPane*>(page.get()));
     }
 

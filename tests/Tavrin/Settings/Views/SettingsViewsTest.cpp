@@ -209,7 +209,7 @@ private Q_SLOTS:
         StoreFixture stores;
         MainRegistry registry(stores.store());
         registerSettingsViews(registry);
-        std::unique_ptr<QWidget> tools(registry.makePage(RouteKind::Settings, "Tools"));
+        std::unique_ptr<QWidget> tools(registry.pages().make(RouteKind::Settings, "Tools"));
         QVERIFY(qobject_cast<ToolsPane*>(tools.get()));
     }
 };

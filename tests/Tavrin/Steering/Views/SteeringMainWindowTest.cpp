@@ -182,11 +182,11 @@ private Q_SLOTS:
         QCOMPARE(column.subtitle(), u"What you want to go on with — at most 5."_qs);
 
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        QCOMPARE(shell.fixture.registry().rowCount(MainList::Alle, now), qsizetype(5));
+        QCOMPARE(shell.fixture.registry().lists().rowCount(MainList::Alle, now), qsizetype(5));
         store.set(&StoreState::mainSearch, u"blog"_qs);
         QCOMPARE(store.state().mainList, MainList::Alle); // the search shows all projects
         QTRY_COMPARE(column.subtitle(), u"Search: “blog” — in names, descriptions, READMEs and verdicts."_qs);
-        QCOMPARE(shell.fixture.registry().rowCount(MainList::Alle, now), qsizetype(1));
+        QCOMPARE(shell.fixture.registry().lists().rowCount(MainList::Alle, now), qsizetype(1));
         QCOMPARE(sidebar.row(MainList::Alle)->trailing(), u"5"_qs);
     }
 
@@ -270,7 +270,7 @@ private Q_SLOTS:
         SteeringShell shell;
         shell.steering.setActivityRoot(QDir::home().filePath(QStringLiteral("sessions")));
         MainWindowStore& window = shell.fixture.store().attach<MainWindowStore>();
-        shell.fixture.registry().connectRefreshSteps(window);
+        shell.fixture.registry().steps().connectRefresh(window);
         QVERIFY(!shell.steering.claudeActivityLoaded());
         window.refreshMainWindow();
         QTRY_VERIFY(shell.steering.claudeActivityLoaded());

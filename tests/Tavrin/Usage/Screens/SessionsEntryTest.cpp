@@ -34,7 +34,7 @@ private Q_SLOTS:
         registerDoormanViews(registry);
         if (!usageFirst)
             registerUsageViews(registry);
-        const MainListEntry* sessions = registry.list(MainList::Sessions);
+        const MainListEntry* sessions = registry.lists().entry(MainList::Sessions);
         QVERIFY(sessions);
         QCOMPARE(sessions->section, std::optional(SidebarSection::Today)); // the doorman's
         QVERIFY(sessions->text); // the doorman's badge and subtitle

@@ -49,7 +49,7 @@ private Q_SLOTS:
         WibbeltStore store(ledger);
         test::usageOf(store); // the sessions are the usage slice's
         MainRegistry registry(store);
-        registry.addBridge(usageActions);
+        registry.bridge().add(usageActions);
         WibbeltActionProvider actions(store, &registry);
 
         const ActionResult scanned = QCoro::waitFor(actions.execute(u"sessionsScan"_qs, {}));

@@ -133,14 +133,15 @@ private Q_SLOTS:
         registerUsageViews(fixture.registry());
         WibbeltStore& store = fixture.store();
         const MainRegistry& registry = fixture.registry();
-        QCOMPARE(registry.text(MainList::Mac, machineNow).badge, std::optional(SidebarHint{u"calm"_qs, false}));
+        QCOMPARE(registry.lists().text(MainList::Mac, machineNow).badge, std::optional(SidebarHint{u"calm"_qs, false}));
         store.slice<UsageStore>().set(&UsageState::claudeLimits,
                                       std::optional(ClaudeUsage::Limits{{machineReading(Window::fiveHour, 97)}}));
-        QCOMPARE(registry.text(MainList::Mac, machineNow).badge, std::optional(SidebarHint{u"Claude 97%"_qs, true}));
-        QCOMPARE(registry.rowCount(MainList::Mac, machineNow), qsizetype(2));
+        QCOMPARE(registry.lists().text(MainList::Mac, machineNow).badge,
+                 std::optional(SidebarHint{u"Claude 97%"_qs, true}));
+        QCOMPARE(registry.lists().rowCount(MainList::Mac, machineNow), qsizetype(2));
 
         store.set(&StoreState::mainList, MainList::Mac);
-        std::unique_ptr<QWidget> widget(registry.list(MainList::Mac)->widget());
+        std::unique_ptr<QWidget> widget(registry.lists().entry(MainList::Mac)->widget());
         auto* list = qobject_cast<MachineList*>(widget.get());
         QVERIFY(list);
         QCOMPARE(list->texts().value(0), u"Claude limit almost reached"_qs);

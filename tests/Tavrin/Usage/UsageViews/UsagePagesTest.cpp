@@ -145,7 +145,7 @@ private Q_SLOTS:
         test::usageOf(fixture.store()); // the slice the pages read
         registerUsageViews(fixture.registry(), StillClock().clock());
         const MainRoute parsed = MainRoute::parse(route);
-        std::unique_ptr<QWidget> built(fixture.registry().makePage(parsed.kind, parsed.parameter));
+        std::unique_ptr<QWidget> built(fixture.registry().pages().make(parsed.kind, parsed.parameter));
         QVERIFY(built);
         QCOMPARE(built->objectName(), page);
     }
@@ -157,7 +157,8 @@ private Q_SLOTS:
         UsageStore& usage = test::usageOf(fixture.store());
         registerUsageViews(fixture.registry(), StillClock().clock());
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        QCOMPARE(fixture.registry().text(MainList::Mac, now).badge, std::optional(SidebarHint{u"calm"_qs, false}));
+        QCOMPARE(fixture.registry().lists().text(MainList::Mac, now).badge,
+                 std::optional(SidebarHint{u"calm"_qs, false}));
         MainWindow::show(MainList::Heute);
         usage.set(&UsageState::claudeLimits, std::optional(ClaudeUsage::Limits{{{Window::fiveHour, 97, now, now}}}));
         QTRY_COMPARE(MainWindow::window()->texts().hint(MainList::Mac),

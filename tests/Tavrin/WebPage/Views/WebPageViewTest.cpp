@@ -306,17 +306,17 @@ private Q_SLOTS:
         WibbeltStore store(ledger);
         MainRegistry registry(store);
         registerWebPageViews(registry);
-        const std::unique_ptr<QWidget> empty(registry.makePage(RouteKind::Tool, u"web"_qs));
+        const std::unique_ptr<QWidget> empty(registry.pages().make(RouteKind::Tool, u"web"_qs));
         QVERIFY(empty);
         QVERIFY(!qobject_cast<WebPageView*>(empty.get()));
         QVERIFY(empty->children().isEmpty());
 
-        QVERIFY(!registry.webPage().address());
+        QVERIFY(!registry.ports().webPage().address());
 
-        registry.webPage().show(QUrl(u"https://example.org/a"_qs), u"Example"_qs);
+        registry.ports().webPage().show(QUrl(u"https://example.org/a"_qs), u"Example"_qs);
         QCOMPARE(store.state().mainSelection, std::optional(u"tool:web"_qs));
-        QCOMPARE(registry.webPage().address(), std::optional(QUrl(u"https://example.org/a"_qs)));
-        const std::unique_ptr<QWidget> made(registry.makePage(RouteKind::Tool, u"web"_qs));
+        QCOMPARE(registry.ports().webPage().address(), std::optional(QUrl(u"https://example.org/a"_qs)));
+        const std::unique_ptr<QWidget> made(registry.pages().make(RouteKind::Tool, u"web"_qs));
         auto* page = qobject_cast<WebPageView*>(made.get());
         QVERIFY(page);
         QCOMPARE(page->address(), QUrl(u"https://example.org/a"_qs));
@@ -325,11 +325,11 @@ private Q_SLOTS:
         // Without a heading the address is its own; a watch hears each change, once.
         QObject receiver;
         int heard = 0;
-        registry.webPage().watch(&receiver, [&heard] { ++heard; });
-        registry.webPage().show(QUrl(u"https://example.org/b"_qs), QString());
-        QCOMPARE(registry.webPage().title(), u"https://example.org/b"_qs);
+        registry.ports().webPage().watch(&receiver, [&heard] { ++heard; });
+        registry.ports().webPage().show(QUrl(u"https://example.org/b"_qs), QString());
+        QCOMPARE(registry.ports().webPage().title(), u"https://example.org/b"_qs);
         QCOMPARE(heard, 1);
-        registry.webPage().show(QUrl(u"https://example.org/b"_qs), QString());
+        registry.ports().webPage().show(QUrl(u"https://example.org/b"_qs), QString());
         QCOMPARE(heard, 1);
     }
 };
