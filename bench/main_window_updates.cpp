@@ -130,7 +130,7 @@ std::unique_ptr<WibbeltApp> startApplication(const QString& watchFolder, int pro
     QElapsedTimer waited;
     waited.start();
     while (!app->isStoreStarted()
-           || app->store().slice<SteeringStore>().steeringItems().size() != std::size_t(projects)) {
+           || app->store().slice<SteeringStore>().rows().steeringItems().size() != std::size_t(projects)) {
         if (waited.elapsed() > 600000)
             fail(QStringLiteral("the store never held %1 projects").arg(projects));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
@@ -160,7 +160,7 @@ std::vector<FolderCache> readRows(const WibbeltStore& store)
 QStringList peerRows(WibbeltStore& store)
 {
     QStringList rows;
-    for (const SteeringItem& item : store.slice<SteeringStore>().steeringItems())
+    for (const SteeringItem& item : store.slice<SteeringStore>().rows().steeringItems())
         rows << item.name + QLatin1Char('\n') + item.proposal.reasons.join(QStringLiteral(" · "));
     return rows;
 }
@@ -244,7 +244,7 @@ int measureSize(int projects)
         CALLGRIND_TOGGLE_COLLECT;
         decision += millisecondsOf([&] { store.cache().replaceRow(std::move(row)); });
         CALLGRIND_TOGGLE_COLLECT;
-        const auto& items = steering.steeringItems();
+        const auto& items = steering.rows().steeringItems();
         const auto shown = std::find_if(items.begin(), items.end(),
                                         [&](const SteeringItem& item) { return item.id == project.id; });
         if (shown == items.end() || !shown->decision || shown->decision->verdict != chosen.verdict)
@@ -258,8 +258,8 @@ int measureSize(int projects)
     double refresh = 1e9;
     for (int run = 0; run < refreshes; ++run)
         refresh = std::min(refresh, millisecondsOf([&] { store.setCachedFolders(rows); }));
-    if (steering.steeringItems().size() != std::size_t(projects))
-        fail(QStringLiteral("after the refresh the steering rows are %1").arg(steering.steeringItems().size()));
+    if (steering.rows().steeringItems().size() != std::size_t(projects))
+        fail(QStringLiteral("after the refresh the steering rows are %1").arg(steering.rows().steeringItems().size()));
 
     const PeerTimes peer = peerTimes(peerRows(store));
     std::printf("SIZE %d %.4f %.4f %.4f %.4f %.4f %.4f\n", projects, status, decision, refresh, peer.status,

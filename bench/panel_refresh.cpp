@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     });
     const QDateTime now = QDateTime::currentDateTimeUtc();
     PeerPanel peer;
-    const std::vector<SteeringItem>& items = store.slice<SteeringStore>().steeringItems();
+    const std::vector<SteeringItem>& items = store.slice<SteeringStore>().rows().steeringItems();
     if (items.size() != std::size_t(projects))
         bench::fail(QStringLiteral("the store holds %1 steering rows").arg(items.size()));
     const double peerFull = bench::timeBest(repeats, [&] { peer.draw(items, now); });

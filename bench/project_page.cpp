@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     DoormanStore& doorman = store.attach<DoormanStore>(DoormanPeers{});
     store.attach<LifecycleStore>();
     store.attach<AnalysisStore>();
-    const std::vector<SteeringItem>& items = steering.steeringItems();
+    const std::vector<SteeringItem>& items = steering.rows().steeringItems();
     if (items.size() != std::size_t(projects))
         bench::fail(QStringLiteral("the steering rows are %1").arg(items.size()));
     // The last project: every lookup of the page runs through the whole cache.

@@ -252,20 +252,20 @@ int main(int argc, char** argv)
     store.setCachedFolders(cache);
     SteeringStore& steering = store.attach<SteeringStore>();
     steering.setClock([] { return now; });
-    steering.setGitHubInventory(in.githubInventory);
-    steering.setResonances(in.resonanceClusters, in.resonanceMergeTargets);
-    steering.steeringItems();
+    steering.sources().setGitHubInventory(in.githubInventory);
+    steering.sources().setResonances(in.resonanceClusters, in.resonanceMergeTargets);
+    steering.rows().steeringItems();
     const std::vector<SteeringItem>* kept = nullptr;
     std::vector<SteeringItem> rebuiltRows;
     const double cached = bench::timeBest(repeats, [&] {
         for (int read = 0; read < reads; ++read)
-            kept = &steering.steeringItems();
+            kept = &steering.rows().steeringItems();
     });
     const double rebuilt = bench::timeBest(repeats, [&] {
         for (int read = 0; read < reads; ++read)
-            rebuiltRows = SteeringRows::build(store.state().cachedFolders, steering.inputs(), now);
+            rebuiltRows = SteeringRows::build(store.state().cachedFolders, steering.sources().inputs(), now);
     });
-    if (steering.steeringBuilds() != 1)
+    if (steering.rows().steeringBuilds() != 1)
         bench::fail(QStringLiteral("the cached reads rebuilt the rows"));
     if (!kept || !sameProposals(*kept, rebuiltRows))
         bench::fail(QStringLiteral("the kept rows differ from rebuilt ones"));

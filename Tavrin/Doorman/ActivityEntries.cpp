@@ -19,8 +19,8 @@ std::vector<ActivityFeed::Remote> remotes(const std::vector<GitHubRepo>& remoteO
 std::vector<ActivityFeed::Entry> ofStore(const WibbeltStore& store, qint64 days, const QDateTime& now)
 {
     std::vector<ActivityFeed::Local> local;
-    if (const SteeringReading* steering = ProjectReadModel::steering(store))
-        local = steering->activityLocals();
+    if (const ActivityReading* activity = ProjectReadModel::activity(store))
+        local = activity->activityLocals();
     std::vector<ActivityFeed::Remote> remote;
     if (const LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
         remote = remotes(lifecycle->remoteOnlyRepos());

@@ -41,8 +41,8 @@ DoormanPeers neighbourPeers(WibbeltStore& store)
         co_await choosing;
     };
     peers.claudeActivity = [&store] {
-        const SteeringReading* steering = ProjectReadModel::steering(store);
-        return steering ? steering->claudeActivity() : QHash<QString, QDateTime>{};
+        const ActivityReading* activity = ProjectReadModel::activity(store);
+        return activity ? activity->claudeActivity() : QHash<QString, QDateTime>{};
     };
     return peers;
 }

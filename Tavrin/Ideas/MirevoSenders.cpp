@@ -59,8 +59,8 @@ void MirevoSenders::open(const QUuid& project)
         // The record's own address wins, even an empty one; else the repository's, when public.
         if (!facts.landingUrl && steering) {
             static const std::vector<InventoryRepo> none;
-            const SteeringReading* rows = ProjectReadModel::steering(m_store);
-            facts.landingUrl = MirevoLink::fromInventory(*steering, rows ? rows->githubInventory() : none);
+            const ActivityReading* activity = ProjectReadModel::activity(m_store);
+            facts.landingUrl = MirevoLink::fromInventory(*steering, activity ? activity->githubInventory() : none);
         }
         sender = new MirevoSender(m_store, facts, m_peers(), this);
         m_senders.emplace(project, sender);

@@ -19,6 +19,12 @@ const SteeringReading* ProjectReadModel::steering(const WibbeltStore& store)
     return model ? model->m_steering : nullptr;
 }
 
+const ActivityReading* ProjectReadModel::activity(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_activity : nullptr;
+}
+
 const DisplayReading& ProjectReadModel::display(const WibbeltStore& store)
 {
     static const DisplayReading none;

@@ -4,6 +4,7 @@
 // filled by the feature that owns the data and read by the others through its narrow header,
 // so that a feature never reaches another's slice to read a few records.
 
+#include "Tavrin/ReadModel/ActivityReading.h"
 #include "Tavrin/ReadModel/AgentsAtWork.h"
 #include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/CostNoteSource.h"
@@ -43,6 +44,8 @@ public:
 
     // The steering rows; nullptr while no steering is attached.
     static const SteeringReading* steering(const WibbeltStore& store);
+    // The projects' activity beside the rows; nullptr while no steering is attached.
+    static const ActivityReading* activity(const WibbeltStore& store);
     // Where the other features ask the steering; nullptr while no steering is attached.
     static SteeringRequests* steeringRequests(const WibbeltStore& store);
     // The steering's clock where there are rows, else the store's.
@@ -104,6 +107,7 @@ public:
         m_steering = rows;
         m_steeringRequests = requests;
     }
+    void fillActivity(const ActivityReading* activity) { m_activity = activity; }
     // Set by the doorman's slice when it starts, cleared (nullptr) when it ends.
     void fillRunningWork(const RunningReading* running, const AgentsAtWork* agents, const EveningReading* evening)
     {
@@ -136,6 +140,7 @@ Q_SIGNALS:
 private:
     const SteeringReading* m_steering = nullptr;
     SteeringRequests* m_steeringRequests = nullptr;
+    const ActivityReading* m_activity = nullptr;
     const RunningReading* m_running = nullptr;
     const AgentsAtWork* m_agentsAtWork = nullptr;
     const EveningReading* m_evening = nullptr;

@@ -1,15 +1,12 @@
 #pragma once
 
 // The projects' steering rows as the other features read them: one row per cached project with
-// its proposal and verdict, and when the agent last worked in each. The steering feature fills it; a reader never
-// reaches that slice.
+// its proposal and verdict, the moment they are read at and the cost radar's hint beside them.
+// The steering feature fills it; a reader never reaches that slice.
 
-#include "Tavrin/ReadModel/ActivityLocal.h"
-#include "Tavrin/ReadModel/InventoryRepo.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -29,12 +26,6 @@ public:
     // The project's folder as its row has it at each call, for a part that outlives a move; a
     // project that left the rows keeps the last. Empty for a project without a row.
     virtual std::function<QString()> followPath(const QUuid& id) const = 0;
-    // The GitHub inventory as last handed in; empty before the first read.
-    virtual const std::vector<InventoryRepo>& githubInventory() const = 0;
-    // Per project path, when the coding agent last wrote a session transcript there.
-    virtual const QHash<QString, QDateTime>& claudeActivity() const = 0;
-    // The local projects with their dates and steering state, for the activity feed.
-    virtual std::vector<ActivityLocal> activityLocals() const = 0;
     // The moment the rows' predicates are read at (a decision's expiry, a due review).
     virtual QDateTime now() const = 0;
     // The cost radar's hint on a retired project ("at least €21/month"); none without a note.

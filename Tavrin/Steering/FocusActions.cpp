@@ -58,7 +58,7 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     const auto* steering = store.findSlice<SteeringStore>();
     QStringList names;
     if (focus && steering) {
-        for (const SteeringItem& item : FocusLists::focus(focus->focusPaths(), steering->steeringItems(), now))
+        for (const SteeringItem& item : FocusLists::focus(focus->focusPaths(), steering->rows().steeringItems(), now))
             names << item.name;
     }
     snapshot[QStringLiteral("focus.names")] = names.join(u',');

@@ -122,7 +122,7 @@ void FocusStore::setFocus(const QUuid& project, bool on)
     const SteeringStore* steering = m_store.findSlice<SteeringStore>();
     if (!steering)
         return;
-    const std::vector<SteeringItem>& items = steering->steeringItems();
+    const std::vector<SteeringItem>& items = steering->rows().steeringItems();
     const SteeringItem* item = itemOf(items, project);
     if (!item)
         return;
@@ -154,7 +154,7 @@ QCoro::Task<> FocusStore::setInProgress(const QUuid& project, bool on)
     const auto& discovered = m_store.state().discoveredProjects;
     const auto found = std::find_if(discovered.begin(), discovered.end(),
                                     [&project](const WibbeltStore::DiscoveredProject& p) { return p.id == project; });
-    const SteeringItem* item = steering ? itemOf(steering->steeringItems(), project) : nullptr;
+    const SteeringItem* item = steering ? itemOf(steering->rows().steeringItems(), project) : nullptr;
     if (found == discovered.end() || !item)
         co_return;
     const WibbeltStore::DiscoveredProject target = *found;

@@ -42,15 +42,15 @@ QCoro::Task<ActionResult> steeringAccept(WibbeltStore* store, Parameters paramet
         confidence = *parsed;
     }
     SteeringStore& steering = store->slice<SteeringStore>();
-    Rows pending = SteeringSlices::pending(confidence, steering.steeringItems(), steering.now());
+    Rows pending = SteeringSlices::pending(confidence, steering.rows().steeringItems(), steering.now());
     const auto verdictText = ActionParameters::text(parameters, QStringLiteral("verdict"));
     if (const auto verdict = verdictText ? enumFromString<Verdict>(*verdictText) : std::nullopt)
         std::erase_if(pending, [&](const SteeringItem& item) { return item.proposal.verdict != *verdict; });
     Rows accepted;
     for (const ProposalStack& stack : SteeringSlices::stacks(pending, steering.now()))
         accepted.insert(accepted.end(), stack.items.begin(), stack.items.end());
-    QCoro::Task<SteeringStore::Written> accepting = steering.acceptProposalsRecorded(std::move(accepted));
-    const SteeringStore::Written written = co_await accepting;
+    QCoro::Task<BulkDecisions::Written> accepting = steering.bulk().acceptProposalsRecorded(std::move(accepted));
+    const BulkDecisions::Written written = co_await accepting;
     if (written.failure)
         co_return ActionResult::failed(*written.failure);
     co_return ActionResult::ok(
@@ -68,7 +68,7 @@ QCoro::Task<ActionResult> steeringDecide(WibbeltStore* store, Parameters paramet
     const auto verdict = verdictText ? enumFromString<Verdict>(*verdictText) : std::nullopt;
     if (!verdict)
         co_return ActionResult::failed(QStringLiteral("verdict must be weiter|park|stopp|merge"));
-    QCoro::Task<std::optional<QString>> deciding = store->slice<SteeringStore>().decideRecorded(
+    QCoro::Task<std::optional<QString>> deciding = store->slice<SteeringStore>().decisions().decideRecorded(
         project->id, *verdict, ActionParameters::text(parameters, QStringLiteral("into")), std::nullopt,
         PortfolioDecision::Source::User);
     const std::optional<QString> failure = co_await deciding;
@@ -83,7 +83,8 @@ QCoro::Task<ActionResult> steeringUndo(WibbeltStore* store, Parameters parameter
     const std::optional<FolderCache> project = ActionParameters::project(*store, parameters);
     if (!project)
         co_return ActionResult::failed(projectNotFound);
-    QCoro::Task<std::optional<QString>> undoing = store->slice<SteeringStore>().undoDecisionRecorded(project->id);
+    QCoro::Task<std::optional<QString>> undoing = store->slice<SteeringStore>().decisions().undoDecisionRecorded(
+        project->id);
     const std::optional<QString> failure = co_await undoing;
     if (failure)
         co_return ActionResult::failed(*failure);
@@ -98,7 +99,7 @@ QString names(const Rows& rows)
     return out.join(u',');
 }
 
-void counts(QMap<QString, QString>& s, const SteeringStore& steering, const QDateTime& now)
+void counts(QMap<QString, QString>& s, const SteeringRowCache& steering, const QDateTime& now)
 {
     const Rows& rows = steering.steeringItems();
     for (const Confidence confidence : {Confidence::Klar, Confidence::Wahrscheinlich, Confidence::Offen})
@@ -117,7 +118,7 @@ void counts(QMap<QString, QString>& s, const SteeringStore& steering, const QDat
     s[QStringLiteral("inProgress.names")] = names(inProgress);
 }
 
-void itemLines(QMap<QString, QString>& s, const SteeringStore& steering)
+void itemLines(QMap<QString, QString>& s, const SteeringRowCache& steering)
 {
     for (const SteeringItem& row : steering.steeringItems()) {
         const SteeringEngine::Proposal& proposal = row.proposal;
@@ -147,9 +148,9 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     const auto* steering = store.findSlice<SteeringStore>();
     if (!steering)
         return;
-    counts(snapshot, *steering, now);
+    counts(snapshot, steering->rows(), now);
     // After the counts, so that a project named like a fixed steering key replaces it.
-    itemLines(snapshot, *steering);
+    itemLines(snapshot, steering->rows());
 }
 
 } // namespace

@@ -239,9 +239,9 @@ void ProjectPage::showPickUp()
     const QString provider = m_analyses ? m_analyses->providerDisplayName() : QString();
     const bool continuing = ProjectPageTexts::decidedToContinue(m_item, now());
     m_pickUp->update(ProjectPageTexts::pickUp(row, continuing, ProjectPageTexts::analysisOutdated(row), provider));
-    const SteeringReading* rows = ProjectReadModel::steering(m_store);
-    const std::optional<QDateTime> session = rows && rows->claudeActivity().contains(m_item.path)
-        ? std::optional(rows->claudeActivity().value(m_item.path))
+    const ActivityReading* activity = ProjectReadModel::activity(m_store);
+    const std::optional<QDateTime> session = activity && activity->claudeActivity().contains(m_item.path)
+        ? std::optional(activity->claudeActivity().value(m_item.path))
         : std::nullopt;
     m_pickUp->setFacts(continuing ? ProjectPageTexts::reEntryFacts(
                            row && row->data ? std::optional(row->data->git) : std::nullopt, session, m_handover, now())

@@ -44,7 +44,7 @@ QString tinted(const QColor& color, bool proposed)
 DecisionBlock* DecisionBlock::forProject(WibbeltStore& store, const QUuid& id, QWidget* parent)
 {
     SteeringStore* steering = store.findSlice<SteeringStore>();
-    const SteeringItem* row = steering ? steering->steeringItem(id) : nullptr;
+    const SteeringItem* row = steering ? steering->rows().steeringItem(id) : nullptr;
     return row ? new DecisionBlock(*steering, *row, parent) : nullptr;
 }
 
@@ -114,7 +114,7 @@ void DecisionBlock::buildDecided()
     line->setFont(bfont(this, TextStyle::subheadline));
     Color::setTextColor(line, Color::secondary(palette()));
     m_undo = new QPushButton(QStringLiteral("Undo"));
-    connect(m_undo, &QPushButton::clicked, this, [this] { m_steering.undoDecision(m_item.id); });
+    connect(m_undo, &QPushButton::clicked, this, [this] { m_steering.decisions().undoDecision(m_item.id); });
     // The line wraps beside the button, so a narrow detail column does not scroll sideways.
     line->setWordWrap(true);
     row->addWidget(line, 1);
@@ -156,7 +156,7 @@ void DecisionBlock::buildMergeForm()
     connect(m_mergeField, &QLineEdit::textChanged, this, [this, target] { m_merge->setEnabled(!target().isEmpty()); });
     connect(m_merge, &QPushButton::clicked, this, [this, target] {
         Q_EMIT verdictChosen(Verdict::Merge);
-        m_steering.choose(m_item, Verdict::Merge, target());
+        m_steering.decisions().choose(m_item, Verdict::Merge, target());
         m_mergeForm->hide();
     });
     form->addWidget(question);
@@ -171,7 +171,7 @@ void DecisionBlock::choose(Verdict verdict)
 {
     if (verdict != Verdict::Merge) {
         Q_EMIT verdictChosen(verdict);
-        m_steering.choose(m_item, verdict, std::nullopt);
+        m_steering.decisions().choose(m_item, verdict, std::nullopt);
         return;
     }
     m_mergeField->setText(m_item.proposal.mergeInto.value_or(QString()));
@@ -215,18 +215,18 @@ void DecisionBlock::buildCostLine()
     m_costText->setFont(bfont(this, TextStyle::subheadline));
     Color::setTextColor(m_costText, Color::secondary(palette()));
     m_viewCosts = new LinkButton(QStringLiteral("View Costs"), 13);
-    connect(m_viewCosts, &QPushButton::clicked, this, [this] { m_steering.showCosts(m_item.path); });
+    connect(m_viewCosts, &QPushButton::clicked, this, [this] { m_steering.notes().showCosts(m_item.path); });
     row->addWidget(symbol, 0, Qt::AlignTop);
     row->addWidget(m_costText, 1);
     row->addWidget(m_viewCosts, 0, Qt::AlignTop);
     layout()->addWidget(m_cost);
-    m_steering.watchCostNotes(this, [this] { showCostNote(); });
+    m_steering.notes().watchCostNotes(this, [this] { showCostNote(); });
     showCostNote();
 }
 
 void DecisionBlock::showCostNote()
 {
-    const std::optional<CostNote> note = m_steering.costNote(m_item.path);
+    const std::optional<CostNote> note = m_steering.notes().costNote(m_item.path);
     m_cost->setVisible(note.has_value());
     m_costText->setText(note ? SteeringTexts::costLine(*note) : QString());
 }

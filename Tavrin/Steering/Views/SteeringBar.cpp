@@ -51,7 +51,7 @@ SteeringBar::SteeringBar(SteeringStore& steering, QWidget* parent) : QWidget(par
     layout->setContentsMargins(16, 6, 16, 6);
     // The rows come through setRows(); of the slice the bar reads the last batch, of the store
     // the limit of active projects, the running scan and the ticks.
-    connect(&steering, &SteeringStore::lastBulkChanged, this, &SteeringBar::refresh);
+    connect(&steering.bulk(), &BulkDecisions::lastBulkChanged, this, &SteeringBar::refresh);
     connect(&steering.store(), &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects & (StoreAspect::Config | StoreAspect::Scan | StoreAspect::Ticks))
             refresh();
@@ -162,7 +162,7 @@ void SteeringBar::addActions(QHBoxLayout* line)
                 QStringLiteral("Accepts these proposals among the visible rows — “Undo” takes the whole batch back"));
             accept->setStyleSheet(tinted(VerdictLook::color(stack.verdict)));
             connect(accept, &QPushButton::clicked, this,
-                    [this, rows = stack.items] { m_steering.acceptProposals(rows); });
+                    [this, rows = stack.items] { m_steering.bulk().acceptProposals(rows); });
         }
         const qsizetype continuing = SteeringTexts::continueCount(m_visible, now);
         if (continuing > 0) {
@@ -198,7 +198,8 @@ void SteeringBar::addActions(QHBoxLayout* line)
                                               + QStringLiteral(" Continue projects untouched the longest — back to "
                                                                "the limit of ")
                                               + QString::number(limit));
-            connect(park, &QPushButton::clicked, this, [this, over] { m_steering.parkOldestActive(m_items, over); });
+            connect(park, &QPushButton::clicked, this,
+                    [this, over] { m_steering.bulk().parkOldestActive(m_items, over); });
         }
         break;
     }
@@ -242,7 +243,8 @@ void SteeringBar::addOpenBatch(QHBoxLayout* line)
                                         {});
         decide->setEnabled(!open.empty());
         decide->setStyleSheet(tinted(VerdictLook::color(verdict)));
-        connect(decide, &QPushButton::clicked, this, [this, open, verdict] { m_steering.decideTicked(open, verdict); });
+        connect(decide, &QPushButton::clicked, this,
+                [this, open, verdict] { m_steering.bulk().decideTicked(open, verdict); });
     }
     if (notYours > 0) {
         auto* include = new QCheckBox(QStringLiteral("Include ") + count(notYours) + QStringLiteral(" not yours"));
@@ -259,7 +261,7 @@ void SteeringBar::addOpenBatch(QHBoxLayout* line)
 void SteeringBar::addBalance()
 {
     const QDateTime now = m_steering.now();
-    const auto& ids = m_steering.lastBulkIds();
+    const auto& ids = m_steering.bulk().lastBulkIds();
     const auto balance = SteeringSlices::bulkBalance(m_items, ids, now);
     if (balance.empty())
         return;
@@ -288,11 +290,11 @@ void SteeringBar::addBalance()
     QPushButton* undo = addButton(line, QStringLiteral("Undo (") + count(total) + u')',
                                   QStringLiteral("Undoes all ") + count(total)
                                       + QStringLiteral(" decisions of this batch — every row goes back to its slice"));
-    connect(undo, &QPushButton::clicked, this, [this] { m_steering.undoLastBulk(); });
+    connect(undo, &QPushButton::clicked, this, [this] { m_steering.bulk().undoLastBulk(); });
     QPushButton* hide = addButton(line, QStringLiteral("✕"), QStringLiteral("Hide summary"));
     hide->setAccessibleName(QStringLiteral("Hide summary"));
     hide->setFlat(true);
-    connect(hide, &QPushButton::clicked, this, [this] { m_steering.hideLastBulk(); });
+    connect(hide, &QPushButton::clicked, this, [this] { m_steering.bulk().hideLastBulk(); });
     line->addStretch();
     static_cast<QVBoxLayout*>(m_content->layout())->addLayout(line);
 }

@@ -43,7 +43,7 @@ std::vector<HeaderAction> tableActions(WibbeltStore& store, MainList list)
         return {openTable(store, table, SteeringFilter::Entschieden, QStringLiteral("Park"))};
     case MainList::Stopp: {
         const SteeringStore* steering = store.findSlice<SteeringStore>();
-        const qsizetype ready = steering ? qsizetype(steering->readyToArchive().size()) : 0;
+        const qsizetype ready = steering ? qsizetype(steering->rows().readyToArchive().size()) : 0;
         if (ready > 0)
             return {openTable(store, QStringLiteral("Archive ") + QString::number(ready) + QStringLiteral("…"),
                               SteeringFilter::Archivieren, {})};
@@ -80,7 +80,7 @@ std::optional<SidebarHint> badgeOf(const WibbeltStore& store, MainList list, con
 {
     const qint64 limit = store.state().config.maxActiveProjects;
     if (const SteeringStore* steering = store.findSlice<SteeringStore>())
-        return SteeringLists::countBadge(list, steering->rowsOn(list, now), limit);
+        return SteeringLists::countBadge(list, steering->rows().rowsOn(list, now), limit);
     return SteeringLists::badge(list, ProjectReadModel::steeringItems(store), limit, now);
 }
 
@@ -101,7 +101,13 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
     };
     entry.headerActions = [&store, list] { return tableActions(store, list); };
     // The rows, the limit of active projects (configuration) and the search text.
-    entry.watch.slice(&SteeringStore::rowsChanged).store(StoreAspect::Config).storeValue(&StoreState::mainSearch);
+    entry.watch
+        .follow([](WibbeltStore& store, QObject* context, const ListWatch::Reread& reread) {
+            if (const SteeringStore* steering = store.findSlice<SteeringStore>())
+                steering->rows().watchRows(context, reread);
+        })
+        .store(StoreAspect::Config)
+        .storeValue(&StoreState::mainSearch);
     return entry;
 }
 
@@ -118,7 +124,7 @@ void registerSteeringViews(MainRegistry& registry)
     // The last agent session of each project, read anew at each showing of the window.
     registry.steps().addRefresh(QStringLiteral("refreshClaudeActivity"), [&store]() -> QCoro::Task<> {
         if (SteeringStore* steering = store.findSlice<SteeringStore>())
-            co_await steering->refreshClaudeActivity();
+            co_await steering->sources().refreshClaudeActivity();
     });
 
     // Decisions, In Progress and Focus through the automation bridge.

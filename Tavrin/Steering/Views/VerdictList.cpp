@@ -25,7 +25,7 @@ VerdictList::VerdictList(SteeringStore& steering, MainList list, QWidget* parent
     : RowListView(parent), m_steering(steering), m_list(list)
 {
     WibbeltStore& store = steering.store();
-    connect(&steering, &SteeringStore::rowsChanged, this, &VerdictList::refresh);
+    connect(&steering.rows(), &SteeringRowCache::rowsChanged, this, &VerdictList::refresh);
     connect(&store, &WibbeltStore::changed, this, &VerdictList::storeChanged);
     // All Projects matches the search text against the search documents too, and before the
     // first watch folder invites the user to pick one.
@@ -41,11 +41,11 @@ VerdictList::VerdictList(SteeringStore& steering, MainList list, QWidget* parent
             connect(focus, &FocusStore::focusChanged, this, &VerdictList::refreshAll);
             connect(this, &RowListView::actionChosen, this, &VerdictList::workStep);
         }
-        steering.watchGoalNotes(this, [this] { refreshAll(); });
+        steering.notes().watchGoalNotes(this, [this] { refreshAll(); });
     }
     // Stopped projects say what they still cost.
     if (list == MainList::Stopp)
-        steering.watchCostNotes(this, [this] { refreshAll(); });
+        steering.notes().watchCostNotes(this, [this] { refreshAll(); });
     refresh();
     mainSelection::follow(*this, store);
 }
@@ -76,13 +76,13 @@ bool VerdictList::refreshChanged()
     const StoreState& state = m_steering.store().state();
     if (m_list != MainList::Alle || !state.mainSearch.isEmpty() || state.mainSearch != m_shownSearch)
         return false;
-    const std::optional<QSet<QUuid>> ids = m_steering.changedSince(m_shownVersion);
+    const std::optional<QSet<QUuid>> ids = m_steering.rows().changedSince(m_shownVersion);
     if (!ids)
         return false;
     if (!ids->isEmpty()) {
         const QDateTime now = m_steering.now();
         qsizetype redrawn = 0;
-        for (const SteeringItem& item : m_steering.steeringItems()) {
+        for (const SteeringItem& item : m_steering.rows().steeringItems()) {
             if (!ids->contains(item.id))
                 continue;
             const QModelIndex shown = rows().indexOfKey(VerdictListRows::keyOf(item.id));
@@ -93,14 +93,14 @@ bool VerdictList::refreshChanged()
                 break;
         }
     }
-    m_shownVersion = m_steering.rowsVersion();
+    m_shownVersion = m_steering.rows().rowsVersion();
     return true;
 }
 
 void VerdictList::refreshAll()
 {
-    m_shownVersion = m_steering.rowsVersion();
-    const auto& items = m_steering.steeringItems();
+    m_shownVersion = m_steering.rows().rowsVersion();
+    const auto& items = m_steering.rows().steeringItems();
     const StoreState& state = m_steering.store().state();
     m_shownSearch = state.mainSearch;
     m_shownLimit = state.config.maxActiveProjects;
@@ -109,16 +109,16 @@ void VerdictList::refreshAll()
                                          state.config.maxActiveProjects,
                                          state.mainSearch,
                                          m_steering.store().search().state().searchDocs,
-                                         [this](const QString& path) { return m_steering.costHint(path); },
+                                         [this](const QString& path) { return m_steering.notes().costHint(path); },
                                          focusPathsOf(m_steering.store()),
-                                         [this](const QString& path) { return m_steering.goalNote(path); }};
+                                         [this](const QString& path) { return m_steering.notes().goalNote(path); }};
     rows().setRows(VerdictListRows::rows(m_list, inputs));
     m_firstRow = VerdictListRows::firstRoute(m_list, rows().rows(), items);
 }
 
 void VerdictList::quickChoice(const QString& key, const QString& choice)
 {
-    const auto& items = m_steering.steeringItems();
+    const auto& items = m_steering.rows().steeringItems();
     const auto item = std::find_if(items.begin(), items.end(),
                                    [&key](const SteeringItem& row) { return VerdictListRows::keyOf(row.id) == key; });
     if (item == items.end())
@@ -128,7 +128,7 @@ void VerdictList::quickChoice(const QString& key, const QString& choice)
         return;
     // The neighbour in the list as drawn before the decision moves the row away.
     const std::optional<QString> neighbour = VerdictListRows::neighbourRoute(rows().rows(), key);
-    m_steering.choose(*item, chosen->verdict, chosen->mergeInto);
+    m_steering.decisions().choose(*item, chosen->verdict, chosen->mergeInto);
     if (m_list == MainList::Unentschieden)
         m_steering.store().setMainSelection(neighbour); // none when the row was the last
 }
@@ -136,7 +136,7 @@ void VerdictList::quickChoice(const QString& key, const QString& choice)
 void VerdictList::workStep(const QString& key, const QString& step)
 {
     FocusStore* focus = m_steering.store().findSlice<FocusStore>();
-    const auto& items = m_steering.steeringItems();
+    const auto& items = m_steering.rows().steeringItems();
     const auto item = std::find_if(items.begin(), items.end(),
                                    [&key](const SteeringItem& row) { return VerdictListRows::keyOf(row.id) == key; });
     const std::optional<WorkStepButtons::Step> chosen = WorkStepButtons::stepOf(step);

@@ -393,10 +393,10 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
 
     show(store, window, {u"unentschieden"_qs, MainList::Unentschieden, std::nullopt});
     SteeringStore& steering = store.slice<SteeringStore>();
-    const auto undecided = std::ranges::find_if(steering.steeringItems(),
+    const auto undecided = std::ranges::find_if(steering.rows().steeringItems(),
                                                 [](const SteeringItem& item) { return item.name == u"fjord"_qs; });
     auto* list = window.listColumn().findChild<VerdictList*>();
-    if (!list || undecided == steering.steeringItems().end())
+    if (!list || undecided == steering.rows().steeringItems().end())
         return {u"no Undecided list with fjord on it"_qs};
     const QUuid decided = undecided->id;
     const QRect button = list->quickButtonRect(VerdictListRows::keyOf(decided),
@@ -409,7 +409,7 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
         return {u"no status line after a quick decision"_qs};
     QTest::qWait(50);
     check(u"after-quick-decision"_qs);
-    QCoro::waitFor(steering.undoDecisionTask(decided));
+    QCoro::waitFor(steering.decisions().undoDecisionTask(decided));
 
     show(store, window, {u"table"_qs, MainList::Alle, u"table"_qs});
     auto* table = window.findChild<ProjectListView*>();

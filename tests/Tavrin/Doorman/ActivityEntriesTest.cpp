@@ -57,8 +57,8 @@ private Q_SLOTS:
         test::writeFile(root + u'/' + ClaudeActivity::encodedDirName(path) + QStringLiteral("/s1.jsonl"), "{}\n");
         // The session was last written at the moment the feed is asked about, on the fixture's clock.
         test::stampFile(root + u'/' + ClaudeActivity::encodedDirName(path) + QStringLiteral("/s1.jsonl"), now);
-        steering.setActivityRoot(root);
-        fixture.await(steering.refreshClaudeActivity());
+        steering.sources().setActivityRoot(root);
+        fixture.await(steering.sources().refreshClaudeActivity());
 
         const auto entries = ActivityEntries::ofStore(store, 7, now.addSecs(60));
         QCOMPARE(entries.size(), size_t(1));

@@ -50,7 +50,7 @@ private Q_SLOTS:
 
         fixture.await(doorman.lookAlikes().doormanMerge(match));
         QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("foobar 2 → merge into Foo-Bar"));
-        const auto& items = steering.steeringItems();
+        const auto& items = steering.rows().steeringItems();
         const auto row = std::find_if(items.begin(), items.end(),
                                       [&](const SteeringItem& item) { return item.id == match.newId; });
         QVERIFY(row != items.end());

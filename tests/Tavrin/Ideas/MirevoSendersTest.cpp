@@ -131,8 +131,11 @@ private Q_SLOTS:
         repo.isPrivate = isPrivate;
         const test::FixedSteering rows({steering}, QDateTime::currentDateTimeUtc(), {other, repo});
         ProjectReadModel::of(fixture.store()).fillSteering(&rows, nullptr);
-        const auto detach = qScopeGuard(
-            [&fixture] { ProjectReadModel::of(fixture.store()).fillSteering(nullptr, nullptr); });
+        ProjectReadModel::of(fixture.store()).fillActivity(&rows);
+        const auto detach = qScopeGuard([&fixture] {
+            ProjectReadModel::of(fixture.store()).fillSteering(nullptr, nullptr);
+            ProjectReadModel::of(fixture.store()).fillActivity(nullptr);
+        });
         MirevoSenders senders(fixture.store());
         senders.setPeers(&quietPeers);
         senders.open(atlas.id);

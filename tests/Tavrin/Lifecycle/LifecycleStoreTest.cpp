@@ -202,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(fixture.record("p00")->decision);
         QCOMPARE(fixture.record("p00")->decision->verdict, PortfolioDecision::Verdict::Weiter);
 
-        fixture.await(steering.undoDecisionTask(id));
+        fixture.await(steering.decisions().undoDecisionTask(id));
         QCOMPARE(fixture.record("p00")->retired.value_or(false), true);
         QVERIFY(fixture.record("p00")->decision);
         QCOMPARE(fixture.record("p00")->decision->verdict, PortfolioDecision::Verdict::Stopp);

@@ -68,7 +68,7 @@ struct FocusSlice {
     }
     QUuid idOf(const QString& name) const
     {
-        for (const SteeringItem& item : steering.steeringItems())
+        for (const SteeringItem& item : steering.rows().steeringItems())
             if (item.name == name)
                 return item.id;
         return {};

@@ -9,7 +9,7 @@ namespace tavrin::test {
 
 inline const SteeringItem& rowNamed(const SteeringStore& steering, const QString& name)
 {
-    for (const SteeringItem& item : steering.steeringItems())
+    for (const SteeringItem& item : steering.rows().steeringItems())
         if (item.name == name)
             return item;
     qFatal("no row %s", qPrintable(name));

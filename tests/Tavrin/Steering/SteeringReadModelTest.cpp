@@ -25,6 +25,7 @@ private Q_SLOTS:
         StoreFixture fixture;
         const WibbeltStore& store = fixture.store();
         QVERIFY(!ProjectReadModel::steering(store));
+        QVERIFY(!ProjectReadModel::activity(store));
         QVERIFY(!ProjectReadModel::steeringRequests(store));
         QVERIFY(ProjectReadModel::steeringItems(store).empty());
         QCOMPARE(ProjectReadModel::steeringNow(store), store.now());
@@ -44,7 +45,7 @@ private Q_SLOTS:
         fixture.watch(
             fixture.repositories(QStringLiteral("projects"), {QStringLiteral("alpha"), QStringLiteral("beta")}));
 
-        QCOMPARE(ProjectReadModel::steeringItems(store), steering.steeringItems());
+        QCOMPARE(ProjectReadModel::steeringItems(store), steering.rows().steeringItems());
         QCOMPARE(ProjectReadModel::steeringItems(store).size(), size_t(2));
         QCOMPARE(ProjectReadModel::steeringNow(store), now);
 
@@ -95,10 +96,12 @@ private Q_SLOTS:
         StoreFixture fixture;
         const WibbeltStore& store = fixture.store();
         auto steering = std::make_unique<SteeringStore>(fixture.store());
-        QCOMPARE(ProjectReadModel::steering(store), static_cast<const SteeringReading*>(steering.get()));
+        QCOMPARE(ProjectReadModel::steering(store), static_cast<const SteeringReading*>(&steering->rows()));
+        QCOMPARE(ProjectReadModel::activity(store), static_cast<const ActivityReading*>(&steering->activity()));
         QCOMPARE(ProjectReadModel::steeringRequests(store), static_cast<SteeringRequests*>(steering.get()));
         steering.reset();
         QVERIFY(!ProjectReadModel::steering(store));
+        QVERIFY(!ProjectReadModel::activity(store));
         QVERIFY(!ProjectReadModel::steeringRequests(store));
         QVERIFY(ProjectReadModel::steeringItems(store).empty());
     }

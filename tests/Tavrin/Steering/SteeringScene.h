@@ -10,6 +10,9 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
+#include <QtTest>
+
+#include <algorithm>
 
 namespace tavrin::test {
 
@@ -17,6 +20,7 @@ struct SteeringScene {
     StoreFixture fixture;
     SteeringStore* steering = nullptr;
     QDateTime now = at("2025-03-01T12:00:00Z");
+    std::vector<QUuid> ids;
 
     explicit SteeringScene(std::vector<FolderCache> rows)
     {
@@ -31,10 +35,24 @@ struct SteeringScene {
                 fixture.store().scanner()->writeWibbeltFile(*row.data, ProjectScanner::recordPath(row.path));
             }
             discovered.push_back(row.discovered());
+            ids.push_back(row.id);
         }
         fixture.store().set(&StoreState::discoveredProjects, std::move(discovered));
         fixture.store().setCachedFolders(std::move(rows));
     }
+    // A decision written on the IO pool mirrors itself into the ledger this fixture owns: a test
+    // that saw the record written may end before that, so the scene waits until every write has
+    // let its project go.
+    ~SteeringScene()
+    {
+        const auto writing = [this] {
+            return std::ranges::any_of(ids, [this](const QUuid& id) { return steering->writes().writing(id); });
+        };
+        if (!QTest::qWaitFor([&writing] { return !writing(); }, 30000))
+            QTest::qFail("a steering write was still running when the scene went", __FILE__, __LINE__);
+    }
+    SteeringScene(const SteeringScene&) = delete;
+    SteeringScene& operator=(const SteeringScene&) = delete;
     WibbeltStore& store() { return fixture.store(); }
     const SteeringItem& row(const QString& name) { return rowNamed(*steering, name); }
     std::optional<PortfolioDecision> stored(const QString& name) { return storedDecision(*steering, name); }

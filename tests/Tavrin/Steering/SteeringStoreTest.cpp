@@ -103,8 +103,8 @@ qint64 replacedRowNs(int projects)
 {
     CachedRows p(clones(projects, cachedNow));
     QObject listener;
-    p.steering.watchRows(&listener, [] {});
-    p.steering.steeringItems();
+    p.steering.rows().watchRows(&listener, [] {});
+    p.steering.rows().steeringItems();
     constexpr int replaced = 20;
     qint64 best = std::numeric_limits<qint64>::max();
     for (int round = 0; round < 6; ++round) {
@@ -133,11 +133,11 @@ private Q_SLOTS:
         Portfolio p({QStringLiteral("notes")});
         const QUuid id = p.row(QStringLiteral("notes")).id;
         // Both start before either has been written.
-        QCoro::Task<> first = p.steering->decide(id, Verdict::Park, QStringLiteral("ignored"), std::nullopt,
-                                                 Source::User);
+        QCoro::Task<> first = p.steering->decisions().decide(id, Verdict::Park, QStringLiteral("ignored"), std::nullopt,
+                                                             Source::User);
         p.now = p.now.addSecs(5);
-        QCoro::Task<> second = p.steering->decide(id, Verdict::Stopp, std::nullopt, QStringLiteral("done with it"),
-                                                  Source::User);
+        QCoro::Task<> second = p.steering->decisions().decide(id, Verdict::Stopp, std::nullopt,
+                                                              QStringLiteral("done with it"), Source::User);
         p.fixture.await(std::move(first));
         p.fixture.await(std::move(second));
 
@@ -156,18 +156,18 @@ private Q_SLOTS:
         QCOMPARE(p.row(QStringLiteral("notes")).decision, decision);
 
         // Undo walks the chain back one step at a time.
-        QVERIFY(p.steering->undoDecision(id));
+        QVERIFY(p.steering->decisions().undoDecision(id));
         QTRY_COMPARE(p.fixture_status(), QStringLiteral("↩︎ notes back to: Park"));
-        QTRY_VERIFY(!p.steering->writing(id));
+        QTRY_VERIFY(!p.steering->writes().writing(id));
         QCOMPARE(p.stored(QStringLiteral("notes"))->verdict, Verdict::Park);
         QCOMPARE(p.stored(QStringLiteral("notes"))->previous, std::nullopt);
-        QVERIFY(p.steering->undoDecision(id));
+        QVERIFY(p.steering->decisions().undoDecision(id));
         QTRY_COMPARE(p.fixture_status(), QStringLiteral("↩︎ notes open again"));
-        QTRY_VERIFY(!p.steering->writing(id));
+        QTRY_VERIFY(!p.steering->writes().writing(id));
         QCOMPARE(p.stored(QStringLiteral("notes")), std::nullopt);
         QCOMPARE(StoreFixture::record(p.row(QStringLiteral("notes")).path)->retired, false);
-        QVERIFY(!p.steering->undoDecision(id));
-        QVERIFY(!p.steering->undoDecision(QUuid::createUuid()));
+        QVERIFY(!p.steering->decisions().undoDecision(id));
+        QVERIFY(!p.steering->decisions().undoDecision(QUuid::createUuid()));
     }
 
     void aRetiredProjectKeepsItsFlagThroughTheChain()
@@ -176,10 +176,11 @@ private Q_SLOTS:
         const WibbeltStore::DiscoveredProject project = p.store().state().discoveredProjects.front();
         p.store().scanner()->setRetired(project, true);
         p.fixture.await(p.store().cache().refreshOne(project));
-        p.fixture.await(p.steering->decide(project.id, Verdict::Weiter, std::nullopt, std::nullopt, Source::User));
+        p.fixture.await(
+            p.steering->decisions().decide(project.id, Verdict::Weiter, std::nullopt, std::nullopt, Source::User));
         QCOMPARE(p.stored(QStringLiteral("old"))->retiredBefore, true);
         QCOMPARE(StoreFixture::record(project.path)->retired, false);
-        p.fixture.await(p.steering->undoDecisionTask(project.id));
+        p.fixture.await(p.steering->decisions().undoDecisionTask(project.id));
         QCOMPARE(StoreFixture::record(project.path)->retired, true);
     }
 
@@ -207,12 +208,12 @@ private Q_SLOTS:
                          std::nullopt,
                          QStringLiteral("unclear"),
                          false};
-        p.fixture.await(p.steering->choose(item, Verdict::Park, std::nullopt));
+        p.fixture.await(p.steering->decisions().choose(item, Verdict::Park, std::nullopt));
         const auto decision = p.stored(QStringLiteral("p"));
         QCOMPARE(decision->reason, reason);
         QCOMPARE(int(decision->source), source);
         QCOMPARE(p.fixture_status(), status);
-        QVERIFY(p.steering->lastBulkIds().empty()); // a batch of one keeps no undo record
+        QVERIFY(p.steering->bulk().lastBulkIds().empty()); // a batch of one keeps no undo record
     }
 
     void openRowsAreNeverAccepted()
@@ -221,7 +222,7 @@ private Q_SLOTS:
         SteeringItem item = p.row(QStringLiteral("a"));
         item.proposal.confidence = SteeringEngine::Confidence::Offen;
         p.store().reportStatus(lcStore(), QStringLiteral("before"));
-        p.fixture.await(p.steering->acceptProposals({item}));
+        p.fixture.await(p.steering->bulk().acceptProposals({item}));
         QCOMPARE(p.fixture_status(), QStringLiteral("before"));
         QCOMPARE(p.stored(QStringLiteral("a")), std::nullopt);
     }
@@ -232,10 +233,10 @@ private Q_SLOTS:
         const auto three = p.rows({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")});
         p.store().set(&StoreState::selectedProjectIds,
                       QSet<QUuid>{three[0].id, three[1].id, p.row(QStringLiteral("keep")).id});
-        p.fixture.await(p.steering->decideTicked(three, Verdict::Park));
+        p.fixture.await(p.steering->bulk().decideTicked(three, Verdict::Park));
         QCOMPARE(p.fixture_status(), QStringLiteral("3 decided: 3 Park"));
         QCOMPARE(p.store().state().selectedProjectIds, QSet<QUuid>{p.row(QStringLiteral("keep")).id});
-        QCOMPARE(p.steering->lastBulkIds(), (std::vector<QUuid>{three[0].id, three[1].id, three[2].id}));
+        QCOMPARE(p.steering->bulk().lastBulkIds(), (std::vector<QUuid>{three[0].id, three[1].id, three[2].id}));
         QStringList reviews;
         for (const QString& name : {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}) {
             const auto decision = p.stored(name);
@@ -246,9 +247,9 @@ private Q_SLOTS:
         // Staggered: 90 days on, then 4 and 9 days later.
         QCOMPARE(reviews, (QStringList{"2025-05-30T12:00:00Z", "2025-06-03T12:00:00Z", "2025-06-08T12:00:00Z"}));
 
-        p.fixture.await(p.steering->undoLastBulk());
+        p.fixture.await(p.steering->bulk().undoLastBulk());
         QCOMPARE(p.fixture_status(), QStringLiteral("↩︎ 3 decisions undone"));
-        QVERIFY(p.steering->lastBulkIds().empty());
+        QVERIFY(p.steering->bulk().lastBulkIds().empty());
         for (const QString& name : {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}) {
             QCOMPARE(p.stored(name), std::nullopt);
             QCOMPARE(StoreFixture::record(p.row(name).path)->retired, false);
@@ -258,30 +259,31 @@ private Q_SLOTS:
     void undoingABatchSkipsWhatWasDecidedSince()
     {
         Portfolio p({QStringLiteral("a"), QStringLiteral("b")});
-        p.fixture.await(p.steering->decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}), Verdict::Stopp));
+        p.fixture.await(
+            p.steering->bulk().decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}), Verdict::Stopp));
         p.now = p.now.addSecs(60);
-        p.fixture.await(p.steering->decide(p.row(QStringLiteral("b")).id, Verdict::Weiter, std::nullopt, std::nullopt,
-                                           Source::User));
-        p.fixture.await(p.steering->undoLastBulk());
+        p.fixture.await(p.steering->decisions().decide(p.row(QStringLiteral("b")).id, Verdict::Weiter, std::nullopt,
+                                                       std::nullopt, Source::User));
+        p.fixture.await(p.steering->bulk().undoLastBulk());
         QCOMPARE(p.fixture_status(), QStringLiteral("↩︎ 1 decisions undone"));
         QCOMPARE(p.stored(QStringLiteral("a")), std::nullopt);
         QCOMPARE(p.stored(QStringLiteral("b"))->verdict, Verdict::Weiter);
         // Nothing is left to undo: the record is cleared and nothing is written.
         p.store().reportStatus(lcStore(), QStringLiteral("quiet"));
-        p.fixture.await(p.steering->undoLastBulk());
+        p.fixture.await(p.steering->bulk().undoLastBulk());
         QCOMPARE(p.fixture_status(), QStringLiteral("quiet"));
     }
 
     void aBulkMergeNeedsItsTarget()
     {
         Portfolio p({QStringLiteral("a"), QStringLiteral("b")});
-        p.fixture.await(p.steering->decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}), Verdict::Merge,
-                                                 QStringLiteral("   ")));
+        p.fixture.await(p.steering->bulk().decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}),
+                                                        Verdict::Merge, QStringLiteral("   ")));
         QVERIFY(p.fixture_status().startsWith(QStringLiteral("⚠️ ")));
         QCOMPARE(p.stored(QStringLiteral("a")), std::nullopt);
-        QVERIFY(p.steering->lastBulkIds().empty());
-        p.fixture.await(p.steering->decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}), Verdict::Merge,
-                                                 QStringLiteral(" core ")));
+        QVERIFY(p.steering->bulk().lastBulkIds().empty());
+        p.fixture.await(p.steering->bulk().decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}),
+                                                        Verdict::Merge, QStringLiteral(" core ")));
         QCOMPARE(p.stored(QStringLiteral("a"))->mergeInto, QStringLiteral("core"));
         QCOMPARE(p.stored(QStringLiteral("b"))->reviewAt, std::nullopt);
         QCOMPARE(p.fixture_status(), QStringLiteral("2 decided: 2 Merge"));
@@ -294,18 +296,18 @@ private Q_SLOTS:
         const QString broken = p.row(QStringLiteral("broken")).path;
         QFile::remove(ProjectScanner::recordPath(broken));
         QVERIFY(QDir().mkpath(ProjectScanner::recordPath(broken)));
-        p.fixture.await(p.steering->decide(p.row(QStringLiteral("broken")).id, Verdict::Stopp, std::nullopt,
-                                           std::nullopt, Source::User));
+        p.fixture.await(p.steering->decisions().decide(p.row(QStringLiteral("broken")).id, Verdict::Stopp, std::nullopt,
+                                                       std::nullopt, Source::User));
         QVERIFY2(p.fixture_status().startsWith(QStringLiteral("⚠️ broken: decision not saved (")),
                  qPrintable(p.fixture_status()));
         QCOMPARE(p.fixture.ledger().snapshot().entries.count(broken), size_t(0));
 
         p.fixture.await(
-            p.steering->decideTicked(p.rows({QStringLiteral("ok"), QStringLiteral("broken")}), Verdict::Park));
+            p.steering->bulk().decideTicked(p.rows({QStringLiteral("ok"), QStringLiteral("broken")}), Verdict::Park));
         QCOMPARE(p.fixture_status(), QStringLiteral("1 decided: 1 Park · ⚠️ broken not saved"));
-        QCOMPARE(p.steering->lastBulkIds(), std::vector<QUuid>{p.row(QStringLiteral("ok")).id});
+        QCOMPARE(p.steering->bulk().lastBulkIds(), std::vector<QUuid>{p.row(QStringLiteral("ok")).id});
         // Ticked alone, the project is said not saved, not decided.
-        p.fixture.await(p.steering->decideTicked(p.rows({QStringLiteral("broken")}), Verdict::Park));
+        p.fixture.await(p.steering->bulk().decideTicked(p.rows({QStringLiteral("broken")}), Verdict::Park));
         QCOMPARE(p.fixture_status(), QStringLiteral("⚠️ broken not saved"));
     }
 
@@ -315,53 +317,53 @@ private Q_SLOTS:
         const QStringList steps = p.store().startup().names();
         QCOMPARE(steps.indexOf(QStringLiteral("refreshClaudeActivity")),
                  steps.indexOf(QStringLiteral("refreshCache")) + 1);
-        p.steering->steeringItems();
-        const qint64 builds = p.steering->steeringBuilds();
-        p.steering->steeringItems();
-        QCOMPARE(p.steering->steeringBuilds(), builds);
+        p.steering->rows().steeringItems();
+        const qint64 builds = p.steering->rows().steeringBuilds();
+        p.steering->rows().steeringItems();
+        QCOMPARE(p.steering->rows().steeringBuilds(), builds);
         p.store().changeConfig([](WibbeltConfig& c) { c.maxActiveProjects = 3; });
-        p.steering->steeringItems();
-        QCOMPARE(p.steering->steeringBuilds(), builds + 1);
+        p.steering->rows().steeringItems();
+        QCOMPARE(p.steering->rows().steeringBuilds(), builds + 1);
         const std::vector<InventoryRepo> inventory{
             {QStringLiteral("a"), QStringLiteral("me/a"), QStringLiteral("https://github.com/me/a")}};
-        p.steering->setGitHubInventory(inventory);
-        p.steering->steeringItems();
-        QCOMPARE(p.steering->steeringBuilds(), builds + 2);
-        p.steering->setGitHubInventory(inventory); // the same inventory changes nothing
-        p.steering->steeringItems();
-        QCOMPARE(p.steering->steeringBuilds(), builds + 2);
+        p.steering->sources().setGitHubInventory(inventory);
+        p.steering->rows().steeringItems();
+        QCOMPARE(p.steering->rows().steeringBuilds(), builds + 2);
+        p.steering->sources().setGitHubInventory(inventory); // the same inventory changes nothing
+        p.steering->rows().steeringItems();
+        QCOMPARE(p.steering->rows().steeringBuilds(), builds + 2);
         p.now = p.now.addSecs(59);
-        p.steering->steeringItems();
-        QCOMPARE(p.steering->steeringBuilds(), builds + 2);
+        p.steering->rows().steeringItems();
+        QCOMPARE(p.steering->rows().steeringBuilds(), builds + 2);
         p.now = p.now.addSecs(1);
-        p.steering->steeringItems();
-        QCOMPARE(p.steering->steeringBuilds(), builds + 3);
+        p.steering->rows().steeringItems();
+        QCOMPARE(p.steering->rows().steeringBuilds(), builds + 3);
     }
 
     void rowsChangedTellsOnlyRowsThatDiffer()
     {
         Portfolio p({QStringLiteral("a"), QStringLiteral("b")});
-        QSignalSpy rows(p.steering, &SteeringStore::rowsChanged);
-        p.steering->steeringItems();
+        QSignalSpy rows(&p.steering->rows(), &SteeringRowCache::rowsChanged);
+        p.steering->rows().steeringItems();
 
         // Writes the rows do not read, and an input written with what it holds, tell nothing.
         p.store().reportStatus(lcStore(), QStringLiteral("Scanning"));
         p.store().set(&StoreState::mainSearch, QStringLiteral("a"));
         p.store().changeConfig([](WibbeltConfig& c) { c.scanIntervalHours = 12; });
-        p.steering->setGitHubInventory({});
+        p.steering->sources().setGitHubInventory({});
         QCOMPARE(rows.count(), 0);
 
         // A decision re-reads its project: the rows differ, and that is told once.
-        p.fixture.await(
-            p.steering->decide(p.row(QStringLiteral("a")).id, Verdict::Park, std::nullopt, std::nullopt, Source::User));
+        p.fixture.await(p.steering->decisions().decide(p.row(QStringLiteral("a")).id, Verdict::Park, std::nullopt,
+                                                       std::nullopt, Source::User));
         QCOMPARE(rows.count(), 1);
         QCOMPARE(p.row(QStringLiteral("a")).decision->verdict, Verdict::Park);
 
         const std::vector<InventoryRepo> inventory{
             {QStringLiteral("b"), QStringLiteral("me/b"), QStringLiteral("https://github.com/me/b")}};
-        p.steering->setGitHubInventory(inventory);
+        p.steering->sources().setGitHubInventory(inventory);
         QCOMPARE(rows.count(), 2);
-        p.steering->setGitHubInventory(inventory);
+        p.steering->sources().setGitHubInventory(inventory);
         QCOMPARE(rows.count(), 2);
     }
 
@@ -372,17 +374,17 @@ private Q_SLOTS:
         CachedRows p({folder(QStringLiteral("a"), committed(cachedNow, 3)),
                       folder(QStringLiteral("b"), committed(cachedNow, 3))});
         const QUuid b = p.store().state().cachedFolders.at(1).id;
-        QSignalSpy told(&p.steering, &SteeringStore::rowsChanged);
-        const qint64 shown = p.steering.rowsVersion();
+        QSignalSpy told(&p.steering.rows(), &SteeringRowCache::rowsChanged);
+        const qint64 shown = p.steering.rows().rowsVersion();
         {
             const WibbeltStore::Batch batch(p.store());
             p.store().cache().replaceRow(
                 p.edited(b, [](WibbeltData& data) { data.decision = decision(Verdict::Park); }));
-            QCOMPARE(p.steering.steeringItem(b)->decision->verdict, Verdict::Park);
+            QCOMPARE(p.steering.rows().steeringItem(b)->decision->verdict, Verdict::Park);
             QCOMPARE(told.count(), 0);
         }
         QCOMPARE(told.count(), 1);
-        QCOMPARE(p.steering.changedSince(shown), QSet<QUuid>{b});
+        QCOMPARE(p.steering.rows().changedSince(shown), QSet<QUuid>{b});
         p.store().changeConfig([](WibbeltConfig& c) { c.scanIntervalHours = 12; }); // the rows stay
         QCOMPARE(told.count(), 1);
     }
@@ -395,33 +397,33 @@ private Q_SLOTS:
                       folder(QStringLiteral("b"), committed(cachedNow, 3)),
                       folder(QStringLiteral("c"), committed(cachedNow, 3))});
         QObject listener;
-        p.steering.watchRows(&listener, [] {});
+        p.steering.rows().watchRows(&listener, [] {});
         const auto& rows = p.store().state().cachedFolders;
         const QUuid a = rows.at(0).id, b = rows.at(1).id, c = rows.at(2).id;
         const auto park = [&p](const QUuid& id, Verdict verdict) {
             p.store().cache().replaceRow(
                 p.edited(id, [verdict](WibbeltData& data) { data.decision = decision(verdict); }));
         };
-        const qint64 first = p.steering.rowsVersion();
+        const qint64 first = p.steering.rows().rowsVersion();
         park(a, Verdict::Park);
-        const qint64 second = p.steering.rowsVersion();
+        const qint64 second = p.steering.rows().rowsVersion();
         park(b, Verdict::Stopp);
         park(a, Verdict::Weiter);
-        QCOMPARE(p.steering.changedSince(first), (QSet<QUuid>{a, b}));
-        QCOMPARE(p.steering.changedSince(second), (QSet<QUuid>{a, b}));
-        QCOMPARE(p.steering.changedSince(p.steering.rowsVersion()), QSet<QUuid>());
+        QCOMPARE(p.steering.rows().changedSince(first), (QSet<QUuid>{a, b}));
+        QCOMPARE(p.steering.rows().changedSince(second), (QSet<QUuid>{a, b}));
+        QCOMPARE(p.steering.rows().changedSince(p.steering.rows().rowsVersion()), QSet<QUuid>());
 
-        const qint64 beforeMany = p.steering.rowsVersion();
+        const qint64 beforeMany = p.steering.rows().rowsVersion();
         for (int n = 0; n < 100; ++n)
             park(c, n % 2 ? Verdict::Park : Verdict::Stopp);
-        QCOMPARE(p.steering.changedSince(beforeMany), std::nullopt);
+        QCOMPARE(p.steering.rows().changedSince(beforeMany), std::nullopt);
 
-        const qint64 beforeAll = p.steering.rowsVersion();
+        const qint64 beforeAll = p.steering.rows().rowsVersion();
         park(b, Verdict::Park);
         std::vector<FolderCache> all = rows;
         all[2].data->decision.reset();
         p.store().setCachedFolders(std::move(all));
-        QCOMPARE(p.steering.changedSince(beforeAll), std::nullopt);
+        QCOMPARE(p.steering.rows().changedSince(beforeAll), std::nullopt);
     }
 
     // The GUI thread's work for a replaced project row is that row's: it stays flat from 100 to
@@ -440,13 +442,14 @@ private Q_SLOTS:
     void theLastBatchTellsWhenItComesAndGoes()
     {
         Portfolio p({QStringLiteral("a"), QStringLiteral("b")});
-        QSignalSpy bulk(p.steering, &SteeringStore::lastBulkChanged);
-        p.fixture.await(p.steering->decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}), Verdict::Park));
+        QSignalSpy bulk(&p.steering->bulk(), &BulkDecisions::lastBulkChanged);
+        p.fixture.await(
+            p.steering->bulk().decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}), Verdict::Park));
         QCOMPARE(bulk.count(), 1);
-        QCOMPARE(p.steering->lastBulkIds().size(), size_t(2));
-        p.steering->hideLastBulk();
+        QCOMPARE(p.steering->bulk().lastBulkIds().size(), size_t(2));
+        p.steering->bulk().hideLastBulk();
         QCOMPARE(bulk.count(), 2);
-        p.steering->hideLastBulk(); // nothing left to hide
+        p.steering->bulk().hideLastBulk(); // nothing left to hide
         QCOMPARE(bulk.count(), 2);
     }
 
@@ -458,25 +461,25 @@ private Q_SLOTS:
         const QString busy = homeDir() + QStringLiteral("/agent-busy/") + ClaudeActivity::encodedDirName(path);
         for (int i = 0; i < 3000; ++i)
             writeFile(busy + QStringLiteral("/s%1.jsonl").arg(i), "{}\n");
-        p.steering->setActivityRoot(homeDir() + QStringLiteral("/agent-busy"));
-        QCoro::Task<> first = p.steering->refreshClaudeActivity();
-        p.steering->setActivityRoot(homeDir() + QStringLiteral("/agent-none"));
-        QCoro::Task<> second = p.steering->refreshClaudeActivity();
+        p.steering->sources().setActivityRoot(homeDir() + QStringLiteral("/agent-busy"));
+        QCoro::Task<> first = p.steering->sources().refreshClaudeActivity();
+        p.steering->sources().setActivityRoot(homeDir() + QStringLiteral("/agent-none"));
+        QCoro::Task<> second = p.steering->sources().refreshClaudeActivity();
         p.fixture.await(std::move(second));
         p.fixture.await(std::move(first));
-        QVERIFY(p.steering->claudeActivityLoaded());
-        QVERIFY(p.steering->claudeActivity().isEmpty()); // the older read's result never lands
+        QVERIFY(p.steering->sources().inputs().claudeActivityLoaded);
+        QVERIFY(p.steering->activity().claudeActivity().isEmpty()); // the older read's result never lands
 
         const QString root = homeDir() + QStringLiteral("/agent-projects");
         writeFile(root + u'/' + ClaudeActivity::encodedDirName(path) + QStringLiteral("/s1.jsonl"), "{}\n");
         writeFile(root + u'/' + ClaudeActivity::encodedDirName(path) + QStringLiteral("/notes.txt"), "x");
-        p.steering->setActivityRoot(root);
-        p.fixture.await(p.steering->refreshClaudeActivity());
-        QVERIFY(p.steering->claudeActivity().contains(path));
+        p.steering->sources().setActivityRoot(root);
+        p.fixture.await(p.steering->sources().refreshClaudeActivity());
+        QVERIFY(p.steering->activity().claudeActivity().contains(path));
         QCOMPARE(ClaudeActivity::encodedDirName(QStringLiteral("/a b/ü.x")), QStringLiteral("-a-b---x"));
-        const auto locals = p.steering->activityLocals();
+        const auto locals = p.steering->activity().activityLocals();
         QCOMPARE(locals.size(), size_t(1));
-        QCOMPARE(locals.front().lastClaude, p.steering->claudeActivity().value(path));
+        QCOMPARE(locals.front().lastClaude, p.steering->activity().claudeActivity().value(path));
         QVERIFY(locals.front().verdict->startsWith(QStringLiteral("Proposal: ")));
     }
 };

@@ -101,7 +101,7 @@ private Q_SLOTS:
         writeSteeredPortfolio();
         m_app = std::make_unique<WibbeltApp>();
         QTRY_VERIFY_WITH_TIMEOUT(m_app->isStoreStarted(), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(steering().steeringItems().size(), steeredPortfolio().size(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(steering().rows().steeringItems().size(), steeredPortfolio().size(), 20000);
         PromptLibraryStore& prompts = m_app->store().slice<PromptLibraryStore>();
         for (const char* name : {"review", "waterfall"})
             QVERIFY(!QCoro::waitFor(prompts.savePrompt(
@@ -199,8 +199,8 @@ private Q_SLOTS:
         // A status line, and a decision that changes another row's mark and subtitle.
         m_app->store().reportStatus(lcStore(), u"Scanning 31 projects"_qs);
         const SteeringItem& atlas = itemNamed(u"atlas"_qs);
-        QCoro::waitFor(
-            steering().decide(atlas.id, Verdict::Park, std::nullopt, u"Later"_qs, PortfolioDecision::Source::User));
+        QCoro::waitFor(steering().decisions().decide(atlas.id, Verdict::Park, std::nullopt, u"Later"_qs,
+                                                     PortfolioDecision::Source::User));
         QTRY_VERIFY(decisionOf(u"atlas"_qs) == std::optional(Verdict::Park));
         QCoreApplication::processEvents();
 
@@ -243,7 +243,7 @@ private:
 
     const SteeringItem& itemNamed(const QString& name) const
     {
-        const auto& items = steering().steeringItems();
+        const auto& items = steering().rows().steeringItems();
         return *std::find_if(items.begin(), items.end(),
                              [&name](const SteeringItem& item) { return item.name == name; });
     }

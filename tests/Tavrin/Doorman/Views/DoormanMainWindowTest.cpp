@@ -167,7 +167,7 @@ private Q_SLOTS:
         for (const QString& name : {u"shop"_qs, u"blog"_qs, u"notes"_qs})
             shell.fixture.addProject(QUuid::createUuid(), name);
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        QCOMPARE(HeuteModel::ofStore(store, now), HeuteModel::build(steering.steeringItems(), {}, now));
+        QCOMPARE(HeuteModel::ofStore(store, now), HeuteModel::build(steering.rows().steeringItems(), {}, now));
         MainWindow::show(MainList::Heute);
         QCOMPARE(MainWindow::window()->listColumn().subtitle(), u"3 left · 0 of 3 decided"_qs);
     }

@@ -122,21 +122,21 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         SteeringStore& steering = fixture.store().attach<SteeringStore>();
-        QVERIFY(!steering.goalNote(QStringLiteral("/w/alpha")));
+        QVERIFY(!steering.notes().goalNote(QStringLiteral("/w/alpha")));
         GoalStore& goals = goalSlice(fixture);
         int redraws = 0;
         QObject watcher;
-        steering.watchGoalNotes(&watcher, [&redraws] { ++redraws; });
+        steering.notes().watchGoalNotes(&watcher, [&redraws] { ++redraws; });
         Goal goal = storeGoal(QStringLiteral("Ship it"), "2026-12-11 00:00");
         goal.projects = {QStringLiteral("/w/alpha")};
         goals.saveGoal(goal);
         QCOMPARE(redraws, 1);
-        QCOMPARE(steering.goalNote(QStringLiteral("/w/alpha")),
+        QCOMPARE(steering.notes().goalNote(QStringLiteral("/w/alpha")),
                  std::optional(QStringLiteral("Goal: Ship it · 2 days left")));
-        QVERIFY(!steering.goalNote(QStringLiteral("/w/beta")));
+        QVERIFY(!steering.notes().goalNote(QStringLiteral("/w/beta")));
         goals.goalReached(goal);
         QCOMPARE(redraws, 2);
-        QVERIFY(!steering.goalNote(QStringLiteral("/w/alpha")));
+        QVERIFY(!steering.notes().goalNote(QStringLiteral("/w/alpha")));
     }
 
     void savingAppendsOrReplacesInPlace()

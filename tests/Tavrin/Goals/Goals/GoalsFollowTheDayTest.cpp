@@ -52,11 +52,11 @@ private Q_SLOTS:
         goals.saveGoal(goal);
         int redraws = 0;
         QObject watcher;
-        steering.watchGoalNotes(&watcher, [&redraws] { ++redraws; });
+        steering.notes().watchGoalNotes(&watcher, [&redraws] { ++redraws; });
         now = inBerlin("2026-12-10 00:01");
         watch.check();
         QCOMPARE(redraws, 1);
-        QCOMPARE(steering.goalNote(QStringLiteral("/w/alpha")),
+        QCOMPARE(steering.notes().goalNote(QStringLiteral("/w/alpha")),
                  std::optional(QStringLiteral("Goal: Ship it · 1 day left")));
     }
 

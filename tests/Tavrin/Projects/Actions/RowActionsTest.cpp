@@ -90,7 +90,7 @@ struct RowActionsTable {
     }
     std::optional<SteeringItem> item(const QString& name) const
     {
-        for (const SteeringItem& each : steering->steeringItems())
+        for (const SteeringItem& each : steering->rows().steeringItems())
             if (each.name == name)
                 return each;
         return std::nullopt;
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(table.item("atlas")->decision
                                      && table.item("atlas")->decision->verdict == PortfolioDecision::Verdict::Park,
                                  20000);
-        QTRY_VERIFY(!table.steering->writing(table.project("atlas").id));
+        QTRY_VERIFY(!table.steering->writes().writing(table.project("atlas").id));
         const auto stored = StoreFixture::record(table.project("atlas").path);
         QVERIFY(stored && stored->decision && stored->decision->verdict == PortfolioDecision::Verdict::Park);
         QVERIFY(!table.item("beacon")->decision);

@@ -91,23 +91,23 @@ private Q_SLOTS:
     {
         CostViewsRig rig;
         const QString path = rig.rows.front().path;
-        QCOMPARE(rig.steering->costNote(path), std::nullopt);
+        QCOMPARE(rig.steering->notes().costNote(path), std::nullopt);
         QObject watcher;
         int changes = 0;
-        rig.steering->watchCostNotes(&watcher, [&] { ++changes; });
+        rig.steering->notes().watchCostNotes(&watcher, [&] { ++changes; });
         QSignalSpy scanned(rig.costs, &CostRadarStore::reportChanged);
         rig.costs->scanCosts(true);
         QVERIFY(scanned.wait());
         QCOMPARE(changes, 1);
-        QCOMPARE(rig.steering->costNote(path),
+        QCOMPARE(rig.steering->notes().costNote(path),
                  std::optional(CostNote{QStringLiteral("at least €1/month"), {"Supabase", "domain old.com"}}));
         QVERIFY(rig.costs->setCost(0, path, QStringLiteral("Domain·old.com")));
         QCOMPARE(changes, 2);
-        QCOMPARE(rig.steering->costNote(path)->hint, QStringLiteral("Cloud services"));
+        QCOMPARE(rig.steering->notes().costNote(path)->hint, QStringLiteral("Cloud services"));
         std::vector<std::pair<MainList, std::optional<QString>>> shown;
         rig.costs->setListShower(
             [&](MainList list, std::optional<QString> select) { shown.emplace_back(list, select); });
-        rig.steering->showCosts(path);
+        rig.steering->notes().showCosts(path);
         QCOMPARE(shown.size(), size_t(1));
         QCOMPARE(shown.front().first, MainList::Kosten);
         QCOMPARE(shown.front().second, std::nullopt); // the rows stand for no cached project here

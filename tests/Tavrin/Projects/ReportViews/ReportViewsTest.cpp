@@ -145,7 +145,7 @@ private Q_SLOTS:
         QTRY_VERIFY(report.row(0).data && report.row(0).data->decision
                     && report.row(0).data->decision->verdict == Verdict::Weiter);
 
-        QVERIFY(report.steering.undoDecision(id));
+        QVERIFY(report.steering.decisions().undoDecision(id));
         QTRY_COMPARE(report.onDisk(0)->decision->verdict, Verdict::Stopp);
         QCOMPARE(report.onDisk(0)->retired, true);
         QCOMPARE(report.onDisk(0)->decision->reason, u"Not worth it"_qs);

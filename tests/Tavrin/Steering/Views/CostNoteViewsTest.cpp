@@ -49,7 +49,7 @@ struct CostNoteRig : QObject {
         notes = std::move(next);
         setObjectName(objectName() + QLatin1Char('+')); // tells the watchers
     }
-    SteeringItem item() const { return steering->steeringItems().front(); }
+    SteeringItem item() const { return steering->rows().steeringItems().front(); }
 };
 
 } // namespace

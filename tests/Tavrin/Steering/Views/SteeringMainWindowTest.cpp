@@ -268,12 +268,12 @@ private Q_SLOTS:
     void showingTheWindowReadsTheAgentsActivity()
     {
         SteeringShell shell;
-        shell.steering.setActivityRoot(QDir::home().filePath(QStringLiteral("sessions")));
+        shell.steering.sources().setActivityRoot(QDir::home().filePath(QStringLiteral("sessions")));
         MainWindowStore& window = shell.fixture.store().attach<MainWindowStore>();
         shell.fixture.registry().steps().connectRefresh(window);
-        QVERIFY(!shell.steering.claudeActivityLoaded());
+        QVERIFY(!shell.steering.sources().inputs().claudeActivityLoaded);
         window.refreshMainWindow();
-        QTRY_VERIFY(shell.steering.claudeActivityLoaded());
+        QTRY_VERIFY(shell.steering.sources().inputs().claudeActivityLoaded);
     }
 };
 

@@ -148,7 +148,7 @@ private Q_SLOTS:
                  folder(QStringLiteral("bare"))});
         v.store().changeConfig([](WibbeltConfig& c) { c.maxActiveProjects = 7; });
         SteeringBar bar(*v.steering);
-        bar.setRows(v.steering->steeringItems(), v.steering->steeringItems());
+        bar.setRows(v.steering->rows().steeringItems(), v.steering->rows().steeringItems());
         QStringList chips = bar.buttonTexts();
         QVERIFY2(chips.contains(QStringLiteral("2 Likely")), qPrintable(chips.join(u'|')));
         QVERIFY(chips.contains(QStringLiteral("1 Clear")));
@@ -161,8 +161,8 @@ private Q_SLOTS:
         QVERIFY2(bar.button(QStringLiteral("Accept 2 Stop")), qPrintable(bar.buttonTexts().join(u'|')));
         QVERIFY(!test::screenshot(bar, QStringLiteral("SteeringBar-likely"), QSize(900, 0)).isNull());
         bar.button(QStringLiteral("Accept 2 Stop"))->click();
-        QTRY_COMPARE(v.steering->lastBulkIds().size(), size_t(2));
-        bar.setRows(v.steering->steeringItems(), v.steering->steeringItems());
+        QTRY_COMPARE(v.steering->bulk().lastBulkIds().size(), size_t(2));
+        bar.setRows(v.steering->rows().steeringItems(), v.steering->rows().steeringItems());
         QTRY_VERIFY(bar.button(QStringLiteral("Undo (2)")));
         QVERIFY(bar.button(QStringLiteral("Archive 2…")));
         QSignalSpy archive(&bar, &SteeringBar::archiveRequested);
@@ -182,7 +182,7 @@ private Q_SLOTS:
         v.store().changeConfig([](WibbeltConfig& c) { c.githubUsername = QStringLiteral("fenno"); });
         v.store().set(&StoreState::selectedProjectIds, QSet<QUuid>{v.row(QStringLiteral("theirs")).id});
         SteeringBar bar(*v.steering);
-        bar.setRows(v.steering->steeringItems(), v.steering->steeringItems());
+        bar.setRows(v.steering->rows().steeringItems(), v.steering->rows().steeringItems());
         bar.setFilter(SteeringFilter::Offen);
         QVERIFY(bar.button(QStringLiteral("Park 0")));
         QVERIFY(!bar.button(QStringLiteral("Park 0"))->isEnabled());
@@ -226,8 +226,8 @@ private Q_SLOTS:
         QFETCH(QStringList, texts);
         Views v(listPortfolio());
         v.store().changeConfig([](WibbeltConfig& c) { c.maxActiveProjects = 1; });
-        v.steering->setActivityRoot(homeDir() + QStringLiteral("/no-sessions"));
-        v.fixture.await(v.steering->refreshClaudeActivity());
+        v.steering->sources().setActivityRoot(homeDir() + QStringLiteral("/no-sessions"));
+        v.fixture.await(v.steering->sources().refreshClaudeActivity());
         VerdictList page(*v.steering, list);
         QCOMPARE(page.texts(), texts);
         QVERIFY(page.firstRow());

@@ -89,7 +89,7 @@ struct ActionsViewsPortfolio {
         stores.store().scanner()->scan(stores.store().state().discoveredProjects.front()); // the remote into the record
         stores.await(stores.store().cache().refreshCache());
         if (fork)
-            steering->setGitHubInventory(
+            steering->sources().setGitHubInventory(
                 {InventoryRepo{u"p00"_qs, u"me/p00"_qs, u"https://github.com/me/p00"_qs, false, true, {}, {}}});
     }
     QUuid id() { return stores.store().state().cachedFolders.front().id; }
@@ -106,10 +106,10 @@ private Q_SLOTS:
     void rowMenuOnScreen()
     {
         ActionsViewsPortfolio portfolio(u"git@github.com:me/p00.git"_qs, false);
-        QTRY_VERIFY(!portfolio.steering->steeringItems().empty());
+        QTRY_VERIFY(!portfolio.steering->rows().steeringItems().empty());
         const QUuid id = portfolio.id();
-        portfolio.stores.await(portfolio.steering->decide(id, PortfolioDecision::Verdict::Stopp, std::nullopt,
-                                                          std::nullopt, PortfolioDecision::Source::User));
+        portfolio.stores.await(portfolio.steering->decisions().decide(
+            id, PortfolioDecision::Verdict::Stopp, std::nullopt, std::nullopt, PortfolioDecision::Source::User));
         QStringList asked;
         RowHooks hooks;
         hooks.deleteProject = [&asked](const QUuid& which) { asked << u"delete "_qs + RowPayload::ofId(which); };
@@ -125,7 +125,7 @@ private Q_SLOTS:
         const Abraeumer::Snapshot running{
             {}, {{1, u"vite"_qs, {5173}, portfolio.watch + u"/p00"_qs, u"p00"_qs}}, {}, {}};
         const std::optional<Abraeumer::Snapshot> runs = running;
-        const SteeringItem item = portfolio.steering->steeringItems().front();
+        const SteeringItem item = portfolio.steering->rows().steeringItems().front();
 
         auto window = actionsViewsWindow();
         QMenu menu(window.get());
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QFETCH(QString, firstLine);
         QFETCH(QString, secondLine);
         ActionsViewsPortfolio portfolio(remote, fork);
-        QTRY_VERIFY(!portfolio.steering->steeringItems().empty());
+        QTRY_VERIFY(!portfolio.steering->rows().steeringItems().empty());
         QCOMPARE(DeleteRun::wantsForkCheck(portfolio.stores.store(), portfolio.id()), checked);
         if (checked)
             return;

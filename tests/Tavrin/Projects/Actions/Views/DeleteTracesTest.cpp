@@ -65,10 +65,10 @@ struct DeleteTracesPortfolio {
     // "Delete…" is offered only for a project decided as stop.
     bool decideStop()
     {
-        if (!QTest::qWaitFor([this] { return !steering->steeringItems().empty(); }))
+        if (!QTest::qWaitFor([this] { return !steering->rows().steeringItems().empty(); }))
             return false;
-        stores.await(steering->decide(id(), PortfolioDecision::Verdict::Stopp, std::nullopt, std::nullopt,
-                                      PortfolioDecision::Source::User));
+        stores.await(steering->decisions().decide(id(), PortfolioDecision::Verdict::Stopp, std::nullopt, std::nullopt,
+                                                  PortfolioDecision::Source::User));
         return true;
     }
     QString status() { return stores.store().state().statusLine(); }

@@ -64,7 +64,7 @@ private Q_SLOTS:
         test::AnalysisFixture fixture(4);
         SteeringStore& steering = fixture.store().attach<SteeringStore>();
         fixture.store().attach<LifecycleStore>();
-        QTRY_COMPARE(steering.steeringItems().size(), std::size_t(4));
+        QTRY_COMPARE(steering.rows().steeringItems().size(), std::size_t(4));
         MainTableRequest request;
         ProjectListView page(fixture.store(), request);
         page.setGeometry(0, 0, 1440, 900);
@@ -78,7 +78,7 @@ private Q_SLOTS:
         listPageChoose(page, 0, u"Park"_qs, u"list-page-row-menu-1440x900"_qs, shown);
         QVERIFY2(shown.contains(u"Park"_qs), qPrintable(shown.join(u" | "_qs)));
         const auto parked = [&] {
-            for (const SteeringItem& item : steering.steeringItems())
+            for (const SteeringItem& item : steering.rows().steeringItems())
                 if (item.name == name)
                     return item.decision && item.decision->verdict == PortfolioDecision::Verdict::Park;
             return false;

@@ -30,7 +30,7 @@ private Q_SLOTS:
         StoreFixture stores;
         SteeringStore& steering = stores.store().attach<SteeringStore>();
         stores.watch(stores.repositories(u"watch"_qs, {u"atlas"_qs, u"beacon"_qs}));
-        QTRY_COMPARE(steering.steeringItems().size(), std::size_t(2));
+        QTRY_COMPARE(steering.rows().steeringItems().size(), std::size_t(2));
         std::vector<TableRow> rows;
         for (const FolderCache& cached : stores.store().state().cachedFolders) {
             PriorityProject project;
@@ -94,7 +94,8 @@ private Q_SLOTS:
         Q_EMIT table.customContextMenuRequested(rowCentre(atlasRow));
         QVERIFY2(shown.contains(u"Park"_qs), qPrintable(shown.join(u" | "_qs)));
         QVERIFY(shot);
-        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(steering.steeringItems().begin(), steering.steeringItems().end(),
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(steering.rows().steeringItems().begin(),
+                                             steering.rows().steeringItems().end(),
                                              [](const SteeringItem& item) {
                                                  return item.name == u"atlas"_qs && item.decision
                                                      && item.decision->verdict == PortfolioDecision::Verdict::Park;

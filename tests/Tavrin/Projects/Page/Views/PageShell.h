@@ -74,7 +74,7 @@ struct PageShell {
     CostRadarStore& attachCosts(const QString& book)
     {
         CostRadarStore& costs = fixture.store().attach<CostRadarStore>(book);
-        costs.setRowsSource([this]() -> const std::vector<SteeringItem>& { return steering.steeringItems(); });
+        costs.setRowsSource([this]() -> const std::vector<SteeringItem>& { return steering.rows().steeringItems(); });
         costs.setScanner([](const std::vector<CostCandidate>& candidates, const QStringList&) {
             return serviceAndDomainReport(candidates);
         });
