@@ -85,12 +85,12 @@ ActionResult zurufAssign(WibbeltStore& store, const Parameters& parameters)
         const auto area = std::find_if(areas.begin(), areas.end(), [&name](const auto& a) { return a.name == name; });
         if (area == areas.end())
             return ActionResult::failed(u"no area "_qs + name);
-        callouts.changes().assignZurufToArea(id, area->id); // lands by itself
+        callouts.changes().assignCalloutToArea(id, area->id); // lands by itself
         return ActionResult::ok(u"assigned"_qs);
     }
     const QString project = parameters.value(u"project"_qs);
     if (project.isEmpty()) {
-        callouts.changes().assignZurufToProject(id, std::nullopt); // lands by itself
+        callouts.changes().assignCalloutToProject(id, std::nullopt); // lands by itself
         return ActionResult::ok(u"assigned"_qs);
     }
     const std::vector<FolderCache>& rows = store.state().cachedFolders;
@@ -98,7 +98,7 @@ ActionResult zurufAssign(WibbeltStore& store, const Parameters& parameters)
                                   [&project](const FolderCache& r) { return r.displayName == project; });
     if (row == rows.end())
         return ActionResult::failed(u"no project "_qs + project);
-    callouts.changes().assignZurufToProject(id, row->path); // lands by itself
+    callouts.changes().assignCalloutToProject(id, row->path); // lands by itself
     return ActionResult::ok(u"assigned"_qs);
 }
 

@@ -22,8 +22,8 @@ class CalloutChanges {
 public:
     // Placed, retyped, retitled (a title of only blanks keeps the old one) or archived, with the
     // callout and its place on the status line, or a warning there when the database refused it.
-    virtual QCoro::Task<bool> assignZurufToProject(QUuid id, std::optional<QString> project) = 0;
-    virtual QCoro::Task<bool> assignZurufToArea(QUuid id, std::optional<QUuid> area) = 0;
+    virtual QCoro::Task<bool> assignCalloutToProject(QUuid id, std::optional<QString> project) = 0;
+    virtual QCoro::Task<bool> assignCalloutToArea(QUuid id, std::optional<QUuid> area) = 0;
     virtual QCoro::Task<bool> setZurufType(QUuid id, ZurufType type) = 0;
     virtual QCoro::Task<bool> editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type) = 0;
     virtual QCoro::Task<bool> archiveZuruf(QUuid id) = 0;

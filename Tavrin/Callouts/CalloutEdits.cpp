@@ -63,7 +63,7 @@ QCoro::Task<> CalloutEdits::forgetCallout(QUuid id)
     co_await m_callouts.actions().reloadFind(id);
 }
 
-QCoro::Task<bool> CalloutEdits::assignZurufToProject(QUuid id, std::optional<QString> project)
+QCoro::Task<bool> CalloutEdits::assignCalloutToProject(QUuid id, std::optional<QString> project)
 {
     // A later callout that names the project the same way then finds it without the AI.
     const std::vector<Find>& cached = m_callouts.finds();
@@ -78,7 +78,7 @@ QCoro::Task<bool> CalloutEdits::assignZurufToProject(QUuid id, std::optional<QSt
     });
 }
 
-QCoro::Task<bool> CalloutEdits::assignZurufToArea(QUuid id, std::optional<QUuid> area)
+QCoro::Task<bool> CalloutEdits::assignCalloutToArea(QUuid id, std::optional<QUuid> area)
 {
     return change(id, [area](Find& find) {
         find.area = area;

@@ -18,8 +18,8 @@ public:
     CalloutEdits(const CalloutEdits&) = delete;
     CalloutEdits& operator=(const CalloutEdits&) = delete;
 
-    QCoro::Task<bool> assignZurufToProject(QUuid id, std::optional<QString> project) override;
-    QCoro::Task<bool> assignZurufToArea(QUuid id, std::optional<QUuid> area) override;
+    QCoro::Task<bool> assignCalloutToProject(QUuid id, std::optional<QString> project) override;
+    QCoro::Task<bool> assignCalloutToArea(QUuid id, std::optional<QUuid> area) override;
     QCoro::Task<bool> setZurufType(QUuid id, ZurufType type) override;
     // A title of only blanks keeps the old title; the type still applies.
     QCoro::Task<bool> editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type) override;

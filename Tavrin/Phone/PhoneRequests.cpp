@@ -59,16 +59,16 @@ bool applyChoice(CalloutRequests& callouts, const Find& callout, const QString& 
     }
     for (const RueckfrageOption& option : callouts.reading().routing().rueckfrageProjects(callout)) {
         if (option.label == choice) {
-            callouts.changes().assignZurufToProject(callout.id, option.path);
+            callouts.changes().assignCalloutToProject(callout.id, option.path);
             return true;
         }
     }
     if (const FolderCache* project = callouts.reading().routing().uniqueFolder(choice)) {
-        callouts.changes().assignZurufToProject(callout.id, project->path);
+        callouts.changes().assignCalloutToProject(callout.id, project->path);
         return true;
     }
     if (const std::optional<QUuid> area = areaNamed(callouts, choice)) {
-        callouts.changes().assignZurufToArea(callout.id, *area);
+        callouts.changes().assignCalloutToArea(callout.id, *area);
         return true;
     }
     WibbeltLogger::write(lcPhone(), QtInfoMsg,
@@ -88,10 +88,10 @@ void apply(CalloutRequests& callouts, const ZurufRequest& request, const QDateTi
         callouts.changes().editZuruf(request.id, request.title, type);
     if (action == QLatin1String("assign")) {
         if (request.project && isKnownProject(callouts, *request.project))
-            callouts.changes().assignZurufToProject(request.id, *request.project);
+            callouts.changes().assignCalloutToProject(request.id, *request.project);
     } else if (action == QLatin1String("area")) {
         if (const std::optional<QUuid> area = request.area ? areaNamed(callouts, *request.area) : std::nullopt)
-            callouts.changes().assignZurufToArea(request.id, *area);
+            callouts.changes().assignCalloutToArea(request.id, *area);
     } else if (action == QLatin1String("answer")) {
         answerRueckfrage(callouts, request, now);
     } else if (action == QLatin1String("discard")) {
@@ -124,7 +124,7 @@ void answerRueckfrage(CalloutRequests& callouts, const ZurufRequest& request, co
     if (!routed)
         routed = ZurufRouter::matchProject(text, callouts.reading().routing().vocabCandidates(), true);
     if (routed) {
-        callouts.changes().assignZurufToProject(callout.id, routed->path);
+        callouts.changes().assignCalloutToProject(callout.id, routed->path);
         return;
     }
     callouts.changes().noteAnswer(callout.id, text);

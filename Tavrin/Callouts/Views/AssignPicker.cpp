@@ -69,9 +69,9 @@ void AssignPicker::chosen(const QString& key)
     CalloutStore& callouts = m_store.slice<CalloutStore>();
     // Each lands by itself; the page follows the store.
     if (line->area)
-        callouts.changes().assignZurufToArea(m_id, *line->area);
+        callouts.changes().assignCalloutToArea(m_id, *line->area);
     else if (line->project)
-        callouts.changes().assignZurufToProject(m_id, *line->project);
+        callouts.changes().assignCalloutToProject(m_id, *line->project);
     if (m_done)
         m_done();
 }

@@ -500,7 +500,7 @@ private Q_SLOTS:
         bool changed = false;
         auto assign = [&]() -> QCoro::Task<> {
             const QString project = QStringLiteral("/p/kiosk");
-            changed = co_await desk.callouts->changes().assignZurufToProject(id, project);
+            changed = co_await desk.callouts->changes().assignCalloutToProject(id, project);
         };
         desk.fixture.await(assign());
         QVERIFY(changed);

@@ -113,8 +113,8 @@ public:
     }
     QCoro::Task<> readReadmes(QStringList) override { co_return; }
 
-    QCoro::Task<bool> assignZurufToProject(QUuid, std::optional<QString>) override { co_return false; }
-    QCoro::Task<bool> assignZurufToArea(QUuid, std::optional<QUuid>) override { co_return false; }
+    QCoro::Task<bool> assignCalloutToProject(QUuid, std::optional<QString>) override { co_return false; }
+    QCoro::Task<bool> assignCalloutToArea(QUuid, std::optional<QUuid>) override { co_return false; }
     QCoro::Task<bool> setZurufType(QUuid, ZurufType) override { co_return false; }
     QCoro::Task<bool> editZuruf(QUuid, std::optional<QString>, std::optional<ZurufType>) override { co_return false; }
     QCoro::Task<bool> archiveZuruf(QUuid) override { co_return false; }

@@ -109,11 +109,11 @@ private Q_SLOTS:
         fixture.await(callouts.actions().loadFinds());
         QCoro::Task<bool> editing = [&]() -> QCoro::Task<bool> {
             if (edit == u"area"_qs)
-                return callouts.changes().assignZurufToArea(find.id, callouts.para().addArea(u"Clients"_qs));
+                return callouts.changes().assignCalloutToArea(find.id, callouts.para().addArea(u"Clients"_qs));
             if (edit == u"no area"_qs)
-                return callouts.changes().assignZurufToArea(find.id, std::nullopt);
+                return callouts.changes().assignCalloutToArea(find.id, std::nullopt);
             if (edit == u"project"_qs)
-                return callouts.changes().assignZurufToProject(find.id, u"/p/beta"_qs);
+                return callouts.changes().assignCalloutToProject(find.id, u"/p/beta"_qs);
             if (edit == u"blank title"_qs)
                 return callouts.changes().editZuruf(find.id, u"  \n "_qs, ZurufType::Frage);
             if (edit == u"title"_qs)

@@ -444,7 +444,7 @@ private Q_SLOTS:
         QVERIFY(!buttonTexts(page).contains(u"Back to the Inbox"_qs));
         views.fixture.await([&]() -> QCoro::Task<> {
             const QString project = u"/dev/shop"_qs;
-            co_await views.callouts->changes().assignZurufToProject(find.id, project);
+            co_await views.callouts->changes().assignCalloutToProject(find.id, project);
         }());
         QTRY_VERIFY(buttonTexts(page).contains(u"Back to the Inbox"_qs));
         page.findChild<QPushButton*>(u"calloutBackToInbox"_qs)->click();

@@ -55,7 +55,7 @@ QCoro::Task<> editAll(CalloutStore& callouts, std::vector<Find> seeded, int& sav
         // Started without waiting: the changes queue up and run in turn while the agent works.
         QCoro::Task<bool> titled = callouts.changes().editZuruf(seeded[i].id, u"App title %1"_qs.arg(i),
                                                                 ZurufType::Problem);
-        QCoro::Task<bool> placed = callouts.changes().assignZurufToProject(seeded[i].id, u"/p/app"_qs);
+        QCoro::Task<bool> placed = callouts.changes().assignCalloutToProject(seeded[i].id, u"/p/app"_qs);
         QCoro::Task<> captured = callouts.store().attachOnce<CalloutStore>().capture().captureFromClipboard(
             u"app thought %1"_qs.arg(i));
         saved += int(co_await titled) + int(co_await placed);
