@@ -251,7 +251,7 @@ int main(int argc, char** argv)
     WibbeltStore store(ledger);
     store.setCachedFolders(cache);
     SteeringStore& steering = store.attach<SteeringStore>();
-    steering.setClock([] { return now; });
+    store.setClock([] { return now; });
     steering.setGitHubInventory(in.githubInventory);
     steering.setResonances(in.resonanceClusters, in.resonanceMergeTargets);
     steering.steeringItems();

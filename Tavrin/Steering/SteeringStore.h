@@ -59,7 +59,6 @@ public:
     ~SteeringStore() override;
 
     WibbeltStore& store() const { return m_store; }
-    void setClock(Clock clock) { m_clock = std::move(clock); }
     QDateTime now() const override { return m_clock(); }
     // The steering's clock where the store has the slice (so a decision's expiry is read as the
     // steering reads it), else the wall clock.
@@ -210,6 +209,7 @@ private:
     QCoro::Task<Written> writeBulk(std::vector<Pair> pairs, QString label);
 
     WibbeltStore& m_store;
+    // The store's clock, read through: the steering has none of its own.
     Clock m_clock;
     SteeringInputs m_inputs;
     qint64 m_inputsGeneration = 0;
