@@ -12,6 +12,7 @@
 #include "Tavrin/DevSpace/UseSurvey.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/StallMeter.h"
+#include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 
 #include <QCoreApplication>
@@ -78,7 +79,7 @@ int main(int argc, char** argv)
         for (const QString& folder : folders)
             works.push_back(FreeWork::disk(
                 DiskOffer::made(DiskOffer::Kind::hfModel, folder, folder, {}, 1, DevSpace::Tier::kannWeg, {})));
-        FreeQueue queue;
+        FreeQueue queue(&dates::now);
         // The batch shares one look over /proc, as the store's queue does.
         const auto survey = std::make_shared<const UseSurvey>(folders);
         queue.setPerform([scratch, survey](FreeWork work) -> QCoro::Task<FreeState> {

@@ -229,7 +229,7 @@ int measureSize(int projects)
     // at its time: their rebuild once a minute is no part of a decision, and under callgrind the
     // decisions take minutes.
     const QDateTime decisionsAt = dates::now();
-    steering.setClock([decisionsAt] { return decisionsAt; });
+    store.setClock([decisionsAt] { return decisionsAt; });
     store.setCachedFolders(readRows(store));
     settle();
     double decision = 0;
@@ -251,7 +251,7 @@ int measureSize(int projects)
             fail(QStringLiteral("the decision on %1 did not reach the steering rows").arg(project.name));
     }
     CALLGRIND_STOP_INSTRUMENTATION;
-    steering.setClock(&dates::now);
+    store.setClock(&dates::now);
     decision /= decisions;
 
     const std::vector<FolderCache> rows = readRows(store);

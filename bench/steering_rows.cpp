@@ -251,7 +251,7 @@ int main(int argc, char** argv)
     WibbeltStore store(ledger);
     store.setCachedFolders(cache);
     SteeringStore& steering = store.attach<SteeringStore>();
-    steering.setClock([] { return now; });
+    store.setClock([] { return now; });
     steering.sources().setGitHubInventory(in.githubInventory);
     steering.sources().setResonances(in.resonanceClusters, in.resonanceMergeTargets);
     steering.rows().steeringItems();

@@ -40,8 +40,7 @@ std::optional<qint64> scoreOf(const WibbeltData& data)
 
 } // namespace
 
-CalibrationStore::CalibrationStore(WibbeltStore& store, QObject* parent)
-    : QObject(parent), m_store(store), m_clock([] { return QDateTime::currentDateTimeUtc(); })
+CalibrationStore::CalibrationStore(WibbeltStore& store, QObject* parent) : QObject(parent), m_store(store)
 {
 }
 
@@ -123,7 +122,7 @@ QCoro::Task<> CalibrationStore::loadTaste()
 
 QCoro::Task<> CalibrationStore::recordComparison(QString a, QString b, QString winner)
 {
-    m_pending.push_back({a, b, winner, wholeSeconds(m_clock())});
+    m_pending.push_back({a, b, winner, wholeSeconds(m_store.now())});
     if (!m_state.taste) {
         co_await loadTaste(); // a load under way takes this answer in as it ends
         co_return;

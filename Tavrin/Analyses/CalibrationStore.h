@@ -34,8 +34,6 @@ class CalibrationStore final : public QObject {
     Q_DISABLE_COPY_MOVE(CalibrationStore)
 
 public:
-    using Clock = std::function<QDateTime()>;
-
     // Answers needed before the anchors are written.
     static constexpr int minComparisons = 15;
 
@@ -64,7 +62,6 @@ public:
     // Writes an empty calibration: no answers, no anchors.
     QCoro::Task<> deleteAllComparisons();
 
-    void setClock(Clock clock) { m_clock = std::move(clock); }
     // A load or a save is under way.
     bool busy() const { return m_loading || m_saving; }
 
@@ -83,7 +80,6 @@ private:
 
     WibbeltStore& m_store;
     CalibrationState m_state;
-    Clock m_clock;
     std::vector<TasteCalibration::Comparison> m_pending;
     bool m_loading = false;
     bool m_saving = false;

@@ -29,10 +29,7 @@ const QString cloudflareWord = QStringLiteral("cloudflare");
 } // namespace
 
 CloudflareStore::CloudflareStore(WibbeltStore& store, QObject* parent)
-    : QObject(parent),
-      m_store(store),
-      m_clock([] { return QDateTime::currentDateTimeUtc(); }),
-      m_places([] { return CloudflareHelper::locate(); })
+    : QObject(parent), m_store(store), m_places([] { return CloudflareHelper::locate(); })
 {
 }
 
@@ -104,7 +101,7 @@ QCoro::Task<> CloudflareStore::scanCloudflare(bool force)
         loadCloudflare();
     if (m_scanning)
         co_return;
-    if (!force && m_snapshot && m_snapshot->at.secsTo(m_clock()) < rescanSeconds)
+    if (!force && m_snapshot && m_snapshot->at.secsTo(m_store.now()) < rescanSeconds)
         co_return;
     setScan(true, m_error);
     QPointer self(this);
@@ -282,7 +279,7 @@ QCoro::Task<bool> CloudflareStore::apply(Cloudflare::Advice advice)
     const auto result = m_results.find(advice.id);
     m_changes.insert(m_changes.begin(),
                      CloudflareChange{advice.id, advice.zoneId, advice.zoneName, advice.title,
-                                      result == m_results.end() ? QString() : result->second, m_clock()});
+                                      result == m_results.end() ? QString() : result->second, m_store.now()});
     Q_EMIT changesChanged();
     co_return true;
 }
@@ -311,7 +308,7 @@ QCoro::Task<> CloudflareStore::undo(CloudflareChange change)
     // The entry stays in the log, marked, so that the log still says what was done.
     for (CloudflareChange& entry : m_changes) {
         if (entry.id == change.id && !entry.undoneAt)
-            entry.undoneAt = m_clock();
+            entry.undoneAt = m_store.now();
     }
     Q_EMIT changesChanged();
 }
@@ -352,7 +349,7 @@ void CloudflareStore::handToProject(const Cloudflare::Finding& finding,
                                          m_snapshot ? std::optional(m_snapshot->days) : std::nullopt);
     draft.type = ZurufType::Problem;
     draft.project = projectPath;
-    draft.capturedAt = m_clock();
+    draft.capturedAt = m_store.now();
     if (!callouts->capture().captureZuruf(draft))
         return; // the callouts said why on the status line
     if (!projectPath) {

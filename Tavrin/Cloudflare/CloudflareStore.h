@@ -40,7 +40,6 @@ class CloudflareStore final : public QObject {
     Q_DISABLE_COPY_MOVE(CloudflareStore)
 
 public:
-    using Clock = std::function<QDateTime()>;
     using PlacesSource = std::function<CloudflareHelper::Places()>;
 
     // An unforced scan waits this long after the snapshot's.
@@ -51,7 +50,6 @@ public:
     explicit CloudflareStore(WibbeltStore& store, QObject* parent = nullptr);
     ~CloudflareStore() override;
 
-    void setClock(Clock clock) { m_clock = std::move(clock); }
     // Where the helper and the secrets runner are; looked up at each run unless set.
     void setPlaces(PlacesSource places) { m_places = std::move(places); }
 
@@ -124,7 +122,6 @@ private:
     void logInfo(const QString& text) const;
 
     WibbeltStore& m_store;
-    Clock m_clock;
     PlacesSource m_places;
     std::optional<Cloudflare::Snapshot> m_snapshot;
     std::vector<Cloudflare::Finding> m_findings;

@@ -103,11 +103,11 @@ FreeState stateOf(const OfferRemoval::Outcome& outcome, const DiskOffer& offer)
 
 } // namespace
 
-DevSpaceStore::DevSpaceStore(WibbeltStore& store, QObject* parent) : QObject(parent), m_store(store)
+DevSpaceStore::DevSpaceStore(WibbeltStore& store, QObject* parent)
+    : QObject(parent), m_store(store), m_queue([&store] { return store.now(); })
 {
     m_queue.setPerform([this](FreeWork work) { return perform(std::move(work)); });
     m_queue.setOnFinish([this](const FreeJob& job) { finished(job); });
-    m_queue.setClock([this] { return m_store.now(); });
     // The e-ink display shows the home folder's free space, read at each push.
     ProjectReadModel::of(store).display().homeVolume = []() -> std::optional<DisplayVolume> {
         const std::vector<DiskWatch::Volume> volumes = DiskWatch::volumes({locations::homeDir()});

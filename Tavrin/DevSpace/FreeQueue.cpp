@@ -7,7 +7,7 @@
 
 namespace tavrin {
 
-FreeQueue::FreeQueue(QObject* parent) : QObject(parent), m_clock([] { return QDateTime::currentDateTimeUtc(); })
+FreeQueue::FreeQueue(Clock clock, QObject* parent) : QObject(parent), m_clock(std::move(clock))
 {
 }
 

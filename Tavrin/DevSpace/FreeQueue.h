@@ -29,7 +29,8 @@ public:
     // Finished jobs kept once the worker ends.
     static constexpr std::size_t keptFinished = 40;
 
-    explicit FreeQueue(QObject* parent = nullptr);
+    // `clock` stamps a job's end: its owner's (the store's for the slice's queue).
+    explicit FreeQueue(Clock clock, QObject* parent = nullptr);
 
     const std::vector<FreeJob>& jobs() const { return m_jobs; }
     std::vector<FreeJob> open() const;
@@ -37,8 +38,6 @@ public:
     void setPerform(Perform perform) { m_perform = std::move(perform); }
     void setOnFinish(OnFinish onFinish) { m_onFinish = std::move(onFinish); }
     bool hasPerform() const { return static_cast<bool>(m_perform); }
-    // The clock a job's end is stamped with (the wall clock unless set).
-    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // Queues the works whose key has no open job, and starts the worker when it can.
     void enqueue(const std::vector<FreeWork>& works);

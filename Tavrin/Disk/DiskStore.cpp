@@ -49,13 +49,12 @@ QHash<QString, qint64> projectSizes(const std::optional<DiskMapReport>& map)
 DiskStore::DiskStore(WibbeltStore& store)
     : m_store(store),
       m_devSpace(store.attachOnce<DevSpaceStore>()),
-      m_clock([] { return QDateTime::currentDateTimeUtc(); }),
       m_mapMeasure(&DiskMap::measure),
-      m_lookups(std::make_unique<FolderLookups>(store, [this] { return now(); })),
+      m_lookups(std::make_unique<FolderLookups>(store, [this] { return m_store.now(); })),
       m_memory(std::make_unique<MemoryWatch>()),
-      m_extras(std::make_unique<AdviceExtras>(store, [this] { return now(); })),
+      m_extras(std::make_unique<AdviceExtras>(store, [this] { return m_store.now(); })),
       m_volumeWatch(std::make_unique<VolumeWatch>(
-          store, m_devSpace, [this] { return now(); }, [this](const QDateTime& at) { return adviceBytes(at); }))
+          store, m_devSpace, [this] { return m_store.now(); }, [this](const QDateTime& at) { return adviceBytes(at); }))
 {
     // Folder offers follow the folder guide; removals the queue finished update the map.
     // The queue's recheck runs it right before the move, so a folder that a link swap took out
@@ -180,7 +179,7 @@ QCoro::Task<> DiskStore::measureDiskMap()
         co_return;
     QPointer self(this);
     m_diskMapMeasuring = true;
-    m_diskMapStartedAt = now();
+    m_diskMapStartedAt = m_store.now();
     Q_EMIT mapChanged();
     Q_EMIT progressChanged();
 
@@ -212,7 +211,7 @@ QCoro::Task<> DiskStore::measureDiskMap()
         co_return;
     }
     if (m_diskMapStartedAt)
-        report.duration = double(m_diskMapStartedAt->msecsTo(now())) / 1000.0;
+        report.duration = double(m_diskMapStartedAt->msecsTo(m_store.now())) / 1000.0;
     std::optional<DiskMapReport> candidate = m_diskMapPrevious;
     if (m_diskMap && m_diskMap->measuredAt.secsTo(report.measuredAt) >= 21600)
         candidate = m_diskMap;
@@ -260,7 +259,7 @@ void DiskStore::refreshDiskMapIfStale()
 {
     if (!m_store.state().config.diskWatchEnabled || m_diskMapMeasuring)
         return;
-    if (m_diskMap && m_diskMap->measuredAt.secsTo(now()) <= 86400)
+    if (m_diskMap && m_diskMap->measuredAt.secsTo(m_store.now()) <= 86400)
         return;
     measureDiskMap();
 }

@@ -48,7 +48,6 @@ class DiskStore final : public QObject {
     Q_DISABLE_COPY_MOVE(DiskStore)
 
 public:
-    using Clock = std::function<QDateTime()>;
     using VolumeSource = VolumeWatch::VolumeSource;
     // The disk map's measurement (DiskMap::measure): watch folders, used bytes, the step callback.
     using MapMeasure = std::function<DiskMapReport(const QStringList& watchFolders, qint64 volumeUsed,
@@ -123,8 +122,6 @@ public:
     // The project folders the Trash permission keeps out: the watch folders'.
     QStringList protectedProjects() const;
 
-    // Tests turn the clock.
-    void setClock(Clock clock) { m_clock = std::move(clock); }
     // Runs on the I/O pool; the tests hold a measurement at its steps with it.
     void setMapMeasure(MapMeasure measure) { m_mapMeasure = std::move(measure); }
 
@@ -146,11 +143,9 @@ private:
     // Writes the map's cache and measures the Trash again, in the background.
     void saveMapAndMeasureTrash();
     void finishMeasuring();
-    QDateTime now() const { return m_clock(); }
 
     WibbeltStore& m_store;
     DevSpaceStore& m_devSpace;
-    Clock m_clock;
     MapMeasure m_mapMeasure;
     std::optional<DiskMapReport> m_diskMap;
     std::optional<DiskMapReport> m_diskMapPrevious;

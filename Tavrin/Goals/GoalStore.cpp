@@ -24,7 +24,7 @@ namespace tavrin {
 GoalStore::GoalStore(WibbeltStore& store)
     : m_store(store),
       m_file(store, goalsFilePath(), QStringLiteral("Goals"), lcGoals()),
-      m_clock([&store] { return store.now(); })
+      m_clock(store, [this](const LocalCalendar& from, const LocalCalendar& to) { DueDays::rebase(m_goals, from, to); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadGoals"),
                                  [this]() -> QCoro::Task<> {
@@ -52,11 +52,6 @@ GoalStore::GoalStore(WibbeltStore& store)
              if (self)
                  connect(self, &GoalStore::goalsChanged, context, std::move(changed));
          }});
-    // The watch has just read the system's calendar: a new day or zone is taken from it.
-    DayWatch::follow(store, this, [this] {
-        if (const DayWatch* watch = m_store.findSlice<DayWatch>(); watch && m_systemCalendar)
-            takeCalendar(watch->calendar());
-    });
     // A goal typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadGoals(); });
     // The e-ink display and the keypad list the open goals.
@@ -68,16 +63,10 @@ GoalStore::GoalStore(WibbeltStore& store)
     };
     // The panel's Goals gauge shows the overdue goals or the next one.
     ProjectReadModel::of(store).panel().goal.fill(
-        [this](const QDateTime& now) { return goalGauge::reading(m_goals, now, m_calendar); },
+        [this](const QDateTime& now) { return goalGauge::reading(m_goals, now, calendar()); },
         [this](QObject* context, const PanelPart<PanelGoal>::Changed& changed) {
             connect(this, &GoalStore::goalsChanged, context, changed);
         });
-}
-
-void GoalStore::takeCalendar(LocalCalendar calendar)
-{
-    DueDays::rebase(m_goals, m_calendar, calendar);
-    m_calendar = std::move(calendar);
 }
 
 void GoalStore::catchUp()
@@ -111,20 +100,20 @@ std::optional<Goal> GoalStore::goal(const QUuid& id) const
 void GoalStore::loadGoals()
 {
     m_goals = m_file.load<Goal>();
-    DueDays::settle(m_goals, m_calendar);
+    DueDays::settle(m_goals, calendar());
     Q_EMIT goalsChanged();
 }
 
 Result<void> GoalStore::persistGoals()
 {
-    return m_file.save(DueDays::forFile(m_goals, m_calendar));
+    return m_file.save(DueDays::forFile(m_goals, calendar()));
 }
 
 void GoalStore::saveGoal(Goal goal, const std::optional<QString>& message)
 {
     catchUp();
     // A due is a day: kept as its start, as the file holds it.
-    goal.due = m_calendar.startOfDay(goal.due);
+    goal.due = calendar().startOfDay(goal.due);
     const QString text = goal.text;
     const auto found = std::find_if(m_goals.begin(), m_goals.end(), [&](const Goal& g) { return g.id == goal.id; });
     if (found != m_goals.end())
@@ -151,12 +140,12 @@ void GoalStore::extendGoal(const Goal& goal, int days)
     const Goal shown = goal;
     catchUp();
     Goal moved = this->goal(shown.id).value_or(shown);
-    const QDateTime base = std::max(m_calendar.startOfDay(now()), m_calendar.startOfDay(moved.due));
-    const QDateTime due = m_calendar.addDays(base, days);
+    const QDateTime base = std::max(calendar().startOfDay(now()), calendar().startOfDay(moved.due));
+    const QDateTime due = calendar().addDays(base, days);
     if (!due.isValid())
         return;
     moved.due = due;
-    saveGoal(std::move(moved), QStringLiteral("Goal moved to ") + GoalDates::mediumDay(due, m_calendar));
+    saveGoal(std::move(moved), QStringLiteral("Goal moved to ") + GoalDates::mediumDay(due, calendar()));
 }
 
 void GoalStore::deleteGoal(const Goal& goal)
@@ -187,7 +176,7 @@ void GoalStore::importProjectGoalsOnce()
             projectGoals.emplace_back(row.path, *row.data->goal);
     }
     m_goals = Goals::imported(projectGoals, now());
-    DueDays::settle(m_goals, m_calendar);
+    DueDays::settle(m_goals, calendar());
     if (m_goals.empty())
         return;
     Q_EMIT goalsChanged();

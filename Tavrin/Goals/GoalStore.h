@@ -10,13 +10,13 @@
 #include "Tavrin/Goals/Goal.h"
 #include "Tavrin/Goals/GoalSheetRequest.h"
 #include "Tavrin/Goals/StoredRecordList.h"
+#include "Tavrin/Store/SliceClock.h"
 #include "common/LocalCalendar.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,8 +29,6 @@ class GoalStore final : public QObject {
     Q_DISABLE_COPY_MOVE(GoalStore)
 
 public:
-    using Clock = std::function<QDateTime()>;
-
     // Registers the start-up step "loadGoals" (before "refreshCache") and the import after
     // every full refresh; hands the steering slice, when attached before, the projects' open
     // goals for the Continuing rows.
@@ -41,16 +39,10 @@ public:
     // The goals file of the running bundle: goals.json for the release, goals-<id>.json else.
     static QString goalsFilePath();
 
-    // The moment and calendar every goal action and view works at; tests fix both.
-    QDateTime now() const { return m_clock(); }
-    const LocalCalendar& calendar() const { return m_calendar; }
-    void setClock(Clock clock) { m_clock = std::move(clock); }
-    // A calendar set here stays; else the system's is taken again at each change of day or zone.
-    void setCalendar(LocalCalendar calendar)
-    {
-        takeCalendar(std::move(calendar));
-        m_systemCalendar = false;
-    }
+    // The moment and calendar every goal action and view works at: the store's (SliceClock);
+    // each goal keeps its due day in a new calendar.
+    QDateTime now() const { return m_clock.now(); }
+    const LocalCalendar& calendar() const { return m_clock.calendar(); }
 
     // In the file's order; a new goal is appended, a changed one keeps its place.
     const std::vector<Goal>& goals() const { return m_goals; }
@@ -95,16 +87,12 @@ private:
     // Reads the file again when someone changed it since, so that a change applies to what is
     // there now and a goal added by hand is kept.
     void catchUp();
-    // Each goal keeps its due day in the new calendar.
-    void takeCalendar(LocalCalendar calendar);
 
     WibbeltStore& m_store;
     StoredRecordList m_file;
     std::vector<Goal> m_goals;
     std::optional<GoalSheetRequest> m_goalSheet;
-    Clock m_clock;
-    LocalCalendar m_calendar = LocalCalendar::current();
-    bool m_systemCalendar = true;
+    SliceClock m_clock;
 };
 
 } // namespace tavrin

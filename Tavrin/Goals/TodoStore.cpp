@@ -8,7 +8,6 @@
 #include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
-#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
@@ -63,7 +62,7 @@ std::vector<CalendarTodo> calendarTodosOf(const std::vector<Todo>& todos)
 TodoStore::TodoStore(WibbeltStore& store)
     : m_store(store),
       m_file(store, todosFilePath(), QStringLiteral("To-dos"), lcGoals()),
-      m_clock([&store] { return store.now(); })
+      m_clock(store, [this](const LocalCalendar& from, const LocalCalendar& to) { DueDays::rebase(m_todos, from, to); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadTodos"),
                                  [this]() -> QCoro::Task<> {
@@ -74,23 +73,12 @@ TodoStore::TodoStore(WibbeltStore& store)
     // The goals calendar asks for a to-do on a day, or for one without a day.
     if (GoalStore* goals = store.findSlice<GoalStore>())
         connect(goals, &GoalStore::newTodoRequested, this, &TodoStore::newTodoFromCalendar);
-    // The watch has just read the system's calendar: a new day or zone is taken from it.
-    DayWatch::follow(store, this, [this] {
-        if (const DayWatch* watch = m_store.findSlice<DayWatch>(); watch && m_systemCalendar)
-            takeCalendar(watch->calendar());
-    });
     // A to-do typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadTodos(); });
     // The e-ink display and the keypad list the open to-dos and count the due ones.
     DisplayReading& display = ProjectReadModel::of(store).display();
     display.openTodos = [this] { return displayTodos(Todos::open(m_todos)); };
-    display.dueTodos = [this](const QDateTime& now) { return displayTodos(Todos::due(m_todos, now, m_calendar)); };
-}
-
-void TodoStore::takeCalendar(LocalCalendar calendar)
-{
-    DueDays::rebase(m_todos, m_calendar, calendar);
-    m_calendar = std::move(calendar);
+    display.dueTodos = [this](const QDateTime& now) { return displayTodos(Todos::due(m_todos, now, calendar())); };
 }
 
 void TodoStore::catchUp()
@@ -135,7 +123,7 @@ std::optional<QString> TodoStore::projectName(const std::optional<QString>& path
 void TodoStore::loadTodos()
 {
     m_todos = m_file.load<Todo>();
-    DueDays::settle(m_todos, m_calendar);
+    DueDays::settle(m_todos, calendar());
     changed();
 }
 
@@ -151,7 +139,7 @@ std::vector<CalendarTodo> TodoStore::calendarTodos() const
 
 Result<void> TodoStore::persistTodos()
 {
-    return m_file.save(DueDays::forFile(m_todos, m_calendar));
+    return m_file.save(DueDays::forFile(m_todos, calendar()));
 }
 
 Todo TodoStore::freshTodo(const QString& text, const std::optional<QDateTime>& due) const
@@ -159,7 +147,7 @@ Todo TodoStore::freshTodo(const QString& text, const std::optional<QDateTime>& d
     const QDateTime at = now();
     Todo todo;
     todo.text = text;
-    todo.due = due ? *due : m_calendar.addDays(m_calendar.startOfDay(at), 1);
+    todo.due = due ? *due : calendar().addDays(calendar().startOfDay(at), 1);
     todo.createdAt = at;
     return todo;
 }
@@ -183,7 +171,7 @@ void TodoStore::newTodoFromCalendar(const std::optional<QDateTime>& due)
 void TodoStore::saveDraft(Todo opened, const TodoDraft& draft)
 {
     catchUp();
-    if (std::optional<Todo> saved = draft.saved(opened, todo(opened.id).value_or(opened), m_calendar))
+    if (std::optional<Todo> saved = draft.saved(opened, todo(opened.id).value_or(opened), calendar()))
         saveTodo(std::move(*saved));
 }
 
@@ -192,7 +180,7 @@ Result<void> TodoStore::saveTodo(Todo todo)
     catchUp();
     // A due is a day: kept as its start, as the file holds it.
     if (todo.due)
-        todo.due = m_calendar.startOfDay(*todo.due);
+        todo.due = calendar().startOfDay(*todo.due);
     const auto found = std::find_if(m_todos.begin(), m_todos.end(), [&](const Todo& t) { return t.id == todo.id; });
     if (found != m_todos.end()) {
         if (found->due != todo.due)
@@ -240,7 +228,7 @@ void TodoStore::markReminded(const QSet<QUuid>& ids, const std::optional<QDateTi
 
 QCoro::Task<> TodoStore::notifyDueTodos()
 {
-    const std::vector<Todo> due = Todos::toRemind(m_todos, now(), m_calendar);
+    const std::vector<Todo> due = Todos::toRemind(m_todos, now(), calendar());
     if (due.empty())
         co_return;
     QSet<QUuid> ids;

@@ -12,6 +12,7 @@
 #include "Tavrin/Goals/Todo.h"
 #include "Tavrin/Goals/TodoDraft.h"
 #include "Tavrin/Goals/TodoSheetRequest.h"
+#include "Tavrin/Store/SliceClock.h"
 #include "common/LocalCalendar.h"
 
 #include <QCoro/QCoroTask>
@@ -19,7 +20,6 @@
 #include <QObject>
 #include <QSet>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,8 +33,6 @@ class TodoStore final : public QObject {
     Q_DISABLE_COPY_MOVE(TodoStore)
 
 public:
-    using Clock = std::function<QDateTime()>;
-
     // Registers the start-up step "loadTodos" (before "refreshCache") and the daily check's
     // "notifyDueTodos".
     explicit TodoStore(WibbeltStore& store);
@@ -44,16 +42,10 @@ public:
     // The to-do file of the running bundle: todos.json for the release, todos-<id>.json else.
     static QString todosFilePath();
 
-    // The moment and calendar every operation and view works at; tests fix both.
-    QDateTime now() const { return m_clock(); }
-    const LocalCalendar& calendar() const { return m_calendar; }
-    void setClock(Clock clock) { m_clock = std::move(clock); }
-    // A calendar set here stays; else the system's is taken again at each change of day or zone.
-    void setCalendar(LocalCalendar calendar)
-    {
-        takeCalendar(std::move(calendar));
-        m_systemCalendar = false;
-    }
+    // The moment and calendar every operation and view works at: the store's (SliceClock);
+    // each to-do keeps its due day in a new calendar.
+    QDateTime now() const { return m_clock.now(); }
+    const LocalCalendar& calendar() const { return m_clock.calendar(); }
     // Where reminders post; without one, a reminder counts as refused. A click on one opens the
     // to-do list through the notification centre's router (its click data names the list).
     void installNotifications(NotificationCenter& notifications);
@@ -106,8 +98,6 @@ private:
     // Reads the file again when someone changed it since, so that a change applies to what is
     // there now and a to-do added by hand is kept.
     void catchUp();
-    // Each to-do keeps its due day in the new calendar.
-    void takeCalendar(LocalCalendar calendar);
     // A new to-do created now, due then or at the start of tomorrow.
     Todo freshTodo(const QString& text, const std::optional<QDateTime>& due) const;
     // Writes the whole list; on failure shows "⚠️ To-dos not saved (…)" and logs it.
@@ -120,9 +110,7 @@ private:
     std::vector<Todo> m_todos;
     std::optional<TodoSheetRequest> m_todoSheet;
     NotificationCenter* m_notifications = nullptr;
-    Clock m_clock;
-    LocalCalendar m_calendar = LocalCalendar::current();
-    bool m_systemCalendar = true;
+    SliceClock m_clock;
 };
 
 } // namespace tavrin

@@ -171,8 +171,7 @@ LifecycleOutcome deleteConfirmed(const QString& path, const std::optional<QStrin
 
 } // namespace
 
-LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent)
-    : QObject(parent), m_store(store), m_clock([] { return dates::now(); })
+LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent) : QObject(parent), m_store(store)
 {
     // The pass does not wait for the load.
     store.dailyCheck().setStep(QStringLiteral("refreshGitHubInventory"), [this] { return dailyInventoryRefresh(); });
@@ -301,7 +300,7 @@ QCoro::Task<> LifecycleStore::setOwnerIntent(QUuid id, QString text)
     const QString trimmed = text.trimmed();
     std::optional<OwnerIntent> intent;
     if (!trimmed.isEmpty())
-        intent = OwnerIntent{trimmed, dates::toIso8601(m_clock())};
+        intent = OwnerIntent{trimmed, dates::toIso8601(m_store.now())};
     const QString saved = found->name
         + (intent ? QStringLiteral(": your description saved — applies from the next "
                                    "analysis")
@@ -623,7 +622,7 @@ QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)
     ++m_inventoryRequests;
     if (m_state.inventoryLoading)
         co_return;
-    if (!force && m_state.inventoryDate && m_state.inventoryDate->secsTo(m_clock()) < inventoryMaxAgeSeconds)
+    if (!force && m_state.inventoryDate && m_state.inventoryDate->secsTo(m_store.now()) < inventoryMaxAgeSeconds)
         co_return;
     setInventoryLoading(true);
     QPointer self(this);
@@ -646,7 +645,7 @@ QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)
     if (!repos.empty()) {
         log(QtInfoMsg, QStringLiteral("GitHub inventory: %1 repos").arg(repos.size()));
         m_state.githubInventory = std::move(repos);
-        m_state.inventoryDate = m_clock();
+        m_state.inventoryDate = m_store.now();
     }
     setInventoryLoading(false);
 }

@@ -31,7 +31,6 @@ class LifecycleStore final : public QObject {
     Q_DISABLE_COPY_MOVE(LifecycleStore)
 
 public:
-    using Clock = std::function<QDateTime()>;
     // An unforced inventory refresh waits this long after the last load that found repositories.
     static constexpr qint64 inventoryMaxAgeSeconds = 3600;
 
@@ -40,7 +39,6 @@ public:
     ~LifecycleStore() override;
 
     const LifecycleState& state() const { return m_state; }
-    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // True when the path is, as exact text, one of the configured watch folders.
     bool isWatchFolder(const QString& path) const;
@@ -116,7 +114,6 @@ private:
 
     WibbeltStore& m_store;
     LifecycleState m_state;
-    Clock m_clock;
     std::stop_source m_stop;
     int m_inventoryRequests = 0;
 };

@@ -21,7 +21,7 @@ void MainWindowStore::setRefreshStep(const QString& name, Step step)
         qCWarning(lcMainWindow) << "No refresh step" << name;
         return;
     }
-    m_steps.insert(name, std::move(step));
+    m_steps.insert(name, step);
 }
 
 void MainWindowStore::refreshMainWindow()

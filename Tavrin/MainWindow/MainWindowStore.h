@@ -37,7 +37,8 @@ public:
     void refreshMainWindow();
     bool refreshing(const QString& step) const { return m_plan.running(step); }
 
-    // The time source of the debounce; tests give their own.
+    // The time source of the debounce: the monotonic clock, not the store's, so that a change of
+    // the wall clock neither repeats a check at once nor holds it back. Tests give their own.
     void setClock(std::function<Clock::time_point()> clock) { m_clock = std::move(clock); }
 
 Q_SIGNALS:

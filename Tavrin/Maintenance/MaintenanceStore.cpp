@@ -53,7 +53,7 @@ std::optional<QString> gitReadAt(const FolderCache& row)
 } // namespace
 
 MaintenanceStore::MaintenanceStore(WibbeltStore& store)
-    : m_store(store), m_clock(&dates::now), m_tick(*this, [this] { return now(); })
+    : m_store(store), m_tick(*this, [this] { return m_store.now(); })
 {
     // The panel's quiet line says when the runs wait for the machine and when a report is new.
     ProjectReadModel::of(store).panel().maintenance.fill(
@@ -82,7 +82,7 @@ QCoro::Task<MaintenanceTick::Report> MaintenanceStore::runMaintenanceTick()
 
 std::optional<QString> MaintenanceStore::weeklyDigestIfFresh() const
 {
-    return WeeklyDigest::ifFresh(maintenance(), now());
+    return WeeklyDigest::ifFresh(maintenance(), m_store.now());
 }
 
 MaintenanceConfig MaintenanceStore::maintenance() const
@@ -111,7 +111,7 @@ bool MaintenanceStore::claudeQuotaToSpare() const
         return m_quotaToSpare();
     const UsageStore* usage = m_store.findSlice<UsageStore>();
     const LimitWarnings* warnings = usage ? usage->limitWarnings() : nullptr;
-    return warnings && warnings->claudeQuotaToSpare(now());
+    return warnings && warnings->claudeQuotaToSpare(m_store.now());
 }
 
 void MaintenanceStore::editMaintenance(const std::function<void(MaintenanceConfig&)>& edit)
@@ -143,11 +143,11 @@ QCoro::Task<> MaintenanceStore::runDailyMaintenance()
         co_return;
     const bool scanDue = m_store.folders().shouldScan();
     const std::optional<QDateTime> last = config.maintenance.lastDailyRun;
-    const bool due = !last || last->secsTo(now()) >= 86'400;
+    const bool due = !last || last->secsTo(m_store.now()) >= 86'400;
     if (!scanDue && !due)
         co_return;
     if (m_vaultSync) {
-        QCoro::Task<> syncing = m_vaultSync(now());
+        QCoro::Task<> syncing = m_vaultSync(m_store.now());
         co_await syncing;
         if (!self)
             co_return;
@@ -193,7 +193,7 @@ QCoro::Task<> MaintenanceStore::runDailyMaintenance()
         if (!self)
             co_return;
     }
-    editMaintenance([stamp = now()](MaintenanceConfig& m) { m.lastDailyRun = stamp; });
+    editMaintenance([stamp = m_store.now()](MaintenanceConfig& m) { m.lastDailyRun = stamp; });
     m_store.saveConfig();
     Q_EMIT runFinished();
 }
@@ -209,7 +209,7 @@ std::vector<DiscoveredProject> MaintenanceStore::oldGitFacts() const
     for (const DiscoveredProject& project : m_store.state().discoveredProjects) {
         const std::optional<QString> at = readAt.value(project.path);
         const std::optional<QDateTime> read = at ? dates::parseIso8601(*at) : std::nullopt;
-        if (!read || read->secsTo(now()) > gitFactsMaxAgeSeconds)
+        if (!read || read->secsTo(m_store.now()) > gitFactsMaxAgeSeconds)
             old.push_back(project);
     }
     return old;
@@ -248,7 +248,7 @@ QCoro::Task<> MaintenanceStore::refreshGitFacts(std::vector<DiscoveredProject> p
 WeeklyDigest MaintenanceStore::weeklyDigest() const
 {
     const StoreState& state = m_store.state();
-    const QDateTime at = now();
+    const QDateTime at = m_store.now();
     WeeklyDigest digest;
     digest.inView = qint64(state.cachedFolders.size());
     for (const FolderCache& row : state.cachedFolders) {
@@ -291,7 +291,7 @@ WeeklyDigest MaintenanceStore::weeklyDigest() const
 void MaintenanceStore::runWeeklyDigest()
 {
     const QString text = weeklyDigest().text();
-    const QDateTime at = now();
+    const QDateTime at = m_store.now();
     editMaintenance([&text, &at](MaintenanceConfig& m) {
         m.weeklyDigestText = text;
         m.weeklyDigestAt = at;
@@ -341,7 +341,7 @@ QCoro::Task<qint64> MaintenanceStore::runMonthlyMaintenance(qint64 budget)
                 editMaintenance([&fingerprint](MaintenanceConfig& m) { m.resonanceFingerprint = fingerprint; });
         }
     }
-    editMaintenance([stamp = now()](MaintenanceConfig& m) { m.lastMonthlyRun = stamp; });
+    editMaintenance([stamp = m_store.now()](MaintenanceConfig& m) { m.lastMonthlyRun = stamp; });
     m_store.saveConfig();
     Q_EMIT runFinished();
     co_return budget;
@@ -378,7 +378,7 @@ QCoro::Task<qint64> MaintenanceStore::runQuarterlyMaintenance(qint64 budget)
 
 void MaintenanceStore::finishQuarter(const Quarter& quarter)
 {
-    editMaintenance([&quarter, stamp = now()](MaintenanceConfig& m) {
+    editMaintenance([&quarter, stamp = m_store.now()](MaintenanceConfig& m) {
         m.quarterlyAlerts = quarter.findings;
         if (quarter.exhausted)
             return;
@@ -399,7 +399,7 @@ QCoro::Task<MaintenanceStore::Quarter> MaintenanceStore::demandStep(Quarter quar
 {
     QPointer self(this);
     // A run cut short earlier in this quarter already renewed these: passed over.
-    const QDateTime renewedSince = maintenance().lastQuarterlyRun.value_or(now().addSecs(-7'776'000));
+    const QDateTime renewedSince = maintenance().lastQuarterlyRun.value_or(m_store.now().addSecs(-7'776'000));
     std::vector<FolderCache> selected;
     for (const FolderCache& row : m_store.state().cachedFolders) {
         if (!row.data || !((row.data->report && row.data->report->demand) || row.data->landingUrl))
@@ -487,7 +487,7 @@ QCoro::Task<MaintenanceStore::Quarter> MaintenanceStore::starStep(Quarter quarte
 QCoro::Task<MaintenanceStore::Quarter> MaintenanceStore::relevanceStep(Quarter quarter)
 {
     QPointer self(this);
-    const std::vector<FolderCache> asked = ideaRelevance::candidates(m_store.state().cachedFolders, now());
+    const std::vector<FolderCache> asked = ideaRelevance::candidates(m_store.state().cachedFolders, m_store.now());
     if (asked.empty() || quarter.budget < 1 || m_stop.get_token().stop_requested())
         co_return quarter;
     const std::shared_ptr<AIProvider> provider = co_await preparedProvider();
@@ -497,7 +497,7 @@ QCoro::Task<MaintenanceStore::Quarter> MaintenanceStore::relevanceStep(Quarter q
         co_return quarter;
     }
     const std::function<std::optional<QString>()> complete =
-        [provider, prompt = ideaRelevance::prompt(asked, now()),
+        [provider, prompt = ideaRelevance::prompt(asked, m_store.now()),
          model = ScanStore::modelFor(m_store.state().config, false),
          stop = m_stop.get_token()]() -> std::optional<QString> {
         try {
@@ -532,7 +532,7 @@ QCoro::Task<MaintenanceStore::Quarter> MaintenanceStore::applyRelevance(std::vec
     qint64 aging = 0;
     qint64 obsolete = 0;
     bool wrote = false;
-    const QString checkedAt = PortfolioDecision::iso(now());
+    const QString checkedAt = PortfolioDecision::iso(m_store.now());
     for (const ideaRelevance::Result& result : ideaRelevance::parse(answer)) {
         const auto candidate = byName.constFind(result.name.toLower());
         if (candidate == byName.constEnd() || !index.contains(candidate->id))

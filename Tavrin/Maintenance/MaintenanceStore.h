@@ -37,7 +37,6 @@ class MaintenanceStore final : public QObject, public MaintenanceRuns {
     Q_DISABLE_COPY_MOVE(MaintenanceStore)
 
 public:
-    using Clock = std::function<QDateTime()>;
     using Gate = std::function<bool()>;
     using Refresh = std::function<void()>;
     using Sync = std::function<QCoro::Task<>()>;
@@ -50,9 +49,8 @@ public:
     explicit MaintenanceStore(WibbeltStore& store);
     ~MaintenanceStore() override;
 
-    // Tests set the clock; the gates default to the usage slice's readings, and the load gate
-    // to false until one is installed (the feature's registration reads the memory pressure).
-    void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The gates default to the usage slice's readings, and the load gate to false until one is
+    // installed (the feature's registration reads the memory pressure).
     // `watch` calls back after each change of what the gate reads.
     using GateWatch = PanelPart<PanelMaintenance>::Watch;
     void setLoadGate(Gate gate, GateWatch watch = {})
@@ -109,7 +107,6 @@ private:
         qint64 budget = 0;
         bool gone = false; // the slice went away meanwhile
     };
-    QDateTime now() const { return m_clock(); }
     void editMaintenance(const std::function<void(MaintenanceConfig&)>& edit);
     void budgetUsedUp(const QString& logLine);
     QCoro::Task<> refreshGitFacts(std::vector<ProjectScanner::DiscoveredProject> projects);
@@ -123,7 +120,6 @@ private:
     QCoro::Task<std::shared_ptr<AIProvider>> preparedProvider();
 
     WibbeltStore& m_store;
-    Clock m_clock;
     Gate m_underLoad;
     GateWatch m_loadWatch;
     Gate m_limitTight;

@@ -30,6 +30,8 @@ public:
     // `source` gives the current entities in catalog order; `index` must outlive this.
     ProjectSpotlight(ProjectSearchIndex& index, Source source, QObject* parent = nullptr);
 
+    // The debounce runs on the monotonic clock, not the store's: a change of the wall clock must
+    // neither hold a publication back nor hurry it. Tests give their own.
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // Returns at once; the publication follows 10 s after the last call.

@@ -146,7 +146,6 @@ RemoteOrderStore::RemoteOrderStore(WibbeltStore& store, CalloutRequests& callout
     : m_store(store),
       m_callouts(callouts),
       m_logPath(logPath.isEmpty() ? RemoteOrderFiles::logPath() : std::move(logPath)),
-      m_clock([] { return QDateTime::currentDateTimeUtc(); }),
       m_macName(ZurufCloudSync::hostName(QSysInfo::machineHostName())),
       m_pausePath(RemoteOrderFiles::pausePath()),
       m_cards(RemoteOrderFiles::load(m_logPath))
@@ -256,7 +255,7 @@ void RemoteOrderStore::undoRemoteCard(const QUuid& id)
 {
     const bool known = std::any_of(m_cards.begin(), m_cards.end(), [&](const auto& card) { return card.id == id; });
     if (known)
-        answerRemoteCard({id, QStringLiteral("undo"), {}, {}, {}, {}, {}}, now());
+        answerRemoteCard({id, QStringLiteral("undo"), {}, {}, {}, {}, {}}, m_store.now());
 }
 
 // Preparing and carrying out ---------------------------------------------------------------
@@ -286,7 +285,7 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::prepare(RemoteOrderCard card, QSt
         card.details = RemoteOrderTexts::details(m_macName, QStringLiteral("local"), std::nullopt, std::nullopt,
                                                  card.verb, running);
         card.state = State::pending;
-        card.createdAt = now();
+        card.createdAt = m_store.now();
         co_return card;
     }
     const std::optional<SteeringItem> steering = steeringRow(m_store, path);
@@ -308,7 +307,7 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::prepare(RemoteOrderCard card, QSt
     row = cached(m_store, path);
     const std::optional<WibbeltData> record = row ? row->data : std::nullopt;
     const std::optional<PortfolioDecision> before = record ? record->decision : std::nullopt;
-    const QDateTime at = now();
+    const QDateTime at = m_store.now();
     if (steers(card.verb) && before && before->verdict == verdictOf(card.verb)
         && !(steering && steering->decision && steering->decision->isReviewDue(at))) {
         close(card, State::rejected,

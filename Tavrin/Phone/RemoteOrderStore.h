@@ -23,7 +23,6 @@
 #include <QStringList>
 #include <QUuid>
 
-#include <functional>
 #include <vector>
 
 namespace tavrin {
@@ -36,15 +35,12 @@ class RemoteOrderStore final : public QObject {
     Q_DISABLE_COPY_MOVE(RemoteOrderStore)
 
 public:
-    using Clock = std::function<QDateTime()>;
-
     // An order captured longer ago than this is not carried out.
     static constexpr qint64 orderAgeSeconds = 600;
 
     // Reads the card log at `logPath` (the support folder's by default).
     RemoteOrderStore(WibbeltStore& store, CalloutRequests& callouts, QString logPath = {});
 
-    void setClock(Clock clock) { m_clock = std::move(clock); }
     void setMacName(QString name) { m_macName = std::move(name); }
     // Where a pause order hands its pause to the agents (the support folder's by default).
     void setPausePath(QString path) { m_pausePath = std::move(path); }
@@ -88,12 +84,10 @@ private:
     QCoro::Task<QStringList> sessionLines(QString path, bool refreshWhenNone);
     void store(const RemoteOrderCard& card);
     void reflect(const RemoteOrderCard& card);
-    QDateTime now() const { return m_clock(); }
 
     WibbeltStore& m_store;
     CalloutRequests& m_callouts;
     QString m_logPath;
-    Clock m_clock;
     QString m_macName;
     QString m_pausePath;
     std::vector<RemoteOrderCard> m_cards;

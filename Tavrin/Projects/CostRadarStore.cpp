@@ -42,7 +42,6 @@ CostRadarStore::CostRadarStore(WibbeltStore& store, QString bookPath, QObject* p
     : QObject(parent),
       m_store(store),
       m_bookFile(bookPath.isEmpty() ? CostBook::defaultPath() : std::move(bookPath), files::AsideStamp::localTime),
-      m_clock([] { return QDateTime::currentDateTimeUtc(); }),
       m_scanner([](const std::vector<CostCandidate>& candidates, const QStringList& paths) {
           return CostRadar::scan(candidates, paths);
       }),
@@ -116,13 +115,13 @@ QCoro::Task<> CostRadarStore::scanCosts(bool force)
             m_scanAgain = true;
         co_return;
     }
-    if (!force && m_scannedAt && m_scannedAt->secsTo(m_clock()) < rescanSeconds)
+    if (!force && m_scannedAt && m_scannedAt->secsTo(m_store.now()) < rescanSeconds)
         co_return;
     QPointer self(this);
     setScanning(true);
     do {
         m_scanAgain = false;
-        std::vector<CostCandidate> candidates = costCandidates(steeringItems(), m_clock());
+        std::vector<CostCandidate> candidates = costCandidates(steeringItems(), m_store.now());
         QStringList paths;
         for (const FolderCache& folder : m_store.state().cachedFolders)
             paths << folder.path;
@@ -135,7 +134,7 @@ QCoro::Task<> CostRadarStore::scanCosts(bool force)
         std::vector<CostProject> report = co_await runOnIoPool(std::move(job));
         if (!self)
             co_return;
-        m_scannedAt = m_clock();
+        m_scannedAt = m_store.now();
         if (m_report != report)
             m_report = std::move(report);
         Q_EMIT reportChanged();
@@ -172,7 +171,7 @@ std::optional<QString> CostRadarStore::costHint(const QString& path) const
     const std::vector<SteeringItem>& items = steeringItems();
     const auto row = std::find_if(items.begin(), items.end(),
                                   [&](const SteeringItem& item) { return item.path == path; });
-    if (row != items.end() && !retiredState(*row, m_clock()))
+    if (row != items.end() && !retiredState(*row, m_store.now()))
         return std::nullopt;
     return CostRadar::hint(project->items, m_book.amountsOf(path));
 }

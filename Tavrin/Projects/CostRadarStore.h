@@ -38,7 +38,6 @@ class CostRadarStore final : public QObject {
     Q_DISABLE_COPY_MOVE(CostRadarStore)
 
 public:
-    using Clock = std::function<QDateTime()>;
     // Runs on the I/O pool: reads the candidates' and the known projects' folders.
     using Scanner = std::function<std::vector<CostProject>(const std::vector<CostCandidate>&, const QStringList&)>;
     // Opens the main window on a list with a selection (or none).
@@ -55,7 +54,6 @@ public:
     WibbeltStore& store() const { return m_store; }
     ~CostRadarStore() override;
 
-    void setClock(Clock clock) { m_clock = std::move(clock); }
     void setScanner(Scanner scanner) { m_scanner = std::move(scanner); }
     void setListShower(ListShower shower) { m_showList = std::move(shower); }
     void setRowsSource(RowsSource rows) { m_rows = std::move(rows); }
@@ -113,7 +111,6 @@ private:
 
     WibbeltStore& m_store;
     RecordFile m_bookFile;
-    Clock m_clock;
     Scanner m_scanner;
     ListShower m_showList;
     RowsSource m_rows;

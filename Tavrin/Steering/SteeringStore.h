@@ -38,8 +38,7 @@ public:
     ~SteeringStore() override;
 
     WibbeltStore& store() const { return m_store; }
-    // The steering's clock, which every part reads; the store's unless set.
-    void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The steering's clock, which every part reads: the store's.
     QDateTime now() const { return m_clock(); }
 
     SteeringSources& sources() { return m_sources; }
@@ -67,6 +66,7 @@ private:
     bool undoDecision(QUuid id) override;
 
     WibbeltStore& m_store;
+    // The store's clock, read through: the steering has none of its own.
     Clock m_clock;
     // Declared in the order they depend on one another: each is gone before those it reads.
     SteeringNotes m_notes;

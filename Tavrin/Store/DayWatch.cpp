@@ -1,30 +1,17 @@
 #include "Tavrin/Store/DayWatch.h"
 
 #include "Tavrin/Store/WibbeltStore.h"
-#include "common/Dates.h"
 
 #include <algorithm>
 
 namespace tavrin {
 
-DayWatch::DayWatch(WibbeltStore&)
-    : m_clock([] { return dates::now(); }), m_calendar([] { return LocalCalendar::current(); })
+DayWatch::DayWatch(WibbeltStore& store) : m_store(store)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &DayWatch::check);
-    look();
-}
-
-void DayWatch::setClock(Clock clock)
-{
-    m_clock = std::move(clock);
-    look();
-}
-
-void DayWatch::setCalendar(CalendarSource calendar)
-{
-    m_calendar = std::move(calendar);
+    connect(&store.clock(), &StoreClock::clockSet, this, &DayWatch::look);
     look();
 }
 
@@ -39,8 +26,8 @@ void DayWatch::check()
 
 void DayWatch::look()
 {
-    const QDateTime now = m_clock();
-    m_seen = m_calendar();
+    const QDateTime now = m_store.now();
+    m_seen = m_store.clock().calendar();
     m_day = m_seen.dayOf(now);
     m_timer.start(std::clamp(untilNextDay(now, m_seen), std::chrono::milliseconds(1), longestWait));
 }

@@ -4,8 +4,9 @@
 // they compute today when they draw, so they draw again when the calendar day turns over. It
 // looks at the next local midnight, and at least once a minute: a changed clock or time zone
 // does not move a waiting timer, and a suspend stops it, so a minute after either at the most
-// the views show the new day. The day is the clock's moment in the user's calendar as it is at
-// each look. GUI thread only.
+// the views show the new day. The day is the store's moment in the store's calendar as it is at
+// each look; a clock or calendar set on the store is taken at once, without a change. GUI
+// thread only.
 
 #include "common/LocalCalendar.h"
 
@@ -26,16 +27,9 @@ class DayWatch final : public QObject {
     Q_DISABLE_COPY_MOVE(DayWatch)
 
 public:
-    using Clock = std::function<QDateTime()>;
-    using CalendarSource = std::function<LocalCalendar()>;
-
     static constexpr std::chrono::milliseconds longestWait = std::chrono::seconds(60);
 
     explicit DayWatch(WibbeltStore& store);
-
-    // Tests fix the moment and the calendar; the day is taken from them at once, without a change.
-    void setClock(Clock clock);
-    void setCalendar(CalendarSource calendar);
 
     // The day of the last look and the calendar it was seen in.
     QDate day() const { return m_day; }
@@ -57,8 +51,7 @@ Q_SIGNALS:
 private:
     void look();
 
-    Clock m_clock;
-    CalendarSource m_calendar;
+    const WibbeltStore& m_store;
     LocalCalendar m_seen;
     QDate m_day;
     QTimer m_timer;

@@ -3,8 +3,9 @@
 // The one object that holds the application's shared state on the GUI thread: the
 // configuration, the status line, the watch folders and discovered projects, the project
 // cache with its ranked list, the AI provider and the scan state. It owns its parts, each a
-// class of its own: the watch folders (folders()), the project cache and its ranking (cache()),
-// the hooks the features fill (hooks()), the scans (scans()), the ledger restore and the search.
+// class of its own: the clock (clock()), the watch folders (folders()), the project cache and
+// its ranking (cache()), the hooks the features fill (hooks()), the scans (scans()), the ledger
+// restore and the search.
 // Features own slices of their own and plug their start-up steps and change hooks into the store.
 //
 // Writes follow one rule: writing a value equal to the current one notifies no view, but the
@@ -19,6 +20,7 @@
 #include "Tavrin/Store/ProjectRows.h"
 #include "Tavrin/Store/StartupSequence.h"
 #include "Tavrin/Store/StoreAspect.h"
+#include "Tavrin/Store/StoreClock.h"
 #include "Tavrin/Store/StoreState.h"
 #include "common/Dates.h"
 #include "common/Result.h"
@@ -194,11 +196,12 @@ public:
     // What the application and the features plug in.
     StoreHooks& hooks() const { return *m_hooks; }
 
-    // The store's clock: the moment every view and slice reads unless a test gives a slice a
-    // clock of its own, so that one view shows one moment.
-    using Clock = std::function<QDateTime()>;
-    QDateTime now() const { return m_clock(); }
-    void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The store's clock: the moment and the calendar every view and slice reads. Tests set
+    // them there, once for all slices; now() and setClock() are its moment's shorthands.
+    using Clock = StoreClock::Clock;
+    StoreClock& clock() const { return m_clock; }
+    QDateTime now() const { return m_clock.now(); }
+    void setClock(Clock clock) { m_clock.setClock(std::move(clock)); }
 
     // The daily check, whose steps the features fill in. Its schedule() starts (or restarts)
     // the hourly background pass, which the application asks for after launch; each scheduling
@@ -263,7 +266,7 @@ private:
     // Which row each steering generation since m_wholeChangeAt replaced, oldest first.
     std::deque<std::pair<qint64, QUuid>> m_replacedRows;
     qint64 m_wholeChangeAt = 0;
-    Clock m_clock = &dates::now;
+    mutable StoreClock m_clock;
     std::unique_ptr<StoreHooks> m_hooks;
     std::unique_ptr<WatchFolders> m_folders;
     std::unique_ptr<ProjectCache> m_cache;

@@ -84,7 +84,6 @@ ProjectReportPage::ProjectReportPage(WibbeltStore& store, QUuid project, Project
       m_store(store),
       m_project(project),
       m_tab(tab),
-      m_clock([] { return QDateTime::currentDateTimeUtc(); }),
       m_layout(new QVBoxLayout(this)),
       m_banner(new QWidget(this))
 {
@@ -130,12 +129,6 @@ QHBoxLayout* ProjectReportPage::headingRow()
     name->setTextFormat(Qt::PlainText);
     row->addWidget(name, 1);
     return row;
-}
-
-void ProjectReportPage::setClock(Clock clock)
-{
-    m_clock = std::move(clock);
-    refreshBanner();
 }
 
 bool ProjectReportPage::running(QSet<QUuid> AnalysisState::*marks) const
@@ -195,7 +188,7 @@ void ProjectReportPage::refreshBanner()
         if (analyses->state().fullAnalysisDoneAt.contains(m_project))
             doneAt = analyses->state().fullAnalysisDoneAt.value(m_project);
     }
-    const std::optional<AnalysisBanner> banner = AnalysisBanner::of(step, doneAt, m_clock());
+    const std::optional<AnalysisBanner> banner = AnalysisBanner::of(step, doneAt, m_store.now());
     const QString shown = banner ? banner->text : QString();
     if (shown == bannerText() && m_banner->isHidden() != banner.has_value())
         return;

@@ -41,8 +41,6 @@ class ProjectReportPage final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProjectReportPage)
 public:
-    using Clock = std::function<QDateTime()>;
-
     ProjectReportPage(WibbeltStore& store, QUuid project, ProjectTab tab, QWidget* parent = nullptr);
 
     // The page the project route shows on a tab other than the overview (the project page's);
@@ -63,7 +61,6 @@ public:
     void openIntentEditor();
     // The banner's text; empty when none shows.
     QString bannerText() const;
-    void setClock(Clock clock);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -105,7 +102,6 @@ private:
     WibbeltStore& m_store;
     QUuid m_project;
     ProjectTab m_tab;
-    Clock m_clock;
     std::optional<WibbeltData> m_record;
     bool m_analyzing = false;
     std::vector<ReportBlock> m_blocks;

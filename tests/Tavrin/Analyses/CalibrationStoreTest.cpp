@@ -38,7 +38,7 @@ struct CalibrationStoreFixture {
     CalibrationStoreFixture() : calibration(store.store().attach<CalibrationStore>())
     {
         QFile::remove(TasteCalibration::defaultPath());
-        calibration.setClock([] { return noon; });
+        store.store().setClock([] { return noon; });
     }
     // A save still running would write into the next test's file.
     ~CalibrationStoreFixture()

@@ -123,7 +123,7 @@ private Q_SLOTS:
         CloudflareRig rig;
         QVERIFY(rig.scan());
         const QDateTime at = rig.cloudflare->snapshot()->at;
-        rig.cloudflare->setClock([at, age] { return at.addSecs(age); });
+        rig.fixture.store().setClock([at, age] { return at.addSecs(age); });
         const qsizetype requests = rig.fake.requests().size();
         rig.fixture.await(rig.cloudflare->scanCloudflare(false));
         QCOMPARE(rig.fake.requests().size() > requests, runs);
@@ -345,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(rig.cloudflare->snapshot()->states->at(shopZone().id), written->states->at(shopZone().id));
 
         const QDateTime undoneAt(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc());
-        rig.cloudflare->setClock([undoneAt] { return undoneAt; });
+        rig.fixture.store().setClock([undoneAt] { return undoneAt; });
         rig.fixture.await(rig.cloudflare->undo(rig.cloudflare->changes().front()));
         QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "flexible");
         // The log keeps the change, marked as undone.
@@ -369,7 +369,7 @@ private Q_SLOTS:
         const Cloudflare::Advice ssl = advice(QStringLiteral("ssl"), QStringLiteral("setting:ssl=strict"));
         QVERIFY(rig.await(rig.cloudflare->apply(ssl)));
         const QDateTime first = rig.cloudflare->changes().front().at;
-        rig.cloudflare->setClock([first] { return first.addSecs(5); });
+        rig.fixture.store().setClock([first] { return first.addSecs(5); });
         QVERIFY(rig.await(rig.cloudflare->apply(ssl)));
         QCOMPARE(rig.cloudflare->undoActions().at(ssl.id), "setting:ssl=flexible");
         QCOMPARE(rig.cloudflare->changes().size(), 1u);

@@ -1,4 +1,5 @@
 #include "Tavrin/DevSpace/FreeQueue.h"
+#include "common/Dates.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTimer>
@@ -51,7 +52,7 @@ class FreeQueueTest : public QObject {
 private Q_SLOTS:
     void runsOneAtATimeInOrder()
     {
-        FreeQueue queue;
+        FreeQueue queue(&dates::now);
         SlowRemoval removal;
         queue.setPerform(removal.perform());
         std::vector<QString> finished;
@@ -72,7 +73,7 @@ private Q_SLOTS:
 
     void waitsWithoutPerform()
     {
-        FreeQueue queue;
+        FreeQueue queue(&dates::now);
         queue.enqueue({workOf(u"a"_qs)});
         QCOMPARE(queue.open().size(), std::size_t(1));
         QCOMPARE(queue.jobs().front().state.kind, FreeState::Kind::waiting);
@@ -85,7 +86,7 @@ private Q_SLOTS:
 
     void cancelOnlyWhileWaiting()
     {
-        FreeQueue queue;
+        FreeQueue queue(&dates::now);
         SlowRemoval removal;
         queue.setPerform(removal.perform());
         queue.enqueue({workOf(u"a"_qs), workOf(u"b"_qs)});
@@ -109,7 +110,7 @@ private Q_SLOTS:
 
     void prunesToTheNewestFinished()
     {
-        FreeQueue queue;
+        FreeQueue queue(&dates::now);
         queue.setPerform([](FreeWork work) -> QCoro::Task<FreeState> { co_return FreeState::skipped(work.key()); });
         std::vector<FreeWork> works;
         for (int i = 0; i < 45; ++i)
@@ -125,7 +126,7 @@ private Q_SLOTS:
 
     void freedCountsDoneJobsSince()
     {
-        FreeQueue queue;
+        FreeQueue queue(&dates::now);
         queue.setPerform([](FreeWork work) -> QCoro::Task<FreeState> {
             co_return work.key().endsWith(u't') ? FreeState::trashed(work.bytes()) : FreeState::done(work.bytes());
         });

@@ -215,7 +215,7 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         fixture.store().changeConfig([watchOn](WibbeltConfig& config) { config.diskWatchEnabled = watchOn; });
         DiskStore disk(fixture.store());
-        disk.setClock([now] { return now; });
+        fixture.store().setClock([now] { return now; });
         fixture.await(disk.loadCachedMaps());
         disk.refreshDiskMapIfStale();
         QCOMPARE(disk.diskMapMeasuring(), measures);
@@ -258,11 +258,11 @@ private Q_SLOTS:
 
     void lowDiskAlertOnceInTwentyHours()
     {
+        QDateTime now(QDate(2026, 12, 19), QTime(12, 0), Qt::UTC); // outlives the store, which reads it
         test::StoreFixture fixture;
         test::FakeNotificationCenter notifications;
         DiskStore disk(fixture.store());
-        QDateTime now(QDate(2026, 12, 19), QTime(12, 0), Qt::UTC);
-        disk.setClock([&now] { return now; });
+        fixture.store().setClock([&now] { return now; });
         disk.volumeWatch().setVolumeSource(&full);
         disk.volumeWatch().installNotifications(notifications);
         fixture.await(disk.volumeWatch().check(false));
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(devSpace.diskReport().projects.size(), std::size_t(1));
         const QDateTime measured = devSpace.diskReport().measuredAt;
         const QDateTime later = measured.addSecs(secondsLater);
-        disk.setClock([later] { return later; });
+        fixture.store().setClock([later] { return later; });
         fixture.await(disk.volumeWatch().check(false));
         QCOMPARE(devSpace.diskReport().projects.empty(), !kept);
         QCOMPARE(devSpace.diskReport().measuredAt, kept ? measured : later);
@@ -333,7 +333,7 @@ private Q_SLOTS:
             fixture.await(disk.volumeWatch().check(true));
         const DiskWatch::Report before = devSpace.diskReport();
         const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(3600);
-        disk.setClock([later] { return later; });
+        fixture.store().setClock([later] { return later; });
         const DiskStore::VolumeSource source = runningFull ? &full : &ample;
         disk.volumeWatch().setVolumeSource(source);
         fixture.await(disk.volumeWatch().check(false));

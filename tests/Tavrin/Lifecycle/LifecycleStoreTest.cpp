@@ -564,10 +564,10 @@ private Q_SLOTS:
                     {"times", 1},
                     {"stdout", QString::fromUtf8(node("me/a", false) + "\n" + node("me/b", false))}});
         gh.answer(inventoryListing("me"), "", 1, "HTTP 502");
+        QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc()); // outlives the store
         Fixture fixture({});
         fixture.store().changeConfig([](WibbeltConfig& config) { config.githubOrgs.clear(); });
-        QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc());
-        fixture.lifecycle->setClock([&now] { return now; });
+        fixture.store().setClock([&now] { return now; });
         fixture.await(fixture.lifecycle->refreshGitHubInventory(false));
         QCOMPARE(fixture.lifecycle->state().githubInventory.size(), std::size_t(2));
         const QDateTime loaded = now;

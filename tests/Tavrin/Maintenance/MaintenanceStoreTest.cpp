@@ -80,7 +80,7 @@ private Q_SLOTS:
         MaintenanceStore maintenance(store);
         maintenance.setLimitGate([] { return true; }); // no triage: only the cheap facts
         const QDateTime at = QDateTime::currentDateTimeUtc();
-        maintenance.setClock([at] { return at; });
+        store.setClock([at] { return at; });
         fixture.await(maintenance.runDailyMaintenance());
         QCOMPARE(store.state().discoveredProjects.size(), size_t(3));
         for (const auto& project : store.state().discoveredProjects) {
@@ -95,14 +95,14 @@ private Q_SLOTS:
 
     void dailyRunCountsNewProjectsAndLeavesFreshFactsAlone()
     {
+        QDateTime at = QDateTime::currentDateTimeUtc(); // outlives the store, which reads it
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         const QString folder = fixture.repositories(u"watch"_qs, {u"alpha"_qs});
         fixture.watch(folder);
         MaintenanceStore maintenance(store);
         maintenance.setLimitGate([] { return true; });
-        QDateTime at = QDateTime::currentDateTimeUtc();
-        maintenance.setClock([&at] { return at; });
+        store.setClock([&at] { return at; });
         fixture.await(maintenance.runDailyMaintenance());
         const QString alpha = store.state().discoveredProjects.front().path;
         const QString stampedFirst = StoreFixture::record(alpha)->scan->git->at;
@@ -156,7 +156,7 @@ private Q_SLOTS:
         ProjectReadModel::of(store).fillSteering(&steering, nullptr);
         const auto detach = qScopeGuard([&store] { ProjectReadModel::of(store).fillSteering(nullptr, nullptr); });
         MaintenanceStore maintenance(store);
-        maintenance.setClock([at] { return at; });
+        store.setClock([at] { return at; });
         QCOMPARE(maintenance.weeklyDigest().text(),
                  u"2 projects in view (2 rated, 0 deep) · 2 waiting · best bet: borealis"_qs);
     }
@@ -171,7 +171,7 @@ private Q_SLOTS:
         MaintenanceStore maintenance(store);
         maintenance.setLimitGate([] { return true; });
         const QDateTime at = QDateTime::fromString(u"2026-03-02T09:00:00Z"_qs, Qt::ISODate);
-        maintenance.setClock([at] { return at; });
+        store.setClock([at] { return at; });
         QList<QDateTime> synced;
         std::size_t projectsSeen = 0;
         maintenance.setVaultSync([&](QDateTime now) -> QCoro::Task<> {

@@ -27,10 +27,11 @@ using State = RemoteOrderCard::State;
 // A store with two projects, "kiosk" and "notes", the callout database and the card slice; the
 // clock is the test's.
 struct OrderDesk {
+    // Outlives the store, which reads it.
+    QDateTime clock = QDateTime::fromString(QStringLiteral("2026-05-02T12:00:00Z"), Qt::ISODate);
     test::StoreFixture fixture;
     CalloutStore* callouts = nullptr;
     RemoteOrderStore* orders = nullptr;
-    QDateTime clock = QDateTime::fromString(QStringLiteral("2026-05-02T12:00:00Z"), Qt::ISODate);
     QString folder;
 
     OrderDesk()
@@ -43,7 +44,7 @@ struct OrderDesk {
         folder = fixture.repositories(QStringLiteral("projects"), {QStringLiteral("kiosk"), QStringLiteral("notes")});
         fixture.watch(folder);
         orders = &fixture.store().attach<RemoteOrderStore>(*callouts, fixture.root() + QStringLiteral("/cards.json"));
-        orders->setClock([this] { return clock; });
+        fixture.store().setClock([this] { return clock; });
         orders->setMacName(QStringLiteral("desk"));
     }
 
@@ -213,7 +214,7 @@ private Q_SLOTS:
     {
         OrderDesk o;
         // The actions answer at the wall clock's time.
-        o.orders->setClock([] { return QDateTime::currentDateTimeUtc(); });
+        o.fixture.store().setClock([] { return QDateTime::currentDateTimeUtc(); });
         const std::map<QString, BridgeAction> actions = phoneActions.actions(o.fixture.store());
         BridgeFeature::Snapshot before;
         phoneActions.writeKeys(before, o.fixture.store(), o.clock);

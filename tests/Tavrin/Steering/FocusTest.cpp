@@ -63,7 +63,7 @@ struct FocusSlice {
 
     explicit FocusSlice(std::vector<FolderCache> projects)
     {
-        steering.setClock([] { return focusNow; });
+        fixture.store().setClock([] { return focusNow; });
         fixture.store().setCachedFolders(std::move(projects));
     }
     QUuid idOf(const QString& name) const

@@ -41,7 +41,7 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         SteeringStore& steering = store.attach<SteeringStore>();
         const QDateTime now(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
-        steering.setClock([now] { return now; });
+        store.setClock([now] { return now; });
         fixture.watch(
             fixture.repositories(QStringLiteral("projects"), {QStringLiteral("alpha"), QStringLiteral("beta")}));
 

@@ -17,15 +17,16 @@
 namespace tavrin::test {
 
 struct SteeringScene {
+    // Outlives the store, which reads it.
+    QDateTime now = at("2025-03-01T12:00:00Z");
     StoreFixture fixture;
     SteeringStore* steering = nullptr;
-    QDateTime now = at("2025-03-01T12:00:00Z");
     std::vector<QUuid> ids;
 
     explicit SteeringScene(std::vector<FolderCache> rows)
     {
         steering = &fixture.store().attach<SteeringStore>();
-        steering->setClock([this] { return now; });
+        fixture.store().setClock([this] { return now; }); // the slices follow it
         std::vector<WibbeltStore::DiscoveredProject> discovered;
         for (FolderCache& row : rows) {
             row.path = fixture.root() + u'/' + row.displayName;

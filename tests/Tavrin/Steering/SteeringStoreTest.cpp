@@ -23,14 +23,15 @@ namespace {
 
 // A store over real repositories with the steering slice attached and a fixed clock.
 struct Portfolio {
+    // Outlives the store, which reads it.
+    QDateTime now = QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
     StoreFixture fixture;
     SteeringStore* steering = nullptr;
-    QDateTime now = QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
 
     explicit Portfolio(const QStringList& names)
     {
         steering = &fixture.store().attach<SteeringStore>();
-        steering->setClock([this] { return now; });
+        fixture.store().setClock([this] { return now; });
         fixture.watch(fixture.repositories(QStringLiteral("projects"), names));
     }
     WibbeltStore& store() { return fixture.store(); }
@@ -50,13 +51,14 @@ const QDateTime cachedNow = QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
 
 // The steering slice over project rows held only in the store's cache, read at a fixed time.
 struct CachedRows {
+    // Outlives the store, which reads it.
+    QDateTime now = cachedNow;
     StoreFixture fixture;
     SteeringStore& steering = fixture.store().attach<SteeringStore>();
-    QDateTime now = cachedNow;
 
     explicit CachedRows(std::vector<FolderCache> rows)
     {
-        steering.setClock([this] { return now; });
+        fixture.store().setClock([this] { return now; });
         fixture.store().setCachedFolders(std::move(rows));
     }
     WibbeltStore& store() { return fixture.store(); }

@@ -90,8 +90,8 @@ private Q_SLOTS:
         LocalCalendar calendar = berlin;
         test::StoreFixture fixture;
         DayWatch& watch = fixture.store().attach<DayWatch>();
-        watch.setClock([&now] { return now; });
-        watch.setCalendar([&calendar] { return calendar; });
+        fixture.store().setClock([&now] { return now; });
+        fixture.store().clock().setCalendar([&calendar] { return calendar; });
         QCOMPARE(watch.day(), QDate(2026, 12, 9));
         QSignalSpy spy(&watch, &DayWatch::dayChanged);
         now = then;
@@ -110,8 +110,8 @@ private Q_SLOTS:
         QDateTime now = inBerlin("2026-12-09 15:30");
         test::StoreFixture fixture;
         DayWatch& watch = fixture.store().attach<DayWatch>();
-        watch.setCalendar([] { return berlin; });
-        watch.setClock([&now] { return now; });
+        fixture.store().clock().setCalendar([] { return berlin; });
+        fixture.store().setClock([&now] { return now; });
         QCOMPARE(watch.wait(), DayWatch::longestWait);
         now = inBerlin("2026-12-09 23:59").addSecs(30);
         watch.check();
@@ -126,8 +126,8 @@ private Q_SLOTS:
         const QDateTime start = inBerlin("2026-12-10 00:00").addMSecs(-200);
         test::StoreFixture fixture;
         DayWatch& watch = fixture.store().attach<DayWatch>();
-        watch.setCalendar([] { return berlin; });
-        watch.setClock([&running, start] { return start.addMSecs(running.elapsed()); });
+        fixture.store().clock().setCalendar([] { return berlin; });
+        fixture.store().setClock([&running, start] { return start.addMSecs(running.elapsed()); });
         QSignalSpy spy(&watch, &DayWatch::dayChanged);
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
         QCOMPARE(watch.day(), QDate(2026, 12, 10));

@@ -1,18 +1,17 @@
 #pragma once
 
-// A day watch on a test's own clock and calendar, attached to its store once.
+// A day watch on a test's own clock and calendar, set on its store, attached to it once.
 
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin::test {
 
-inline DayWatch& fixedDayWatch(WibbeltStore& store, DayWatch::Clock clock, const LocalCalendar& calendar)
+inline DayWatch& fixedDayWatch(WibbeltStore& store, WibbeltStore::Clock clock, const LocalCalendar& calendar)
 {
-    DayWatch& watch = store.attachOnce<DayWatch>();
-    watch.setCalendar([calendar] { return calendar; });
-    watch.setClock(std::move(clock));
-    return watch;
+    store.clock().setCalendar([calendar] { return calendar; });
+    store.setClock(std::move(clock));
+    return store.attachOnce<DayWatch>();
 }
 
 } // namespace tavrin::test

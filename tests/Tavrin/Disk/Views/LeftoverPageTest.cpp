@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
+#include "common/Dates.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -57,7 +58,7 @@ private Q_SLOTS:
     {
         const DiskWatch::ProjectSpace project = leftoverProject(
             u"/w/shop"_qs, {{u"/w/shop/node_modules"_qs, 1'200'000'000}, {u"/w/shop/dist"_qs, 0}});
-        FreeQueue queue;
+        FreeQueue queue(&dates::now);
         QCOMPARE(LeftoverPage::freeLabel(project, queue), std::optional(u"Free Up 1.2 GB…"_qs));
         bool go = false;
         queue.setPerform([&go](FreeWork work) -> QCoro::Task<FreeState> {

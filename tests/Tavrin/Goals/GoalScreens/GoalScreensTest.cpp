@@ -47,9 +47,9 @@ QDateTime screenAt(const char* local)
 GoalStore& seed(ShellFixture& fixture)
 {
     QDir(QFileInfo(GoalStore::goalsFilePath()).absolutePath()).removeRecursively();
+    fixture.store().setClock([] { return screenAt("2026-12-09 15:30"); }); // the slices follow it
+    fixture.store().clock().setCalendar([] { return screenCalendar; });
     GoalStore& goals = fixture.store().attach<GoalStore>();
-    goals.setClock([] { return screenAt("2026-12-09 15:30"); });
-    goals.setCalendar(screenCalendar);
     fixture.addProject(QUuid::createUuid(), u"atlas"_qs);
     const auto goal = [&goals](const QString& text, const char* due, bool reached = false) {
         Goal record;
@@ -70,7 +70,6 @@ GoalStore& seed(ShellFixture& fixture)
     goal(u"Newsletter relaunch"_qs, "2026-12-03 00:00", true);
     QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).removeRecursively();
     TodoStore& todos = fixture.store().attachOnce<TodoStore>();
-    todos.setCalendar(screenCalendar);
     const auto todo = [&todos](const char* text, const char* due) {
         Todo item;
         item.text = QString::fromUtf8(text);

@@ -19,7 +19,7 @@ public:
     {
         QDir(QFileInfo(GoalStore::goalsFilePath()).absolutePath()).removeRecursively();
         store().setClock([this] { return m_now; }); // the slices and the views follow it
-        m_goals.setCalendar(m_calendar);
+        store().clock().setCalendar([calendar = m_calendar] { return calendar; });
     }
 
     WibbeltStore& store() { return m_fixture.store(); }

@@ -56,7 +56,7 @@ private Q_SLOTS:
     {
         test::GoalViewsFixture fixture;
         TodoStore& todos = fixture.store().attach<TodoStore>();
-        todos.setCalendar(fixture.calendar());
+        fixture.store().clock().setCalendar([calendar = fixture.calendar()] { return calendar; });
         GoalsCalendarPage page(fixture.store(), fixture.goals());
         QCOMPARE(page.sideList().rows().texts(), QStringList{QStringLiteral("No goal set yet.")});
         QCOMPARE(page.sideList().rows().rows().front().titleStyle, std::optional(TextStyle::callout));

@@ -37,10 +37,9 @@ QDateTime storeNow()
 
 GoalStore& goalSlice(test::StoreFixture& fixture)
 {
-    GoalStore& goals = fixture.store().attach<GoalStore>();
-    goals.setClock([] { return storeNow(); });
-    goals.setCalendar(storeCalendar);
-    return goals;
+    fixture.store().setClock([] { return storeNow(); });
+    fixture.store().clock().setCalendar([] { return storeCalendar; });
+    return fixture.store().attach<GoalStore>();
 }
 
 Goal storeGoal(const QString& text, const char* due)
@@ -389,13 +388,13 @@ private Q_SLOTS:
         const LocalCalendar newYork = test::calendarIn("America/New_York");
         test::StoreFixture fixture;
         GoalStore& goals = goalSlice(fixture);
-        goals.setCalendar(newYork);
+        fixture.store().clock().setCalendar([newYork] { return newYork; });
         goals.loadGoals();
         QCOMPARE(goals.goals().size(), std::size_t(2));
         for (const Goal& goal : goals.goals())
             QCOMPARE(goalDay(goal, newYork), QDate(2027, 3, 5));
         const LocalCalendar tokyo = test::calendarIn("Asia/Tokyo");
-        goals.setCalendar(tokyo);
+        fixture.store().clock().setCalendar([tokyo] { return tokyo; });
         for (const Goal& goal : goals.goals())
             QCOMPARE(goalDay(goal, tokyo), QDate(2027, 3, 5));
     }

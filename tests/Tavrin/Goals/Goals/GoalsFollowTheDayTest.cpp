@@ -23,6 +23,17 @@ QDateTime inBerlin(const char* local)
     return test::localAt(berlin, local);
 }
 
+// The day watch, the goals and the to-dos on one store.
+struct ZoneSlices {
+    test::StoreFixture fixture;
+    DayWatch& watch = fixture.store().attach<DayWatch>();
+    GoalStore& goals = fixture.store().attach<GoalStore>();
+    TodoStore& todos = fixture.store().attach<TodoStore>();
+
+    // The zones of the goals' and the to-dos' calendars.
+    QByteArray zones() const { return goals.calendar().zone.id() + ' ' + todos.calendar().zone.id(); }
+};
+
 } // namespace
 
 // The goals and to-dos follow the store's day watch.
@@ -41,10 +52,8 @@ private Q_SLOTS:
         SteeringStore& steering = fixture.store().attach<SteeringStore>();
         DayWatch& watch = fixture.store().attach<DayWatch>();
         GoalStore& goals = fixture.store().attach<GoalStore>();
-        watch.setCalendar([] { return berlin; });
-        watch.setClock([&now] { return now; });
-        goals.setClock([&now] { return now; });
-        goals.setCalendar(berlin);
+        fixture.store().clock().setCalendar([] { return berlin; });
+        fixture.store().setClock([&now] { return now; });
         Goal goal;
         goal.text = QStringLiteral("Ship it");
         goal.due = inBerlin("2026-12-11 00:00");
@@ -60,7 +69,8 @@ private Q_SLOTS:
                  std::optional(QStringLiteral("Goal: Ship it · 1 day left")));
     }
 
-    // The stores take the system's new time zone when it changes; a calendar set by hand stays.
+    // The slices take the system's new time zone when it changes; a calendar set on the store
+    // stays.
     void theStoresCalendarFollowsTheSystemZone()
     {
         const QByteArray zoneBefore = qgetenv("TZ");
@@ -71,16 +81,20 @@ private Q_SLOTS:
                 qputenv("TZ", zoneBefore);
         });
         qputenv("TZ", "Europe/Berlin");
-        test::StoreFixture fixture;
-        DayWatch& watch = fixture.store().attach<DayWatch>();
-        GoalStore& goals = fixture.store().attach<GoalStore>();
-        TodoStore& todos = fixture.store().attach<TodoStore>();
-        todos.setCalendar(test::calendarIn("Europe/Lisbon"));
-        QCOMPARE(goals.calendar().zone.id(), QByteArray("Europe/Berlin"));
+        {
+            ZoneSlices system;
+            QCOMPARE(system.zones(), QByteArray("Europe/Berlin Europe/Berlin"));
+            qputenv("TZ", "Asia/Tokyo");
+            system.watch.check();
+            QCOMPARE(system.zones(), QByteArray("Asia/Tokyo Asia/Tokyo"));
+        }
+        qputenv("TZ", "Europe/Berlin");
+        ZoneSlices fixed;
+        fixed.fixture.store().clock().setCalendar([] { return test::calendarIn("Europe/Lisbon"); });
+        QCOMPARE(fixed.zones(), QByteArray("Europe/Lisbon Europe/Lisbon"));
         qputenv("TZ", "Asia/Tokyo");
-        watch.check();
-        QCOMPARE(goals.calendar().zone.id(), QByteArray("Asia/Tokyo"));
-        QCOMPARE(todos.calendar().zone.id(), QByteArray("Europe/Lisbon"));
+        fixed.watch.check();
+        QCOMPARE(fixed.zones(), QByteArray("Europe/Lisbon Europe/Lisbon"));
     }
 };
 

@@ -41,8 +41,8 @@ TodoStore& seedTodos(ShellFixture& fixture)
 {
     QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).removeRecursively();
     fixture.store().setClock([] { return todoScreenAt("2026-12-09 15:30"); }); // the slices follow it
+    fixture.store().clock().setCalendar([] { return todoScreenCalendar; });
     TodoStore& todos = fixture.store().attach<TodoStore>();
-    todos.setCalendar(todoScreenCalendar);
     fixture.addProject(QUuid::createUuid(), QStringLiteral("atlas"));
     const QString atlas = fixture.store().state().cachedFolders.front().path;
     const auto add = [&todos](const char* text, const char* due, std::optional<QString> project = std::nullopt,
@@ -204,7 +204,6 @@ private Q_SLOTS:
         seedTodos(fixture);
         QDir(QFileInfo(GoalStore::goalsFilePath()).absolutePath()).removeRecursively();
         GoalStore& goals = fixture.store().attach<GoalStore>();
-        goals.setCalendar(todoScreenCalendar);
         Goal late;
         late.text = QStringLiteral("Pricing page live");
         late.due = todoScreenAt("2026-12-04 00:00");

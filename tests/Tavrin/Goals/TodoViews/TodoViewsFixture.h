@@ -19,7 +19,7 @@ public:
     {
         QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).removeRecursively();
         store().setClock([this] { return now; }); // the slices and the views follow it
-        m_todos.setCalendar(m_calendar);
+        store().clock().setCalendar([calendar = m_calendar] { return calendar; });
     }
 
     WibbeltStore& store() { return m_fixture.store(); }

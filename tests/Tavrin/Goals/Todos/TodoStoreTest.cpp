@@ -32,16 +32,16 @@ QDateTime sliceAt(const char* text)
 }
 
 struct TodoSlice {
-    test::StoreFixture fixture;
+    // Outlives the store, which reads it.
     QDateTime now = sliceAt("2026-12-09 09:00");
+    test::StoreFixture fixture;
     TodoStore& todos = attached();
 
     TodoStore& attached()
     {
-        TodoStore& slice = fixture.store().attach<TodoStore>();
-        slice.setClock([this] { return now; });
-        slice.setCalendar(sliceCalendar);
-        return slice;
+        fixture.store().setClock([this] { return now; });
+        fixture.store().clock().setCalendar([] { return sliceCalendar; });
+        return fixture.store().attach<TodoStore>();
     }
     QString status() { return fixture.store().state().statusLine(); }
 };
@@ -129,18 +129,17 @@ private Q_SLOTS:
         QCOMPARE(todos.todoSheet()->todo.due, std::nullopt);
     }
 
-    // Without a calendar of its own the slice follows the system's: a new zone, seen by the day
-    // watch, moves where a new to-do's default due day begins.
+    // The slice follows the store's calendar as the day watch sees it: a new zone moves where a
+    // new to-do's default due day begins.
     void aNewZoneMovesTheDefaultDueDay()
     {
         test::StoreFixture fixture;
         const QDateTime now = sliceAt("2026-12-09 09:00");
         LocalCalendar system = test::calendarIn("Europe/Berlin");
+        fixture.store().setClock([now] { return now; });
+        fixture.store().clock().setCalendar([&system] { return system; });
         DayWatch& watch = fixture.store().attachOnce<DayWatch>();
-        watch.setClock([now] { return now; });
-        watch.setCalendar([&system] { return system; });
         TodoStore& todos = fixture.store().attach<TodoStore>();
-        todos.setClock([now] { return now; });
         for (const char* zone : {"Asia/Tokyo", "America/New_York"}) {
             system = test::calendarIn(zone);
             watch.check();
@@ -318,7 +317,7 @@ private Q_SLOTS:
         }
         const LocalCalendar newYork = test::calendarIn("America/New_York");
         TodoSlice slice;
-        slice.todos.setCalendar(newYork);
+        slice.fixture.store().clock().setCalendar([newYork] { return newYork; });
         slice.todos.loadTodos();
         const QDateTime friday = test::localAt(newYork, "2026-12-11 09:00");
         QCOMPARE(Todos::dueLabel(slice.todos.todos().front(), friday, newYork), QStringLiteral("Today"));

@@ -252,7 +252,7 @@ private Q_SLOTS:
 
         UsageStore& usage = store.attach<UsageStore>();
         GoalStore& goals = store.attach<GoalStore>();
-        goals.setCalendar(berlin);
+        store.clock().setCalendar([] { return berlin; });
         const PanelReading& panel = ProjectReadModel::panel(store);
         QObject watcher;
         int limitCalls = 0;

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).removeRecursively();
         Routed routed;
         TodoStore& todos = routed.store().attach<TodoStore>();
-        todos.setClock([&routed] { return routed.now; });
+        routed.store().setClock([&routed] { return routed.now; });
         todos.installNotifications(routed.manager);
         Todo due;
         due.text = QStringLiteral("Due");

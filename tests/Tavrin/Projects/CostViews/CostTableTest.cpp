@@ -39,7 +39,7 @@ private Q_SLOTS:
              folder(QStringLiteral("dusk"), costTableRecord(400, decision(PortfolioDecision::Verdict::Stopp)))});
         QTemporaryDir dir;
         CostRadarStore& costs = scene.store().attach<CostRadarStore>(dir.path() + QStringLiteral("/costs.json"));
-        costs.setClock([&scene] { return scene.now; });
+        scene.store().setClock([&scene] { return scene.now; });
         costs.setScanner([](const std::vector<CostCandidate>& candidates, const QStringList&) {
             return serviceAndDomainReport(candidates);
         });

@@ -33,7 +33,7 @@ struct CostViewsRig {
         steering = &shell.store().attach<SteeringStore>();
         costs = &shell.store().attach<CostRadarStore>(dir.path() + QStringLiteral("/costs.json"));
         costs->setRowsSource([this]() -> const std::vector<SteeringItem>& { return rows; });
-        costs->setClock([] { return rowsNow(); });
+        shell.store().setClock([] { return rowsNow(); });
         costs->setScanner([this](const std::vector<CostCandidate>& candidates, const QStringList&) {
             ++scans;
             return serviceAndDomainReport(candidates);

@@ -20,18 +20,19 @@ namespace {
 // One radar over its own store, rows and book file; its scans are counted and answer with one
 // project per candidate holding a Supabase service and a domain.
 struct RadarRig {
+    // Outlives the store, which reads it.
+    QDateTime now = rowsNow();
     StoreFixture fixture;
     QTemporaryDir dir;
     std::vector<SteeringItem> rows;
     std::shared_ptr<std::atomic<int>> scans = std::make_shared<std::atomic<int>>(0);
-    QDateTime now = rowsNow();
     std::unique_ptr<CostRadarStore> radar;
 
     explicit RadarRig(const QString& bookPath = {})
     {
         radar = std::make_unique<CostRadarStore>(fixture.store(), bookPath.isEmpty() ? bookFile() : bookPath);
         radar->setRowsSource([this]() -> const std::vector<SteeringItem>& { return rows; });
-        radar->setClock([this] { return now; });
+        fixture.store().setClock([this] { return now; });
         radar->setScanner([scans = scans](const std::vector<CostCandidate>& candidates, const QStringList&) {
             ++*scans;
             return serviceAndDomainReport(candidates);

@@ -31,7 +31,7 @@ struct CostNoteRig : QObject {
     CostNoteRig()
     {
         steering = &fixture.store().attach<SteeringStore>();
-        steering->setClock([] { return rowsNow(); });
+        fixture.store().setClock([] { return rowsNow(); });
         project.path = fixture.root() + QStringLiteral("/old");
         fixture.store().setCachedFolders({project});
         ProjectReadModel::of(fixture.store())
