@@ -1,6 +1,6 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 
-#include "Tavrin/Callouts/CalloutBridgeActions.h"
+#include "Tavrin/Callouts/CalloutBridge.h"
 #include "Tavrin/Callouts/CalloutHooks.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/CalloutPage.h"
@@ -94,10 +94,9 @@ void registerCalloutPage(MainRegistry& registry)
 void registerCalloutBridge(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime&) {
-        CalloutBridgeActions::writeKeys(snapshot, store);
-    });
-    for (auto& [name, action] : CalloutBridgeActions::all(store))
+    registry.addSnapshotKeys(
+        [&store](QMap<QString, QString>& snapshot, const QDateTime&) { CalloutBridge::writeKeys(snapshot, store); });
+    for (auto& [name, action] : CalloutBridge::all(store))
         registry.addAction(name, std::move(action));
 }
 

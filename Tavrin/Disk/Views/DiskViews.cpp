@@ -1,7 +1,7 @@
 #include "Tavrin/Disk/Views/DiskViews.h"
 
 #include "Tavrin/DevSpace/DevSpaceStore.h"
-#include "Tavrin/Disk/DiskActions.h"
+#include "Tavrin/Disk/DiskBridge.h"
 #include "Tavrin/Disk/DiskReadings.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/AdvicePage.h"
@@ -96,7 +96,7 @@ void registerDiskViews(MainRegistry& registry)
                         {200, [&store, &disk](const QString&) -> QWidget* { return new StorageSection(store, disk); }});
     registry.addMachineReading([&disk](listBadges::MachineReadings& readings) { diskReadings::addTo(readings, disk); },
                                ListWatch().follow(volumesFollowed).follow(memoryFollowed));
-    registry.addBridge(diskActions);
+    registry.addBridge(diskBridge);
 }
 
 } // namespace tavrin

@@ -2,7 +2,7 @@
 
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/GitHubSettings.h"
-#include "Tavrin/Lifecycle/LifecycleActions.h"
+#include "Tavrin/Lifecycle/LifecycleBridge.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
@@ -100,7 +100,7 @@ void registerLifecycleViews(MainRegistry& registry)
     registry.addAction(QStringLiteral("askDelete"),
                        BridgeAction::now(ActionClass::reads,
                                          [&store](const auto& parameters) { return askDelete(store, parameters); }));
-    registry.addBridge(lifecycleActions);
+    registry.addBridge(lifecycleBridge);
     addNavigations(registry);
     registry.addSettingsPane(gitHubSettings::section(), [&store] { return new GitHubPane(store); });
 }

@@ -1,7 +1,7 @@
 #include "Tavrin/Phone/Views/PhoneViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Phone/PhoneActions.h"
+#include "Tavrin/Phone/PhoneBridge.h"
 #include "Tavrin/Phone/PhoneSettings.h"
 #include "Tavrin/Phone/PhoneStore.h"
 #include "Tavrin/Phone/RemoteOrderStore.h"
@@ -25,7 +25,7 @@ void registerPhoneViews(MainRegistry& registry, CalloutRequests& callouts)
     registry.addDailyCheckStep(QStringLiteral("startZurufCloudSync"),
                                [&phone]() -> QCoro::Task<> { return phone.startWithAccount(); });
     registry.addSettingsPane(phoneSettings::section(), [&phone] { return new PhonePane(phone); });
-    registry.addBridge(phoneActions);
+    registry.addBridge(phoneBridge);
 }
 
 } // namespace tavrin
