@@ -20,7 +20,7 @@ public:
     // Owned by `goals`; a second call hands back the first presenter.
     static GoalSheetPresenter& of(WibbeltStore& store, GoalStore& goals);
 
-    GoalEditor* editor() const { return m_editor; }
+    GoalEditor* editor() const;
 
 private:
     GoalSheetPresenter(WibbeltStore& store, GoalStore& goals);
