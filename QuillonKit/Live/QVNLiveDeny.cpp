@@ -16,7 +16,8 @@ const QStringList& patternSources()
             QStringLiteral(R"(\blog\s*out\b)"),
             QStringLiteral(R"(\b(löschen|kündigen|abmelden)\b)"),
         };
-        // Then this application's own commands that remove or change what the user keeps.
+        // Then this application's own commands that remove or change what the user keeps (where
+        // the captions they match stand: common/DestructiveCommands.cpp).
         return kits + destructiveCommands::patternSources();
     }();
     return sources;

@@ -57,7 +57,7 @@ struct BridgeAction {
 };
 
 // What a feature adds to the automation bridge, in the one shape every feature declares it
-// (Tavrin/Orchestrator/OrchestratorActions.h: `extern const BridgeFeature orchestratorActions;`):
+// (Tavrin/Orchestrator/OrchestratorBridge.h: `extern const BridgeFeature orchestratorBridge;`):
 // its actions by name, each with its class, and the keys it writes into the snapshot read at
 // `now`. Its registration hands it to BridgeRegistry::add. Either part may be absent.
 struct BridgeFeature {

@@ -1,9 +1,9 @@
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 
-#include "Tavrin/Analyses/AnalysisActions.h"
+#include "Tavrin/Analyses/AnalysisBridge.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Analyses/CalibrationStore.h"
-#include "Tavrin/Analyses/PromptActions.h"
+#include "Tavrin/Analyses/PromptBridge.h"
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/Views/CalibrationView.h"
 #include "Tavrin/Analyses/Views/CommandPage.h"
@@ -77,8 +77,8 @@ void registerAnalysesViews(MainRegistry& registry)
         return NavigationResult{true, QStringLiteral("opened calibration")};
     });
 
-    registry.bridge().add(promptActions);
-    registry.bridge().add(analysisActions);
+    registry.bridge().add(promptBridge);
+    registry.bridge().add(analysisBridge);
 }
 
 } // namespace tavrin

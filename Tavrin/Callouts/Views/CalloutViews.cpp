@@ -1,6 +1,6 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 
-#include "Tavrin/Callouts/CalloutBridgeActions.h"
+#include "Tavrin/Callouts/CalloutBridge.h"
 #include "Tavrin/Callouts/CalloutHooks.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/CalloutPage.h"
@@ -95,9 +95,9 @@ void registerCalloutBridge(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     registry.bridge().addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime&) {
-        CalloutBridgeActions::writeKeys(snapshot, store);
+        CalloutBridge::writeKeys(snapshot, store);
     });
-    for (auto& [name, action] : CalloutBridgeActions::all(store))
+    for (auto& [name, action] : CalloutBridge::all(store))
         registry.bridge().addAction(name, std::move(action));
 }
 

@@ -1,6 +1,6 @@
 #include "Tavrin/Chat/Views/ChatViews.h"
 
-#include "Tavrin/Chat/ChatActions.h"
+#include "Tavrin/Chat/ChatBridge.h"
 #include "Tavrin/Chat/RovivoChat.h"
 #include "Tavrin/Chat/Views/ChatPage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -21,7 +21,7 @@ void registerChatViews(MainRegistry& registry)
         MainWindow::showTool(MainTool::Chat);
         return NavigationResult{true, QStringLiteral("opened rovivo chat")};
     });
-    registry.bridge().add(chatActions);
+    registry.bridge().add(chatBridge);
 }
 
 } // namespace tavrin

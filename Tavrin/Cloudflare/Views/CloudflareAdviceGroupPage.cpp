@@ -6,6 +6,7 @@
 #include "Tavrin/Cloudflare/Views/CloudflareViewReading.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/PartSlot.h"
+#include "common/PendingOperation.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -66,18 +67,17 @@ void CloudflareAdviceGroupPage::confirmAll()
     CloudflareSections::ask(*this, question, [self, items] {
         if (!self)
             return;
-        self->m_applying = true;
+        PendingOperation pending(*self, self->m_applying);
         self->m_done = 0;
         self->refresh();
-        [](QPointer<CloudflareAdviceGroupPage> page, CloudflareStore& cloudflare,
+        [](PendingOperation pending, CloudflareAdviceGroupPage* page, CloudflareStore& cloudflare,
            std::vector<Cloudflare::Advice> all) -> QCoro::Task<> {
             const int done = co_await cloudflare.applyAll(std::move(all));
-            if (!page)
+            if (!pending.finish())
                 co_return;
-            page->m_applying = false;
             page->m_done = done;
             page->refresh();
-        }(self, self->m_cloudflare, items);
+        }(std::move(pending), self, self->m_cloudflare, items);
     });
 }
 

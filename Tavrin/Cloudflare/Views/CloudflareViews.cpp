@@ -1,6 +1,6 @@
 #include "Tavrin/Cloudflare/Views/CloudflareViews.h"
 
-#include "Tavrin/Cloudflare/CloudflareActions.h"
+#include "Tavrin/Cloudflare/CloudflareBridge.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareAboutPage.h"
 #include "Tavrin/Cloudflare/Views/CloudflareAdviceGroupPage.h"
@@ -76,7 +76,7 @@ void registerCloudflareViews(MainRegistry& registry)
                  return nullptr;
              return new CloudflareProjectLine(store, cloudflare, id);
          }});
-    registry.bridge().add(cloudflareActions);
+    registry.bridge().add(cloudflareBridge);
 }
 
 } // namespace tavrin

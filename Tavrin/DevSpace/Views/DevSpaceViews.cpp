@@ -1,6 +1,6 @@
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
 
-#include "Tavrin/DevSpace/DevSpaceActions.h"
+#include "Tavrin/DevSpace/DevSpaceBridge.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 
@@ -9,7 +9,7 @@ namespace tavrin {
 void registerDevSpaceViews(MainRegistry& registry)
 {
     registry.attachSlice<DevSpaceStore>();
-    registry.bridge().add(devSpaceActions);
+    registry.bridge().add(devSpaceBridge);
 }
 
 } // namespace tavrin

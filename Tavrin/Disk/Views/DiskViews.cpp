@@ -1,7 +1,7 @@
 #include "Tavrin/Disk/Views/DiskViews.h"
 
 #include "Tavrin/DevSpace/DevSpaceStore.h"
-#include "Tavrin/Disk/DiskActions.h"
+#include "Tavrin/Disk/DiskBridge.h"
 #include "Tavrin/Disk/DiskReadings.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/AdvicePage.h"
@@ -99,7 +99,7 @@ void registerDiskViews(MainRegistry& registry)
     registry.lists().addMachineReading(
         [&disk](listBadges::MachineReadings& readings) { diskReadings::addTo(readings, disk); },
         ListWatch().follow(volumesFollowed).follow(memoryFollowed));
-    registry.bridge().add(diskActions);
+    registry.bridge().add(diskBridge);
 }
 
 } // namespace tavrin

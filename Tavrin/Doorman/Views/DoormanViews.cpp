@@ -1,7 +1,7 @@
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 
 #include "Tavrin/Doorman/ActivityEntries.h"
-#include "Tavrin/Doorman/DoormanActions.h"
+#include "Tavrin/Doorman/DoormanBridge.h"
 #include "Tavrin/Doorman/DoormanLists.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
@@ -260,7 +260,7 @@ void registerDoormanViews(MainRegistry& registry)
     registry.pages().add(RouteKind::GitHubActivity,
                          [&store](const QString& route) -> QWidget* { return new GitHubActivityPage(store, route); });
     addRefreshSteps(registry, store);
-    registry.bridge().add(doormanActions);
+    registry.bridge().add(doormanBridge);
     registry.bridge().addNavigation(QStringLiteral("activity"), [](const auto&) {
         MainWindow::show(MainList::Arbeit, std::nullopt);
         return NavigationResult{true, QStringLiteral("opened activity")};

@@ -17,6 +17,11 @@ GoalSheetPresenter& GoalSheetPresenter::of(WibbeltStore& store, GoalStore& goals
     return *new GoalSheetPresenter(store, goals);
 }
 
+GoalEditor* GoalSheetPresenter::editor() const
+{
+    return m_editor;
+}
+
 GoalSheetPresenter::GoalSheetPresenter(WibbeltStore& store, GoalStore& goals)
     : QObject(&goals), m_store(store), m_goals(goals)
 {

@@ -1,7 +1,7 @@
 #include "Tavrin/Goals/Views/GoalViews.h"
 
 #include "Tavrin/Goals/GoalBadges.h"
-#include "Tavrin/Goals/GoalBridgeActions.h"
+#include "Tavrin/Goals/GoalBridge.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/Views/GoalPage.h"
@@ -76,7 +76,7 @@ void registerGoalViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     GoalStore& goals = attachGoals(registry);
-    registry.bridge().add(goalBridgeActions);
+    registry.bridge().add(goalBridge);
     GoalSheetPresenter::of(store, goals);
     registry.lists().add(MainList::Ziele, goalsListEntry(store, goals));
     registry.pages().add(RouteKind::Goal, [&store, &goals](const QString& id) -> QWidget* {

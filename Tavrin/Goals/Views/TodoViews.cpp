@@ -1,7 +1,7 @@
 #include "Tavrin/Goals/Views/TodoViews.h"
 
 #include "Tavrin/Goals/GoalBadges.h"
-#include "Tavrin/Goals/TodoBridgeActions.h"
+#include "Tavrin/Goals/TodoBridge.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Goals/Views/GoalSlices.h"
@@ -57,7 +57,7 @@ void registerTodoViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     TodoStore& todos = attachTodos(registry);
-    registry.bridge().add(todoBridgeActions);
+    registry.bridge().add(todoBridge);
     TodoSheetPresenter::of(todos);
     // The reminder of due to-dos posts on the desktop; the notification centre's router opens the
     // to-do list on a click.

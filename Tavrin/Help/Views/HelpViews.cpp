@@ -1,6 +1,6 @@
 #include "Tavrin/Help/Views/HelpViews.h"
 
-#include "Tavrin/Help/HelpActions.h"
+#include "Tavrin/Help/HelpBridge.h"
 #include "Tavrin/Help/PelorHost.h"
 #include "Tavrin/Help/Views/PelorHelpPage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -35,8 +35,8 @@ void registerHelpViews(MainRegistry& registry)
                           .tip = QStringLiteral("What Tavrin can do: search, discover, what’s new"),
                           .page = [&host, &store]() -> QWidget* { return new PelorHelpPage(host, store); }});
     registry.bridge().addMainRouteStep(
-        [&host](const QMap<QString, QString>& parameters) { HelpActions::applyMainRoute(host, parameters); });
-    registry.bridge().add(helpActions);
+        [&host](const QMap<QString, QString>& parameters) { HelpBridge::applyMainRoute(host, parameters); });
+    registry.bridge().add(helpBridge);
 }
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 
 #include "Tavrin/DesignKit/Confirmation.h"
-#include "Tavrin/Hygiene/HygieneActions.h"
+#include "Tavrin/Hygiene/HygieneBridge.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/HygieneProjects.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
@@ -81,10 +81,10 @@ MainListEntry stillRunningEntry(MainRegistry& registry, const RunningReading& ru
         const std::vector<ListRow> rows = StillRunningRows::rows(StillRunningList::inputsOf(store, running));
         return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
     };
-    entry.headerActions = [&running, &orders, doormanActions = entry.headerActions]() -> std::vector<HeaderAction> {
+    entry.headerActions = [&running, &orders, doormanBridge = entry.headerActions]() -> std::vector<HeaderAction> {
         const auto [servers, containers] = running.restingRunning();
         if (servers.empty() && containers.empty())
-            return doormanActions ? doormanActions() : std::vector<HeaderAction>{};
+            return doormanBridge ? doormanBridge() : std::vector<HeaderAction>{};
         return {{QStringLiteral("Stop Dormant Ones…"), [&running, &orders] { askResting(running, orders); }}};
     };
     return entry;
@@ -211,7 +211,7 @@ void registerHygieneViews(MainRegistry& registry)
             return new FleetMachinePage(hygiene, name);
         });
     }
-    registry.bridge().add(hygieneActions);
+    registry.bridge().add(hygieneBridge);
 }
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 #include "Tavrin/Ideas/Views/IdeasViews.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/Ideas/MirevoActions.h"
+#include "Tavrin/Ideas/MirevoBridge.h"
 #include "Tavrin/Ideas/MirevoSenders.h"
 #include "Tavrin/Ideas/Views/MirevoPage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -73,7 +73,7 @@ void registerIdeasViews(MainRegistry& registry)
                          {.symbol = QStringLiteral("paperplane"),
                           .tip = QStringLiteral("Send a project to Mirevo as a private draft"),
                           .page = [&senders]() -> QWidget* { return new MirevoToolPage(senders); }});
-    registry.bridge().add(mirevoActions);
+    registry.bridge().add(mirevoBridge);
 }
 
 } // namespace tavrin

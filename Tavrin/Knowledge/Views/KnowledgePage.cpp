@@ -16,6 +16,7 @@
 #include "Tavrin/Knowledge/Views/KnowledgeRows.h"
 #include "Tavrin/Knowledge/Views/KnowledgeToolbar.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PendingOperation.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -358,20 +359,18 @@ void KnowledgePage::ask()
     const QString question = m_question->text().trimmed();
     if (question.isEmpty() || m_asking)
         return;
-    m_asking = true;
+    PendingOperation pending(*this, m_asking);
     m_answer->clear();
     m_answer->hide();
     refreshAsk();
-    QPointer self(this);
-    [](QPointer<KnowledgePage> page, KnowledgeStore* knowledge, QString question) -> QCoro::Task<> {
+    [](PendingOperation pending, KnowledgePage* page, KnowledgeStore* knowledge, QString question) -> QCoro::Task<> {
         const QString answer = co_await knowledge->askPortfolio(question);
-        if (!page)
+        if (!pending.finish())
             co_return;
         page->m_answer->setText(answer);
         page->m_answer->setVisible(!answer.isEmpty());
-        page->m_asking = false;
         page->refreshAsk();
-    }(self, &m_knowledge, question);
+    }(std::move(pending), this, &m_knowledge, question);
 }
 
 void KnowledgePage::open(const QString& path, const QString& action)

@@ -9,6 +9,7 @@
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PendingOperation.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -171,15 +172,14 @@ void AttachmentsPackageView::ask()
     // With nothing that may be cleaned the adviser has nothing to weigh: the header says so.
     if (m_asking || !m_package.hasCleanable())
         return;
-    m_asking = true;
+    PendingOperation pending(*this, m_asking);
     m_adviceFailed = false;
     refreshHeader();
-    QPointer self(this);
-    [](QPointer<AttachmentsPackageView> view, LeftoversStore* leftovers, Package package,
+    [](PendingOperation pending, AttachmentsPackageView* view, LeftoversStore* leftovers, Package package,
        std::optional<QString> lastCommit) -> QCoro::Task<> {
         const std::optional<LeftoversStore::Advised> advised = co_await leftovers->adviseAttachments(
             std::move(package), std::move(lastCommit));
-        if (!view)
+        if (!pending.finish())
             co_return;
         if (advised) {
             view->m_advice = advised->advice;
@@ -188,9 +188,8 @@ void AttachmentsPackageView::ask()
         } else {
             view->m_adviceFailed = true;
         }
-        view->m_asking = false;
         view->refresh();
-    }(self, &m_leftovers, m_package, m_lastCommit);
+    }(std::move(pending), this, &m_leftovers, m_package, m_lastCommit);
 }
 
 void AttachmentsPackageView::confirm()

@@ -1,6 +1,6 @@
 #include "Tavrin/Leftovers/Views/LeftoversViews.h"
 
-#include "Tavrin/Leftovers/LeftoversActions.h"
+#include "Tavrin/Leftovers/LeftoversBridge.h"
 #include "Tavrin/Leftovers/Views/AttachmentsSection.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -11,7 +11,7 @@ void registerLeftoversViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     LeftoversStore& leftovers = registry.attachSlice<LeftoversStore>();
-    registry.bridge().add(leftoversActions);
+    registry.bridge().add(leftoversBridge);
     registry.sections().add(CompositePage::Project,
                             {250, [&store, &leftovers](const QString& parameter) -> QWidget* {
                                  const QUuid id = QUuid::fromString(parameter);

@@ -2,7 +2,7 @@
 
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/GitHubSettings.h"
-#include "Tavrin/Lifecycle/LifecycleActions.h"
+#include "Tavrin/Lifecycle/LifecycleBridge.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
@@ -103,7 +103,7 @@ void registerLifecycleViews(MainRegistry& registry)
                                 BridgeAction::now(ActionClass::reads, [&store](const auto& parameters) {
                                     return askDelete(store, parameters);
                                 }));
-    registry.bridge().add(lifecycleActions);
+    registry.bridge().add(lifecycleBridge);
     addNavigations(registry);
     registry.settingsPanes().add(gitHubSettings::section(), [&store] { return new GitHubPane(store); });
 }

@@ -4,6 +4,7 @@
 #include "Tavrin/Lifecycle/TrashSheetModel.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
+#include "common/PendingOperation.h"
 #include "common/PlatformText.h"
 #include "common/StatusText.h"
 
@@ -84,16 +85,15 @@ void TrashSheet::run()
 {
     if (!moveEnabled())
         return;
-    m_running = true;
+    PendingOperation pending(*this, m_running);
     rebuild();
-    QPointer self(this);
-    m_trash.trash(TrashSheetModel::chosen(*m_checks, m_ticked), m_ticked).then([self](TrashBalance balance) {
-        if (!self)
-            return;
-        self->m_balance = std::move(balance);
-        self->m_running = false;
-        self->rebuild();
-    });
+    [](PendingOperation pending, TrashSheet* sheet, QCoro::Task<TrashBalance> trashing) -> QCoro::Task<> {
+        TrashBalance balance = co_await trashing;
+        if (!pending.finish())
+            co_return;
+        sheet->m_balance = std::move(balance);
+        sheet->rebuild();
+    }(std::move(pending), this, m_trash.trash(TrashSheetModel::chosen(*m_checks, m_ticked), m_ticked));
 }
 
 void TrashSheet::rebuild()

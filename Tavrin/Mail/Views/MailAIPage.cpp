@@ -8,6 +8,7 @@
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailFormParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PendingOperation.h"
 
 #include <QVBoxLayout>
 
@@ -100,8 +101,7 @@ QCoro::Task<> MailAIPage::load()
 
 QCoro::Task<> MailAIPage::send(QString prompt)
 {
-    QPointer self(this);
-    m_sending = true;
+    PendingOperation pending(*this, m_sending);
     refresh();
     const QString id = key();
     WibbeltStore& store = m_store;
@@ -113,14 +113,13 @@ QCoro::Task<> MailAIPage::send(QString prompt)
         // Only a user still on this page is taken to the reply; elsewhere the text waits for it.
         if (store.state().mainSelection == QStringLiteral("mail:ai:") + id)
             store.setMainSelection(QStringLiteral("mail:reply:") + id);
-        if (!self)
+        if (!pending.finish())
             co_return;
     } catch (const std::exception& error) {
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_problem = mailForm::failureText(error, QStringLiteral("The AI did not answer."));
     }
-    m_sending = false;
     refresh();
     Q_EMIT sendEnded();
 }

@@ -9,6 +9,7 @@
 #include "Tavrin/Mail/Views/MailFormParts.h"
 #include "Tavrin/Mail/Views/MailProjectChoice.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PendingOperation.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -214,31 +215,28 @@ QCoro::Task<> MailBrainPage::load()
 
 QCoro::Task<> MailBrainPage::suggest(mail::MailVolltext mail)
 {
-    QPointer self(this);
-    m_suggesting = true;
+    PendingOperation pending(*this, m_suggesting);
     m_formProblem.reset();
     updateForm();
     try {
         QCoro::Task<QString> asking = m_mail.aids().keyPoints(m_konto, std::move(mail));
         const QString points = co_await asking;
-        if (!self)
+        if (!pending.finish())
             co_return;
         if (m_points)
             m_points->setPlainText(points);
     } catch (const std::exception& error) {
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_formProblem = mailForm::failureText(error, QStringLiteral("The AI did not answer."));
     }
-    m_suggesting = false;
     updateForm();
     Q_EMIT stepEnded();
 }
 
 QCoro::Task<> MailBrainPage::save()
 {
-    QPointer self(this);
-    m_saving = true;
+    PendingOperation pending(*this, m_saving);
     m_formProblem.reset();
     updateForm();
     const QString section = m_withCheck && m_withCheck->isChecked() ? check() : QString();
@@ -246,16 +244,15 @@ QCoro::Task<> MailBrainPage::save()
         QCoro::Task<QString> saving = m_mail.aids().saveToNotes(m_konto, m_uid, m_titleField->text(),
                                                                 m_points->toPlainText(), section, m_choice->project());
         const QString path = co_await saving;
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_saved = path;
         m_mail.aids().setPendingCheck(key(), QString());
     } catch (const std::exception& error) {
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_formProblem = QStringLiteral("The note could not be saved: ") + QString::fromUtf8(error.what());
     }
-    m_saving = false;
     refresh();
     Q_EMIT stepEnded();
 }

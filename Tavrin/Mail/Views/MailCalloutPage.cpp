@@ -12,6 +12,7 @@
 #include "Tavrin/Mail/Views/MailFormParts.h"
 #include "Tavrin/Mail/Views/MailProjectChoice.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PendingOperation.h"
 #include "common/Uuid.h"
 
 #include <QHBoxLayout>
@@ -130,8 +131,7 @@ QCoro::Task<> MailCalloutPage::load()
 
 QCoro::Task<> MailCalloutPage::send()
 {
-    QPointer self(this);
-    m_saving = true;
+    PendingOperation pending(*this, m_saving);
     m_formProblem->hide();
     refresh();
     // What the form holds now is sent; edits made meanwhile are not.
@@ -139,9 +139,8 @@ QCoro::Task<> MailCalloutPage::send()
     QCoro::Task<std::optional<QUuid>> storing = m_mail.aids().toCallout(m_konto, m_uid, m_title->text(),
                                                                         m_said->toPlainText(), project);
     const std::optional<QUuid> id = co_await storing;
-    if (!self)
+    if (!pending.finish())
         co_return;
-    m_saving = false;
     if (id) {
         m_made = id;
         showSent();

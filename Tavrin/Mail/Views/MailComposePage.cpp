@@ -9,6 +9,7 @@
 #include "Tavrin/Mail/Views/MailFormParts.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PendingOperation.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -194,8 +195,7 @@ QCoro::Task<> MailComposePage::save()
             account = each;
     if (!account)
         co_return;
-    QPointer self(this);
-    m_saving = true;
+    PendingOperation pending(*this, m_saving);
     m_problem.reset();
     m_saved = false;
     refresh();
@@ -210,17 +210,16 @@ QCoro::Task<> MailComposePage::save()
     try {
         QCoro::Task<> saving = m_mail.conversations().saveDraft(account->konto, draft);
         co_await saving;
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_saved = true;
         if (m_reply)
             m_mail.aids().setPendingDraft(replyKey(), QString());
     } catch (const std::exception& error) {
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_problem = mailForm::failureText(error, QStringLiteral("The draft could not be saved."));
     }
-    m_saving = false;
     refresh();
     Q_EMIT saveEnded();
 }

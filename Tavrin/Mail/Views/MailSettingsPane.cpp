@@ -11,6 +11,7 @@
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/LiveReach.h"
+#include "common/PendingOperation.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -192,17 +193,15 @@ void MailSettingsPane::updateAddButton()
 
 QCoro::Task<> MailSettingsPane::add()
 {
-    QPointer self(this);
-    m_adding = true;
+    PendingOperation pending(*this, m_adding);
     m_problem->hide();
     updateAddButton();
     MailStore& mail = m_mail;
     QCoro::Task<std::optional<QString>> adding = mail.addMailAccount(m_address->text(), m_name->text(),
                                                                      m_password->text());
     const std::optional<QString> problem = co_await adding;
-    if (!self)
+    if (!pending.finish())
         co_return;
-    m_adding = false;
     if (problem) {
         m_problem->setText(*problem);
         m_problem->show();

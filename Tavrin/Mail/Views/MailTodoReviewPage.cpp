@@ -11,6 +11,7 @@
 #include "Tavrin/Mail/MailTodoReview.h"
 #include "Tavrin/Mail/Views/MailFormParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PendingOperation.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -211,25 +212,23 @@ QCoro::Task<> MailTodoReviewPage::load()
 
 QCoro::Task<> MailTodoReviewPage::send()
 {
-    QPointer self(this);
     std::vector<MailTodoItem> items;
     for (const MailReviewRow& row : MailTodoReview::sendable(m_mail.settings(), m_rows, m_unticked))
         items.push_back({row.id(), row.mail->betreff, row.mail->text});
-    m_working = true;
+    PendingOperation pending(*this, m_working);
     m_problem.reset();
     updateButtons();
     try {
         QCoro::Task<> running = m_mail.aids().checkMailTodos(std::move(items));
         co_await running;
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_done = true;
     } catch (const std::exception& error) {
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_problem = mailForm::failureText(error, QStringLiteral("The AI did not answer. Nothing was saved."));
     }
-    m_working = false;
     refresh();
     Q_EMIT stepEnded();
 }

@@ -15,6 +15,7 @@
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/PendingOperation.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -295,44 +296,40 @@ QCoro::Task<> MailVerifyPage::load()
 
 QCoro::Task<> MailVerifyPage::run(mail::MailVolltext text)
 {
-    QPointer self(this);
-    m_working = true;
+    PendingOperation pending(*this, m_working);
     m_runProblem.reset();
     refresh();
     try {
         QCoro::Task<MailCheck> checking = m_mail.aids().verifyMail(m_konto, std::move(text));
         MailCheck check = co_await checking;
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_check = std::move(check);
     } catch (const std::exception& error) {
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_runProblem = mailForm::failureText(error, QStringLiteral("The check did not finish. Nothing was saved."));
     }
-    m_working = false;
     refresh();
     Q_EMIT stepEnded();
 }
 
 QCoro::Task<> MailVerifyPage::runWeb(QList<MailClaim> claims)
 {
-    QPointer self(this);
-    m_searching = true;
+    PendingOperation pending(*this, m_searching);
     m_webProblem.reset();
     refresh();
     try {
         QCoro::Task<QList<MailWebFinding>> searching = m_mail.aids().verifyMailOnWeb(m_konto, std::move(claims));
         QList<MailWebFinding> found = co_await searching;
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_web = std::move(found);
     } catch (const std::exception& error) {
-        if (!self)
+        if (!pending.finish())
             co_return;
         m_webProblem = mailForm::failureText(error, QStringLiteral("The search did not finish."));
     }
-    m_searching = false;
     refresh();
     Q_EMIT stepEnded();
 }

@@ -1,6 +1,6 @@
 #include "Tavrin/Mail/Views/MailViews.h"
 
-#include "Tavrin/Mail/MailBridgeActions.h"
+#include "Tavrin/Mail/MailBridge.h"
 #include "Tavrin/Mail/MailSelection.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailAIPage.h"
@@ -101,7 +101,7 @@ void registerMailViews(MainRegistry& registry)
     registry.settingsPanes().add(MailSettingsPane::section(), [&store, &mail] {
         return new MailSettingsPane(store, mail, MailSettingsPane::section());
     });
-    registry.bridge().add(mailBridgeActions);
+    registry.bridge().add(mailBridge);
 }
 
 } // namespace tavrin

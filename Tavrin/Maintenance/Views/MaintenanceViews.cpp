@@ -2,7 +2,7 @@
 
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Maintenance/MaintenanceActions.h"
+#include "Tavrin/Maintenance/MaintenanceBridge.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 
 namespace tavrin {
@@ -30,7 +30,7 @@ void registerMaintenanceViews(MainRegistry& registry)
             registry.lists().machineWatch().connect(registry.store(), context, changed);
         });
     registry.steps().addDailyCheck(QStringLiteral("runMaintenanceTick"), [&maintenance] { return tick(maintenance); });
-    registry.bridge().add(maintenanceActions);
+    registry.bridge().add(maintenanceBridge);
 }
 
 } // namespace tavrin

@@ -3,7 +3,7 @@
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Missions/MissionActions.h"
+#include "Tavrin/Missions/MissionBridge.h"
 #include "Tavrin/Missions/MissionRunner.h"
 #include "Tavrin/Missions/Views/MissionView.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -38,7 +38,7 @@ void registerMissionsViews(MainRegistry& registry)
     registry.pages().addProjectTab(ProjectTab::Mission, [&store, &runner](QUuid project) -> QWidget* {
         return new MissionView(store, runner, project);
     });
-    registry.bridge().add(missionActions);
+    registry.bridge().add(missionBridge);
     registry.bridge().addNavigation(
         QStringLiteral("mission"),
         [&store, &runner](const QMap<QString, QString>& parameters) { return openMission(store, runner, parameters); });

@@ -1,7 +1,7 @@
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Orchestrator/OrchestratorActions.h"
+#include "Tavrin/Orchestrator/OrchestratorBridge.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorPage.h"
 #include "Tavrin/Orchestrator/Views/SessionSendSection.h"
@@ -19,7 +19,7 @@ void registerOrchestratorViews(MainRegistry& registry)
     registry.sections().add(CompositePage::Session, {0, [&orchestrator](const QString&) -> QWidget* {
                                                          return new SessionSendSection(&orchestrator);
                                                      }});
-    registry.bridge().add(orchestratorActions);
+    registry.bridge().add(orchestratorBridge);
 }
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 #include "Tavrin/Phone/Views/PhoneViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Phone/PhoneActions.h"
+#include "Tavrin/Phone/PhoneBridge.h"
 #include "Tavrin/Phone/PhoneSettings.h"
 #include "Tavrin/Phone/PhoneStore.h"
 #include "Tavrin/Phone/RemoteOrderStore.h"
@@ -25,7 +25,7 @@ void registerPhoneViews(MainRegistry& registry, CalloutRequests& callouts)
     registry.steps().addDailyCheck(QStringLiteral("startZurufCloudSync"),
                                    [&phone]() -> QCoro::Task<> { return phone.startWithAccount(); });
     registry.settingsPanes().add(phoneSettings::section(), [&phone] { return new PhonePane(phone); });
-    registry.bridge().add(phoneActions);
+    registry.bridge().add(phoneBridge);
 }
 
 } // namespace tavrin

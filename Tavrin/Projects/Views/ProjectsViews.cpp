@@ -4,9 +4,9 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Projects/AISearchStore.h"
-#include "Tavrin/Projects/CostActions.h"
+#include "Tavrin/Projects/CostBridge.h"
 #include "Tavrin/Projects/CostRadarStore.h"
-#include "Tavrin/Projects/ProjectTableActions.h"
+#include "Tavrin/Projects/ProjectTableBridge.h"
 #include "Tavrin/Projects/Views/CostViews.h"
 #include "Tavrin/Projects/Views/FoldersPane.h"
 #include "Tavrin/Projects/Views/NoticeOpenersViews.h"
@@ -42,8 +42,8 @@ void registerProjectsViews(MainRegistry& registry)
     registerCostViews(registry);
     ProjectRoute::registerRoute(registry);
     registerNoticeOpeners(registry);
-    registry.bridge().add(costActions);
-    registry.bridge().add(projectTableActions);
+    registry.bridge().add(costBridge);
+    registry.bridge().add(projectTableBridge);
     registry.bridge().addNavigation(QStringLiteral("dashboard"), [&store, &costs](const auto& parameters) {
         return openDashboard(store, costs, parameters);
     });

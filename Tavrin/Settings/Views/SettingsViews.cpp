@@ -3,7 +3,7 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/ProviderSetup.h"
 #include "Tavrin/Settings/SettingsPanes.h"
-#include "Tavrin/Settings/ToolCheckActions.h"
+#include "Tavrin/Settings/ToolCheckBridge.h"
 #include "Tavrin/Settings/Views/GeneralPane.h"
 #include "Tavrin/Settings/Views/NotificationsPane.h"
 #include "Tavrin/Settings/Views/ProviderPane.h"
@@ -39,7 +39,7 @@ void registerSettingsViews(MainRegistry& registry)
     // The AI back end the provider pane chooses is built before every AI operation.
     providerSetup::installOn(store);
     registerOwnPanes(registry);
-    registry.bridge().add(toolCheckActions);
+    registry.bridge().add(toolCheckBridge);
     MainListEntry list;
     // The sections are read when the list is made, once every feature has registered its own.
     list.widget = [&store, &registry]() -> QWidget* {

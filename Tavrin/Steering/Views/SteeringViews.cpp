@@ -3,9 +3,9 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/Steering/FocusActions.h"
+#include "Tavrin/Steering/FocusBridge.h"
 #include "Tavrin/Steering/FocusStore.h"
-#include "Tavrin/Steering/SteeringActions.h"
+#include "Tavrin/Steering/SteeringBridge.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/VerdictGlyph.h"
@@ -128,8 +128,8 @@ void registerSteeringViews(MainRegistry& registry)
     });
 
     // Decisions, In Progress and Focus through the automation bridge.
-    registry.bridge().add(steeringActions);
-    registry.bridge().add(focusActions);
+    registry.bridge().add(steeringBridge);
+    registry.bridge().add(focusBridge);
 }
 
 } // namespace tavrin

@@ -4,7 +4,7 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/LimitWatch.h"
-#include "Tavrin/Usage/UsageActions.h"
+#include "Tavrin/Usage/UsageBridge.h"
 #include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/Views/ClaudeTokensPage.h"
 #include "Tavrin/Usage/Views/LimitsPage.h"
@@ -108,7 +108,7 @@ void registerUsageViews(MainRegistry& registry, PageClock clock)
     // window.
     registry.steps().addRefresh(QStringLiteral("refreshClaudeLimitsAndTokens"),
                                 [&usage] { return usage.refreshClaudeLimitsAndTokens(); });
-    registry.bridge().add(usageActions);
+    registry.bridge().add(usageBridge);
 }
 
 } // namespace tavrin

@@ -1,30 +1,30 @@
 #include "Tavrin/App/MainFeatures.h"
-#include "Tavrin/Analyses/AnalysisActions.h"
-#include "Tavrin/Analyses/PromptActions.h"
+#include "Tavrin/Analyses/AnalysisBridge.h"
+#include "Tavrin/Analyses/PromptBridge.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltNavigationProvider.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/DesignKit/PageFold.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
-#include "Tavrin/Doorman/DoormanActions.h"
-#include "Tavrin/Goals/GoalBridgeActions.h"
-#include "Tavrin/Goals/TodoBridgeActions.h"
-#include "Tavrin/Leftovers/LeftoversActions.h"
-#include "Tavrin/Lifecycle/LifecycleActions.h"
+#include "Tavrin/Doorman/DoormanBridge.h"
+#include "Tavrin/Goals/GoalBridge.h"
+#include "Tavrin/Goals/TodoBridge.h"
+#include "Tavrin/Leftovers/LeftoversBridge.h"
+#include "Tavrin/Lifecycle/LifecycleBridge.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
-#include "Tavrin/Orchestrator/OrchestratorActions.h"
-#include "Tavrin/Projects/CostActions.h"
-#include "Tavrin/Projects/ProjectTableActions.h"
+#include "Tavrin/Orchestrator/OrchestratorBridge.h"
+#include "Tavrin/Projects/CostBridge.h"
+#include "Tavrin/Projects/ProjectTableBridge.h"
 #include "Tavrin/Projects/Views/ProjectPage.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
-#include "Tavrin/Settings/ToolCheckActions.h"
-#include "Tavrin/Steering/FocusActions.h"
-#include "Tavrin/Steering/SteeringActions.h"
+#include "Tavrin/Settings/ToolCheckBridge.h"
+#include "Tavrin/Steering/FocusBridge.h"
+#include "Tavrin/Steering/SteeringBridge.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageActions.h"
+#include "Tavrin/Usage/UsageBridge.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -214,9 +214,9 @@ private Q_SLOTS:
     {
         QFETCH(int, feature);
         const BridgeFeature* const features[] = {
-            &analysisActions,  &promptActions,       &doormanActions,      &goalBridgeActions, &todoBridgeActions,
-            &lifecycleActions, &orchestratorActions, &costActions,         &toolCheckActions,  &focusActions,
-            &steeringActions,  &usageActions,        &projectTableActions, &leftoversActions};
+            &analysisBridge,  &promptBridge,       &doormanBridge,      &goalBridge,      &todoBridge,
+            &lifecycleBridge, &orchestratorBridge, &costBridge,         &toolCheckBridge, &focusBridge,
+            &steeringBridge,  &usageBridge,        &projectTableBridge, &leftoversBridge};
         const BridgeFeature& bridge = *features[feature];
         Assembled assembled;
         const WibbeltActionProvider provider(assembled.store, assembled.registry.get());

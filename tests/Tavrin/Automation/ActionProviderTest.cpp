@@ -1,6 +1,6 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
-#include "Tavrin/Lifecycle/LifecycleActions.h"
+#include "Tavrin/Lifecycle/LifecycleBridge.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
@@ -38,7 +38,7 @@ private Q_SLOTS:
         // Steering's decisions come from its registration, as in the application; the Trash and
         // retiring from archiving's bridge.
         registerSteeringViews(m_bridge->registry);
-        m_bridge->registry.bridge().add(lifecycleActions);
+        m_bridge->registry.bridge().add(lifecycleBridge);
     }
     void cleanup() { m_bridge.reset(); }
 

@@ -2,7 +2,7 @@
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Chat/BrainChat.h"
-#include "Tavrin/Chat/ChatActions.h"
+#include "Tavrin/Chat/ChatBridge.h"
 #include "Tavrin/Chat/ChatMail.h"
 #include "Tavrin/Chat/ChatNotes.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -94,7 +94,7 @@ struct ChatDesk {
 
     ActionResult chatTurn(const BridgeAction::Parameters& parameters)
     {
-        const std::map<QString, BridgeAction> actions = chatActions.actions(fixture.store());
+        const std::map<QString, BridgeAction> actions = chatBridge.actions(fixture.store());
         ActionResult result;
         fixture.await([](BridgeAction::Run run, BridgeAction::Parameters given, ActionResult* out) -> QCoro::Task<> {
             *out = co_await run(given);

@@ -1,7 +1,7 @@
 #include "DavServer.h"
 #include "FakePhone.h"
 
-#include "Tavrin/Callouts/CalloutBridgeActions.h"
+#include "Tavrin/Callouts/CalloutBridge.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Phone/PhoneAccount.h"
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QMap<QString, QString> snapshot;
         for (const auto& reader : registry.bridge().snapshotReaders())
             reader(snapshot, QDateTime::currentDateTimeUtc());
-        CalloutBridgeActions::writeKeys(snapshot, fixture.store());
+        CalloutBridge::writeKeys(snapshot, fixture.store());
         QCOMPARE(snapshot.value(QStringLiteral("zuruf.cloud")), QStringLiteral("an"));
     }
 

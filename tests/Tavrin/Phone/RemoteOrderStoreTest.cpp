@@ -4,7 +4,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Doorman/DoormanStore.h"
-#include "Tavrin/Phone/PhoneActions.h"
+#include "Tavrin/Phone/PhoneBridge.h"
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -195,7 +195,7 @@ private Q_SLOTS:
         ActionResult made;
         o.fixture.await([](BridgeAction action, BridgeAction::Parameters p, ActionResult* out) -> QCoro::Task<> {
             *out = co_await action.run(p);
-        }(phoneActions.actions(o.fixture.store()).at(QStringLiteral("remoteOrder")), order, &made));
+        }(phoneBridge.actions(o.fixture.store()).at(QStringLiteral("remoteOrder")), order, &made));
         ProjectReadModel::of(o.fixture.store()).fillCalloutInbox(o.callouts);
         o.fixture.store().slice<CalloutDoor>().open(o.callouts);
         QVERIFY2(made.success, qPrintable(made.message));
@@ -215,9 +215,9 @@ private Q_SLOTS:
         OrderDesk o;
         // The actions answer at the wall clock's time.
         o.fixture.store().setClock([] { return QDateTime::currentDateTimeUtc(); });
-        const std::map<QString, BridgeAction> actions = phoneActions.actions(o.fixture.store());
+        const std::map<QString, BridgeAction> actions = phoneBridge.actions(o.fixture.store());
         BridgeFeature::Snapshot before;
-        phoneActions.writeKeys(before, o.fixture.store(), o.clock);
+        phoneBridge.writeKeys(before, o.fixture.store(), o.clock);
         QCOMPARE(before.value(QStringLiteral("remote.count")), QStringLiteral("0"));
         QVERIFY(!before.contains(QStringLiteral("remote.last.state")));
 
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(made.message, QStringLiteral("pending · Park kiosk? · Yes, park|No"));
         QCOMPARE(o.last().source, QStringLiteral("watch"));
         BridgeFeature::Snapshot open;
-        phoneActions.writeKeys(open, o.fixture.store(), o.clock);
+        phoneBridge.writeKeys(open, o.fixture.store(), o.clock);
         QCOMPARE(open.value(QStringLiteral("remote.count")), QStringLiteral("1"));
         QCOMPARE(open.value(QStringLiteral("remote.last.options")), QStringLiteral("Yes, park|No"));
         QCOMPARE(open.value(QStringLiteral("remote.last.result")), QStringLiteral("-"));
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(done.message, QStringLiteral("done · Park kiosk? · kiosk is parked."));
         QCOMPARE(o.decision(QStringLiteral("kiosk"))->verdict, PortfolioDecision::Verdict::Park);
         BridgeFeature::Snapshot after;
-        phoneActions.writeKeys(after, o.fixture.store(), o.clock);
+        phoneBridge.writeKeys(after, o.fixture.store(), o.clock);
         QCOMPARE(after.value(QStringLiteral("remote.last.state")), QStringLiteral("done"));
         QCOMPARE(after.value(QStringLiteral("remote.last.result")), QStringLiteral("kiosk is parked."));
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Analyses/AnalysisActions.h"
+#include "Tavrin/Analyses/AnalysisBridge.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
@@ -47,7 +47,7 @@ private Q_SLOTS:
         DecisionLedgerStore ledger(QDir::home().filePath(QStringLiteral("decisions.json")));
         WibbeltStore store(ledger);
         MainRegistry registry(store);
-        registry.bridge().add(analysisActions);
+        registry.bridge().add(analysisBridge);
         WibbeltActionProvider actions(store, &registry);
         std::vector<FolderCache> folders;
         for (const QString& name : cached)

@@ -1,5 +1,5 @@
 #include "Tavrin/Doorman/DoormanStore.h"
-#include "Tavrin/Hygiene/HygieneActions.h"
+#include "Tavrin/Hygiene/HygieneBridge.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "common/Cancelled.h"
 #include "tests/support/TestRegistry.h"
@@ -89,7 +89,7 @@ private Q_SLOTS:
         ActionResult answer;
         fixture.await([](BridgeAction action, BridgeAction::Parameters p, ActionResult* out) -> QCoro::Task<> {
             *out = co_await action.run(p);
-        }(hygieneActions.actions(fixture.store()).at(u"stopRunning"_qs), {{u"project"_qs, u"alpha"_qs}}, &answer));
+        }(hygieneBridge.actions(fixture.store()).at(u"stopRunning"_qs), {{u"project"_qs, u"alpha"_qs}}, &answer));
         QTEST(answer.success, "success");
         QTEST(answer.message, "message");
         const std::lock_guard hold(machine->lock);

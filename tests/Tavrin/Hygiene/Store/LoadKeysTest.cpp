@@ -1,4 +1,4 @@
-#include "Tavrin/Hygiene/HygieneActions.h"
+#include "Tavrin/Hygiene/HygieneBridge.h"
 #include "Tavrin/Hygiene/LoadStore.h"
 
 #include "Tavrin/Store/WibbeltStore.h"
@@ -30,7 +30,7 @@ LoadWatch::Group group(const char* name, double cpu, qint64 rss, QList<qint64> p
 QMap<QString, QString> keys(const WibbeltStore& store)
 {
     QMap<QString, QString> written;
-    hygieneActions.writeKeys(written, store, QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
+    hygieneBridge.writeKeys(written, store, QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
     return written;
 }
 

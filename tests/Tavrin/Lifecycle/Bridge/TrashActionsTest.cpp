@@ -1,5 +1,5 @@
 #include "Tavrin/Automation/WibbeltStateProvider.h"
-#include "Tavrin/Lifecycle/LifecycleActions.h"
+#include "Tavrin/Lifecycle/LifecycleBridge.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "tests/support/TestBundle.h"
@@ -40,7 +40,7 @@ private Q_SLOTS:
         m_bridge->store.attach<TrashStore>();
         // Steering's decisions come from its registration, as in the application.
         registerSteeringViews(m_bridge->registry);
-        m_bridge->registry.bridge().add(lifecycleActions);
+        m_bridge->registry.bridge().add(lifecycleBridge);
     }
     void cleanup() { m_bridge.reset(); }
 

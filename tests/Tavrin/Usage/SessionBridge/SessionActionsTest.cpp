@@ -3,7 +3,7 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageActions.h"
+#include "Tavrin/Usage/UsageBridge.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -49,7 +49,7 @@ private Q_SLOTS:
         WibbeltStore store(ledger);
         test::usageOf(store); // the sessions are the usage slice's
         MainRegistry registry(store);
-        registry.bridge().add(usageActions);
+        registry.bridge().add(usageBridge);
         WibbeltActionProvider actions(store, &registry);
 
         const ActionResult scanned = QCoro::waitFor(actions.execute(u"sessionsScan"_qs, {}));

@@ -1,6 +1,6 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageActions.h"
+#include "Tavrin/Usage/UsageBridge.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
 
@@ -24,7 +24,7 @@ private Q_SLOTS:
         const QDateTime now = QDateTime::currentDateTimeUtc();
         auto snapshot = [&] {
             QMap<QString, QString> keys;
-            usageActions.writeKeys(keys, store, now);
+            usageBridge.writeKeys(keys, store, now);
             return keys;
         };
         QMap<QString, QString> s = snapshot();
