@@ -29,11 +29,6 @@ GoalSheetPresenter::GoalSheetPresenter(WibbeltStore& store, GoalStore& goals)
     follow();
 }
 
-GoalEditor* GoalSheetPresenter::editor() const
-{
-    return m_editor;
-}
-
 void GoalSheetPresenter::follow()
 {
     const auto& request = m_goals.goalSheet();

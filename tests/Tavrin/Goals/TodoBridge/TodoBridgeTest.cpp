@@ -31,11 +31,7 @@ private Q_SLOTS:
         QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).removeRecursively();
         m_bridge = std::make_unique<test::BridgeStore>();
         m_bridge->store.attach<TodoStore>();
-<<<<<<< HEAD:tests/Tavrin/Goals/TodoBridge/TodoBridgeActionsTest.cpp
         m_bridge->registry.bridge().add(todoBridge);
-=======
-        m_bridge->registry.addBridge(todoBridge);
->>>>>>> words:tests/Tavrin/Goals/TodoBridge/TodoBridgeTest.cpp
     }
     void cleanup()
     {

@@ -56,11 +56,7 @@ private Q_SLOTS:
             throw mail::ImapError::closed();
         };
         m_bridge->store.attach<MailStore>(std::move(setup));
-<<<<<<< HEAD:tests/Tavrin/Mail/Bridge/MailBridgeActionsTest.cpp
         m_bridge->registry.bridge().add(mailBridge);
-=======
-        m_bridge->registry.addBridge(mailBridge);
->>>>>>> words:tests/Tavrin/Mail/Bridge/MailBridgeTest.cpp
     }
     void cleanup()
     {

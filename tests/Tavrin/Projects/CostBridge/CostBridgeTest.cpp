@@ -37,11 +37,7 @@ private Q_SLOTS:
     {
         m_bridge = std::make_unique<test::BridgeStore>();
         // The cost radar's actions and keys, as its feature registers them.
-<<<<<<< HEAD:tests/Tavrin/Projects/CostBridge/CostActionsTest.cpp
         m_bridge->registry.bridge().add(costBridge);
-=======
-        m_bridge->registry.addBridge(costBridge);
->>>>>>> words:tests/Tavrin/Projects/CostBridge/CostBridgeTest.cpp
         WibbeltData stopped;
         PortfolioDecision decision;
         decision.verdict = PortfolioDecision::Verdict::Stopp;

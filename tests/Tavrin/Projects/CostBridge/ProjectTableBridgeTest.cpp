@@ -25,11 +25,7 @@ private Q_SLOTS:
     void init()
     {
         m_bridge = std::make_unique<test::BridgeStore>();
-<<<<<<< HEAD:tests/Tavrin/Projects/CostBridge/ProjectTableActionsTest.cpp
         m_bridge->registry.bridge().add(projectTableBridge);
-=======
-        m_bridge->registry.addBridge(projectTableBridge);
->>>>>>> words:tests/Tavrin/Projects/CostBridge/ProjectTableBridgeTest.cpp
     }
     void cleanup() { m_bridge.reset(); }
 
