@@ -94,9 +94,8 @@ void registerCalloutPage(MainRegistry& registry)
 void registerCalloutBridge(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.bridge().addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime&) {
-        CalloutBridge::writeKeys(snapshot, store);
-    });
+    registry.bridge().addSnapshotKeys(
+        [&store](QMap<QString, QString>& snapshot, const QDateTime&) { CalloutBridge::writeKeys(snapshot, store); });
     for (auto& [name, action] : CalloutBridge::all(store))
         registry.bridge().addAction(name, std::move(action));
 }
