@@ -4,8 +4,8 @@
 // walk memory; the home then changes as a day changes it, and each later start runs a day on
 // (libfaketime moves the program's clock, not the file times), from the same map and memory each
 // time: through the memory, against the same start with the memory's file removed, which walks
-// every folder as each start did before the memory. The system folders are the machine's. Best
-// (least) of three starts each.
+// every folder as each start did before the memory; and a start whose map is fresh, which walks no
+// home, for the floor. The system folders are the machine's. Best (least) of three starts each.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/CpuClock.h"
@@ -101,6 +101,10 @@ int main(int argc, char** argv)
     const QString scratch = bench::scratchDir();
     const QString home = scratch + QStringLiteral("/home");
     bench::useHome(home);
+    // The offer scan looks at every folder of the temporary folder: the benchmark's own, not the
+    // machine's, where other programs come and go.
+    QDir().mkpath(scratch + QStringLiteral("/tmp"));
+    qputenv("TMPDIR", QFile::encodeName(scratch + QStringLiteral("/tmp")));
     bench::header(QStringLiteral("start_first_minute: the tray application's processor time in the first %1 s of a "
                                  "start whose disk map is a day old, through the walk memory of the start that made "
                                  "the map, against the same start without the memory (every folder walked, as before "
@@ -133,7 +137,11 @@ int main(int argc, char** argv)
 
     qint64 withMemory = std::numeric_limits<qint64>::max();
     qint64 withoutMemory = std::numeric_limits<qint64>::max();
+    qint64 freshMap = std::numeric_limits<qint64>::max();
     for (int run = 0; run < launches; ++run) {
+        // The floor: a start whose map is fresh walks no home.
+        asAfterFirstStart();
+        freshMap = std::min(freshMap, firstMinute(false, false));
         asAfterFirstStart();
         withMemory = std::min(withMemory, firstMinute(true, false));
         asAfterFirstStart();
@@ -141,7 +149,9 @@ int main(int argc, char** argv)
             QFile::remove(cache + u'/' + name);
         withoutMemory = std::min(withoutMemory, firstMinute(true, false));
     }
-    std::printf("  the start without a map: %.2f s of processor time in its first minute\n", missing / 1000.0);
+    std::printf("  the start without a map: %.2f s of processor time in its first minute; a start with a fresh map "
+                "(and the memory): %.2f s\n",
+                missing / 1000.0, freshMap / 1000.0);
     std::printf("stale-map start's first minute: processor time system %.2f s, peer %.2f s (the same start without "
                 "the walk memory), ratio %.2f\n",
                 withMemory / 1000.0, withoutMemory / 1000.0, double(withMemory) / double(withoutMemory));
