@@ -5,7 +5,9 @@
 // (libfaketime moves the program's clock, not the file times), from the same map and memory each
 // time: through the memory, against the same start with the memory's file removed, which walks
 // every folder as each start did before the memory; and a start whose map is fresh, which walks no
-// home, for the floor. The system folders are the machine's. Best (least) of three starts each.
+// home, for the floor. Also each stale start's processor time until its map is measured again:
+// at idle priority on a busy machine the walks may not be done within the minute. The system
+// folders are the machine's. Best (least) of three starts each.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/CpuClock.h"
@@ -56,9 +58,22 @@ void copyTree(const QString& from, const QString& to)
     bench::shellOutput(QStringLiteral("cp -a '%1' '%2'").arg(from, to));
 }
 
+// Processor time of one start in milliseconds: a minute after launch, and once it has measured
+// its map (-1 when it was not asked to).
+struct StartCost {
+    qint64 firstMinute = std::numeric_limits<qint64>::max();
+    qint64 untilMapped = std::numeric_limits<qint64>::max();
+    void takeLeast(const StartCost& other)
+    {
+        firstMinute = std::min(firstMinute, other.firstMinute);
+        untilMapped = std::min(untilMapped, other.untilMapped);
+    }
+};
+
 // Starts the program, a day on when `dayOn`, and gives its processor time a minute after launch;
-// with `untilMapped` it runs on until it has measured its map.
-qint64 firstMinute(bool dayOn, bool untilMapped)
+// with `untilMapped` it runs on until it has measured its map, and gives its time then too. At
+// idle priority on a busy machine the walks may not be done within the minute.
+StartCost startOnce(bool dayOn, bool untilMapped)
 {
     QFile::remove(WibbeltLogger::logFilePath());
     bench::OwnedProcess tavrin;
@@ -79,18 +94,21 @@ qint64 firstMinute(bool dayOn, bool untilMapped)
     tavrin.start(bench::tavrinProgram(), {});
     const qint64 pid = tavrin.process().processId();
     qint64 used = -1;
-    while (used < 0 || (untilMapped && !bench::logSays(mapLine))) {
+    bool mapped = false;
+    while (used < 0 || (untilMapped && !mapped)) {
         if (tavrin.process().state() == QProcess::NotRunning)
             bench::fail(QStringLiteral("the program ended early"));
         if (clock.elapsed() > mapTimeoutMs)
             bench::fail(QStringLiteral("the program measured no map in %1 s").arg(mapTimeoutMs / 1000));
         if (used < 0 && clock.elapsed() >= minuteMs)
             used = bench::processorMsOf(pid);
+        mapped = mapped || bench::logSays(mapLine);
         QThread::msleep(50);
     }
+    const qint64 whenMapped = untilMapped ? bench::processorMsOf(pid) : -1;
     // The walk memory is written as the program ends.
     tavrin.end(std::chrono::seconds(60));
-    return used;
+    return {used, whenMapped};
 }
 
 } // namespace
@@ -119,7 +137,7 @@ int main(int argc, char** argv)
     bench::makeLinkedHome(home, size);
     const bench::TrayDesktop desktop;
 
-    const qint64 missing = firstMinute(false, true);
+    const StartCost missing = startOnce(false, true);
     // What the first start left: the map with the program's other files, and the walk memory.
     const QString cache = locations::cacheDir();
     const QString support = locations::supportDir();
@@ -135,25 +153,30 @@ int main(int argc, char** argv)
     };
     bench::changeLinkedHome(home, size);
 
-    qint64 withMemory = std::numeric_limits<qint64>::max();
-    qint64 withoutMemory = std::numeric_limits<qint64>::max();
-    qint64 freshMap = std::numeric_limits<qint64>::max();
+    StartCost withMemory;
+    StartCost withoutMemory;
+    StartCost freshMap;
     for (int run = 0; run < launches; ++run) {
         // The floor: a start whose map is fresh walks no home.
         asAfterFirstStart();
-        freshMap = std::min(freshMap, firstMinute(false, false));
+        freshMap.takeLeast(startOnce(false, false));
         asAfterFirstStart();
-        withMemory = std::min(withMemory, firstMinute(true, false));
+        withMemory.takeLeast(startOnce(true, true));
         asAfterFirstStart();
         for (const QString& name : QDir(cache).entryList({QStringLiteral("folder-listings*.bin")}, QDir::Files))
             QFile::remove(cache + u'/' + name);
-        withoutMemory = std::min(withoutMemory, firstMinute(true, false));
+        withoutMemory.takeLeast(startOnce(true, true));
     }
-    std::printf("  the start without a map: %.2f s of processor time in its first minute; a start with a fresh map "
-                "(and the memory): %.2f s\n",
-                missing / 1000.0, freshMap / 1000.0);
+    std::printf("  the start without a map: %.2f s of processor time in its first minute, %.2f s until mapped; a start "
+                "with a fresh map (and the memory): %.2f s in its first minute\n",
+                missing.firstMinute / 1000.0, missing.untilMapped / 1000.0, freshMap.firstMinute / 1000.0);
     std::printf("stale-map start's first minute: processor time system %.2f s, peer %.2f s (the same start without "
                 "the walk memory), ratio %.2f\n",
-                withMemory / 1000.0, withoutMemory / 1000.0, double(withMemory) / double(withoutMemory));
+                withMemory.firstMinute / 1000.0, withoutMemory.firstMinute / 1000.0,
+                double(withMemory.firstMinute) / double(withoutMemory.firstMinute));
+    std::printf("stale-map start until its map is measured again: processor time system %.2f s, peer %.2f s, ratio "
+                "%.2f\n",
+                withMemory.untilMapped / 1000.0, withoutMemory.untilMapped / 1000.0,
+                double(withMemory.untilMapped) / double(withoutMemory.untilMapped));
     return 0;
 }
