@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 using namespace tavrin;
 
@@ -39,6 +41,7 @@ const int launches = bench::sized(3, 1);
 const qint64 minuteMs = bench::sized(60'000, 20'000);
 constexpr qint64 mapTimeoutMs = 600'000;
 const QByteArray mapLine = "Disk map: ";
+const qint64 restWindowMs = bench::sized(15'000, 3'000);
 // Past the map's age limit of a day.
 constexpr int dayOnSeconds = 25 * 3600;
 
@@ -71,9 +74,10 @@ struct StartCost {
 };
 
 // Starts the program, a day on when `dayOn`, and gives its processor time a minute after launch;
-// with `untilMapped` it runs on until it has measured its map, and gives its time then too. At
-// idle priority on a busy machine the walks may not be done within the minute.
-StartCost startOnce(bool dayOn, bool untilMapped)
+// with `untilMapped` it runs on until it has measured its map, and gives its time then too (at
+// idle priority on a busy machine the walks may not be done within the minute); with `keepMemory`
+// it then runs on until it rests, so that its walk memory is whole when it ends.
+StartCost startOnce(bool dayOn, bool untilMapped, bool keepMemory = false)
 {
     QFile::remove(WibbeltLogger::logFilePath());
     bench::OwnedProcess tavrin;
@@ -106,7 +110,20 @@ StartCost startOnce(bool dayOn, bool untilMapped)
         QThread::msleep(50);
     }
     const qint64 whenMapped = untilMapped ? bench::processorMsOf(pid) : -1;
-    // The walk memory is written as the program ends.
+    if (keepMemory) {
+        // The walk memory is written as the program ends, unless a job still runs then: the
+        // program is ended once it rests, when its processor time grows by under 1 % of the time.
+        for (qint64 since = clock.elapsed(), sinceUsed = bench::processorMsOf(pid);;) {
+            QThread::msleep(250);
+            if (clock.elapsed() > mapTimeoutMs)
+                bench::fail(QStringLiteral("the program did not come to rest"));
+            const qint64 usedNow = bench::processorMsOf(pid);
+            if (clock.elapsed() - since >= restWindowMs && (usedNow - sinceUsed) * 100 < clock.elapsed() - since)
+                break;
+            if ((usedNow - sinceUsed) * 100 >= clock.elapsed() - since)
+                std::tie(since, sinceUsed) = std::pair(clock.elapsed(), usedNow);
+        }
+    }
     tavrin.end(std::chrono::seconds(60));
     return {used, whenMapped};
 }
@@ -137,7 +154,7 @@ int main(int argc, char** argv)
     bench::makeLinkedHome(home, size);
     const bench::TrayDesktop desktop;
 
-    const StartCost missing = startOnce(false, true);
+    const StartCost missing = startOnce(false, true, true);
     // What the first start left: the map with the program's other files, and the walk memory.
     const QString cache = locations::cacheDir();
     const QString support = locations::supportDir();
