@@ -8,6 +8,7 @@
 // above its kept figure.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/CpuClock.h"
 #include "bench/support/OwnedProcess.h"
 #include "bench/support/ServerPipe.h"
 #include "bench/support/TrayDesktop.h"
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <unistd.h>
 
 using namespace tavrin;
 
@@ -63,21 +63,6 @@ Footprint footprintOf(qint64 pid)
     return figures;
 }
 
-// User and system processor time of the process in milliseconds (/proc/PID/stat).
-qint64 processorMs(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        bench::fail(QStringLiteral("process %1 is gone").arg(pid));
-    const QByteArray stat = file.readAll();
-    // The name in parentheses may hold spaces; the fields after it are counted from field 3.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        bench::fail(QStringLiteral("unreadable /proc/%1/stat").arg(pid));
-    const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
-    return ticks * 1000 / sysconf(_SC_CLK_TCK);
-}
-
 // One launch: until every record is in the store, then until the program is at rest; its
 // figures then. The program is ended afterwards.
 Footprint tavrinAtRest(const QString& program)
@@ -110,7 +95,7 @@ Footprint tavrinAtRest(const QString& program)
     for (;;) {
         alive();
         const qint64 now = clock.elapsed();
-        samples.emplace_back(now, processorMs(pid));
+        samples.emplace_back(now, bench::processorMsOf(pid));
         while (samples.size() > 1 && samples[1].first <= now - quietWindowMs)
             samples.erase(samples.begin());
         const auto [since, used] = samples.front();

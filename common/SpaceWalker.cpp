@@ -18,7 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include <dirent.h>
@@ -37,6 +37,8 @@ constexpr std::size_t entryBuffer = 64 * 1024;
 constexpr std::size_t widestWalk = 16;
 // Folders the calling thread reads before it wakes the helpers.
 constexpr std::size_t foldersReadAlone = 64;
+// The file system stamps change times from a clock that may lag the walk's by a tick.
+constexpr qint64 clockStepNs = 1'000'000'000;
 
 using Place = FilePlace;
 using Listing = WalkMemory::Listing;
@@ -61,6 +63,8 @@ std::optional<Place> placeOf(int folder, const char* name, int flags)
 struct Node final {
     std::string name;
     std::atomic<qint64> own{0};
+    // The place of its start among the walk's starts.
+    std::size_t start = 0;
     // Opened, on the start's mount.
     bool present = false;
     std::vector<std::unique_ptr<Node>> children;
@@ -86,12 +90,30 @@ struct Task final {
 // Files with more than one link, by file system and inode, so that each counts once.
 class SeenLinks final {
 public:
-    bool firstTime(dev_t device, ino_t inode)
+    struct Seen {
+        // The latest time the file may have got a name (nanoseconds since the epoch): its change
+        // time when it was looked at, or when the listing that named it was made.
+        qint64 namedBy = 0;
+        // Where it counted, and how much; no node for a start that is a file.
+        Node* owner = nullptr;
+        qint64 bytes = 0;
+    };
+
+    bool firstTime(dev_t device, ino_t inode, const Seen& seen)
     {
-        const std::size_t key = std::hash<ino_t>{}(inode) ^ (std::hash<dev_t>{}(device) << 1);
-        Shard& shard = m_shards[key % m_shards.size()];
+        Shard& shard = shardOf(device, inode);
         const std::lock_guard guard(shard.lock);
-        return shard.seen.insert({device, inode}).second;
+        const auto [found, first] = shard.seen.try_emplace({device, inode}, seen);
+        found->second.namedBy = std::max(found->second.namedBy, seen.namedBy);
+        return first;
+    }
+
+    // Only once the walk's threads have ended.
+    Seen* find(dev_t device, ino_t inode)
+    {
+        Shard& shard = shardOf(device, inode);
+        const auto found = shard.seen.find({device, inode});
+        return found == shard.seen.end() ? nullptr : &found->second;
     }
 
 private:
@@ -103,9 +125,28 @@ private:
     };
     struct Shard {
         std::mutex lock;
-        std::unordered_set<std::pair<dev_t, ino_t>, PairHash> seen;
+        std::unordered_map<std::pair<dev_t, ino_t>, Seen, PairHash> seen;
     };
+
+    Shard& shardOf(dev_t device, ino_t inode)
+    {
+        const std::size_t key = std::hash<ino_t>{}(inode) ^ (std::hash<dev_t>{}(device) << 1);
+        return m_shards[key % m_shards.size()];
+    }
+
     std::array<Shard, 64> m_shards;
+};
+
+// A folder taken from the memory with files it counted alone: should one of them have got a name
+// the walk also counted, the folder is listed again.
+struct Taken final {
+    Start* start = nullptr;
+    std::string relative;
+    Node* owner = nullptr;
+    WalkMemory::Stamp stamp;
+    qint64 listedAt = 0;
+    qint64 bytes = 0;
+    std::vector<ino_t> alone;
 };
 
 // The folders not yet read, taken last-found-first so that the walk stays deep and the list short.
@@ -116,16 +157,32 @@ public:
     {
     }
 
-    SeenLinks& links() { return m_links; }
+    // Whether a file of several names counts here, in `owner`: only the first time the walk meets it.
+    bool firstName(const Place& place, Node* owner)
+    {
+        return m_links.firstTime(place.device, place.inode,
+                                 {noteNamed(place.changed + clockStepNs), owner, place.bytes});
+    }
     qint64 unreadable() const { return m_unreadable.load(); }
     bool stopped() const { return m_stopped; }
     bool enough() const { return m_options.enough > 0 && m_counted.load() >= m_options.enough; }
     qint64 listed() const { return m_listed.load(); }
     qint64 recalled() const { return m_recalled.load(); }
-    // A file counted alone in a folder taken from the memory may since have got a second name in
-    // a folder listed now, which counts it again: a file of several names changed after the
-    // oldest listing taken puts the whole walk in doubt.
-    bool linksInDoubt() const { return m_newestLinkedChange.load() >= m_oldestRecalled.load(); }
+
+    // A file counted alone in a folder taken from the memory may since have got a second name the
+    // walk counted too: each such folder is listed again, once the walk has ended, and counts as
+    // it is. False when one of them changed meanwhile, so that the walk's figures are in doubt.
+    bool settleTaken()
+    {
+        if (m_aloneBuffer.empty())
+            m_aloneBuffer.resize(entryBuffer);
+        const qint64 newest = m_newestNamed.load();
+        for (const Taken& taken : m_taken)
+            if (taken.listedAt < newest && gotNames(taken) && !listAgain(taken))
+                return false;
+        m_taken.clear();
+        return true;
+    }
 
     void add(Task task) { m_tasks.push_back(std::move(task)); }
 
@@ -270,31 +327,99 @@ private:
     }
 
     // What the memory holds of a folder that did not change since it was listed.
-    std::optional<Listing> recall(const WalkMemory::Stamp& stamp)
+    std::optional<WalkMemory::Recalled> recall(const WalkMemory::Stamp& stamp)
     {
         if (!m_options.memory || m_options.afresh)
             return std::nullopt;
-        std::optional<WalkMemory::Recalled> recalled = m_options.memory->recall(stamp);
-        if (!recalled)
-            return std::nullopt;
-        const qint64 listedAt =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(recalled->listedAt.time_since_epoch()).count();
-        for (qint64 oldest = m_oldestRecalled.load();
-             listedAt < oldest && !m_oldestRecalled.compare_exchange_weak(oldest, listedAt);)
-            ;
-        return std::move(recalled->listing);
+        return m_options.memory->recall(stamp);
     }
 
-    void take(const Task& task, const Listing& listing, dev_t device, std::vector<Task>& found)
+    void take(const Task& task, WalkMemory::Recalled recalled, const WalkMemory::Stamp& stamp, std::vector<Task>& found)
     {
+        Listing& listing = recalled.listing;
+        const qint64 listedAt =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(recalled.listedAt.time_since_epoch()).count();
         qint64 bytes = listing.bytes;
         for (const auto& [inode, linkedBytes] : listing.linked)
-            if (m_links.firstTime(device, inode))
+            if (m_links.firstTime(stamp.device, inode, {noteNamed(listedAt), task.owner, linkedBytes}))
                 bytes += linkedBytes;
         for (const Listing::Child& child : listing.folders)
             found.push_back(below(task, child.name.c_str()));
         task.owner->own += bytes;
         m_counted += bytes;
+        if (listing.alone.empty())
+            return;
+        Taken taken{task.start, task.relative, task.owner, stamp, listedAt, listing.bytes, std::move(listing.alone)};
+        const std::lock_guard guard(m_lock);
+        m_taken.push_back(std::move(taken));
+    }
+
+    qint64 noteNamed(qint64 at)
+    {
+        for (qint64 newest = m_newestNamed.load(); at > newest && !m_newestNamed.compare_exchange_weak(newest, at);)
+            ;
+        return at;
+    }
+
+    // Whether a file the folder counted alone was since counted under another name.
+    bool gotNames(const Taken& taken)
+    {
+        for (const ino_t inode : taken.alone) {
+            const SeenLinks::Seen* seen = m_links.find(taken.stamp.device, inode);
+            if (seen && seen->namedBy > taken.listedAt)
+                return true;
+        }
+        return false;
+    }
+
+    // A file linked under two starts counts in the first, as du counts it: one the folder listed
+    // again names and a later start counted moves to the folder. False when that start is a file.
+    bool countInEarlierStart(const Taken& taken, const Listing& listing)
+    {
+        for (const auto& [inode, bytes] : listing.linked) {
+            SeenLinks::Seen* seen = m_links.find(taken.stamp.device, inode);
+            if (!seen)
+                continue;
+            if (!seen->owner)
+                return false;
+            if (seen->owner->start <= taken.owner->start)
+                continue;
+            seen->owner->own -= seen->bytes;
+            taken.owner->own += bytes;
+            m_counted += bytes - seen->bytes;
+            *seen = {seen->namedBy, taken.owner, bytes};
+        }
+        return true;
+    }
+
+    // Lists a folder taken from the memory again and counts it as it is instead; its folders
+    // were walked already. False when it is no longer as it was when taken.
+    bool listAgain(const Taken& taken)
+    {
+        Task task;
+        task.start = taken.start;
+        task.relative = taken.relative;
+        task.owner = taken.owner;
+        const FileDescriptor folder(taken.relative == "." ? ::fcntl(taken.start->folder.get(), F_DUPFD_CLOEXEC, 0)
+                                                          : openBelow(taken.start->folder.get(), taken.relative));
+        const std::optional<Place> place = folder.isOpen() ? filePlaceOf(folder.get()) : std::nullopt;
+        if (!place || place->device != taken.stamp.device || place->inode != taken.stamp.inode
+            || place->modified != taken.stamp.modified || place->changed != taken.stamp.changed)
+            return false;
+        ++m_listed;
+        --m_recalled;
+        if (m_options.beforeListing)
+            m_options.beforeListing();
+        const qint64 unreadableBefore = m_unreadable.load();
+        Listing listing;
+        const qint64 bytes = listEntries(task, folder.get(), m_aloneBuffer, nullptr, &listing);
+        taken.owner->own += bytes - taken.bytes;
+        m_counted += bytes - taken.bytes;
+        if (!countInEarlierStart(taken, listing))
+            return false;
+        if (m_unreadable.load() == unreadableBefore)
+            m_options.memory->remember(taken.stamp, std::move(listing), m_listedAt);
+        return true;
     }
 
     void read(const Task& task, std::vector<char>& buffer, std::vector<Task>& found)
@@ -304,9 +429,9 @@ private:
         if (!folder.isOpen())
             return;
         const WalkMemory::Stamp stamp{place.device, place.inode, place.modified, place.changed};
-        if (const std::optional<Listing> listing = recall(stamp)) {
+        if (std::optional<WalkMemory::Recalled> recalled = recall(stamp)) {
             ++m_recalled;
-            take(task, *listing, place.device, found);
+            take(task, std::move(*recalled), stamp, found);
             return;
         }
         ++m_listed;
@@ -316,9 +441,22 @@ private:
         std::optional<Listing> listing;
         if (m_options.memory)
             listing.emplace();
+        const qint64 bytes = listEntries(task, folder.get(), buffer, &found, listing ? &*listing : nullptr);
+        task.owner->own += bytes;
+        m_counted += bytes;
+        // A folder with an entry that could not be looked at is listed again next time.
+        if (listing && m_unreadable.load() == unreadableBefore)
+            m_options.memory->remember(stamp, std::move(*listing), m_listedAt);
+    }
+
+    // The bytes of an open folder's entries other than folders. Its folders are queued below the
+    // task when `found` is given; what it holds goes to the listing too, when there is one.
+    qint64 listEntries(const Task& task, int folder, std::vector<char>& buffer, std::vector<Task>* found,
+                       Listing* listing)
+    {
         qint64 bytes = 0;
         for (;;) {
-            const ssize_t length = ::getdents64(folder.get(), buffer.data(), buffer.size());
+            const ssize_t length = ::getdents64(folder, buffer.data(), buffer.size());
             if (length == 0)
                 break;
             if (length < 0) {
@@ -332,24 +470,21 @@ private:
                 if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                     continue;
                 if (entry->d_type == DT_DIR) {
-                    found.push_back(below(task, name));
+                    if (found)
+                        found->push_back(below(task, name));
                     if (listing)
                         listing->folders.push_back({ino_t(entry->d_ino), name});
                     continue;
                 }
-                bytes += sizeOf(task, folder.get(), name, found, listing ? &*listing : nullptr);
+                bytes += sizeOf(task, folder, name, found, listing);
             }
         }
-        task.owner->own += bytes;
-        m_counted += bytes;
-        // A folder with an entry that could not be looked at is listed again next time.
-        if (listing && m_unreadable.load() == unreadableBefore)
-            m_options.memory->remember(stamp, std::move(*listing), m_listedAt);
+        return bytes;
     }
 
-    // The bytes a non-folder entry adds; a folder found only now is queued instead. What it
-    // found goes to the listing too, when there is one.
-    qint64 sizeOf(const Task& task, int folder, const char* name, std::vector<Task>& found, Listing* listing)
+    // The bytes a non-folder entry adds; a folder found only now is queued instead (when `found`
+    // is given). What it found goes to the listing too, when there is one.
+    qint64 sizeOf(const Task& task, int folder, const char* name, std::vector<Task>* found, Listing* listing)
     {
         const std::optional<Place> place = placeOf(folder, name, 0);
         if (!place) {
@@ -358,7 +493,8 @@ private:
             return 0;
         }
         if (S_ISDIR(place->mode)) {
-            found.push_back(below(task, name));
+            if (found)
+                found->push_back(below(task, name));
             if (listing)
                 listing->folders.push_back({place->inode, name});
             return 0;
@@ -366,15 +502,14 @@ private:
         if (!place->sameMount(task.start->place))
             return 0;
         if (place->links > 1) {
-            for (qint64 newest = m_newestLinkedChange.load();
-                 place->changed > newest && !m_newestLinkedChange.compare_exchange_weak(newest, place->changed);)
-                ;
             if (listing)
                 listing->linked.emplace_back(place->inode, place->bytes);
-            return m_links.firstTime(place->device, place->inode) ? place->bytes : 0;
+            return firstName(*place, task.owner) ? place->bytes : 0;
         }
-        if (listing)
+        if (listing) {
             listing->bytes += place->bytes;
+            listing->alone.push_back(place->inode);
+        }
         return place->bytes;
     }
 
@@ -388,6 +523,7 @@ private:
             task.node->children.push_back(std::make_unique<Node>());
             next.node = task.node->children.back().get();
             next.node->name = name;
+            next.node->start = task.node->start;
             next.owner = next.node;
         } else {
             next.owner = task.owner;
@@ -406,10 +542,11 @@ private:
     std::atomic<qint64> m_counted{0};
     std::atomic<qint64> m_listed{0};
     std::atomic<qint64> m_recalled{0};
-    std::atomic<qint64> m_oldestRecalled{std::numeric_limits<qint64>::max()};
-    std::atomic<qint64> m_newestLinkedChange{std::numeric_limits<qint64>::min()};
+    // The latest time a file counted under several names may have got one.
+    std::atomic<qint64> m_newestNamed{std::numeric_limits<qint64>::min()};
     WalkMemory::Clock::time_point m_listedAt;
     SeenLinks m_links;
+    std::vector<Taken> m_taken;
 };
 
 qint64 collect(const Node& node, const std::string& path, std::vector<Folder>& folders)
@@ -429,22 +566,27 @@ std::size_t widthFor(const Options& options)
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 4, widestWalk);
 }
 
-// The report, and whether what the memory gave may count a file twice.
+// The report, and whether what the memory gave is in doubt (a folder it gave changed during the
+// walk in a way that may count a file twice).
 std::pair<Report, bool> walkHere(const std::vector<std::string>& starts, const Options& options)
 {
     Report report;
     Walk walking(options);
-    for (const std::string& path : starts) {
+    std::vector<std::unique_ptr<Start>> walked;
+    std::size_t whole = 0;
+    for (std::size_t order = 0; order < starts.size(); ++order) {
+        const std::string& path = starts[order];
         const std::optional<Place> place = placeOf(AT_FDCWD, path.c_str(), 0);
         if (!place)
             continue;
         if (!S_ISDIR(place->mode)) {
-            if (place->links <= 1 || walking.links().firstTime(place->device, place->inode))
+            if (place->links <= 1 || walking.firstName(*place, nullptr))
                 report.folders.push_back({path, place->bytes});
             continue;
         }
         auto start = std::make_unique<Start>();
         start->path = path;
+        start->node.start = order;
         start->place = *place;
         start->folder = FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!start->folder.isOpen()) {
@@ -457,23 +599,32 @@ std::pair<Report, bool> walkHere(const std::vector<std::string>& starts, const O
         // the first.
         walking.add({start.get(), ".", 0, &start->node, &start->node});
         walking.run(widthFor(options));
+        walked.push_back(std::move(start));
         if (walking.stopped())
             break;
-        if (start->node.present)
-            collect(start->node, start->path, report.folders);
+        ++whole;
     }
+    // A walk that was stopped gives short sizes anyway; one that ended on enough bytes must have
+    // counted them.
+    const bool endedOnEnough = walking.stopped() && walking.enough();
+    bool doubt = false;
+    if (!walking.stopped() || endedOnEnough)
+        doubt = !walking.settleTaken() || (endedOnEnough && !walking.enough());
+    for (std::size_t i = 0; i < whole; ++i)
+        if (walked[i]->node.present)
+            collect(walked[i]->node, walked[i]->path, report.folders);
     report.unreadable += walking.unreadable();
     report.stopped = walking.stopped();
     report.enough = walking.enough();
     report.listed = walking.listed();
     report.recalled = walking.recalled();
-    return {std::move(report), walking.linksInDoubt()};
+    return {std::move(report), doubt};
 }
 
 Report walkChecked(const std::vector<std::string>& starts, const Options& options)
 {
     auto [report, doubt] = walkHere(starts, options);
-    if (!doubt || report.stopped)
+    if (!doubt)
         return report;
     Options afresh = options;
     afresh.afresh = true;

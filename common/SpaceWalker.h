@@ -8,9 +8,10 @@
 // What cannot be read is counted and the walk goes on. Blocking: call it on the I/O pool.
 //
 // With a memory (common/WalkMemory.h) a folder whose times did not change since a walk listed it
-// is taken from there, its sub-folders still opened and looked at; an idle walk runs on threads
-// of its own at background priority (common/BackgroundPriority.h), so that it never holds up the
-// user's own work.
+// is taken from there, its sub-folders still opened and looked at; a folder so taken that counted
+// a file alone which the walk met under another name too is listed again as the walk ends, so
+// that the file counts once. An idle walk runs on threads of its own at background priority
+// (common/BackgroundPriority.h), so that it never holds up the user's own work.
 
 #include <QtGlobal>
 

@@ -5,7 +5,9 @@
 // listing it and looking at each of its entries again. A folder's times change whenever an entry
 // is added, removed or renamed in it, not when a file in it is rewritten in place: a figure taken
 // from here misses such a rewrite until the folder is listed again, which happens once the
-// reading is older than the memory's age limit, or at once in a walk that reads afresh.
+// reading is older than the memory's age limit, or at once in a walk that reads afresh. Nor do
+// they change when a file of one name gets a second name elsewhere: a listing names those files
+// (`alone`), so that a walk meeting one of them under another name lists the folder again.
 //
 // A folder changed shortly before it was listed is not remembered: a change within the file
 // system's clock step would leave its times as they were. Safe to use from several threads.
@@ -52,6 +54,8 @@ public:
             bool operator==(const Child&) const = default;
         };
         std::vector<Child> folders;
+        // The inodes of the entries counted in `bytes`.
+        std::vector<ino_t> alone;
         bool operator==(const Listing&) const = default;
     };
 

@@ -5,10 +5,16 @@
 // each side asks of the processor. Printed beside the clock times, so that a change to the work
 // itself shows at any load.
 
+#include "bench/support/BenchSupport.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
 #include <QString>
 
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace tavrin::bench {
 
@@ -24,6 +30,21 @@ inline double cpuSeconds()
     getrusage(RUSAGE_SELF, &self);
     getrusage(RUSAGE_CHILDREN, &children);
     return seconds(self) + seconds(children);
+}
+
+// User and system processor time of another process in milliseconds (/proc/PID/stat); the
+// benchmark fails when the process is gone.
+inline qint64 processorMsOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("process %1 is gone").arg(pid));
+    const QByteArray stat = file.readAll();
+    // The name in parentheses may hold spaces; the fields after it are counted from field 3.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        fail(QStringLiteral("unreadable /proc/%1/stat").arg(pid));
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 // Prints "name: processor time system X s, peer Y s, ratio Z".

@@ -34,8 +34,11 @@ enum class Change {
     fileReplacedDeep,
     fileRemovedDeep,
     folderAddedDeep,
+    folderRenamed,
     linkAddedElsewhere,
-    secondNameElsewhere
+    secondNameElsewhere,
+    secondNameAlongside,
+    otherNameRemoved
 };
 
 constexpr int wideFolders = 40;
@@ -100,6 +103,25 @@ WalkMemory settledMemory(const std::string& folder)
 }
 
 // Folders last modified an hour ago, so that a change now always gives them other times.
+void ageFolders(const std::string& root);
+
+// The tree made and aged in a temporary folder, and a memory without settling time whose walks list
+// at `at`, just after the file system's now: moveOn() after a change makes the change earlier.
+struct AgedTree {
+    QTemporaryDir dir;
+    std::string root = QFile::encodeName(dir.path()).toStdString() + "/root";
+    WalkMemory::Clock::time_point at;
+    WalkMemory memory{0s, WalkMemory::defaultMaxAge, [this] { return at; }};
+
+    AgedTree()
+    {
+        makeTree(root);
+        ageFolders(root);
+        moveOn();
+    }
+    void moveOn() { at = fileSystemNow(root + "/..") + 1ns; }
+};
+
 void ageFolders(const std::string& root)
 {
     const timespec hourAgo{std::chrono::system_clock::to_time_t(fileSystemNow(root + "/..") - 1h), 0};
@@ -110,6 +132,28 @@ void ageFolders(const std::string& root)
         folders.push_back(root + "/wide/w" + std::to_string(i));
     for (const std::string& folder : folders)
         QVERIFY2(::utimensat(AT_FDCWD, folder.c_str(), times, 0) == 0, std::strerror(errno));
+}
+
+// The change time of a path, in nanoseconds.
+qint64 changeTimeOf(const std::string& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return -1;
+    return qint64(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
+}
+
+// Another name for a file, or a new name for an entry; a failure shows in the figures compared after.
+void linkAs(const std::string& file, const std::string& name)
+{
+    if (::link(file.c_str(), name.c_str()) != 0)
+        qWarning("link: %s", std::strerror(errno));
+}
+
+void renameAs(const std::string& entry, const std::string& name)
+{
+    if (::rename(entry.c_str(), name.c_str()) != 0)
+        qWarning("rename: %s", std::strerror(errno));
 }
 
 // Makes the change; the folders it lists afresh.
@@ -125,8 +169,7 @@ qint64 apply(Change change, const std::string& root)
     case Change::fileReplacedDeep:
         // As editors and package managers write: a new file renamed over the old one.
         writeRaw(deep + "/level.tmp", 2'000'000);
-        if (::rename((deep + "/level.tmp").c_str(), (deep + "/level.bin").c_str()) != 0)
-            qWarning("rename: %s", std::strerror(errno));
+        renameAs(deep + "/level.tmp", deep + "/level.bin");
         return 1;
     case Change::fileRemovedDeep:
         ::unlink((deep + "/level.bin").c_str());
@@ -135,18 +178,29 @@ qint64 apply(Change change, const std::string& root)
         makeFolder(deep + "/e");
         writeRaw(deep + "/e/in.bin", 60'000);
         return 2;
+    case Change::folderRenamed: {
+        // Its parent is listed; the folder itself too where the rename moved its change time.
+        const qint64 before = changeTimeOf(root + "/wide/w5");
+        renameAs(root + "/wide/w5", root + "/wide/renamed");
+        return before == changeTimeOf(root + "/wide/renamed") ? 1 : 2;
+    }
     case Change::linkAddedElsewhere:
-        // A third name of the linked file: it still counts once. The new name changed the file,
-        // which may now be counted alone in a folder taken from the memory: all is listed again.
-        if (::link((root + "/a/linked.bin").c_str(), (root + "/wide/w7/linked.bin").c_str()) != 0)
-            qWarning("link: %s", std::strerror(errno));
-        return 1 + treeFolders;
+        // A third name of the linked file: it still counts once, and the folder that counted it
+        // as one of several names stays taken.
+        linkAs(root + "/a/linked.bin", root + "/wide/w7/linked.bin");
+        return 1;
     case Change::secondNameElsewhere:
-        // Its first folder, unchanged, was remembered with it counted alone: the walk finds the
-        // doubt and lists everything again.
-        if (::link((root + "/wide/w9/two").c_str(), (deep + "/second").c_str()) != 0)
-            qWarning("link: %s", std::strerror(errno));
-        return 1 + treeFolders;
+        // Its first folder, unchanged, was remembered with it counted alone: that folder is
+        // listed again, and nothing else.
+        linkAs(root + "/wide/w9/two", deep + "/second");
+        return 2;
+    case Change::secondNameAlongside:
+        linkAs(root + "/wide/w3/one", root + "/wide/w3/again");
+        return 1;
+    case Change::otherNameRemoved:
+        // The linked file keeps one name, in the folder that changed.
+        ::unlink((root + "/a/again.bin").c_str());
+        return 1;
     }
     return 0;
 }
@@ -213,8 +267,11 @@ private Q_SLOTS:
         QTest::newRow("a file deep replaced by a larger one") << Change::fileReplacedDeep << 5;
         QTest::newRow("a file deep removed") << Change::fileRemovedDeep << 0;
         QTest::newRow("a folder added deep") << Change::folderAddedDeep << 6;
+        QTest::newRow("a folder renamed") << Change::folderRenamed << 2;
         QTest::newRow("a hard link added elsewhere") << Change::linkAddedElsewhere << 0;
         QTest::newRow("a file gains a second name elsewhere") << Change::secondNameElsewhere << 0;
+        QTest::newRow("a file gains a second name beside it") << Change::secondNameAlongside << 2;
+        QTest::newRow("a linked file loses its other name") << Change::otherNameRemoved << 1;
     }
 
     void onlyChangedFoldersAreListedAgain()
@@ -240,23 +297,58 @@ private Q_SLOTS:
         QVERIFY(!again.stopped);
     }
 
+    // A file of one name got a second one after its folder was listed, and a walk of part of the
+    // tree listed the folder holding the new name: a whole walk then takes both folders from the
+    // memory, and counts the file once, as du does, listing again the folder that counted it
+    // alone. So too when the file's first folder lies under an earlier start of the same walk,
+    // which then counts it.
+    void aNameAnEarlierWalkListedCountsOnce_data()
+    {
+        QTest::addColumn<bool>("twoStarts");
+        QTest::addColumn<int>("depth");
+        QTest::newRow("one start") << false << 0;
+        QTest::newRow("the first name under the first start") << true << 1;
+    }
+
+    void aNameAnEarlierWalkListedCountsOnce()
+    {
+        QFETCH(bool, twoStarts);
+        QFETCH(int, depth);
+        AgedTree tree;
+        const std::string& root = tree.root;
+        WalkMemory& memory = tree.memory;
+        SpaceWalker::walk({root}, withMemory(memory, 1));
+        QVERIFY2(::link((root + "/wide/w9/two").c_str(), (root + "/a/b/second").c_str()) == 0, std::strerror(errno));
+        tree.moveOn();
+        QCOMPARE(SpaceWalker::walk({root + "/a"}, withMemory(memory, 1)).listed, 1);
+
+        const std::vector<std::string> starts = twoStarts ? std::vector<std::string>{root + "/wide", root + "/a"}
+                                                          : std::vector<std::string>{root};
+        const SpaceWalker::Report report = SpaceWalker::walk(starts, withMemory(memory, depth));
+        QStringList paths;
+        for (const std::string& start : starts)
+            paths << QString::fromStdString(start);
+        QCOMPARE(shown(asMap(report)), shown(test::duFigures({QStringLiteral("-d"), QString::number(depth)}, paths)));
+        QCOMPARE(report.listed, 1); // root/wide/w9
+        QCOMPARE(report.recalled, (twoStarts ? treeFolders - 1 : treeFolders) - 1);
+        // Listed again, the folder now names the file among its linked ones.
+        QCOMPARE(SpaceWalker::walk(starts, withMemory(memory, depth)).listed, 0);
+    }
+
     // A folder removed or made anew leaves the memory with the folders below it: a home whose
     // builds make and remove trees all day does not fill it.
     void removedFoldersLeaveTheMemory()
     {
-        QTemporaryDir dir;
-        const std::string root = QFile::encodeName(dir.path()).toStdString() + "/root";
-        makeTree(root);
-        ageFolders(root);
-        auto at = fileSystemNow(root + "/..") + 1ns;
-        WalkMemory memory(0s, WalkMemory::defaultMaxAge, [&at] { return at; });
+        AgedTree tree;
+        const std::string& root = tree.root;
+        WalkMemory& memory = tree.memory;
         SpaceWalker::walk({root}, withMemory(memory, 1));
         QCOMPARE(memory.size(), std::size_t(treeFolders));
 
         QVERIFY(QDir(QString::fromStdString(root + "/a/b")).removeRecursively()); // three folders
         QVERIFY(QDir(QString::fromStdString(root + "/wide/w5")).removeRecursively());
         makeFolder(root + "/wide/w5");
-        at = fileSystemNow(root + "/..") + 1ns;
+        tree.moveOn();
         const SpaceWalker::Report report = SpaceWalker::walk({root}, withMemory(memory, 1));
 
         QCOMPARE(report.listed, 3); // root/a, root/wide and the new root/wide/w5
@@ -391,7 +483,7 @@ private Q_SLOTS:
         if (cut == -1)
             bytes[folderCount] = char(0x7f);
         else if (cut == -2)
-            bytes.chop(1);
+            bytes.chop(1 + 4); // the name's last byte and the count of files counted alone after it
         else
             bytes.truncate(cut);
         QCOMPARE(WalkMemory::decode(bytes, clock).has_value(), false);
@@ -458,7 +550,7 @@ private Q_SLOTS:
         }
         const bool idleAgain = SpaceWalker::backgroundOptions().idle;
         const WalkMemory::Stamp stamp{3, 4, 1000, 2000};
-        const WalkMemory::Listing listing{8192, {}, {{40, "node_modules"}}};
+        const WalkMemory::Listing listing{8192, {}, {{40, "node_modules"}}, {41, 42}};
         background.memory->remember(stamp, listing, WalkMemory::Clock::now());
         WalkMemory::saveShared(true);
         WalkMemory::keepIn(file); // as the next run starts
