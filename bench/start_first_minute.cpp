@@ -38,10 +38,10 @@ const int projectCount = bench::sized(200, 20);
 const bench::LinkedHomeSize size{bench::sized(400, 20), bench::sized(50, 10), bench::sized(100, 10),
                                  bench::sized(100, 10)};
 const int launches = bench::sized(3, 1);
-const qint64 minuteMs = bench::sized(60'000, 20'000);
+const qint64 minuteMs = bench::sized(60'000, 5'000);
 constexpr qint64 mapTimeoutMs = 600'000;
 const QByteArray mapLine = "Disk map: ";
-const qint64 restWindowMs = bench::sized(15'000, 3'000);
+const qint64 restWindowMs = bench::sized(15'000, 1'000);
 // Past the map's age limit of a day.
 constexpr int dayOnSeconds = 25 * 3600;
 
