@@ -9,6 +9,7 @@
 #include "QuillonKit/KitTime.h"
 #include "QuillonKit/NetworkInformationSource.h"
 #include "QuillonKit/Outbox/Outbox.h"
+#include "common/ThreadEndDelete.h"
 
 #include <QTimer>
 
@@ -30,6 +31,7 @@ void QuillonKitLifecycle::startBackgroundDrainer()
     if (m_drainTimer || m_kit.m_parts.drainEvery.count() <= 0)
         return;
     m_drainTimer = new QTimer;
+    deleteWhenThreadEnds(m_drainTimer);
     m_drainTimer->setInterval(m_kit.m_parts.drainEvery);
     // Each beat costs at most one pass; the outbox runs one pass at a time.
     QObject::connect(m_drainTimer, &QTimer::timeout, [weak = m_kit.weak_from_this()] {

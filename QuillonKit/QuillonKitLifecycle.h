@@ -6,10 +6,10 @@
 // part. The hooks never throw.
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QTimer>
 
 #include <memory>
-
-class QTimer;
 
 namespace tavrin::quillon {
 
@@ -45,8 +45,9 @@ private:
 
     QuillonKit& m_kit;
     bool m_disposed = false;
-    // Lives on the kit's thread; deleted later, since the kit may go on another one.
-    QTimer* m_drainTimer = nullptr;
+    // Lives on the kit's thread; deleted later, since the kit may go on another one, and at the
+    // latest when that thread ends (a kit that outlives it could no longer delete it there).
+    QPointer<QTimer> m_drainTimer;
     std::unique_ptr<ConnectivityMonitor> m_connectivity;
 };
 

@@ -98,6 +98,11 @@ private Q_SLOTS:
         QCoro::Task<> again = pendingOperation(owner, busy, resume, third);
         QVERIFY(!third.refused);
         QVERIFY(busy);
+        // The new start finishes like the first, so that no operation outlives the test.
+        Q_EMIT resume.go();
+        QTRY_VERIFY(third.resumed);
+        QCOMPARE(third.finished, std::optional(true));
+        QVERIFY(!busy);
     }
 
     void theMovedOperationAloneClearsTheMark()

@@ -569,6 +569,8 @@ private Q_SLOTS:
 
     void theHelperLowersOnlyItsOwnThread()
     {
+        const int callerIoClass = ioClassOf(::gettid());
+        const int callerNice = niceOf(::gettid());
         std::latch lowered(1);
         std::latch looked(1);
         pid_t thread = 0;
@@ -587,8 +589,8 @@ private Q_SLOTS:
         QVERIFY(done);
         QCOMPARE(ioClass, int(IOPRIO_CLASS_IDLE));
         QCOMPARE(nice, 19);
-        QVERIFY(ioClassOf(::gettid()) != IOPRIO_CLASS_IDLE);
-        QVERIFY(niceOf(::gettid()) != 19);
+        QCOMPARE(ioClassOf(::gettid()), callerIoClass);
+        QCOMPARE(niceOf(::gettid()), callerNice);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <QImage>
+#include <QTimer>
 
 #include <stop_token>
 
@@ -73,10 +74,11 @@ QCoro::Task<QList<QVNScreenItem>> recognize(QByteArray png, QSizeF size, std::sh
             courier->lines = itemsOf(recognizeWithRetry(*recognizer, image, token), size);
         // Emitted on the caller's thread, after it has started waiting: a signal emitted here could
         // come before the waiting begins and be lost.
-        courier->relay.post([courier] { Q_EMIT courier->done(); });
+        courier->relay.post([courier] { courier->settle(true); });
     });
     QVNRecognitionCourier* waitedOn = courier.get();
-    const auto answered = co_await qCoro(waitedOn, &QVNRecognitionCourier::done, limit);
+    QTimer::singleShot(limit, waitedOn, [waitedOn] { waitedOn->settle(false); });
+    const auto answered = co_await qCoro(waitedOn, &QVNRecognitionCourier::done);
     if (answered)
         co_return courier->lines;
     stop.request_stop();

@@ -169,7 +169,8 @@ private Q_SLOTS:
         QCOMPARE_LT(body->maximumHeight(), body->sizeHint().height());
         QTRY_COMPARE(body->maximumHeight(), QWIDGETSIZE_MAX);
         QCOMPARE_GE(clock.elapsed(), MacFoldList::foldMillis);
-        QCOMPARE(body->height(), body->sizeHint().height());
+        // Lifting the limit asks the layout again; the rows take their full height once it has run.
+        QTRY_COMPARE(body->height(), body->sizeHint().height());
 
         clock.restart();
         clickHeader(*list, MacArea::security);
