@@ -19,6 +19,16 @@ namespace {
 // Fingerprints are taken this many at a time.
 constexpr int freshnessChecksAtOnce = 8;
 
+// Whether two rows hold the same: the same project, folder state and record, the records
+// compared as they are written.
+bool sameRow(const FolderCache& one, const FolderCache& other)
+{
+    if (one.id != other.id || one.displayName != other.displayName || one.path != other.path
+        || one.enabled != other.enabled || one.data.has_value() != other.data.has_value())
+        return false;
+    return !one.data || one.data->toJson() == other.data->toJson();
+}
+
 } // namespace
 
 ProjectCache::ProjectCache(WibbeltStore& store) : m_store(store)
@@ -34,29 +44,42 @@ QCoro::Task<> ProjectCache::refreshCache()
             co_return;
     }
     const quint64 startedAt = m_cacheClock;
-    const std::function<std::vector<FolderCache>()> read = [projects = m_store.state().discoveredProjects,
-                                                            folders = m_store.state().config.watchedFolders] {
+    const qint64 generation = m_store.steeringGeneration();
+    struct Read {
         std::vector<FolderCache> rows;
-        rows.reserve(projects.size());
-        for (const auto& project : projects)
-            rows.push_back(FolderCache::read(project, folders));
-        orderings::sortFolderCache(rows);
-        return rows;
+        bool unchanged = false;
     };
-    std::vector<FolderCache> rows = co_await runOnIoPool(read);
+    // The rows as they are now go along, so that the worker tells whether the files say
+    // anything new: a refresh that finds nothing new leaves the views and the steering rows
+    // as they are (rebuilding them all takes the GUI thread longest at the end of a scan).
+    std::function<Read()> read = [projects = m_store.state().discoveredProjects,
+                                  folders = m_store.state().config.watchedFolders,
+                                  before = m_store.state().cachedFolders] {
+        Read found;
+        found.rows.reserve(projects.size());
+        for (const auto& project : projects)
+            found.rows.push_back(FolderCache::read(project, folders));
+        orderings::sortFolderCache(found.rows);
+        found.unchanged = std::ranges::equal(found.rows, before, sameRow);
+        return found;
+    };
+    Read fresh = co_await runOnIoPool(std::move(read));
     if (!self)
         co_return;
-    // A row that refreshOne replaced while these files were read is newer than what was read.
-    for (FolderCache& row : rows) {
-        if (m_rowWrittenAt.value(row.id, 0) <= startedAt)
-            continue;
-        const auto& cache = m_store.state().cachedFolders;
-        const auto newer = std::find_if(cache.begin(), cache.end(),
-                                        [&](const FolderCache& c) { return c.id == row.id; });
-        if (newer != cache.end())
-            row = *newer;
+    if (!fresh.unchanged || m_store.steeringGeneration() != generation) {
+        std::vector<FolderCache>& rows = fresh.rows;
+        // A row that refreshOne replaced while these files were read is newer than what was read.
+        for (FolderCache& row : rows) {
+            if (m_rowWrittenAt.value(row.id, 0) <= startedAt)
+                continue;
+            const auto& cache = m_store.state().cachedFolders;
+            const auto newer = std::find_if(cache.begin(), cache.end(),
+                                            [&](const FolderCache& c) { return c.id == row.id; });
+            if (newer != cache.end())
+                row = *newer;
+        }
+        m_store.setCachedFolders(std::move(rows));
     }
-    m_store.setCachedFolders(std::move(rows));
     foldersChanged();
     for (const Hook& hook : m_fullRefreshHooks)
         hook();

@@ -70,14 +70,14 @@ private Q_SLOTS:
         QVERIFY(fixture.settle());
 
         // The scan shown as running while it looks at the disk, its start, one change per
-        // project with its count and progress line, the end with the rows still untold, and the
-        // full re-read of the cache after it.
-        QVERIFY(changes.size() >= size_t(5 + 4));
+        // project with its count and progress line, and the end with the rows still untold. The
+        // full re-read of the cache after it finds what the scan put in, and tells nothing more.
+        QVERIFY(changes.size() >= size_t(5 + 3));
         QCOMPARE(changes[0].aspects, StoreAspects(StoreAspect::Scan));
         QVERIFY(changes[0].scanning);
         QCOMPARE(changes[1].aspects, StoreAspect::Scan | StoreAspect::Status);
         qint64 project = 0;
-        for (size_t index = 2; index + 2 < changes.size(); ++index) {
+        for (size_t index = 2; index + 1 < changes.size(); ++index) {
             const Change& change = changes[index];
             QVERIFY(change.scanning);
             if (change.aspects == StoreAspects(StoreAspect::Projects))
@@ -88,11 +88,11 @@ private Q_SLOTS:
             QCOMPARE(change.status, QStringLiteral("🔍 Git: %1/5 local").arg(project));
         }
         QCOMPARE(project, qint64(5));
-        const Change& end = changes[changes.size() - 2];
+        const Change& end = changes.back();
         QCOMPARE(end.status, QStringLiteral("✅ Git: 5/5"));
         QVERIFY(!end.scanning);
+        QVERIFY(end.aspects.testFlag(StoreAspect::Scan)); // the scan's end, no re-read after it
         QVERIFY(end.aspects.testFlag(StoreAspect::Projects)); // the last row at least
-        QCOMPARE(changes.back().aspects, StoreAspects(StoreAspect::Projects));
         QCOMPARE(rowsTold.size(), 5);
         for (const FolderCache& row : store.state().cachedFolders) {
             QVERIFY(row.data && row.data->git.isRepo); // every result is in the cache

@@ -523,6 +523,77 @@ private Q_SLOTS:
         QCOMPARE(stale, projects);
     }
 
+    // A full refresh holds what the record files say. One that finds nothing new tells no view
+    // and leaves the steering rows as they are; a row written while the files were read is no
+    // reason to keep the cache as it was.
+    void aFullRefreshHoldsWhatTheFilesSay_data()
+    {
+        QTest::addColumn<Write>("onDisk");
+        QTest::addColumn<Write>("meanwhile"); // while the files are read
+        QTest::addColumn<QList<int>>("scores"); // -1: no record
+        QTest::addColumn<bool>("told");
+        const auto recordOf = [](WibbeltStore& store, std::size_t at) {
+            return ProjectScanner::recordPath(store.state().discoveredProjects.at(at).path);
+        };
+        const Write none = [](WibbeltStore&) {};
+        QTest::newRow("nothing new") << none << none << QList<int>{10, 20, 30} << false;
+        QTest::newRow("one record rated anew") << Write([recordOf](WibbeltStore& store) {
+            WibbeltData record = *StoreFixture::record(store.state().discoveredProjects.at(1).path);
+            record.scoring.overallGemScore = 70;
+            test::writeFile(recordOf(store, 1), json::compact(record.toJson()));
+        }) << none << QList<int>{10, 70, 30} << true;
+        QTest::newRow("a record removed")
+            << Write([recordOf](WibbeltStore& store) { QVERIFY(QFile::remove(recordOf(store, 2))); }) << none
+            << QList<int>{10, 20, -1} << true;
+        QTest::newRow("a record damaged")
+            << Write([recordOf](WibbeltStore& store) { test::writeFile(recordOf(store, 0), "{\"wibbeltVersion\": "); })
+            << none << QList<int>{-1, 20, 30} << true;
+        QTest::newRow("a member only the file keeps") << Write([recordOf](WibbeltStore& store) {
+            QJsonObject record = StoreFixture::record(store.state().discoveredProjects.at(1).path)->toJson();
+            record.insert(QStringLiteral("laterMember"), 1);
+            test::writeFile(recordOf(store, 1), json::compact(record));
+        }) << none << QList<int>{10, 20, 30} << true;
+        QTest::newRow("the cache written meanwhile")
+            << none << Write([](WibbeltStore& store) { store.setCachedFolders({}); }) << QList<int>{10, 20, 30} << true;
+    }
+    void aFullRefreshHoldsWhatTheFilesSay()
+    {
+        QFETCH(Write, onDisk);
+        QFETCH(Write, meanwhile);
+        QFETCH(QList<int>, scores);
+        QFETCH(bool, told);
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(QStringLiteral("dev"),
+                                           {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        QVERIFY(fixture.settle());
+        for (std::size_t at = 0; at < 3; ++at)
+            store.scanner()->updateScoring(store.state().discoveredProjects.at(at),
+                                           WibbeltScore{qint64(10 * (at + 1)), {}, {}, {}, {}, {}, {}});
+        fixture.await(store.cache().refreshCache());
+        onDisk(store);
+        QSignalSpy rows(&store, &WibbeltStore::projectsChanged);
+        const qint64 generation = store.steeringGeneration();
+
+        QCoro::Task<> refresh = store.cache().refreshCache();
+        meanwhile(store);
+        fixture.await(std::move(refresh));
+
+        QCOMPARE(test::displayNames(store.state().cachedFolders),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        QList<int> cached;
+        for (const FolderCache& row : store.state().cachedFolders) {
+            cached << int(row.gemScore().value_or(-1));
+            const std::optional<WibbeltData> onFile = StoreFixture::record(row.path);
+            QCOMPARE(row.data.has_value(), onFile.has_value());
+            if (onFile)
+                QCOMPARE(row.data->toJson(), onFile->toJson());
+        }
+        QCOMPARE(cached, scores);
+        QCOMPARE(!rows.isEmpty(), told);
+        QCOMPARE(store.steeringGeneration() != generation, told);
+    }
+
     void slicesAreFoundByTypeAndLeaveBeforeTheStore()
     {
         departures.clear();
