@@ -4,7 +4,6 @@
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringLists.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
 

@@ -14,7 +14,6 @@ class DiskStore;
 struct DiskMapEntry;
 struct ListRow;
 struct SteeringItem;
-class SteeringStore;
 class WibbeltStore;
 
 class ProjectLinks final : public RowListView {

@@ -19,7 +19,6 @@
 namespace tavrin {
 
 class ChooseFolderPrompt;
-class SteeringStore;
 class WibbeltStore;
 
 class HeuteList final : public SelectingList {
