@@ -136,10 +136,6 @@ int main(int argc, char** argv)
     const QString scratch = bench::scratchDir();
     const QString home = scratch + QStringLiteral("/home");
     bench::useHome(home);
-    // The offer scan looks at every folder of the temporary folder: the benchmark's own, not the
-    // machine's, where other programs come and go.
-    QDir().mkpath(scratch + QStringLiteral("/tmp"));
-    qputenv("TMPDIR", QFile::encodeName(scratch + QStringLiteral("/tmp")));
     bench::header(QStringLiteral("start_first_minute: the tray application's processor time in the first %1 s of a "
                                  "start whose disk map is a day old, through the walk memory of the start that made "
                                  "the map, against the same start without the memory (every folder walked, as before "

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -55,6 +56,12 @@ void useHome(const QString& home)
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    // The program's temporary folder lies beside the home, not the machine's: the offer scan walks
+    // every folder of it, and the machine's holds whatever other programs leave there, which would
+    // put their files into the figures.
+    const QString temporary = QFileInfo(home).dir().filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temporary);
+    qputenv("TMPDIR", QFile::encodeName(temporary));
 }
 
 qint64 writeProjectsHome(const QString& root, int count)

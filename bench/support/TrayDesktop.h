@@ -12,7 +12,8 @@
 
 namespace tavrin::bench {
 
-// Every support folder of the program below `home`, so that it reads what this run wrote.
+// Every support folder of the program below `home`, so that it reads what this run wrote, and
+// its temporary folder beside it.
 void useHome(const QString& home);
 
 // `count` generated projects with records in the watch folder `root`, and the configuration

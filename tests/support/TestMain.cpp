@@ -7,6 +7,7 @@
 
 #include "common/GraphicsDrivers.h"
 #include "common/IoThreadPool.h"
+#include "common/RemovalWalker.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -120,5 +121,10 @@ int main(int argc, char** argv)
     }
     // The test classes are gone: coroutines still awaiting a pool job get their results, see
     // their objects gone and end, instead of staying suspended (which LeakSanitizer reports).
-    return tavrin::endAfterIoPool(failures == 0 ? 0 : 1, 10000);
+    const int status = tavrin::endAfterIoPool(failures == 0 ? 0 : 1, 10000);
+    // QTemporaryDir cannot name a file whose name is no UTF-8, and tests make such files on
+    // purpose: without the walker, which goes by bytes, both folders would stay in /tmp.
+    tavrin::RemovalWalker::removeTree(machine.path());
+    tavrin::RemovalWalker::removeTree(home.path());
+    return status;
 }
