@@ -1,9 +1,9 @@
 #pragma once
 
 // What the activity feed and its neighbours read of the projects' activity beside the steering
-// rows: the GitHub inventory as the steering last read it, when the coding agent last worked in each
-// project, and the local projects with their dates. The steering feature fills it; a reader never
-// reaches that slice.
+// rows: the GitHub inventory as the steering last read it, when the coding agent last worked in
+// each project, and the local projects with their dates. The steering feature fills it; a reader
+// never reaches that slice.
 
 #include "Tavrin/ReadModel/ActivityLocal.h"
 #include "Tavrin/ReadModel/InventoryRepo.h"
