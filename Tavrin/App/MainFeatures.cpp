@@ -35,6 +35,7 @@
 #include "Tavrin/Ideas/Views/IdeasViews.h"
 #include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Leftovers/Views/LeftoversViews.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -49,6 +50,8 @@
 #include "Tavrin/Rovivo/Views/RovivoViews.h"
 #include "Tavrin/Scan/Views/ScanViews.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
+#include "Tavrin/Steering/SteeringDoor.h"
+#include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Usage/Views/UsageViews.h"
@@ -145,6 +148,23 @@ void ordersForTheHygiene(WibbeltStore& store)
     };
 }
 
+// A reactivated project the user had decided about gets "Continue" as the steering writes a
+// decision, so that its Undo brings the old one back with the retired flag; the lifecycle names
+// not the steering. The steering is looked up when it is asked: without one, none answers.
+void decisionsForTheLifecycle(WibbeltStore& store)
+{
+    LifecycleStore* lifecycle = store.findSlice<LifecycleStore>();
+    if (!lifecycle)
+        return;
+    lifecycle->decisionOrders().decide = [&store](QUuid id, PortfolioDecision::Verdict verdict,
+                                                  QString reason) -> std::optional<QCoro::Task<>> {
+        SteeringRequests* steering = SteeringDoor::requests(store);
+        if (!steering)
+            return std::nullopt;
+        return steering->decide(id, verdict, std::nullopt, std::move(reason), PortfolioDecision::Source::User);
+    };
+}
+
 // The daily maintenance run refreshes the Cloudflare snapshot in the background; an unforced
 // scan passes over a snapshot that is still fresh.
 void refreshCloudflareDaily(WibbeltStore& store)
@@ -236,6 +256,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerUsageViews(registry); // first of the slices: the agents' usage, which the features below read
     registerSteeringViews(registry);
     registerLifecycleViews(registry);
+    decisionsForTheLifecycle(registry.store());
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
     registerHygieneViews(registry); // shows the doorman's running work

@@ -3,6 +3,8 @@
 #include "Tavrin/Lifecycle/ResonanceEngine.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/NameFamilies.h"
+#include "Tavrin/Steering/SteeringDoor.h"
+#include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -29,7 +31,7 @@ DoormanPeers neighbourPeers(WibbeltStore& store)
     };
     peers.chooseMerge = [&store](QUuid id, QString mergeInto) -> QCoro::Task<> {
         const SteeringReading* steering = ProjectReadModel::steering(store);
-        SteeringRequests* requests = ProjectReadModel::steeringRequests(store);
+        SteeringRequests* requests = SteeringDoor::requests(store);
         if (!steering || !requests)
             co_return;
         const std::vector<SteeringItem>& items = steering->steeringItems();

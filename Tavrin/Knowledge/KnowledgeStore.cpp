@@ -70,7 +70,6 @@ QCoro::Task<> KnowledgeStore::rebuild()
     m_index = std::make_shared<const std::vector<IndexedCapability>>(std::move(built.first));
     m_matrix = std::make_shared<const CapabilityMatrix>(std::move(built.second));
     Q_EMIT indexChanged();
-    m_store.cache().foldersChanged();
 }
 
 std::vector<CapabilityHit> KnowledgeStore::searchPortfolio(const QString& query, qsizetype top, float minimum) const
@@ -127,7 +126,6 @@ QCoro::Task<> KnowledgeStore::warm()
         }
     }
     Q_EMIT projectEmbeddingsChanged();
-    m_store.cache().foldersChanged();
 }
 
 void KnowledgeStore::capabilityScan(bool force)

@@ -176,13 +176,27 @@ LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent) : QObject(p
     // The pass does not wait for the load.
     store.dailyCheck().setStep(QStringLiteral("refreshGitHubInventory"), [this] { return dailyInventoryRefresh(); });
     // Steering weighs forks, pushes and open work from the inventory.
-    connect(this, &LifecycleStore::inventoryChanged, this,
-            [this] { steeringFeed::handInventory(m_store, m_state.githubInventory); });
+    LifecycleFacts& facts = ProjectReadModel::of(store).lifecycle();
+    if (!facts.inventory())
+        facts.fillInventory(this);
 }
 
 LifecycleStore::~LifecycleStore()
 {
     m_stop.request_stop();
+    LifecycleFacts& facts = ProjectReadModel::of(m_store).lifecycle();
+    if (facts.inventory() == this)
+        facts.fillInventory(nullptr);
+}
+
+std::vector<InventoryRepo> LifecycleStore::githubInventory() const
+{
+    return steeringFeed::inventory(m_state.githubInventory);
+}
+
+void LifecycleStore::watchInventory(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &LifecycleStore::inventoryChanged, context, std::move(changed));
 }
 
 bool LifecycleStore::isWatchFolder(const QString& path) const
@@ -341,9 +355,10 @@ QCoro::Task<> LifecycleStore::toggleRetired(QUuid id)
     // With steering there, the decision is not dropped: "Continue" goes on top of it, and its
     // Undo brings back the old decision with the retired flag.
     if (dropDecision) {
-        if (SteeringRequests* steering = ProjectReadModel::steeringRequests(m_store))
-            return steering->decide(id, PortfolioDecision::Verdict::Weiter, std::nullopt, QStringLiteral("Reactivated"),
-                                    PortfolioDecision::Source::User);
+        std::optional<QCoro::Task<>> continued = m_decisionOrders.decide(id, PortfolioDecision::Verdict::Weiter,
+                                                                         QStringLiteral("Reactivated"));
+        if (continued)
+            return std::move(*continued);
     }
     return changeRecord(
         *found,

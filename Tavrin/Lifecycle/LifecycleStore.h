@@ -4,14 +4,18 @@
 // (description, freezing, retiring, landing URL, archive, delete), and on repositories that
 // exist only on GitHub (inventory, archive, delete, clone). Every action finds its project by
 // id (an unknown id does nothing), reports on the status line and logs; a write is reported
-// only once it succeeded, a failed one as "⚠️ … not saved".
+// only once it succeeded, a failed one as "⚠️ … not saved". The inventory it fills into the read
+// model, for the steering; a reactivated project's decision it asks of the steering through the
+// orders the application hands it.
 
 #include "Tavrin/Lifecycle/CloudTrace.h"
+#include "Tavrin/Lifecycle/DecisionOrders.h"
 #include "Tavrin/Lifecycle/DeletePlan.h"
 #include "Tavrin/Lifecycle/LifecycleState.h"
 #include "Tavrin/Lifecycle/OwnFork.h"
 #include "Tavrin/Lifecycle/RepoStanding.h"
 #include "Tavrin/ReadModel/ArchiveBalance.h"
+#include "Tavrin/ReadModel/InventoryReading.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -26,7 +30,7 @@
 
 namespace tavrin {
 
-class LifecycleStore final : public QObject {
+class LifecycleStore final : public QObject, public InventoryReading {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LifecycleStore)
 
@@ -39,6 +43,8 @@ public:
     ~LifecycleStore() override;
 
     const LifecycleState& state() const { return m_state; }
+    // What it asks of the steering; the application fills them.
+    DecisionOrders& decisionOrders() { return m_decisionOrders; }
 
     // True when the path is, as exact text, one of the configured watch folders.
     bool isWatchFolder(const QString& path) const;
@@ -94,6 +100,9 @@ Q_SIGNALS:
     void remoteArchiveChanged();
 
 private:
+    // The inventory as the read model hands it to its readers.
+    std::vector<InventoryRepo> githubInventory() const override;
+    void watchInventory(QObject* context, std::function<void()> changed) const override;
     // The daily check's step: the GitHub name learnt, then the inventory read when it is old.
     QCoro::Task<> dailyInventoryRefresh();
     // The GitHub owners the configuration names now, as a load reads them.
@@ -116,6 +125,7 @@ private:
     LifecycleState m_state;
     std::stop_source m_stop;
     int m_inventoryRequests = 0;
+    DecisionOrders m_decisionOrders;
 };
 
 } // namespace tavrin

@@ -6,6 +6,7 @@
 #include "Tavrin/Lifecycle/ResonanceEngine.h"
 #include "Tavrin/Lifecycle/ResonancePrompts.h"
 #include "Tavrin/Lifecycle/SteeringFeed.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ProjectEssence.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/AtomicFile.h"
@@ -49,7 +50,24 @@ ResonanceStore::ResonanceStore(WibbeltStore& store, QObject* parent)
     : QObject(parent), m_store(store), m_cacheFile(ResonanceCache::defaultPath(), files::AsideStamp::localTime)
 {
     // Steering proposes merges from the groups and the targets their verdicts name.
-    connect(this, &ResonanceStore::clustersChanged, this, [this] { steeringFeed::handResonances(m_store, m_state); });
+    LifecycleFacts& facts = ProjectReadModel::of(store).lifecycle();
+    if (!facts.resonances())
+        facts.fillResonances(this);
+}
+
+std::vector<ResonanceGroup> ResonanceStore::resonanceGroups() const
+{
+    return steeringFeed::resonanceGroups(m_state);
+}
+
+QHash<QUuid, QString> ResonanceStore::mergeTargets() const
+{
+    return steeringFeed::mergeTargets(m_state);
+}
+
+void ResonanceStore::watchResonances(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &ResonanceStore::clustersChanged, context, std::move(changed));
 }
 
 void ResonanceStore::setResonanceFocus(const std::optional<QUuid>& focus)
@@ -63,6 +81,9 @@ void ResonanceStore::setResonanceFocus(const std::optional<QUuid>& focus)
 ResonanceStore::~ResonanceStore()
 {
     m_stop.request_stop();
+    LifecycleFacts& facts = ProjectReadModel::of(m_store).lifecycle();
+    if (facts.resonances() == this)
+        facts.fillResonances(nullptr);
 }
 
 std::vector<FolderCache> ResonanceStore::candidates() const

@@ -2,9 +2,11 @@
 
 // Resonance clusters of the portfolio in the store: loaded from resonances.json at launch,
 // computed by the AI (or, without one, by word overlap), with the AI's verdicts and merge plans
-// per cluster. Failures reach only the log; the pages see the flags and the state.
+// per cluster. Failures reach only the log; the pages see the flags and the state. The groups
+// and the merge targets their verdicts name it fills into the read model, for the steering.
 
 #include "Tavrin/Lifecycle/ResonanceState.h"
+#include "Tavrin/ReadModel/ResonanceReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RecordFile.h"
 
@@ -16,7 +18,7 @@
 
 namespace tavrin {
 
-class ResonanceStore final : public QObject {
+class ResonanceStore final : public QObject, public ResonanceReading {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ResonanceStore)
 
@@ -58,6 +60,11 @@ Q_SIGNALS:
     void focusChanged();
 
 private:
+    // The groups as the read model hands them to its readers.
+    std::vector<ResonanceGroup> resonanceGroups() const override;
+    QHash<QUuid, QString> mergeTargets() const override;
+    void watchResonances(QObject* context, std::function<void()> changed) const override;
+
     std::vector<FolderCache> candidates() const;
     std::optional<FolderCache> cached(const QUuid& id) const;
     // The members' cached rows, in member order (members without one left out).

@@ -1,8 +1,5 @@
 #include "Tavrin/Lifecycle/SteeringFeed.h"
 
-#include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/Store/WibbeltStore.h"
-
 namespace tavrin::steeringFeed {
 
 namespace {
@@ -32,32 +29,24 @@ std::vector<InventoryRepo> inventory(const std::vector<GitHubRepo>& repos)
     return out;
 }
 
-Resonances resonances(const ResonanceState& state)
+std::vector<ResonanceGroup> resonanceGroups(const ResonanceState& state)
 {
-    Resonances out;
-    out.groups.reserve(state.resonanceClusters.size());
+    std::vector<ResonanceGroup> groups;
+    groups.reserve(state.resonanceClusters.size());
+    for (const ResonanceCluster& cluster : state.resonanceClusters)
+        groups.push_back({cluster.id, {cluster.memberIds.begin(), cluster.memberIds.end()}, groupKind(cluster.kind)});
+    return groups;
+}
+
+QHash<QUuid, QString> mergeTargets(const ResonanceState& state)
+{
+    QHash<QUuid, QString> targets;
     for (const ResonanceCluster& cluster : state.resonanceClusters) {
-        out.groups.push_back(
-            {cluster.id, {cluster.memberIds.begin(), cluster.memberIds.end()}, groupKind(cluster.kind)});
         const auto verdict = state.resonanceVerdicts.constFind(cluster.id);
         if (verdict != state.resonanceVerdicts.cend() && verdict->mergeZiel)
-            out.mergeTargets.insert(cluster.id, *verdict->mergeZiel);
+            targets.insert(cluster.id, *verdict->mergeZiel);
     }
-    return out;
-}
-
-void handInventory(WibbeltStore& store, const std::vector<GitHubRepo>& repos)
-{
-    if (SteeringRequests* steering = ProjectReadModel::steeringRequests(store))
-        steering->setGitHubInventory(inventory(repos));
-}
-
-void handResonances(WibbeltStore& store, const ResonanceState& state)
-{
-    if (SteeringRequests* steering = ProjectReadModel::steeringRequests(store)) {
-        Resonances handed = resonances(state);
-        steering->setResonances(std::move(handed.groups), std::move(handed.mergeTargets));
-    }
+    return targets;
 }
 
 } // namespace tavrin::steeringFeed

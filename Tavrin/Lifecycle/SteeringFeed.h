@@ -2,7 +2,7 @@
 
 // What steering reads of this feature's facts, as its own plain inputs: the GitHub inventory
 // (fork, push date, open work) and the resonance groups with the merge targets their verdicts
-// name. The slices hand them over whenever they change.
+// name. The slices hand them to the read model's parts (InventoryReading, ResonanceReading).
 
 #include "Tavrin/Lifecycle/GitHubRepo.h"
 #include "Tavrin/Lifecycle/ResonanceState.h"
@@ -10,29 +10,17 @@
 #include "Tavrin/ReadModel/ResonanceGroup.h"
 
 #include <QHash>
+#include <QString>
 #include <QUuid>
 
 #include <vector>
 
-namespace tavrin {
-
-class WibbeltStore;
-
-namespace steeringFeed {
+namespace tavrin::steeringFeed {
 
 std::vector<InventoryRepo> inventory(const std::vector<GitHubRepo>& repos);
 
-struct Resonances {
-    std::vector<ResonanceGroup> groups;
-    // Per group id, the project its verdict says to merge into.
-    QHash<QUuid, QString> mergeTargets;
-};
-Resonances resonances(const ResonanceState& state);
+std::vector<ResonanceGroup> resonanceGroups(const ResonanceState& state);
+// Per group id, the project its verdict says to merge into.
+QHash<QUuid, QString> mergeTargets(const ResonanceState& state);
 
-// Hands them to the steering through the read model; nothing when no steering is attached.
-void handInventory(WibbeltStore& store, const std::vector<GitHubRepo>& repos);
-void handResonances(WibbeltStore& store, const ResonanceState& state);
-
-} // namespace steeringFeed
-
-} // namespace tavrin
+} // namespace tavrin::steeringFeed

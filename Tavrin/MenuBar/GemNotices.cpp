@@ -300,7 +300,6 @@ void GemNotices::bumpEngagement(const QString& path, qint64 delta)
 {
     m_store.changeConfig([&](WibbeltConfig& edited) { edited.nudgeEngagement[path] += delta; });
     m_store.saveConfig();
-    m_store.cache().foldersChanged();
 }
 
 LocalNotification GemNotices::gemNotice(const GemEntry& gem)

@@ -6,6 +6,8 @@
 #include "Tavrin/Projects/RowMenu.h"
 #include "Tavrin/Projects/RowPayload.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Steering/SteeringDoor.h"
+#include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -78,7 +80,7 @@ std::optional<SteeringItem> RowActions::steeringItem(const QString& idPayload) c
 
 void RowActions::acceptProposal(const QString& idPayload)
 {
-    SteeringRequests* steering = ProjectReadModel::steeringRequests(m_store);
+    SteeringRequests* steering = SteeringDoor::requests(m_store);
     if (auto item = steering ? steeringItem(idPayload) : std::nullopt)
         steering->acceptProposals({std::move(*item)}); // runs on by itself
 }
@@ -88,7 +90,7 @@ void RowActions::decideVerdict(const QString& verdictPayload)
     const auto parsed = RowPayload::verdict(verdictPayload);
     if (!parsed)
         return;
-    SteeringRequests* steering = ProjectReadModel::steeringRequests(m_store);
+    SteeringRequests* steering = SteeringDoor::requests(m_store);
     auto item = steering ? steeringItem(RowPayload::ofId(parsed->first)) : std::nullopt;
     if (!item)
         return;
@@ -119,7 +121,7 @@ void RowActions::showCosts(const QString& path)
 
 void RowActions::undoDecision(const QString& idPayload)
 {
-    SteeringRequests* steering = ProjectReadModel::steeringRequests(m_store);
+    SteeringRequests* steering = SteeringDoor::requests(m_store);
     if (const auto item = steering ? steeringItem(idPayload) : std::nullopt)
         steering->undoDecision(item->id);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the activity feed and its neighbours read of the projects' activity beside the steering
-// rows: the GitHub inventory as last handed in, when the coding agent last worked in each
-// project, and the local projects with their dates. The steering feature fills it; a reader never
-// reaches that slice.
+// rows: the GitHub inventory as the steering last read it, when the coding agent last worked in
+// each project, and the local projects with their dates. The steering feature fills it; a reader
+// never reaches that slice.
 
 #include "Tavrin/ReadModel/ActivityLocal.h"
 #include "Tavrin/ReadModel/InventoryRepo.h"
@@ -18,7 +18,7 @@ namespace tavrin {
 
 class ActivityReading {
 public:
-    // The GitHub inventory as last handed in; empty before the first read.
+    // The GitHub inventory as the steering last read it from the lifecycle; empty before then.
     virtual const std::vector<InventoryRepo>& githubInventory() const = 0;
     // Per project path, when the coding agent last wrote a session transcript there.
     virtual const QHash<QString, QDateTime>& claudeActivity() const = 0;

@@ -39,12 +39,6 @@ const PanelReading& ProjectReadModel::panel(const WibbeltStore& store)
     return model ? model->m_panel : none;
 }
 
-SteeringRequests* ProjectReadModel::steeringRequests(const WibbeltStore& store)
-{
-    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
-    return model ? model->m_steeringRequests : nullptr;
-}
-
 const RunningReading* ProjectReadModel::running(const WibbeltStore& store)
 {
     const ProjectReadModel* model = store.findSlice<ProjectReadModel>();

@@ -11,12 +11,12 @@
 #include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/EveningReading.h"
 #include "Tavrin/ReadModel/GoalNoteSource.h"
+#include "Tavrin/ReadModel/LifecycleFacts.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/MailReading.h"
 #include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/RunningReading.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
-#include "Tavrin/ReadModel/SteeringRequests.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -46,8 +46,6 @@ public:
     static const SteeringReading* steering(const WibbeltStore& store);
     // The projects' activity beside the rows; nullptr while no steering is attached.
     static const ActivityReading* activity(const WibbeltStore& store);
-    // Where the other features ask the steering; nullptr while no steering is attached.
-    static SteeringRequests* steeringRequests(const WibbeltStore& store);
     // The steering's clock where there are rows, else the store's.
     static QDateTime steeringNow(const WibbeltStore& store);
     // Calls `changed` after each change of the steering rows, as long as `context` lives; nothing
@@ -102,11 +100,7 @@ public:
     PanelReading& panel() { return m_panel; }
 
     // Set by the steering slice when it starts, cleared (nullptr) when it ends.
-    void fillSteering(const SteeringReading* rows, SteeringRequests* requests)
-    {
-        m_steering = rows;
-        m_steeringRequests = requests;
-    }
+    void fillSteering(const SteeringReading* rows) { m_steering = rows; }
     void fillActivity(const ActivityReading* activity) { m_activity = activity; }
     // Set by the doorman's slice when it starts, cleared (nullptr) when it ends.
     void fillRunningWork(const RunningReading* running, const AgentsAtWork* agents, const EveningReading* evening)
@@ -116,6 +110,9 @@ public:
         m_evening = evening;
     }
     void fillLookAlikes(const LookAlikes* matches) { m_lookAlikes = matches; }
+    // The lifecycle's GitHub inventory and resonance groups, which its slices fill when they
+    // start and the steering follows.
+    LifecycleFacts& lifecycle() { return m_lifecycle; }
     // Set by the callouts slice when it starts, cleared (nullptr) when it ends.
     void fillCalloutInbox(CalloutInbox* callouts) { m_calloutInbox = callouts; }
     // Set by the goals slice when it starts.
@@ -139,12 +136,12 @@ Q_SIGNALS:
 
 private:
     const SteeringReading* m_steering = nullptr;
-    SteeringRequests* m_steeringRequests = nullptr;
     const ActivityReading* m_activity = nullptr;
     const RunningReading* m_running = nullptr;
     const AgentsAtWork* m_agentsAtWork = nullptr;
     const EveningReading* m_evening = nullptr;
     const LookAlikes* m_lookAlikes = nullptr;
+    LifecycleFacts m_lifecycle;
     CalloutInbox* m_calloutInbox = nullptr;
     GoalNoteSource m_goalNotes;
     CostNoteSource m_costNotes;

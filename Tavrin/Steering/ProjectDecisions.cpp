@@ -31,14 +31,11 @@ QCoro::Task<std::optional<QString>> ProjectDecisions::decideRecorded(QUuid id, V
                                                                      PortfolioDecision::Source source)
 {
     QPointer self(this);
-    const auto project = m_writes.discovered(id);
-    if (!project)
-        co_return QStringLiteral("project not found");
     const PortfolioDecision made = SteeringDecisions::made(verdict, mergeInto, reason, source, m_clock());
-    QCoro::Task<> waiting = m_writes.claim(id);
-    co_await waiting;
-    if (!self)
-        co_return QStringLiteral("the steering has gone");
+    QCoro::Task<Result<DiscoveredProject>> claiming = claimProject(id, Claim::toDecide);
+    const Result<DiscoveredProject> project = co_await claiming;
+    if (!project)
+        co_return project.error();
     std::optional<QString> failure;
     try {
         QCoro::Task<PortfolioDecision> writing = m_writes.writeChained(*project, made);
@@ -89,15 +86,10 @@ QCoro::Task<> ProjectDecisions::undoDecisionTask(QUuid id)
 QCoro::Task<std::optional<QString>> ProjectDecisions::undoDecisionRecorded(QUuid id)
 {
     QPointer self(this);
-    const auto project = m_writes.discovered(id);
+    QCoro::Task<Result<DiscoveredProject>> claiming = claimProject(id, Claim::toUndo);
+    const Result<DiscoveredProject> project = co_await claiming;
     if (!project)
-        co_return QStringLiteral("project not found");
-    if (!m_writes.cachedDecision(id))
-        co_return QStringLiteral("no decision to undo");
-    QCoro::Task<> waiting = m_writes.claim(id);
-    co_await waiting;
-    if (!self)
-        co_return QStringLiteral("the steering has gone");
+        co_return project.error();
     std::optional<QString> failure;
     try {
         QCoro::Task<DecisionWrites::Undone> writing = m_writes.writeUndo(*project, std::nullopt);
@@ -116,6 +108,21 @@ QCoro::Task<std::optional<QString>> ProjectDecisions::undoDecisionRecorded(QUuid
     QCoro::Task<> finishing = m_writes.refreshAndRelease(*project);
     co_await finishing;
     co_return failure;
+}
+
+QCoro::Task<Result<ProjectDecisions::DiscoveredProject>> ProjectDecisions::claimProject(QUuid id, Claim claim)
+{
+    QPointer self(this);
+    const auto project = m_writes.discovered(id);
+    if (!project)
+        co_return Result<DiscoveredProject>::failure(QStringLiteral("project not found"));
+    if (claim == Claim::toUndo && !m_writes.cachedDecision(id))
+        co_return Result<DiscoveredProject>::failure(QStringLiteral("no decision to undo"));
+    QCoro::Task<> waiting = m_writes.claim(id);
+    co_await waiting;
+    if (!self)
+        co_return Result<DiscoveredProject>::failure(QStringLiteral("the steering has gone"));
+    co_return Result<DiscoveredProject>::success(*project);
 }
 
 } // namespace tavrin

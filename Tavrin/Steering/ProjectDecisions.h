@@ -5,6 +5,8 @@
 
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Records/PortfolioDecision.h"
+#include "Tavrin/Records/ProjectScanner.h"
+#include "common/Result.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -51,6 +53,12 @@ public:
     QCoro::Task<std::optional<QString>> undoDecisionRecorded(QUuid id);
 
 private:
+    using DiscoveredProject = ProjectScanner::DiscoveredProject;
+    enum class Claim { toDecide, toUndo };
+    // The project found and its write claimed (waiting while another write of it runs); else
+    // why not: unknown, without the decision an undo takes back, or the steering gone meanwhile.
+    QCoro::Task<Result<DiscoveredProject>> claimProject(QUuid id, Claim claim);
+
     WibbeltStore& m_store;
     const Clock& m_clock;
     DecisionWrites& m_writes;

@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/SteeringSources.h"
 
 #include "Tavrin/ReadModel/ClaudeActivity.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
@@ -17,11 +18,35 @@ SteeringSources::SteeringSources(WibbeltStore& store, QObject* parent)
     // Read once the projects are known; the start-up does not wait for the read.
     store.startup().insertAfter(QStringLiteral("refreshCache"), QStringLiteral("refreshClaudeActivity"),
                                 [this] { return startActivityRead(); });
+    const LifecycleFacts& lifecycle = ProjectReadModel::of(store).lifecycle();
+    connect(&lifecycle, &LifecycleFacts::inventoryFilled, this, &SteeringSources::followInventory);
+    connect(&lifecycle, &LifecycleFacts::resonancesFilled, this, &SteeringSources::followResonances);
+    followInventory();
+    followResonances();
 }
 
 SteeringSources::~SteeringSources()
 {
     m_activityStop.request_stop();
+}
+
+void SteeringSources::followInventory()
+{
+    const InventoryReading* inventory = ProjectReadModel::of(m_store).lifecycle().inventory();
+    if (!inventory)
+        return;
+    inventory->watchInventory(this, [this, inventory] { setGitHubInventory(inventory->githubInventory()); });
+    setGitHubInventory(inventory->githubInventory());
+}
+
+void SteeringSources::followResonances()
+{
+    const ResonanceReading* resonances = ProjectReadModel::of(m_store).lifecycle().resonances();
+    if (!resonances)
+        return;
+    resonances->watchResonances(
+        this, [this, resonances] { setResonances(resonances->resonanceGroups(), resonances->mergeTargets()); });
+    setResonances(resonances->resonanceGroups(), resonances->mergeTargets());
 }
 
 void SteeringSources::inputsChanged()

@@ -1,8 +1,10 @@
 #pragma once
 
 // Where the steering rows' inputs besides the project cache come from: the GitHub inventory and
-// the resonance clusters that the features owning them hand in, and the agent session activity
-// the steering reads itself. Each change of them moves the generation on and says changed().
+// the resonance clusters, read from the read model's parts that the lifecycle fills (whether it
+// filled them before the steering started or after) and read again at each change they tell of,
+// and the agent session activity the steering reads itself. Each change of them moves the
+// generation on and says changed().
 
 #include "Tavrin/Steering/SteeringInputs.h"
 
@@ -27,7 +29,8 @@ public:
     // Moves on with every change of the inputs.
     qint64 generation() const { return m_generation; }
 
-    // Each write that changes an input says changed().
+    // Each write that changes an input says changed(). The parts of the read model write them
+    // at each of their changes; a benchmark or a test may write them itself.
     void setGitHubInventory(std::vector<InventoryRepo> repos);
     void setResonances(std::vector<ResonanceGroup> clusters, QHash<QUuid, QString> mergeTargets);
 
@@ -39,6 +42,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Reads the part now and again after each of its changes, once the lifecycle has filled it.
+    void followInventory();
+    void followResonances();
     void inputsChanged();
     QCoro::Task<> startActivityRead();
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Steering/SteeringDoor.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -23,29 +24,23 @@ SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
 {
     ProjectReadModel& model = ProjectReadModel::of(store);
     if (!ProjectReadModel::steering(store)) {
-        model.fillSteering(&m_rows, this);
+        model.fillSteering(&m_rows);
         model.fillActivity(&m_activity);
         connect(&m_writes, &DecisionWrites::released, &model, &ProjectReadModel::decisionWritten);
     }
+    SteeringDoor& door = store.attachOnce<SteeringDoor>();
+    if (!SteeringDoor::requests(store))
+        door.open(this);
 }
 
 SteeringStore::~SteeringStore()
 {
+    SteeringDoor::closeOn(m_store, this);
     if (ProjectReadModel::steering(m_store) == &m_rows) {
         ProjectReadModel& model = ProjectReadModel::of(m_store);
-        model.fillSteering(nullptr, nullptr);
+        model.fillSteering(nullptr);
         model.fillActivity(nullptr);
     }
-}
-
-void SteeringStore::setGitHubInventory(std::vector<InventoryRepo> repos)
-{
-    m_sources.setGitHubInventory(std::move(repos));
-}
-
-void SteeringStore::setResonances(std::vector<ResonanceGroup> clusters, QHash<QUuid, QString> mergeTargets)
-{
-    m_sources.setResonances(std::move(clusters), std::move(mergeTargets));
 }
 
 QCoro::Task<> SteeringStore::refreshClaudeActivity()

@@ -1,18 +1,19 @@
 #pragma once
 
 // The steering slice of the store. It owns its parts, each with a job of its own: the sources
-// of the rows' inputs (the GitHub inventory and resonance clusters other features hand in, the
-// agent activity it reads itself), the cached rows, the projects' activity for the activity
+// of the rows' inputs (the GitHub inventory and resonance clusters it reads from the read model,
+// the agent activity it reads itself), the cached rows, the projects' activity for the activity
 // feed, the notes other features keep on a project, the writes of decisions to the records, and
 // the decisions on one project and in bulk. It fills the read model with the rows and the
-// activity and answers the other features' requests by handing each to the part it concerns.
+// activity, opens its door (SteeringDoor) on its requests and answers each by handing it to the
+// part it concerns.
 
-#include "Tavrin/ReadModel/SteeringRequests.h"
 #include "Tavrin/Steering/BulkDecisions.h"
 #include "Tavrin/Steering/DecisionWrites.h"
 #include "Tavrin/Steering/ProjectDecisions.h"
 #include "Tavrin/Steering/SteeringActivity.h"
 #include "Tavrin/Steering/SteeringNotes.h"
+#include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Steering/SteeringRowCache.h"
 #include "Tavrin/Steering/SteeringSources.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -53,10 +54,8 @@ public:
     QCoro::Task<> gitScan(QSet<QUuid> ids);
 
 private:
-    // The requests, answered for those that ask through the read model; the steering's own
-    // callers reach the part they need.
-    void setGitHubInventory(std::vector<InventoryRepo> repos) override;
-    void setResonances(std::vector<ResonanceGroup> clusters, QHash<QUuid, QString> mergeTargets) override;
+    // The requests, answered for those that ask through the door; the steering's own callers
+    // reach the part they need.
     QCoro::Task<> refreshClaudeActivity() override;
     QCoro::Task<> decide(QUuid id, PortfolioDecision::Verdict verdict, std::optional<QString> mergeInto,
                          std::optional<QString> reason, PortfolioDecision::Source source) override;

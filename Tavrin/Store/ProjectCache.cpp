@@ -80,7 +80,6 @@ QCoro::Task<> ProjectCache::refreshCache()
         }
         m_store.setCachedFolders(std::move(rows));
     }
-    foldersChanged();
     for (const Hook& hook : m_fullRefreshHooks)
         hook();
 }
@@ -111,7 +110,6 @@ void ProjectCache::replaceRow(FolderCache row)
     m_rowWrittenAt.insert(id, ++m_cacheClock);
     m_store.m_replacing = std::pair(id, std::move(path));
     m_store.setCachedFolders(std::move(cache));
-    foldersChanged();
     for (const Hook& hook : m_projectRefreshHooks)
         hook();
 }
@@ -143,11 +141,6 @@ ProjectCache::staleProjects(std::vector<DiscoveredProject> projects, ScanTier st
     co_return result;
 }
 
-void ProjectCache::setOnFoldersChanged(Hook hook)
-{
-    m_onFoldersChanged = std::move(hook);
-}
-
 void ProjectCache::addFullRefreshHook(Hook hook)
 {
     m_fullRefreshHooks.push_back(std::move(hook));
@@ -156,12 +149,6 @@ void ProjectCache::addFullRefreshHook(Hook hook)
 void ProjectCache::addProjectRefreshHook(Hook hook)
 {
     m_projectRefreshHooks.push_back(std::move(hook));
-}
-
-void ProjectCache::foldersChanged()
-{
-    if (m_onFoldersChanged)
-        m_onFoldersChanged();
 }
 
 const std::vector<PriorityProject>& ProjectCache::prioritizedProjects() const

@@ -43,9 +43,6 @@ public:
     // The given projects whose stamp of `stage` is missing or out of date, in input order.
     QCoro::Task<std::vector<DiscoveredProject>> staleProjects(std::vector<DiscoveredProject> projects, ScanTier stage);
 
-    void setOnFoldersChanged(Hook hook);
-    // Runs the hook set above, for answers that change what the project lists show.
-    void foldersChanged();
     // Run after every full refresh, in the order added (the ledger restore is the first).
     void addFullRefreshHook(Hook hook);
     // Run after refreshOne has replaced its project's row, in the order added.
@@ -63,7 +60,6 @@ private:
     WibbeltStore& m_store;
     std::vector<Hook> m_fullRefreshHooks;
     std::vector<Hook> m_projectRefreshHooks;
-    Hook m_onFoldersChanged;
     // When each cached row was last replaced by refreshOne, so that a full refresh that read
     // its files earlier does not put an older copy back.
     QHash<QUuid, quint64> m_rowWrittenAt;

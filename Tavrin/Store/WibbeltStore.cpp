@@ -96,12 +96,9 @@ void WibbeltStore::registerStartupSteps()
 
 QCoro::Task<> WibbeltStore::start()
 {
-    QPointer self(this);
     m_configPending = true;
     QCoro::Task<> steps = m_startup.run(QPointer<QObject>(this));
     co_await steps;
-    if (self)
-        m_cache->foldersChanged();
 }
 
 WibbeltStore::Batch::Batch(WibbeltStore& store) : m_store(store)

@@ -18,6 +18,8 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Steering/SteeringDoor.h"
+#include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
@@ -177,7 +179,7 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         entry.widget = [&store]() -> QWidget* { return new ArbeitList(store); };
         // The agent sessions read afresh, and the pushes from an inventory no older than an hour.
         entry.shown = [&store, inventory = refreshStaleInventory(store)] {
-            if (SteeringRequests* steering = ProjectReadModel::steeringRequests(store))
+            if (SteeringRequests* steering = SteeringDoor::requests(store))
                 steering->refreshClaudeActivity(); // runs on by itself
             inventory();
         };

@@ -13,6 +13,8 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/Steering/SteeringDoor.h"
+#include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
@@ -151,7 +153,7 @@ void HeuteList::runAction(const QString& key, const QString& action)
 void HeuteList::quickChoice(const QString& key, const QString& choice)
 {
     const SteeringReading* steering = ProjectReadModel::steering(m_store);
-    SteeringRequests* requests = ProjectReadModel::steeringRequests(m_store);
+    SteeringRequests* requests = SteeringDoor::requests(m_store);
     const std::optional<QUuid> project = HeuteListRows::projectOf(key);
     if (!steering || !requests || !project)
         return;

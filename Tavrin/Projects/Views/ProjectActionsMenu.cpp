@@ -10,6 +10,8 @@
 #include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Projects/ProjectRow.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Steering/SteeringDoor.h"
+#include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QMenu>
@@ -161,7 +163,7 @@ void ProjectActionsMenu::reactivate(const ProjectMenuFacts& facts)
             lifecycle->toggleRetired(m_project);
         return;
     }
-    SteeringRequests* steering = ProjectReadModel::steeringRequests(m_store);
+    SteeringRequests* steering = SteeringDoor::requests(m_store);
     if (!steering)
         return;
     m_ask(*question, [steering, project = m_project] {

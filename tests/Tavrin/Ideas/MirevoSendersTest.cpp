@@ -130,10 +130,10 @@ private Q_SLOTS:
         InventoryRepo repo{u"Atlas"_qs, u"fenno/Atlas"_qs, u"https://github.com/fenno/Atlas"_qs};
         repo.isPrivate = isPrivate;
         const test::FixedSteering rows({steering}, QDateTime::currentDateTimeUtc(), {other, repo});
-        ProjectReadModel::of(fixture.store()).fillSteering(&rows, nullptr);
+        ProjectReadModel::of(fixture.store()).fillSteering(&rows);
         ProjectReadModel::of(fixture.store()).fillActivity(&rows);
         const auto detach = qScopeGuard([&fixture] {
-            ProjectReadModel::of(fixture.store()).fillSteering(nullptr, nullptr);
+            ProjectReadModel::of(fixture.store()).fillSteering(nullptr);
             ProjectReadModel::of(fixture.store()).fillActivity(nullptr);
         });
         MirevoSenders senders(fixture.store());

@@ -184,12 +184,18 @@ private Q_SLOTS:
         QVERIFY(!fixture.record("p00")->decision);
     }
 
-    // With steering, reactivating a decided project records "Continue" over the decision, and
-    // its Undo brings back the decision and the retired flag.
+    // With steering (its decisions handed over as the application hands them), reactivating a
+    // decided project records "Continue" over the decision, and its Undo brings back the
+    // decision and the retired flag.
     void reactivatingADecidedProjectCanBeUndone()
     {
         Fixture fixture({""});
         SteeringStore& steering = fixture.store().attach<SteeringStore>();
+        fixture.lifecycle->decisionOrders().decide = [&steering](QUuid id, PortfolioDecision::Verdict verdict,
+                                                                 QString reason) -> std::optional<QCoro::Task<>> {
+            return steering.decisions().decide(id, verdict, std::nullopt, std::move(reason),
+                                               PortfolioDecision::Source::User);
+        };
         const QUuid id = fixture.project(0).id;
         PortfolioDecision stop;
         stop.verdict = PortfolioDecision::Verdict::Stopp;

@@ -216,9 +216,8 @@ private Q_SLOTS:
         const test::FixedSteering steering({steeringRow(stopping, PortfolioDecision::Verdict::Stopp),
                                             steeringRow(continuing, PortfolioDecision::Verdict::Weiter)},
                                            notices.now);
-        ProjectReadModel::of(notices.store()).fillSteering(&steering, nullptr);
-        const auto detach = qScopeGuard(
-            [&notices] { ProjectReadModel::of(notices.store()).fillSteering(nullptr, nullptr); });
+        ProjectReadModel::of(notices.store()).fillSteering(&steering);
+        const auto detach = qScopeGuard([&notices] { ProjectReadModel::of(notices.store()).fillSteering(nullptr); });
         notices.fixture.await(notices.notices().maybeNudge());
         QCOMPARE(notices.center.posted().size(), size_t(1));
         QCOMPARE(notices.config().lastNudgedPath, std::optional(u"/work/borealis"_qs));

@@ -1,5 +1,7 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Steering/SteeringDoor.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -15,6 +17,39 @@ using namespace tavrin::test;
 using Verdict = PortfolioDecision::Verdict;
 using Source = PortfolioDecision::Source;
 
+namespace {
+
+// What a lifecycle publishes, as a test sets it: the inventory and the resonance groups, each
+// change told as the lifecycle's slices tell it, one part at a time.
+class PublishedFacts final : public QObject, public InventoryReading, public ResonanceReading {
+    Q_OBJECT
+public:
+    std::vector<InventoryRepo> repos;
+    std::vector<ResonanceGroup> groups;
+    QHash<QUuid, QString> targets;
+
+    void publishInventory() { Q_EMIT inventoryChanged(); }
+    void publishResonances() { Q_EMIT resonancesChanged(); }
+
+    std::vector<InventoryRepo> githubInventory() const override { return repos; }
+    void watchInventory(QObject* context, std::function<void()> told) const override
+    {
+        connect(this, &PublishedFacts::inventoryChanged, context, std::move(told));
+    }
+    std::vector<ResonanceGroup> resonanceGroups() const override { return groups; }
+    QHash<QUuid, QString> mergeTargets() const override { return targets; }
+    void watchResonances(QObject* context, std::function<void()> told) const override
+    {
+        connect(this, &PublishedFacts::resonancesChanged, context, std::move(told));
+    }
+
+Q_SIGNALS:
+    void inventoryChanged();
+    void resonancesChanged();
+};
+
+} // namespace
+
 // What the other features read of the steering, they read from the store's read model: the
 // steering slice fills it, and takes it with it when it goes.
 class SteeringReadModelTest : public QObject {
@@ -26,7 +61,7 @@ private Q_SLOTS:
         const WibbeltStore& store = fixture.store();
         QVERIFY(!ProjectReadModel::steering(store));
         QVERIFY(!ProjectReadModel::activity(store));
-        QVERIFY(!ProjectReadModel::steeringRequests(store));
+        QVERIFY(!SteeringDoor::requests(store));
         QVERIFY(ProjectReadModel::steeringItems(store).empty());
         QCOMPARE(ProjectReadModel::steeringNow(store), store.now());
         QVERIFY(!ProjectReadModel::goalNote(store, QStringLiteral("/nowhere")));
@@ -54,7 +89,7 @@ private Q_SLOTS:
         ProjectReadModel::watchSteering(store, &reader, [&heard] { ++heard; });
         QSignalSpy written(&ProjectReadModel::of(store), &ProjectReadModel::decisionWritten);
         const QUuid id = rowNamed(steering, QStringLiteral("alpha")).id;
-        SteeringRequests* requests = ProjectReadModel::steeringRequests(store);
+        SteeringRequests* requests = SteeringDoor::requests(store);
         QVERIFY(requests);
         fixture.await(requests->decide(id, Verdict::Park, std::nullopt, QStringLiteral("later"), Source::User));
 
@@ -91,6 +126,71 @@ private Q_SLOTS:
         QCOMPARE(heard, 1);
     }
 
+    // The inventory and the resonance groups the lifecycle publishes reach the rows whether they
+    // were published before the steering started or after, and each later change of them too.
+    void theRowsFollowWhatTheLifecyclePublishes_data()
+    {
+        QTest::addColumn<bool>("publishedFirst");
+        QTest::newRow("published before the steering starts") << true;
+        QTest::newRow("published after the steering started") << false;
+    }
+    void theRowsFollowWhatTheLifecyclePublishes()
+    {
+        QFETCH(bool, publishedFirst);
+        PublishedFacts facts; // outlives the store, which reads it
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const QDateTime now(QDate(2025, 9, 1), QTime(12, 0), Qt::UTC);
+        store.setClock([now] { return now; });
+        const auto longIdle = [](WibbeltData& data) {
+            data.git.isRepo = true;
+            data.git.lastCommitDate = QStringLiteral("2025-01-10T10:00:00Z");
+            data.git.totalCommits = 12;
+        };
+        store.setCachedFolders({folder(QStringLiteral("atlas"), longIdle), folder(QStringLiteral("beacon"), longIdle)});
+        const QUuid atlas = store.state().cachedFolders.at(0).id;
+        const QUuid beacon = store.state().cachedFolders.at(1).id;
+        facts.repos = {{QStringLiteral("atlas"), QStringLiteral("me/atlas"),
+                        QStringLiteral("https://github.com/me/atlas"), false, true}};
+        const QUuid group = QUuid::createUuid();
+        facts.groups = {{group, {atlas, beacon}, ResonanceGroup::Kind::Duplikat}};
+        facts.targets = {{group, QStringLiteral("atlas")}};
+        LifecycleFacts& published = ProjectReadModel::of(store).lifecycle();
+        const auto publish = [&] {
+            published.fillInventory(&facts);
+            published.fillResonances(&facts);
+        };
+        if (publishedFirst)
+            publish();
+        SteeringStore& steering = store.attach<SteeringStore>();
+        const auto duplicate = [&steering] {
+            return rowNamed(steering, QStringLiteral("beacon")).proposal.ruleStartsWith(QLatin1String("duplicate"));
+        };
+        if (!publishedFirst) {
+            QVERIFY(!rowNamed(steering, QStringLiteral("atlas")).isFork);
+            QVERIFY(!duplicate());
+            publish();
+        }
+        QVERIFY(rowNamed(steering, QStringLiteral("atlas")).isFork);
+        QVERIFY(duplicate());
+        QCOMPARE(ProjectReadModel::activity(store)->githubInventory(), facts.repos);
+
+        QSignalSpy rows(&steering.rows(), &SteeringRowCache::rowsChanged);
+        facts.repos.front().isFork = false;
+        facts.publishInventory();
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(!rowNamed(steering, QStringLiteral("atlas")).isFork);
+        QVERIFY(duplicate());
+        facts.targets.clear();
+        facts.publishResonances();
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(!duplicate());
+        // Told again with nothing changed: the rows stay as they are.
+        facts.publishInventory();
+        facts.publishResonances();
+        QCOMPARE(rows.size(), 2);
+    }
+
     void theSteeringsEndClearsWhatItFilled()
     {
         StoreFixture fixture;
@@ -98,11 +198,11 @@ private Q_SLOTS:
         auto steering = std::make_unique<SteeringStore>(fixture.store());
         QCOMPARE(ProjectReadModel::steering(store), static_cast<const SteeringReading*>(&steering->rows()));
         QCOMPARE(ProjectReadModel::activity(store), static_cast<const ActivityReading*>(&steering->activity()));
-        QCOMPARE(ProjectReadModel::steeringRequests(store), static_cast<SteeringRequests*>(steering.get()));
+        QCOMPARE(SteeringDoor::requests(store), static_cast<SteeringRequests*>(steering.get()));
         steering.reset();
         QVERIFY(!ProjectReadModel::steering(store));
         QVERIFY(!ProjectReadModel::activity(store));
-        QVERIFY(!ProjectReadModel::steeringRequests(store));
+        QVERIFY(!SteeringDoor::requests(store));
         QVERIFY(ProjectReadModel::steeringItems(store).empty());
     }
 };

@@ -1,16 +1,13 @@
 #pragma once
 
-// What other features ask of the steering: the facts they own handed in (the GitHub inventory,
-// the resonance groups), a decision on one project, proposals accepted and a decision undone. The steering feature
-// answers; a feature that asks never reaches its slice. Asked while no steering is attached, nothing happens.
+// What other features ask of the steering: the agents' activity read afresh, a decision on one
+// project, proposals accepted and a decision undone. The steering answers; a feature that asks
+// finds the requests behind the steering's door (SteeringDoor) and never reaches its slice.
 
-#include "Tavrin/ReadModel/InventoryRepo.h"
-#include "Tavrin/ReadModel/ResonanceGroup.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Records/PortfolioDecision.h"
 
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QString>
 #include <QUuid>
 
@@ -21,9 +18,6 @@ namespace tavrin {
 
 class SteeringRequests {
 public:
-    virtual void setGitHubInventory(std::vector<InventoryRepo> repos) = 0;
-    // The groups with, per group id, the project its verdict says to merge into.
-    virtual void setResonances(std::vector<ResonanceGroup> clusters, QHash<QUuid, QString> mergeTargets) = 0;
     // The agents' session activity read afresh; a newer read supersedes one still running.
     virtual QCoro::Task<> refreshClaudeActivity() = 0;
     // One decision, as the user's choice or a rule's.
