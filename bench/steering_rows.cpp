@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -272,7 +273,34 @@ int main(int argc, char** argv)
     bench::report(QStringLiteral("steering_rows read (%1 reads, generation unchanged)").arg(reads), cached, rebuilt,
                   QStringLiteral("no peer: this system rebuilding on every read, what the kept rows save"),
                   QStringLiteral("at most 0.1 ms per read"));
-    std::printf("rebuild: %.3f ms (straightforward: %.3f ms); read: %.6f ms (rebuilding: %.3f ms)\n", rebuild * 1000,
-                plain * 1000, cached * 1000 / reads, rebuilt * 1000 / reads);
+
+    // A minute passes before each read, a day in all: the rows are brought to the clock's time,
+    // which a full rebuild did before. The longest read is the one that finds most rows at a
+    // day's mark.
+    QDateTime clock = now;
+    store.setClock([&clock] { return clock; });
+    const qint64 builds = steering.rows().steeringBuilds();
+    std::vector<double> minutes;
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        clock = clock.addSecs(61);
+        QElapsedTimer timer;
+        timer.start();
+        kept = &steering.rows().steeringItems();
+        minutes.push_back(double(timer.nsecsElapsed()) / 1e9);
+    }
+    std::sort(minutes.begin(), minutes.end());
+    const double aged = minutes.back();
+    if (steering.rows().steeringBuilds() != builds)
+        bench::fail(QStringLiteral("a minute on, the rows were built anew"));
+    if (!sameProposals(*kept, SteeringRows::build(store.state().cachedFolders, steering.sources().inputs(), clock)))
+        bench::fail(QStringLiteral("a minute on, the rows differ from rebuilt ones"));
+    bench::report(QStringLiteral("steering_rows a minute on, longest of a day (%1 projects)").arg(projects), aged,
+                  rebuild, QStringLiteral("the full rebuild, which ran a minute on before"),
+                  QStringLiteral("at most 1 ms"));
+    std::printf(
+        "rebuild: %.3f ms (straightforward: %.3f ms); read: %.6f ms (rebuilding: %.3f ms); a minute on: %.3f ms at the "
+        "longest, %.4f ms halfway\n",
+        rebuild * 1000, plain * 1000, cached * 1000 / reads, rebuilt * 1000 / reads, aged * 1000,
+        minutes[minutes.size() / 2] * 1000);
     return 0;
 }

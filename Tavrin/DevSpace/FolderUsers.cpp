@@ -239,28 +239,30 @@ QString reasonOf(const QString& command, Use use)
 // Hands each file the process holds open to `visit` until it answers true.
 bool anyOpenFile(const QByteArray& process, const std::function<bool(std::string_view)>& visit)
 {
-    // Each descriptor's link is read relative to the listing's own folder, into one buffer: a
-    // check reads thousands of them.
+    // The listing is read straight from its descriptor, and each descriptor's link relative to
+    // it, into one buffer: a check reads thousands of them, and a stream over the listing would
+    // cost three more system calls per process.
     const QByteArray path = process + "/fd";
-    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
+    const FileDescriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen())
         return false;
-    DIR* listing = ::fdopendir(folder);
-    if (!listing) {
-        ::close(folder);
-        return false;
-    }
+    alignas(dirent64) std::array<char, 16384> entries; // filled by the kernel
     std::array<char, 4096> target{};
-    bool found = false;
-    while (const dirent* entry = found ? nullptr : ::readdir(listing)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const ssize_t length = ::readlinkat(folder, entry->d_name, target.data(), target.size());
-        found = length > 0 && std::size_t(length) < target.size() && target[0] == '/'
-            && visit(std::string_view(target.data(), std::size_t(length)));
+    for (;;) {
+        const ssize_t got = ::getdents64(folder.get(), entries.data(), entries.size());
+        if (got <= 0)
+            return false;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries.data() + at);
+            at += entry->d_reclen;
+            if (entry->d_name[0] == '.')
+                continue;
+            const ssize_t length = ::readlinkat(folder.get(), entry->d_name, target.data(), target.size());
+            if (length > 0 && std::size_t(length) < target.size() && target[0] == '/'
+                && visit(std::string_view(target.data(), std::size_t(length))))
+                return true;
+        }
     }
-    ::closedir(listing);
-    return found;
 }
 
 // Hands each line of a /proc listing to `line` until it answers true, through one fixed buffer: a

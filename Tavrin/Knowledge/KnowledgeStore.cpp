@@ -97,13 +97,26 @@ void KnowledgeStore::warmProjectEmbeddings()
 
 QCoro::Task<> KnowledgeStore::warm()
 {
+    // After a row or a few were replaced, those rows (and those whose vector did not come) are
+    // all that can need a vector: a scan replaces its rows one by one.
+    const std::optional<QSet<QUuid>> replaced = m_warmedAt < 0 ? std::nullopt : m_store.rowsReplacedSince(m_warmedAt);
+    m_warmedAt = m_store.steeringGeneration();
+    QSet<QUuid> look = std::exchange(m_unwarmed, {});
+    if (replaced)
+        look.unite(*replaced);
+    const quint64 ticket = ++m_warmings;
     std::vector<std::pair<QUuid, QString>> essences;
     for (const FolderCache& row : m_store.state().cachedFolders) {
+        if (replaced && !look.contains(row.id))
+            continue;
+        ++m_warmLooks;
         if (!row.data || !row.gemScore())
             continue;
         QString essence = projectEssence(row);
-        if (!m_projectEmbeddings.contains(row.id) || m_embeddedEssences.value(row.id) != essence)
+        if (!m_projectEmbeddings.contains(row.id) || m_embeddedEssences.value(row.id) != essence) {
+            m_queuedBy.insert(row.id, ticket);
             essences.emplace_back(row.id, std::move(essence));
+        }
     }
     if (essences.empty())
         co_return;
@@ -117,14 +130,22 @@ QCoro::Task<> KnowledgeStore::warm()
         return vectors;
     };
     const QHash<QUuid, std::vector<float>> vectors = co_await runOnIoPool(embed);
-    if (!self || vectors.isEmpty())
+    if (!self)
         co_return;
     for (const auto& [id, essence] : essences) {
-        if (vectors.contains(id)) {
-            m_projectEmbeddings.insert(id, vectors.value(id));
-            m_embeddedEssences.insert(id, essence);
+        // A later warm-up that asked for the row's vector again has the newer text.
+        if (m_queuedBy.value(id) != ticket)
+            continue;
+        m_queuedBy.remove(id);
+        if (!vectors.contains(id)) {
+            m_unwarmed.insert(id);
+            continue;
         }
+        m_projectEmbeddings.insert(id, vectors.value(id));
+        m_embeddedEssences.insert(id, essence);
     }
+    if (vectors.isEmpty())
+        co_return;
     Q_EMIT projectEmbeddingsChanged();
 }
 

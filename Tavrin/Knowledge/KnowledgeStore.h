@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QUuid>
 
 #include <memory>
@@ -57,9 +58,12 @@ public:
     // One vector per rated project, by the id of its cache row; in memory only.
     const QHash<QUuid, std::vector<float>>& projectEmbeddings() const { return m_projectEmbeddings; }
     // Makes the vectors of the rated projects that have none, or whose essence changed since
-    // their vector was made (a project read again), on a worker; returns at once.
+    // their vector was made (a project read again), on a worker; returns at once. After rows
+    // were replaced only they are looked at, with those whose vector did not come.
     void warmProjectEmbeddings();
     QCoro::Task<> warm();
+    // How many rows the warm-ups have looked at.
+    qint64 warmLooks() const { return m_warmLooks; }
 
 Q_SIGNALS:
     void indexChanged();
@@ -73,6 +77,11 @@ private:
     quint64 m_generation = 0;
     QHash<QUuid, std::vector<float>> m_projectEmbeddings;
     QHash<QUuid, QString> m_embeddedEssences; // the text each vector was made from
+    qint64 m_warmedAt = -1; // the steering generation the last warm-up looked at
+    QSet<QUuid> m_unwarmed; // asked for, and no vector came
+    QHash<QUuid, quint64> m_queuedBy; // the last warm-up that asked for each vector under way
+    quint64 m_warmings = 0;
+    qint64 m_warmLooks = 0;
 };
 
 } // namespace tavrin

@@ -96,17 +96,21 @@ void SteeringRowCache::updateRows() const
         noteChange(std::nullopt);
 }
 
-// Only project rows replaced since the last build, with the same inputs and within the
-// rows' age: those rows are redone in place.
+// Only project rows replaced since the last build, with the same inputs: those rows are redone
+// in place; rows a minute old are brought to the clock's time, redoing those that read it
+// differently by then.
 bool SteeringRowCache::updateReplacedRows() const
 {
-    if (!m_cache.rows || m_cache.inputsGeneration != m_sources.generation()
-        || m_cache.rows->builtAt().secsTo(m_clock()) >= cacheSeconds)
+    if (!m_cache.rows || m_cache.inputsGeneration != m_sources.generation())
         return false;
     const std::optional<QSet<QUuid>> ids = m_store.rowsReplacedSince(m_cache.storeGeneration);
     if (!ids)
         return false;
-    const std::optional<std::vector<size_t>> changed = m_cache.rows->update(m_store.state().cachedFolders, *ids);
+    const QDateTime now = m_clock();
+    const bool aged = m_cache.rows->builtAt().secsTo(now) >= cacheSeconds;
+    const std::optional<std::vector<size_t>> changed = aged
+        ? m_cache.rows->update(m_store.state().cachedFolders, *ids, now)
+        : m_cache.rows->update(m_store.state().cachedFolders, *ids);
     if (!changed) {
         m_cache.partlyRedone = true;
         return false;
@@ -136,6 +140,11 @@ void SteeringRowCache::noteChange(std::optional<QSet<QUuid>> ids) const
     if (m_changes.size() > keptChanges)
         m_changes.pop_front();
     m_changesFrom = m_changes.front().from;
+}
+
+qint64 SteeringRowCache::rowsRedoneByTheClock() const
+{
+    return m_cache.rows ? m_cache.rows->redoneByTheClock() : 0;
 }
 
 qint64 SteeringRowCache::rowsVersion() const

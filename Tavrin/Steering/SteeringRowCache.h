@@ -7,6 +7,8 @@
 // change of those rebuilds the rows at once and compares. A project row the store replaced
 // redoes that row alone (and the passes over the whole list only when it could change other
 // rows); changedSince() names the rows a change touched, so that a view can redraw those alone.
+// Rows a minute old are brought to the clock's time the same way: only the rows that read the
+// clock differently by then are redone (RowHorizon).
 
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
@@ -38,7 +40,8 @@ class SteeringRowCache final : public QObject, public SteeringReading {
 public:
     using Clock = std::function<QDateTime()>;
 
-    // The rows are rebuilt at the latest this long after their last build.
+    // The rows are brought to the clock's time at the latest this long after their last build
+    // or the last time they were brought to it.
     static constexpr qint64 cacheSeconds = 60;
 
     // `clock` is the steering's, read at each call.
@@ -46,8 +49,8 @@ public:
                      const SteeringNotes& notes, QObject* parent = nullptr);
     ~SteeringRowCache() override;
 
-    // One row per cached project, in cache order; rebuilt when a steering input changed or the
-    // last build is a minute old.
+    // One row per cached project, in cache order; rebuilt when a steering input changed, brought
+    // to the clock's time when the last build is a minute old.
     const std::vector<SteeringItem>& steeringItems() const override;
     // The project's row; nullptr for a null id or a project without one.
     const SteeringItem* steeringItem(const QUuid& id) const override;
@@ -60,6 +63,8 @@ public:
     QDateTime now() const override { return m_clock(); }
     // How often every row was built.
     qint64 steeringBuilds() const { return m_builds; }
+    // How many rows of the current build the clock alone has had redone since.
+    qint64 rowsRedoneByTheClock() const;
     // Moves on with every change of the rows.
     qint64 rowsVersion() const override;
     // The projects whose rows differ from those the version had: none for the current version;

@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/SteeringRowSet.h"
 
 #include "Tavrin/Steering/NameFamilies.h"
+#include "Tavrin/Steering/RowHorizon.h"
 #include "Tavrin/Steering/SteeringEngine.h"
 #include "Tavrin/Steering/SteeringPostSteps.h"
 
@@ -189,7 +190,25 @@ std::optional<QDateTime> later(const std::optional<QDateTime>& a, const std::opt
     return std::max(*a, *b);
 }
 
-SteeringItem buildRow(const FolderCache& row, const Tables& t, const SteeringInputs& inputs, const QDateTime& now)
+// Every moment the row's reading of `now` counts from, as the row reads it below.
+void markClockReads(RowHorizon& horizon, const WibbeltData& data, const std::optional<QDateTime>& lastSession,
+                    const std::optional<QDateTime>& pushedAt, const std::optional<QString>& scannedAt)
+{
+    horizon.countsFrom(plainIsoDate(data.git.lastCommitDate));
+    horizon.countsFrom(lastSession);
+    horizon.countsFrom(pushedAt);
+    horizon.countsFrom(plainIsoDate(scannedAt));
+    if (scannedAt)
+        horizon.countsFrom(PortfolioDecision::date(*scannedAt));
+    if (data.decision) {
+        horizon.countsFrom(PortfolioDecision::date(data.decision->decidedAt));
+        if (data.decision->reviewAt)
+            horizon.countsFrom(PortfolioDecision::date(*data.decision->reviewAt));
+    }
+}
+
+SteeringItem buildRow(const FolderCache& row, const Tables& t, const SteeringInputs& inputs, const QDateTime& now,
+                      RowHorizon& horizon)
 {
     const WibbeltData* data = row.data ? &*row.data : nullptr;
     const auto url = data ? data->git.githubUrl : std::nullopt;
@@ -235,6 +254,10 @@ SteeringItem buildRow(const FolderCache& row, const Tables& t, const SteeringInp
     const auto pushedAt = own && slugRepo ? slugRepo->pushedAt : std::nullopt;
     if (pushedAt)
         s.githubPushDays = std::max<qint64>(0, wholeDays(*pushedAt, now));
+    if (data)
+        markClockReads(horizon, *data, lastSession, pushedAt, scannedAt);
+    else
+        horizon.countsFrom(lastSession);
 
     Proposal proposal = proposeOwn(s);
     if (origin == RepoOrigin::Foreign || s.isFork)
@@ -340,9 +363,13 @@ SteeringRowSet::SteeringRowSet(const std::vector<FolderCache>& folders, Steering
     indexRepositories(t, m_inputs);
     m_items.reserve(folders.size());
     m_own.reserve(folders.size());
+    m_until.reserve(folders.size());
     for (const FolderCache& row : folders) {
-        m_items.push_back(buildRow(row, t, m_inputs, m_now));
+        RowHorizon horizon(m_now);
+        m_items.push_back(buildRow(row, t, m_inputs, m_now, horizon));
         m_own.push_back(m_items.back().proposal);
+        m_until.emplace_back();
+        setHorizon(m_items.size() - 1, horizon.until());
     }
     for (size_t i = m_items.size(); i-- > 0;) {
         // The last write is the first row.
@@ -384,6 +411,15 @@ void SteeringRowSet::applyPasses()
         Q_ASSERT(m_limit.beyond(i) == (m_items[i].proposal != m_weighed[i]));
 }
 
+void SteeringRowSet::setHorizon(size_t at, std::optional<qint64> until)
+{
+    if (m_until[at])
+        m_horizons.erase({*m_until[at], at});
+    m_until[at] = until;
+    if (until)
+        m_horizons.insert({*until, at});
+}
+
 qint64 SteeringRowSet::room() const
 {
     return std::max<qint64>(0, m_inputs.maxActiveProjects - m_tables->decidedContinues);
@@ -395,7 +431,9 @@ bool SteeringRowSet::redo(size_t at, const FolderCache& folder, QSet<QString>& m
     SteeringItem& item = m_items[at];
     if (folder.id != item.id || folder.path != item.path || folder.displayName != item.name)
         return false;
-    SteeringItem redone = buildRow(folder, t, m_inputs, m_now);
+    RowHorizon horizon(m_now);
+    SteeringItem redone = buildRow(folder, t, m_inputs, m_now, horizon);
+    setHorizon(at, horizon.until());
     // The name's verdict may withdraw other rows' merges into it.
     const QString key = item.name.toLower();
     if (t.firstByName.value(key) == at) {
@@ -500,6 +538,32 @@ std::optional<std::vector<size_t>> SteeringRowSet::update(const std::vector<Fold
         changed.push_back(at);
     }
     std::sort(changed.begin(), changed.end());
+    return changed;
+}
+
+std::optional<std::vector<size_t>> SteeringRowSet::update(const std::vector<FolderCache>& folders,
+                                                          const QSet<QUuid>& ids, const QDateTime& now)
+{
+    if (now < m_now)
+        return std::nullopt;
+    if (now == m_now)
+        return update(folders, ids);
+    // Every other row reads at `now` as it was built: its horizon lies beyond.
+    m_now = now;
+    QSet<QUuid> redone = ids;
+    const qint64 reached = now.toMSecsSinceEpoch();
+    for (auto horizon = m_horizons.begin(); horizon != m_horizons.end() && horizon->first <= reached; ++horizon) {
+        const SteeringItem& item = m_items[horizon->second];
+        // A project with two rows is redone by its first alone.
+        if (m_tables->rowOf.value(item.id) != horizon->second)
+            return std::nullopt;
+        redone.insert(item.id);
+        ++m_redoneByTheClock;
+    }
+    std::optional<std::vector<size_t>> changed = update(folders, redone);
+    // Counts taken before a review fell due hold no longer: taken again at `now`.
+    if (changed && !m_counts.count(MainList::Weiter, m_now))
+        m_counts = VerdictCounts(m_items, m_now);
     return changed;
 }
 

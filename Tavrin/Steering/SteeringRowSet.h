@@ -19,6 +19,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -42,6 +44,13 @@ public:
     // unusable, when the change reaches further than those rows can tell (a row added, gone or
     // moved, a name, path, age or commit count that the tables are built from): build anew.
     std::optional<std::vector<size_t>> update(const std::vector<FolderCache>& folders, const QSet<QUuid>& ids);
+    // The same, and the rows brought to `now`, a later moment than their build, as a build at
+    // `now` gives them: besides those projects' rows, only the rows that may read the clock
+    // differently by then are redone. Absent also for a moment before the build.
+    std::optional<std::vector<size_t>> update(const std::vector<FolderCache>& folders, const QSet<QUuid>& ids,
+                                              const QDateTime& now);
+    // How many rows were redone because the clock had reached their horizon (RowHorizon).
+    qint64 redoneByTheClock() const { return m_redoneByTheClock; }
 
     // The lookup tables over the whole list, defined beside the builder.
     struct Tables;
@@ -61,6 +70,7 @@ private:
     // The row's proposal with the merge target and open work weighed, placed under the limit.
     void weigh(size_t at, std::vector<size_t>& crossed);
     qint64 room() const;
+    void setHorizon(size_t at, std::optional<qint64> until);
 
     SteeringInputs m_inputs;
     QDateTime m_now;
@@ -73,6 +83,10 @@ private:
     // The passes over the whole list change proposals only, which no verdict list goes by: the
     // counts follow the redone rows alone.
     VerdictCounts m_counts;
+    // Each row's horizon, and the rows by their horizons, the nearest first.
+    std::vector<std::optional<qint64>> m_until;
+    std::set<std::pair<qint64, size_t>> m_horizons;
+    qint64 m_redoneByTheClock = 0;
 };
 
 } // namespace tavrin

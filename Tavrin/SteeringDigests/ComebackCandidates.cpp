@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include <algorithm>
+#include <optional>
 
 namespace tavrin::comebackCandidates {
 
@@ -21,27 +21,33 @@ QSet<QUuid> continuing(const std::vector<SteeringItem>& items)
     return ids;
 }
 
+// The first `limit` candidates in the ranked order; every one without a limit.
+std::vector<PriorityProject> firstOf(const std::vector<PriorityProject>& prioritized,
+                                     const std::vector<SteeringItem>& items, std::optional<qsizetype> limit)
+{
+    const QSet<QUuid> kept = continuing(items);
+    std::vector<PriorityProject> candidates;
+    for (const PriorityProject& project : prioritized) {
+        if (limit && qsizetype(candidates.size()) >= *limit)
+            break;
+        if (!project.retired && !project.frozen && project.comebackEligible && kept.contains(project.id))
+            candidates.push_back(project);
+    }
+    return candidates;
+}
+
 } // namespace
 
 std::vector<PriorityProject> of(const std::vector<PriorityProject>& prioritized, const std::vector<SteeringItem>& items)
 {
-    const QSet<QUuid> kept = continuing(items);
-    std::vector<PriorityProject> candidates;
-    std::copy_if(prioritized.begin(), prioritized.end(), std::back_inserter(candidates),
-                 [&kept](const PriorityProject& project) {
-                     return !project.retired && !project.frozen && project.comebackEligible
-                         && kept.contains(project.id);
-                 });
-    return candidates;
+    return firstOf(prioritized, items, std::nullopt);
 }
 
 std::vector<PriorityProject> top(const std::vector<PriorityProject>& prioritized,
                                  const std::vector<SteeringItem>& items)
 {
-    std::vector<PriorityProject> candidates = of(prioritized, items);
-    if (qsizetype(candidates.size()) > topCount)
-        candidates.resize(std::size_t(topCount));
-    return candidates;
+    // The tray's mood asks for these after each batch of rows: the rest of the list is never copied.
+    return firstOf(prioritized, items, topCount);
 }
 
 } // namespace tavrin::comebackCandidates

@@ -156,22 +156,29 @@ const std::vector<PriorityProject>& ProjectCache::prioritizedProjects() const
     const qint64 generation = m_store.steeringGeneration();
     if (m_priorityCache.generation == generation)
         return m_priorityCache.list;
-    // A few rows replaced since (a decision, one project scanned again): only they are rated
-    // again; anything else ranks every project anew.
-    constexpr qsizetype fewRows = 16;
+    // Rows replaced since (a decision, projects scanned again): only they are rated again and
+    // merged in; anything else ranks every project anew.
     const std::optional<QSet<QUuid>> replaced = m_priorityCache.generation < 0
         ? std::nullopt
         : m_store.rowsReplacedSince(m_priorityCache.generation);
-    if (replaced && replaced->size() <= fewRows)
+    if (replaced) {
         rerate(*replaced);
-    else
+    } else {
         m_priorityCache.list = priorityList::prioritized(m_store.state().cachedFolders, m_store.state().config);
+        ++m_priorityCache.fullRankings;
+    }
     m_priorityCache.generation = generation;
     return m_priorityCache.list;
 }
 
+qint64 ProjectCache::fullRankings() const
+{
+    return m_priorityCache.fullRankings;
+}
+
 // The ranked list with the rows of `ids` rated again, each put where a full ranking puts it:
-// after every higher priority, and among equal ones in the order of the cache.
+// after every higher priority, and among equal ones in the order of the cache. The rows rated
+// again are ranked among themselves, then merged into the rest, which keeps its order.
 void ProjectCache::rerate(const QSet<QUuid>& ids) const
 {
     const std::vector<FolderCache>& rows = m_store.state().cachedFolders;
@@ -179,19 +186,30 @@ void ProjectCache::rerate(const QSet<QUuid>& ids) const
     std::erase_if(list, [&ids](const PriorityProject& project) { return ids.contains(project.id); });
     QHash<QUuid, qsizetype> place;
     place.reserve(qsizetype(rows.size()));
-    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i)
-        place.insert(rows[size_t(i)].id, i);
-    for (const QUuid& id : ids) {
-        const auto at = place.constFind(id);
-        if (at == place.cend())
-            continue;
-        PriorityProject project = priorityList::rate(rows[size_t(*at)], m_store.state().config);
-        const auto before = std::find_if(list.begin(), list.end(), [&](const PriorityProject& other) {
-            return other.priority < project.priority
-                || (other.priority == project.priority && place.value(other.id) > *at);
-        });
-        list.insert(before, std::move(project));
+    std::vector<std::pair<qsizetype, PriorityProject>> rated;
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
+        const FolderCache& row = rows[size_t(i)];
+        place.insert(row.id, i);
+        if (ids.contains(row.id))
+            rated.emplace_back(i, priorityList::rate(row, m_store.state().config));
     }
+    std::stable_sort(rated.begin(), rated.end(),
+                     [](const auto& a, const auto& b) { return a.second.priority > b.second.priority; });
+    std::vector<PriorityProject> merged;
+    merged.reserve(list.size() + rated.size());
+    auto next = rated.begin();
+    for (PriorityProject& project : list) {
+        const qsizetype at = place.value(project.id);
+        for (; next != rated.end()
+             && (next->second.priority > project.priority
+                 || (next->second.priority == project.priority && next->first < at));
+             ++next)
+            merged.push_back(std::move(next->second));
+        merged.push_back(std::move(project));
+    }
+    for (; next != rated.end(); ++next)
+        merged.push_back(std::move(next->second));
+    list = std::move(merged);
 }
 
 QStringList ProjectCache::watchFolderNames() const

@@ -48,8 +48,11 @@ public:
     // Run after refreshOne has replaced its project's row, in the order added.
     void addProjectRefreshHook(Hook hook);
 
-    // Every cached project ranked; kept until the steering generation moves on.
+    // Every cached project ranked; kept until the steering generation moves on, then only the
+    // rows replaced since are rated again where that is all that changed.
     const std::vector<PriorityProject>& prioritizedProjects() const;
+    // How often every project was ranked anew.
+    qint64 fullRankings() const;
     QStringList watchFolderNames() const;
     qint64 pendingTriageCount() const;
     qint64 pendingDeepCount(qint64 minGem) const;
@@ -67,6 +70,7 @@ private:
     struct PriorityCache {
         qint64 generation = -1;
         std::vector<PriorityProject> list;
+        qint64 fullRankings = 0;
     };
     mutable PriorityCache m_priorityCache;
 };

@@ -1,5 +1,7 @@
 #include "Tavrin/Knowledge/KnowledgeStore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ProjectEssence.h"
+#include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Knowledge/KnowledgeRows.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -69,6 +71,47 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 2);
         QVERIFY(knowledge.projectEmbeddings().value(rated.id) != first);
         QVERIFY(!knowledge.projectEmbeddings().contains(unrated.id));
+    }
+
+    // After rows were replaced, a warm-up looks at those rows alone; the vectors it leaves are
+    // those a warm-up of every row gives.
+    void aWarmUpAfterReplacedRowsLooksAtThoseAlone_data()
+    {
+        QTest::addColumn<QList<int>>("replaced");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a rated row with a new note") << QList<int>{1} << true;
+        QTest::newRow("an unrated row rated") << QList<int>{5} << true;
+        QTest::newRow("a row whose text stays") << QList<int>{2} << false;
+        QTest::newRow("two rows at once") << QList<int>{0, 3} << true;
+    }
+    void aWarmUpAfterReplacedRowsLooksAtThoseAlone()
+    {
+        QFETCH(QList<int>, replaced);
+        QFETCH(bool, told);
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        KnowledgeStore knowledge(store);
+        std::vector<FolderCache> rows;
+        for (int i = 0; i < 6; ++i)
+            rows.push_back(
+                projectRow(QStringLiteral("project%1").arg(i), {}, i == 5 ? std::nullopt : std::optional(60 + i)));
+        store.setCachedFolders(rows);
+        fixture.await(knowledge.warm());
+        QCOMPARE(knowledge.warmLooks(), 6);
+        QSignalSpy changed(&knowledge, &KnowledgeStore::projectEmbeddingsChanged);
+        for (const int at : replaced) {
+            FolderCache row = store.state().cachedFolders.at(std::size_t(at));
+            if (at != 2)
+                row.data->scoring.aiNote = QStringLiteral("now about parsers and %1").arg(at);
+            row.data->scoring.overallGemScore = row.data->scoring.overallGemScore.value_or(50);
+            store.cache().replaceRow(std::move(row));
+        }
+        fixture.await(knowledge.warm());
+        QCOMPARE(knowledge.warmLooks(), 6 + replaced.size());
+        QCOMPARE(changed.count(), told ? 1 : 0);
+        KnowledgeStore everyRow(store);
+        fixture.await(everyRow.warm());
+        QCOMPARE(knowledge.projectEmbeddings(), everyRow.projectEmbeddings());
     }
 };
 

@@ -115,6 +115,83 @@ void editAtRandom(FolderCache& row, QRandomGenerator& random)
     }
 }
 
+// Rows that read the clock in every way a row does, each near a moment after `rowSetNow`: a
+// commit's day (after 30 s), a session's day (40 s), a scan with local work turning a week old
+// (50 s), a family whose target moves with its members' days (1 h, 2 h), a park whose review
+// falls due (3 h), a push's day (8 h), and a row without a record.
+struct ClockPortfolio {
+    std::vector<FolderCache> folders;
+    SteeringInputs inputs;
+
+    ClockPortfolio()
+    {
+        const auto commit = [](qint64 days, qint64 ahead, qint64 commits) {
+            return [=](WibbeltData& d) {
+                d.git.lastCommitDate = PortfolioDecision::iso(rowSetNow.addDays(-days).addSecs(ahead));
+                d.git.totalCommits = commits;
+            };
+        };
+        folders.push_back(folder(QStringLiteral("fresh"), commit(10, 30, 20)));
+        folders.push_back(folder(QStringLiteral("talked"), commit(100, 5 * 3600, 20)));
+        inputs.claudeActivity.insert(folders.back().path, rowSetNow.addDays(-14).addSecs(40));
+        inputs.claudeActivityLoaded = true;
+        folders.push_back(folder(QStringLiteral("scanned"), [&](WibbeltData& d) {
+            commit(3, 10 * 3600, 20)(d);
+            d.git.uncommittedFilesCount = 2;
+            d.git.unpushedCommits = 1;
+            d.git.stashCount = 0;
+            d.git.localSecretFiles = 0;
+            d.scan = ScanStatus{};
+            d.scan->git = ScanStamp{PortfolioDecision::iso(rowSetNow.addDays(-7).addSecs(50)), {}, {}};
+        }));
+        folders.push_back(folder(QStringLiteral("widget"), commit(30, 2 * 3600, 10)));
+        folders.push_back(folder(QStringLiteral("widget-2"), commit(30, 3600, 40)));
+        folders.push_back(folder(QStringLiteral("parked"), [&](WibbeltData& d) {
+            commit(200, 15 * 3600, 20)(d);
+            d.decision = decision(Verdict::Park, PortfolioDecision::Source::User,
+                                  PortfolioDecision::iso(rowSetNow.addSecs(3 * 3600)));
+            d.decision->decidedAt = PortfolioDecision::iso(rowSetNow.addDays(-90).addSecs(20 * 3600));
+            d.scan = ScanStatus{};
+            d.scan->git = ScanStamp{PortfolioDecision::iso(rowSetNow.addDays(-1).addSecs(12 * 3600)), {}, {}};
+        }));
+        folders.push_back(folder(QStringLiteral("pushed"), [&](WibbeltData& d) {
+            commit(50, 9 * 3600, 20)(d);
+            d.git.githubUrl = QStringLiteral("https://github.com/me/pushed");
+        }));
+        InventoryRepo repo{QStringLiteral("pushed"), QStringLiteral("me/pushed"),
+                           QStringLiteral("https://github.com/me/pushed")};
+        repo.pushedAt = rowSetNow.addDays(-20).addSecs(8 * 3600);
+        inputs.githubInventory.push_back(repo);
+        inputs.githubUsername = QStringLiteral("me");
+        folders.push_back(folder(QStringLiteral("bare")));
+        inputs.maxActiveProjects = 1;
+    }
+};
+
+void expectSameAsAFullBuild(const SteeringRowSet& rows, const std::vector<SteeringItem>& before,
+                            const std::vector<size_t>& positions, const std::vector<FolderCache>& folders,
+                            const SteeringInputs& inputs, const QDateTime& now)
+{
+    const SteeringRowSet fresh(folders, inputs, now);
+    QCOMPARE(rows.items(), fresh.items());
+    std::vector<size_t> differing;
+    for (size_t at = 0; at < before.size(); ++at)
+        if (before[at] != fresh.items()[at])
+            differing.push_back(at);
+    QCOMPARE(positions, differing);
+    for (MainList list : {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden})
+        QCOMPARE(rows.counts().count(list, now), std::optional(VerdictRows::verdictCount(fresh.items(), list, now)));
+}
+
+// A park whose review falls due some time after `now`, with a scan of the last week.
+void parkDueAhead(FolderCache& row, const QDateTime& now, QRandomGenerator& random)
+{
+    row.data->decision = decision(Verdict::Park, PortfolioDecision::Source::User,
+                                  PortfolioDecision::iso(now.addSecs(random.bounded(1, 200000))));
+    row.data->scan = ScanStatus{};
+    row.data->scan->git = ScanStamp{PortfolioDecision::iso(now.addSecs(-random.bounded(1, 700000))), {}, {}};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -181,22 +258,29 @@ private Q_SLOTS:
         QCOMPARE(differing, changed);
     }
 
-    // Runs of updates of a few rows each: after every one the rows are those a full build gives,
-    // and the positions named are exactly those of the rows that differ from before.
+    // Runs of updates of a few rows each, with steps of the clock from a minute to three days
+    // between them where asked: after every one the rows are those a full build at that moment
+    // gives, and the positions named are exactly those of the rows that differ from before.
     void runsOfEditsMatchAFullBuild_data()
     {
         QTest::addColumn<qint64>("limit");
         QTest::addColumn<quint32>("seed");
-        QTest::newRow("no room") << qint64(0) << 11u;
-        QTest::newRow("a small limit") << qint64(3) << 12u;
-        QTest::newRow("the default limit") << qint64(7) << 13u;
-        QTest::newRow("the default limit, other edits") << qint64(7) << 14u;
-        QTest::newRow("room for every row") << qint64(100) << 15u;
+        QTest::addColumn<bool>("clockSteps");
+        QTest::newRow("no room") << qint64(0) << 11u << false;
+        QTest::newRow("a small limit") << qint64(3) << 12u << false;
+        QTest::newRow("the default limit") << qint64(7) << 13u << false;
+        QTest::newRow("the default limit, other edits") << qint64(7) << 14u << false;
+        QTest::newRow("room for every row") << qint64(100) << 15u << false;
+        QTest::newRow("no room, the clock moving on") << qint64(0) << 21u << true;
+        QTest::newRow("a small limit, the clock moving on") << qint64(3) << 22u << true;
+        QTest::newRow("the default limit, the clock moving on") << qint64(7) << 23u << true;
+        QTest::newRow("room for every row, the clock moving on") << qint64(100) << 24u << true;
     }
     void runsOfEditsMatchAFullBuild()
     {
         QFETCH(qint64, limit);
         QFETCH(quint32, seed);
+        QFETCH(bool, clockSteps);
         QRandomGenerator random(seed);
         std::vector<FolderCache> folders = mixedPortfolio();
         SteeringInputs inputs;
@@ -205,29 +289,81 @@ private Q_SLOTS:
         inputs.resonanceClusters.push_back(
             {cluster, {folders[2].id, folders[5].id, folders[8].id}, ResonanceGroup::Kind::Duplikat});
         inputs.resonanceMergeTargets.insert(cluster, folders[4].displayName);
-        SteeringRowSet rows(folders, inputs, rowSetNow);
+        inputs.claudeActivityLoaded = clockSteps;
+        if (clockSteps)
+            for (size_t i = 0; i < folders.size(); i += 3)
+                inputs.claudeActivity.insert(folders[i].path, rowSetNow.addSecs(-qint64(i) * 40000));
+        QDateTime now = rowSetNow;
+        SteeringRowSet rows(folders, inputs, now);
         for (int step = 0; step < 150; ++step) {
             QSet<QUuid> ids;
             const int edited = random.bounded(1, 4);
             for (int k = 0; k < edited; ++k) {
                 FolderCache& row = folders[random.bounded(int(folders.size()))];
-                editAtRandom(row, random);
+                if (clockSteps && random.bounded(3) == 0)
+                    parkDueAhead(row, now, random);
+                else
+                    editAtRandom(row, random);
                 ids.insert(row.id);
             }
             const std::vector<SteeringItem> before = rows.items();
-            const SteeringRowSet fresh(folders, inputs, rowSetNow);
-            const auto positions = rows.update(folders, ids);
+            if (clockSteps)
+                now = now.addMSecs(random.bounded(60000, 3 * 86400000));
+            const auto positions = clockSteps ? rows.update(folders, ids, now) : rows.update(folders, ids);
             QVERIFY2(positions, qPrintable(QStringLiteral("step %1").arg(step)));
-            QCOMPARE(rows.items(), fresh.items());
-            std::vector<size_t> differing;
-            for (size_t at = 0; at < before.size(); ++at)
-                if (before[at] != fresh.items()[at])
-                    differing.push_back(at);
-            QCOMPARE(*positions, differing);
-            for (MainList list : {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden})
-                QCOMPARE(rows.counts().count(list, rowSetNow),
-                         std::optional(VerdictRows::verdictCount(fresh.items(), list, rowSetNow)));
+            expectSameAsAFullBuild(rows, before, *positions, folders, inputs, now);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("step %1").arg(step)));
         }
+        QCOMPARE(rows.redoneByTheClock() > 0, clockSteps);
+    }
+
+    // Brought to a later moment, the rows are those a full build at that moment gives, and only
+    // the rows that read the clock near a moment passed since are redone.
+    void rowsBroughtToALaterMomentMatchAFullBuild_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<qint64>("redone");
+        QTest::newRow("before any row's moment") << qint64(20) << qint64(0);
+        QTest::newRow("a minute on: the commit's, session's and scan's moments") << qint64(61) << qint64(3);
+        QTest::newRow("one member of the family") << qint64(90 * 60) << qint64(4);
+        QTest::newRow("the family's other member and the review") << qint64(4 * 3600) << qint64(6);
+        QTest::newRow("the push's day") << qint64(9 * 3600) << qint64(7);
+        QTest::newRow("a day on: every row with a record") << qint64(86400 + 60) << qint64(7);
+        QTest::newRow("a year on") << qint64(366 * 86400) << qint64(7);
+    }
+    void rowsBroughtToALaterMomentMatchAFullBuild()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(qint64, redone);
+        const ClockPortfolio p;
+        SteeringRowSet rows(p.folders, p.inputs, rowSetNow);
+        const std::vector<SteeringItem> before = rows.items();
+        const QDateTime later = rowSetNow.addSecs(seconds);
+        const auto positions = rows.update(p.folders, {}, later);
+        QVERIFY(positions);
+        expectSameAsAFullBuild(rows, before, *positions, p.folders, p.inputs, later);
+        QCOMPARE(rows.redoneByTheClock(), redone);
+        QCOMPARE(rows.builtAt(), later);
+    }
+
+    // The moments the rows pass are real: a day on, the rows differ from those of the build.
+    void aDayOnTheRowsReadDifferently()
+    {
+        const ClockPortfolio p;
+        SteeringRowSet rows(p.folders, p.inputs, rowSetNow);
+        const std::vector<SteeringItem> before = rows.items();
+        const auto positions = rows.update(p.folders, {}, rowSetNow.addDays(1));
+        QVERIFY(positions);
+        QCOMPARE(positions->size(), size_t(7));
+        QVERIFY(rows.items() != before);
+    }
+
+    void aMomentBeforeTheBuildCannotBeReached()
+    {
+        const ClockPortfolio p;
+        SteeringRowSet rows(p.folders, p.inputs, rowSetNow);
+        QCOMPARE(rows.update(p.folders, {}, rowSetNow.addSecs(-1)), std::nullopt);
     }
 
     void rowsThatAreNotThereCannotBeRedone()

@@ -339,7 +339,31 @@ private Q_SLOTS:
         QCOMPARE(p.steering->rows().steeringBuilds(), builds + 2);
         p.now = p.now.addSecs(1);
         p.steering->rows().steeringItems();
-        QCOMPARE(p.steering->rows().steeringBuilds(), builds + 3);
+        // A minute on, the rows are brought to the clock's time without a full build.
+        QCOMPARE(p.steering->rows().steeringBuilds(), builds + 2);
+    }
+
+    // A minute on, the rows are brought to the clock's time: a row whose day count moved on is
+    // redone and told, the other stays as it was, and no row is built anew.
+    void rowsAMinuteOldAreBroughtToTheClocksTime()
+    {
+        CachedRows p({folder(QStringLiteral("near"), committed(cachedNow.addDays(-10).addSecs(30), 5)),
+                      folder(QStringLiteral("far"), committed(cachedNow.addDays(-20).addSecs(3 * 3600), 5))});
+        const SteeringRowCache& rows = p.steering.rows();
+        const qint64 version = rows.rowsVersion();
+        const qint64 builds = rows.steeringBuilds();
+        QCOMPARE(rowNamed(p.steering, QStringLiteral("near")).staleDays, std::optional<qint64>(9));
+        QCOMPARE(rowNamed(p.steering, QStringLiteral("far")).staleDays, std::optional<qint64>(19));
+        p.now = p.now.addSecs(61);
+        QCOMPARE(rowNamed(p.steering, QStringLiteral("near")).staleDays, std::optional<qint64>(10));
+        QCOMPARE(rowNamed(p.steering, QStringLiteral("far")).staleDays, std::optional<qint64>(19));
+        QCOMPARE(rows.steeringBuilds(), builds);
+        QCOMPARE(rows.rowsRedoneByTheClock(), 1);
+        QCOMPARE(rows.changedSince(version), std::optional(QSet<QUuid>{rowNamed(p.steering, u"near"_qs).id}));
+        // Three hours on, the other row's day has come too.
+        p.now = p.now.addSecs(3 * 3600);
+        QCOMPARE(rowNamed(p.steering, QStringLiteral("far")).staleDays, std::optional<qint64>(20));
+        QCOMPARE(rows.steeringBuilds(), builds);
     }
 
     void rowsChangedTellsOnlyRowsThatDiffer()

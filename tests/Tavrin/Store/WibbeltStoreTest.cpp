@@ -13,6 +13,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -440,6 +441,52 @@ private Q_SLOTS:
             QCOMPARE(ids(store.cache().prioritizedProjects()),
                      ids(priorityList::prioritized(store.state().cachedFolders, store.state().config)));
         }
+    }
+
+    // Many rows replaced before the list is read again, as a scan replaces them: only they are
+    // rated again and merged in. The list is what a full ranking of the cache gives, ties kept in
+    // the cache's order, and no full ranking ran.
+    void manyReplacedRowsAreRankedAsAFullRankingRanksThem_data()
+    {
+        QTest::addColumn<int>("rowsPerRead");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("one row") << 1 << 31u;
+        QTest::newRow("more than a few rows") << 17 << 32u;
+        QTest::newRow("as many rows as the cache holds") << 40 << 33u;
+    }
+    void manyReplacedRowsAreRankedAsAFullRankingRanksThem()
+    {
+        QFETCH(int, rowsPerRead);
+        QFETCH(quint32, seed);
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        std::vector<FolderCache> rows;
+        for (int i = 0; i < 40; ++i) {
+            FolderCache row;
+            row.id = QUuid::createUuid();
+            row.displayName = QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0'));
+            row.path = QStringLiteral("/work/dev/") + row.displayName;
+            WibbeltData data;
+            data.git.staleDays = (i % 5) * 40;
+            row.data = data;
+            rows.push_back(row);
+        }
+        store.setCachedFolders(rows);
+        QCOMPARE(store.cache().prioritizedProjects().size(), std::size_t(40));
+        const qint64 rankings = store.cache().fullRankings();
+        QRandomGenerator random(seed);
+        for (int read = 0; read < 12; ++read) {
+            for (int k = 0; k < rowsPerRead; ++k) {
+                FolderCache row = store.state().cachedFolders.at(std::size_t(random.bounded(40)));
+                row.data->git.staleDays = random.bounded(5) * 40;
+                row.data->favorite = random.bounded(4) == 0 ? std::optional<qint64>(5) : std::nullopt;
+                store.cache().replaceRow(std::move(row));
+            }
+            const std::vector<PriorityProject> full = priorityList::prioritized(store.state().cachedFolders,
+                                                                                store.state().config);
+            QVERIFY2(store.cache().prioritizedProjects() == full, qPrintable(QStringLiteral("read %1").arg(read)));
+        }
+        QCOMPARE(store.cache().fullRankings(), rankings);
     }
 
     void watchFolders()
