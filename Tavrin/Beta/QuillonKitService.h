@@ -11,6 +11,7 @@
 #include "QuillonKit/Access/QVNAccess.h"
 #include "QuillonKit/Outbox/OutboxFate.h"
 #include "QuillonKit/QVNChannel.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKitConfig.h"
 #include "QuillonKit/Reports/AttachmentInput.h"
 #include "QuillonKit/Reports/BugReportInput.h"
@@ -54,6 +55,8 @@ public:
     bool hasKit() const { return m_sdk != nullptr; }
     std::shared_ptr<quillon::QuillonKit> kit() const { return m_sdk; }
     const Defaults& settings() const { return m_settings; }
+    // What the kit's views share, handed to every view built over this service.
+    quillon::QVNKitContext& context() { return m_context; }
     // A verification ended with the tester ready: remembered in the settings for good.
     void rememberTester();
 
@@ -95,6 +98,7 @@ private:
     bool switchOn(const char16_t* key) const;
 
     Defaults m_settings;
+    quillon::QVNKitContext m_context;
     Boot m_boot;
     std::shared_ptr<quillon::QuillonKit> m_sdk;
     bool m_starting = false;

@@ -5,6 +5,7 @@
 
 #include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/Overlay/QVNFeedbackOverlayModel.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QVNLog.h"
 #include "QuillonKit/Wire/AnyCodable.h"
@@ -46,6 +47,8 @@ inline void endOverlayTest()
 }
 
 struct OverlayRig {
+    // What the overlay's views share, the rig's own.
+    QVNKitContext kit;
     std::shared_ptr<OverlayScript> script = std::make_shared<OverlayScript>();
     std::shared_ptr<ViewScript> gateScript = std::make_shared<ViewScript>();
     std::shared_ptr<HeldClock> clock = std::make_shared<HeldClock>();

@@ -73,13 +73,13 @@ void QVNLiveScreen::install(QVNLiveLinkController& controller, QVNLiveHost host)
                      [&controller](Qt::ApplicationState state) { follow(controller, state); });
 }
 
-void QVNLiveScreen::install()
+void QVNLiveScreen::install(QVNKitContext& context)
 {
     static bool installed = false;
     if (installed)
         return;
     installed = true;
-    install(QVNLiveLinkController::shared(), QVNLiveHost::system());
+    install(QVNLiveLinkController::shared(), QVNLiveHost::system(context));
 }
 
 } // namespace tavrin::quillon

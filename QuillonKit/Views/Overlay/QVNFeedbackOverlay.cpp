@@ -5,6 +5,7 @@
 #include "QuillonKit/Live/QVNLiveActionHint.h"
 #include "QuillonKit/Live/QVNLiveLinkController.h"
 #include "QuillonKit/Overlay/QVNCaptureState.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNChecklistPanel.h"
@@ -92,16 +93,23 @@ QVNFeedbackOverlayModel::Parts QVNFeedbackOverlay::liveParts()
     return parts;
 }
 
-QVNFeedbackOverlay* QVNFeedbackOverlay::attach(QWidget& host, OverlayOptions options, QVNChannel channel,
-                                               QVNFeedbackOverlayModel::Parts parts)
+QVNFeedbackOverlay* QVNFeedbackOverlay::attach(QWidget& host, QVNKitContext& context, OverlayOptions options,
+                                               QVNChannel channel)
+{
+    return attach(host, context, options, channel, liveParts());
+}
+
+QVNFeedbackOverlay* QVNFeedbackOverlay::attach(QWidget& host, QVNKitContext& context, OverlayOptions options,
+                                               QVNChannel channel, QVNFeedbackOverlayModel::Parts parts)
 {
     if (channel != QVNChannel::beta)
         return nullptr;
-    return new QVNFeedbackOverlay(host, options, std::move(parts));
+    return new QVNFeedbackOverlay(host, context, options, std::move(parts));
 }
 
-QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QVNFeedbackOverlayModel::Parts parts)
-    : QObject(&host), m_host(&host), m_kit(parts.kit.running)
+QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, QVNKitContext& context, OverlayOptions options,
+                                       QVNFeedbackOverlayModel::Parts parts)
+    : QObject(&host), m_host(&host), m_context(context), m_kit(parts.kit.running)
 {
     QVNUIState::shared().setShowCompensation(options.showCompensation);
     const KitViewCalls gateCalls = parts.gateCalls;
@@ -125,8 +133,8 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QV
     m_hint->setWordWrap(false);
     m_dim->hide();
     m_menu->hide();
-    m_bugReport = QVNBugReportPresenter::attach(m_host, QVNChannel::beta);
-    m_voiceReport = QVNVoiceBugPresenter::attach(m_host, QVNChannel::beta);
+    m_bugReport = QVNBugReportPresenter::attach(m_host, m_context, QVNChannel::beta);
+    m_voiceReport = QVNVoiceBugPresenter::attach(m_host, m_context, QVNChannel::beta);
     installViews();
 
     m_reportShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_B), m_host);
@@ -134,7 +142,7 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QV
     connect(m_reportShortcut, &QShortcut::activated, m_model.get(), &QVNFeedbackOverlayModel::shortcutReportBug);
     connect(m_menuShortcut, &QShortcut::activated, m_model.get(), &QVNFeedbackOverlayModel::shortcutToggleMenu);
 
-    QVNCaptureState& capture = QVNCaptureState::shared();
+    QVNCaptureState& capture = m_context.capture();
     m_model->setHidesChrome(capture.hidesChrome());
     connect(&capture, &QVNCaptureState::hidesChromeChanged, m_model.get(), &QVNFeedbackOverlayModel::setHidesChrome);
     QVNUIState& ui = QVNUIState::shared();

@@ -90,7 +90,7 @@ void tellScreens(WibbeltStore& store, QuillonKitService& service)
 // The tester overlay over the main window, once the window is there, for the developer's switch
 // or the tester's own: bottom right, clear of the toolbar and the status line, in English, with
 // the compensation and the dashboard. Answers the attaching, for the tester's switch to call.
-std::function<void()> overlayTheMainWindow(WibbeltStore& store, const QuillonKitService& service)
+std::function<void()> overlayTheMainWindow(WibbeltStore& store, QuillonKitService& service)
 {
     auto attached = std::make_shared<QPointer<QWidget>>();
     const auto attach = [attached, &service] {
@@ -108,7 +108,7 @@ std::function<void()> overlayTheMainWindow(WibbeltStore& store, const QuillonKit
         options.insets = {100, 16, 100, 16};
         options.showCompensation = true;
         options.enableTesterDashboard = true;
-        quillon::QVNFeedbackOverlay::attach(*window, options);
+        quillon::QVNFeedbackOverlay::attach(*window, service.context(), options);
     };
     QObject::connect(&store, &WibbeltStore::changed, &store, [attach](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Navigation))

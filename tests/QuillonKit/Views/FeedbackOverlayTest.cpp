@@ -40,7 +40,7 @@ struct HostRig {
 
     // `before` readies the host before the overlay comes (a presenter of the test's own).
     explicit HostRig(OverlayOptions options = {}, bool tourSeen = true,
-                     const std::function<void(QWidget&)>& before = {})
+                     const std::function<void(QWidget&, QVNKitContext&)>& before = {})
         : rig(options, tourSeen)
     {
         host.setObjectName(QStringLiteral("host"));
@@ -48,8 +48,8 @@ struct HostRig {
         auto* content = new QLabel(QStringLiteral("The host's own content"), &host);
         content->move(20, 20);
         if (before)
-            before(host);
-        overlay = QVNFeedbackOverlay::attach(host, options, QVNChannel::beta, rig.parts());
+            before(host, rig.kit);
+        overlay = QVNFeedbackOverlay::attach(host, rig.kit, options, QVNChannel::beta, rig.parts());
         host.show();
         // The window's activation tells the overlay that the application is active; let it
         // arrive before the test counts calls.
@@ -120,7 +120,7 @@ private Q_SLOTS:
         OverlayRig rig;
         QWidget host;
         const auto before = host.findChildren<QObject*>().size();
-        QCOMPARE(QVNFeedbackOverlay::attach(host, {}, QVNChannel::store, rig.parts()), nullptr);
+        QCOMPARE(QVNFeedbackOverlay::attach(host, rig.kit, {}, QVNChannel::store, rig.parts()), nullptr);
         QCOMPARE(host.findChildren<QObject*>().size(), before);
     }
 
@@ -442,10 +442,10 @@ private Q_SLOTS:
     void aSpokenReportCarriesAPictureOfTheHostWithoutTheOverlay()
     {
         auto beats = std::make_shared<Beats>();
-        HostRig view({}, true, [beats](QWidget& host) {
+        HostRig view({}, true, [beats](QWidget& host, QVNKitContext& kit) {
             QVNVoiceBugInputView::Parts parts;
             parts.voice = {FeedbackViewCalls::live(), std::make_shared<FakeAudioInput>(), tickedPacing(beats)};
-            QVERIFY(QVNVoiceBugPresenter::attach(&host, QVNChannel::beta, {parts, {}}));
+            QVERIFY(QVNVoiceBugPresenter::attach(&host, kit, QVNChannel::beta, {parts, {}}));
         });
         QVNVoiceBugPresenter* presenter = view.overlay->voiceReport();
         QVERIFY(presenter);
@@ -453,11 +453,11 @@ private Q_SLOTS:
         view.openMenu();
         view.chooseRow("qvn_menu_voice");
         QTRY_VERIFY(view.model().isOpen(OverlaySheet::voice));
-        QVERIFY(QVNCaptureState::shared().hidesChrome());
+        QVERIFY(view.rig.kit.capture().hidesChrome());
         QVERIFY(!view.button()->isVisible());
         beats->beat(); // the host has redrawn without the overlay
         QTRY_VERIFY(presenter->sheet()); // the picture is encoded off the GUI thread
-        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        QVERIFY(!view.rig.kit.capture().hidesChrome());
         QVERIFY(view.button()->isVisible());
         auto* input = presenter->sheet()->findChild<QVNVoiceBugInputView*>();
         QVERIFY(input);
@@ -526,9 +526,9 @@ private Q_SLOTS:
     {
         HostRig view;
         QVERIFY(view.button()->isVisible());
-        QVNCaptureState::shared().setHidesChrome(true);
+        view.rig.kit.capture().setHidesChrome(true);
         QVERIFY(!view.button()->isVisible());
-        QVNCaptureState::shared().setHidesChrome(false);
+        view.rig.kit.capture().setHidesChrome(false);
         QVERIFY(view.button()->isVisible());
     }
 

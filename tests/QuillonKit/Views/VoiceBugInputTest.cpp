@@ -1,4 +1,4 @@
-#include "QuillonKit/Overlay/QVNCaptureState.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 #include "tests/QuillonKit/FakeAudioInput.h"
@@ -124,20 +124,21 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QByteArray>, picture);
         QFETCH(bool, quickActions);
+        QVNKitContext kit;
         QWidget host;
         host.resize(400, 300);
         host.show();
         auto beats = std::make_shared<Beats>();
         QVNVoiceBugPresenter::Options options{partsWith(beats), [picture] { return capturedAs(picture); }};
-        QVERIFY(!QVNVoiceBugPresenter::attach(&host, QVNChannel::store, options));
-        QVNVoiceBugPresenter* presenter = QVNVoiceBugPresenter::attach(&host, QVNChannel::beta, options);
+        QVERIFY(!QVNVoiceBugPresenter::attach(&host, kit, QVNChannel::store, options));
+        QVNVoiceBugPresenter* presenter = QVNVoiceBugPresenter::attach(&host, kit, QVNChannel::beta, options);
         QVERIFY(presenter);
         QSignalSpy presented(presenter, &QVNVoiceBugPresenter::presentedChanged);
         presenter->setPresented(true);
-        QVERIFY(QVNCaptureState::shared().hidesChrome());
+        QVERIFY(kit.capture().hidesChrome());
         QVERIFY(!presenter->sheet());
         beats->beat(); // the pause before the capture
-        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        QVERIFY(!kit.capture().hidesChrome());
         QVERIFY(presenter->sheet());
         QVERIFY(presenter->captureId().has_value());
         auto* input = presenter->sheet()->findChild<QVNVoiceBugInputView*>();
