@@ -5,6 +5,7 @@
 #include "QuillonKit/Live/QVNLiveActionHint.h"
 #include "QuillonKit/Live/QVNLiveLinkController.h"
 #include "QuillonKit/Overlay/QVNCaptureState.h"
+#include "QuillonKit/Overlay/QVNUIState.h"
 #include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
@@ -14,7 +15,6 @@
 #include "QuillonKit/Views/Overlay/QVNOverlaySheets.h"
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
 #include "QuillonKit/Views/QVNPhoneGateSheet.h"
-#include "QuillonKit/Views/QVNUIState.h"
 #include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 
 #include <QEvent>
@@ -71,7 +71,7 @@ QCoro::Task<std::optional<QVNLiveNoteDraft>> captureDraft()
 
 } // namespace
 
-QVNFeedbackOverlayModel::Parts QVNFeedbackOverlay::liveParts()
+QVNFeedbackOverlayModel::Parts QVNFeedbackOverlay::liveParts(QVNKitContext& context)
 {
     QVNFeedbackOverlayModel::Parts parts;
     parts.kit = OverlayKitCalls::live();
@@ -87,8 +87,8 @@ QVNFeedbackOverlayModel::Parts QVNFeedbackOverlay::liveParts()
             link->stop();
     };
     peers.captureNoteDraft = [] { return captureDraft(); };
-    peers.showNotice = [](const QString& text) {
-        QVNUIState::shared().show(text, QVNUIState::orange(), QVNUIState::shortNoticeSeconds);
+    peers.showNotice = [ui = &context.ui()](const QString& text) {
+        ui->show(text, QVNUIState::orange(), QVNUIState::shortNoticeSeconds);
     };
     return parts;
 }
@@ -96,7 +96,7 @@ QVNFeedbackOverlayModel::Parts QVNFeedbackOverlay::liveParts()
 QVNFeedbackOverlay* QVNFeedbackOverlay::attach(QWidget& host, QVNKitContext& context, OverlayOptions options,
                                                QVNChannel channel)
 {
-    return attach(host, context, options, channel, liveParts());
+    return attach(host, context, options, channel, liveParts(context));
 }
 
 QVNFeedbackOverlay* QVNFeedbackOverlay::attach(QWidget& host, QVNKitContext& context, OverlayOptions options,
@@ -111,7 +111,7 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, QVNKitContext& context, Ov
                                        QVNFeedbackOverlayModel::Parts parts)
     : QObject(&host), m_host(&host), m_context(context), m_kit(parts.kit.running)
 {
-    QVNUIState::shared().setShowCompensation(options.showCompensation);
+    m_context.ui().setShowCompensation(options.showCompensation);
     const KitViewCalls gateCalls = parts.gateCalls;
     const ViewPacing pacing = parts.pacing;
     m_model = std::make_unique<QVNFeedbackOverlayModel>(options, std::move(parts), QVNAccessModel::shared());
@@ -145,9 +145,9 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, QVNKitContext& context, Ov
     QVNCaptureState& capture = m_context.capture();
     m_model->setHidesChrome(capture.hidesChrome());
     connect(&capture, &QVNCaptureState::hidesChromeChanged, m_model.get(), &QVNFeedbackOverlayModel::setHidesChrome);
-    QVNUIState& ui = QVNUIState::shared();
+    QVNUIState& ui = m_context.ui();
     connect(&ui, &QVNUIState::noticeChanged, this, [this] {
-        const auto& notice = QVNUIState::shared().notice();
+        const auto& notice = m_context.ui().notice();
         m_model->setNotice(notice ? std::optional<QString>(notice->text) : std::nullopt);
     });
     QVNLiveActionHint& hint = QVNLiveLinkController::shared().actionHint();
@@ -240,7 +240,7 @@ void QVNFeedbackOverlay::placeNotice()
     m_notice->setVisible(m_model->layers().showsNotice());
     if (!m_model->layers().notice())
         return;
-    const auto& kept = QVNUIState::shared().notice();
+    const auto& kept = m_context.ui().notice();
     const QColor fill = kept && kept->text == *m_model->layers().notice() ? kept->color : QVNUIState::orange();
     m_notice->setStyleSheet(pillStyle(fill, 14, 8, false));
     m_notice->setText(*m_model->layers().notice());

@@ -36,8 +36,9 @@ class QVNFeedbackOverlay final : public QObject {
     Q_OBJECT
 
 public:
-    // The kit of the process, the system's pauses and the application's defaults.
-    static QVNFeedbackOverlayModel::Parts liveParts();
+    // The kit of the process, the system's pauses, the application's defaults and `context`'s
+    // notices.
+    static QVNFeedbackOverlayModel::Parts liveParts(QVNKitContext& context);
 
     // The overlay over `host` with the views and state of `context`, which outlives it.
     static QVNFeedbackOverlay* attach(QWidget& host, QVNKitContext& context, OverlayOptions options,

@@ -1,6 +1,7 @@
 #include "QuillonKit/Live/QVNLiveActionHint.h"
 #include "QuillonKit/Live/QVNLiveLinkController.h"
 #include "QuillonKit/Overlay/QVNCaptureState.h"
+#include "QuillonKit/Overlay/QVNUIState.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
 #include "QuillonKit/Views/Overlay/QVNOverlayButton.h"
@@ -8,7 +9,6 @@
 #include "QuillonKit/Views/Overlay/QVNOverlaySheets.h"
 #include "QuillonKit/Views/Overlay/QVNWidgetTour.h"
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
-#include "QuillonKit/Views/QVNUIState.h"
 #include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 #include "tests/QuillonKit/FakeAudioInput.h"
 #include "tests/QuillonKit/OverlayRig.h"
@@ -547,13 +547,24 @@ private Q_SLOTS:
     {
         HostRig view;
         auto* notice = view.host.findChild<QLabel*>(u"qvn_notice"_qs);
-        QVNUIState::shared().show(u"Thanks, ada!"_qs, QVNUIState::green(), QVNUIState::thanksSeconds);
+        view.rig.kit.ui().show(u"Thanks, ada!"_qs, QVNUIState::green(), QVNUIState::thanksSeconds);
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), u"Thanks, ada!"_qs);
         QVERIFY(notice->styleSheet().contains(QVNUIState::green().name()));
         // Not while the tester is not ready.
         setReady(false);
         QVERIFY(!notice->isVisible());
+    }
+
+    void aNoticeShowsOverItsOwnKitsOverlayAlone()
+    {
+        HostRig view;
+        HostRig other;
+        auto* notice = view.host.findChild<QLabel*>(u"qvn_notice"_qs);
+        auto* otherNotice = other.host.findChild<QLabel*>(u"qvn_notice"_qs);
+        view.rig.kit.ui().show(u"Saved"_qs, QVNUIState::green(), QVNUIState::shortNoticeSeconds);
+        QVERIFY(notice->isVisible());
+        QVERIFY(!otherNotice->isVisible());
     }
 
     void theBugReportIsTheKitsPresenterUntilItGoes()

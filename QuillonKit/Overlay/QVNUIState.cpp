@@ -1,4 +1,4 @@
-#include "QuillonKit/Views/QVNUIState.h"
+#include "QuillonKit/Overlay/QVNUIState.h"
 
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/QuillonKit.h"
@@ -12,12 +12,6 @@ QColor qvnPurple()
 {
     static const QColor purple = QColor::fromRgb(124, 58, 237);
     return purple;
-}
-
-QVNUIState& QVNUIState::shared()
-{
-    static QVNUIState* state = new QVNUIState();
-    return *state;
 }
 
 QVNUIState::QVNUIState(ViewPacing pacing, std::function<std::shared_ptr<QuillonKit>()> kit)

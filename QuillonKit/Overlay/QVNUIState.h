@@ -5,7 +5,7 @@
 // down after its own time unless a newer one replaced it. thank() is the common end of every
 // report flow: green when the report arrived, orange when it waits on this device.
 //
-// GUI thread only.
+// One per kit context (QVNKitContext); GUI thread only.
 
 #include "QuillonKit/Overlay/ViewPacing.h"
 
@@ -37,7 +37,6 @@ public:
         bool operator==(const Notice&) const = default;
     };
 
-    static QVNUIState& shared();
     explicit QVNUIState(ViewPacing pacing = ViewPacing::system(),
                         std::function<std::shared_ptr<QuillonKit>()> kit = {});
 
