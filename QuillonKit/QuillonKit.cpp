@@ -9,6 +9,7 @@
 #include "QuillonKit/Outbox/Outbox.h"
 #include "QuillonKit/Outbox/OutboxDeferral.h"
 #include "QuillonKit/Outbox/OutboxSend.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "QuillonKit/Storage/KitStorageOpening.h"
 #include "QuillonKit/Storage/PersistedAuth.h"
@@ -61,6 +62,11 @@ QCoro::Task<> systemPause(std::chrono::milliseconds length)
 
 } // namespace
 
+void QuillonKit::Parts::useContext(QVNKitContext& context)
+{
+    liveLink = &context.liveLink();
+}
+
 QuillonKit::Parts QuillonKit::withSystemDefaults(Parts parts)
 {
     if (!parts.clock)
@@ -105,7 +111,10 @@ QCoro::Task<std::shared_ptr<QuillonKit>> QuillonKit::initialize(QuillonKitConfig
         auto started = kit->start();
         co_await started;
         if (kit->config().enableLiveLink) {
-            auto ready = kit->onGuiThread([] { QVNLiveLinkController::shared().sdkReady(); });
+            auto ready = kit->onGuiThread([link = kit->m_parts.liveLink] {
+                if (link)
+                    link->sdkReady();
+            });
             co_await ready;
         }
         co_return kit;

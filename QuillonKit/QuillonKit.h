@@ -34,6 +34,7 @@
 #include "QuillonKit/Wire/QVNHTTPTransport.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 #include <chrono>
 #include <functional>
@@ -43,6 +44,9 @@
 #include <set>
 
 namespace tavrin::quillon {
+
+class QVNKitContext;
+class QVNLiveLinkController;
 
 class QuillonKit final : public std::enable_shared_from_this<QuillonKit> {
 public:
@@ -58,6 +62,12 @@ public:
         std::chrono::milliseconds drainEvery{30'000};
         // Tells the kit when the network comes back; absent: the system's network information.
         std::shared_ptr<ConnectivitySource> connectivity;
+        // Told on the GUI thread when a start ends well with the live link enabled; absent or
+        // gone: no one.
+        QPointer<QVNLiveLinkController> liveLink;
+
+        // The parts of `context` the kit reaches on the GUI thread.
+        void useContext(QVNKitContext& context);
     };
 
     static constexpr char16_t sdkVersion[] = u"quillonkit-qt/2.2.0";

@@ -39,12 +39,6 @@ QString appFact(const QVNReportContext& context, const QString& key)
 
 } // namespace
 
-QVNLiveLinkController& QVNLiveLinkController::shared()
-{
-    static QVNLiveLinkController* controller = new QVNLiveLinkController(Defaults::standard());
-    return *controller;
-}
-
 QVNLiveLinkController::QVNLiveLinkController(Defaults defaults, Parts parts)
     : m_defaults(std::move(defaults)), m_parts(std::move(parts))
 {

@@ -6,7 +6,7 @@
 // calls appBecameActive(). How the screen is read and acted on, and whether the application is
 // hidden, belong to the widgets side, which hands them in with setScreen().
 //
-// GUI thread only.
+// One per kit context (QVNKitContext); GUI thread only.
 
 #include "QuillonKit/Live/QVNLiveActionHint.h"
 #include "QuillonKit/Live/QVNLiveLink.h"
@@ -43,11 +43,12 @@ public:
         std::function<QCoro::Task<>(std::chrono::milliseconds)> pause;
     };
 
-    static QVNLiveLinkController& shared();
     explicit QVNLiveLinkController(Defaults defaults, Parts parts = {});
     ~QVNLiveLinkController() override;
 
     void setScreen(Screen screen);
+    // Whether a screen was handed in that can take snapshots.
+    bool hasScreen() const { return bool(m_screen.capture); }
 
     bool isOn() const { return m_isOn; }
     QVNLiveLink::Status status() const { return m_status; }

@@ -39,8 +39,10 @@ class QuillonKitService final : public QObject {
     Q_DISABLE_COPY_MOVE(QuillonKitService)
 
 public:
-    // Creates the kit for a configuration; none when the kit declines (a store build). May throw.
-    using Boot = std::function<QCoro::Task<std::shared_ptr<quillon::QuillonKit>>(quillon::QuillonKitConfig)>;
+    // Creates the kit for a configuration over the service's context; none when the kit declines
+    // (a store build). May throw.
+    using Boot = std::function<QCoro::Task<std::shared_ptr<quillon::QuillonKit>>(quillon::QuillonKitConfig,
+                                                                                 quillon::QVNKitContext&)>;
     // The kit over the network with its own files and the default snapshots.
     static Boot systemBoot();
     // Whether this build is one for beta testers or for the store, as the build says.

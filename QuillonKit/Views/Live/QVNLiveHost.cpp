@@ -32,7 +32,7 @@ QVNLiveHost QVNLiveHost::system(QVNKitContext& kit)
     host.screenshot = &hostPicture;
     host.recognizer = screenOCR::systemRecognizer();
     host.clock = &systemNow;
-    host.hint = &QVNLiveLinkController::shared().actionHint();
+    host.hint = &kit.liveLink().actionHint();
     host.capture = &kit.capture();
     return host;
 }

@@ -37,8 +37,8 @@ struct QVNLiveHost {
     // Raised while a screenshot or a click is under way; absent: nothing is hidden.
     QPointer<QVNCaptureState> capture;
 
-    // The application's host window and state (Screenshot), Tesseract, the system clock, the
-    // live link controller's hint and `kit`'s capture state.
+    // The application's host window and state (Screenshot), Tesseract, the system clock, and
+    // `kit`'s live link hint and capture state.
     static QVNLiveHost system(QVNKitContext& kit);
     // `window` as the host, never hidden, no recogniser, the system clock, no hint, nothing hidden.
     static QVNLiveHost of(QWidget* window);

@@ -19,8 +19,8 @@ struct QVNLiveScreen {
 
     // Hands `host` to `controller` and follows the application's state for it from now on.
     static void install(QVNLiveLinkController& controller, QVNLiveHost host);
-    // The application's own window on the shared controller, hiding `context`'s floating views
-    // around its captures; a second call changes nothing.
+    // The application's own window on `context`'s controller, hiding its floating views around
+    // its captures; a second call changes nothing.
     static void install(QVNKitContext& context);
 
     // What `controller` does when the application enters `state`.

@@ -63,9 +63,9 @@ QString pillStyle(const QColor& fill, int radius, int vertical, bool bold)
         + (bold ? u" font-weight: 600;"_qs : QString()) + u" }"_qs;
 }
 
-QCoro::Task<std::optional<QVNLiveNoteDraft>> captureDraft()
+QCoro::Task<std::optional<QVNLiveNoteDraft>> captureDraft(QVNLiveLinkController& live)
 {
-    auto capturing = QVNLiveLinkController::shared().captureNoteDraft();
+    auto capturing = live.captureNoteDraft();
     co_return co_await capturing;
 }
 
@@ -78,15 +78,16 @@ QVNFeedbackOverlayModel::Parts QVNFeedbackOverlay::liveParts(QVNKitContext& cont
     parts.gateCalls = KitViewCalls::live();
     parts.pacing = ViewPacing::system();
     OverlayPeers& peers = parts.peers;
-    peers.liveIsOn = [] { return QVNLiveLinkController::shared().isOn(); };
-    peers.liveConnected = [] { return QVNLiveLinkController::shared().status() == QVNLiveLink::Status::connected; };
-    peers.liveToggle = [] { QVNLiveLinkController::shared().toggle(); };
-    peers.liveAppBecameActive = [] { QVNLiveLinkController::shared().appBecameActive(); };
-    peers.liveStop = [] {
-        if (QVNLiveLink* link = QVNLiveLinkController::shared().link())
+    QVNLiveLinkController* live = &context.liveLink();
+    peers.liveIsOn = [live] { return live->isOn(); };
+    peers.liveConnected = [live] { return live->status() == QVNLiveLink::Status::connected; };
+    peers.liveToggle = [live] { live->toggle(); };
+    peers.liveAppBecameActive = [live] { live->appBecameActive(); };
+    peers.liveStop = [live] {
+        if (QVNLiveLink* link = live->link())
             link->stop();
     };
-    peers.captureNoteDraft = [] { return captureDraft(); };
+    peers.captureNoteDraft = [live] { return captureDraft(*live); };
     peers.showNotice = [ui = &context.ui()](const QString& text) {
         ui->show(text, QVNUIState::orange(), QVNUIState::shortNoticeSeconds);
     };
@@ -150,10 +151,10 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, QVNKitContext& context, Ov
         const auto& notice = m_context.ui().notice();
         m_model->setNotice(notice ? std::optional<QString>(notice->text) : std::nullopt);
     });
-    QVNLiveActionHint& hint = QVNLiveLinkController::shared().actionHint();
+    QVNLiveActionHint& hint = m_context.liveLink().actionHint();
     m_model->setActionHint(hint.text());
     connect(&hint, &QVNLiveActionHint::textChanged, this, [this, &hint] { m_model->setActionHint(hint.text()); });
-    QVNLiveLinkController& live = QVNLiveLinkController::shared();
+    QVNLiveLinkController& live = m_context.liveLink();
     connect(&live, &QVNLiveLinkController::isOnChanged, this, &QVNFeedbackOverlay::follow);
     connect(&live, &QVNLiveLinkController::statusChanged, this, &QVNFeedbackOverlay::follow);
 

@@ -537,7 +537,7 @@ private Q_SLOTS:
         HostRig view;
         setReady(false);
         auto* hint = view.host.findChild<QLabel*>(u"qvn_live_action_hint"_qs);
-        QVNLiveLinkController::shared().actionHint().show(QVNLiveActionHint::tapText(u"Save"_qs));
+        view.rig.kit.liveLink().actionHint().show(QVNLiveActionHint::tapText(u"Save"_qs));
         QVERIFY(hint->isVisible());
         QCOMPARE(hint->text(), QVNLiveActionHint::tapText(u"Save"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 5000);
