@@ -2,6 +2,7 @@
 
 #include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/KitThread.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/QuillonKitError.h"
 
@@ -86,7 +87,7 @@ QCoro::Task<QVNPhoneStatus> linkWaitStatus(std::shared_ptr<QuillonKit> kit)
 
 } // namespace
 
-KitViewCalls KitViewCalls::live()
+KitViewCalls KitViewCalls::live(QVNKitContext& context)
 {
     KitViewCalls calls;
     calls.hasKit = [] { return QuillonKit::shared() != nullptr; };
@@ -98,7 +99,7 @@ KitViewCalls KitViewCalls::live()
     calls.refreshAccess = [](bool revalidate) { return refresh(QuillonKit::shared(), revalidate); };
     calls.createLink = [] { return link(QuillonKit::shared()); };
     calls.linkStatus = [] { return linkWaitStatus(QuillonKit::shared()); };
-    calls.currentAccess = [] { return QVNAccessModel::shared().access(); };
+    calls.currentAccess = [model = &context.access()] { return model->access(); };
     return calls;
 }
 

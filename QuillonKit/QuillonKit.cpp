@@ -64,6 +64,7 @@ QCoro::Task<> systemPause(std::chrono::milliseconds length)
 
 void QuillonKit::Parts::useContext(QVNKitContext& context)
 {
+    access = &context.access();
     liveLink = &context.liveLink();
 }
 
@@ -131,7 +132,7 @@ QCoro::Task<> QuillonKit::start()
     session().restorePersistedSession();
     weekly().loadRawMetrics();
     // A result computed for an earlier kit's generation is dropped from here on.
-    auto reset = onGuiThread([] { QVNAccessModel::shared().hide(); });
+    auto reset = onAccessModel([](QVNAccessModel& model) { model.hide(); });
     co_await reset;
     session().decideSignIn();
     auto access = session().refreshAccess(false);
@@ -198,6 +199,15 @@ QCoro::Task<> QuillonKit::onGuiThread(std::function<void()> work)
     auto onGui = CoroutineThread::onGui([work = std::move(work)]() -> QCoro::Task<> {
         work();
         co_return;
+    });
+    co_await onGui;
+}
+
+QCoro::Task<> QuillonKit::onAccessModel(std::function<void(QVNAccessModel&)> work)
+{
+    auto onGui = onGuiThread([model = m_parts.access, work = std::move(work)] {
+        if (model)
+            work(*model);
     });
     co_await onGui;
 }

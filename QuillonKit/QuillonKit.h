@@ -45,6 +45,7 @@
 
 namespace tavrin::quillon {
 
+class QVNAccessModel;
 class QVNKitContext;
 class QVNLiveLinkController;
 
@@ -62,6 +63,9 @@ public:
         std::chrono::milliseconds drainEvery{30'000};
         // Tells the kit when the network comes back; absent: the system's network information.
         std::shared_ptr<ConnectivitySource> connectivity;
+        // Where the access is published and read on the GUI thread; absent or gone: the access
+        // goes to no one and reads as hidden.
+        QPointer<QVNAccessModel> access;
         // Told on the GUI thread when a start ends well with the live link enabled; absent or
         // gone: no one.
         QPointer<QVNLiveLinkController> liveLink;
@@ -126,6 +130,8 @@ private:
     void writeStored(const QString& key, const QJsonValue& value);
     void removeStored(const QString& key);
     QCoro::Task<> onGuiThread(std::function<void()> work);
+    // `work` on the access model, on the GUI thread; nothing without one.
+    QCoro::Task<> onAccessModel(std::function<void(QVNAccessModel&)> work);
 
     QCoro::Task<QByteArray> plainJSON(QString path, QJsonObject body);
     // plainJSON's answer, and a GET with the token held now, decoded as `Answer`.

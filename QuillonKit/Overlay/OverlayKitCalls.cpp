@@ -2,6 +2,7 @@
 
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/KitViewCalls.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 
 namespace tavrin::quillon {
@@ -167,7 +168,7 @@ QCoro::Task<std::optional<SessionSnapshot>> snapshot(Kit kit)
 
 } // namespace
 
-OverlayKitCalls OverlayKitCalls::live()
+OverlayKitCalls OverlayKitCalls::live(QVNKitContext& context)
 {
     OverlayKitCalls calls;
     calls.hasKit = [] { return QuillonKit::shared() != nullptr; };
@@ -183,7 +184,7 @@ OverlayKitCalls OverlayKitCalls::live()
     calls.moneyModeKnown = [] { return moneyKnown(QuillonKit::shared()); };
     calls.fetchMoney = [] { return money(QuillonKit::shared()); };
     calls.tokenReady = [] { return tavrin::quillon::tokenReady(QuillonKit::shared()); };
-    calls.refreshAccess = KitViewCalls::live().refreshAccess;
+    calls.refreshAccess = KitViewCalls::live(context).refreshAccess;
     calls.appResumed = [] { return resumed(QuillonKit::shared()); };
     calls.appPaused = [] { return paused(QuillonKit::shared()); };
     calls.appInactive = [] { return inactive(QuillonKit::shared()); };

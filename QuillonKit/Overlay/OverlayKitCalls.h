@@ -18,6 +18,8 @@
 
 namespace tavrin::quillon {
 
+class QVNKitContext;
+
 struct OverlayKitCalls {
     std::function<bool()> hasKit;
     // Crash records kept on the device; 0 when the cache cannot be read.
@@ -45,7 +47,8 @@ struct OverlayKitCalls {
     // The running kit, for the overlay's sheets that read it themselves.
     KitSource running;
 
-    static OverlayKitCalls live();
+    // `context` outlives the calls.
+    static OverlayKitCalls live(QVNKitContext& context);
 };
 
 } // namespace tavrin::quillon

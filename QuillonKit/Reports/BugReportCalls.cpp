@@ -2,6 +2,7 @@
 
 #include "QuillonKit/KitClientLog.h"
 #include "QuillonKit/KitThread.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 
 namespace tavrin::quillon {
@@ -52,9 +53,10 @@ QCoro::Task<QVNBugReportOutcome> queueThenSend(std::shared_ptr<QuillonKit> kit, 
 
 } // namespace
 
-BugReportCalls BugReportCalls::live()
+BugReportCalls BugReportCalls::live(QVNKitContext& context)
 {
     BugReportCalls calls;
+    calls.access = &context.access();
     calls.hasKit = [] { return QuillonKit::shared() != nullptr; };
     calls.currentScreenName = [] { return screenName(QuillonKit::shared()); };
     calls.networkLog = [] { return capturedNetworkLog(QuillonKit::shared()); };

@@ -2,6 +2,7 @@
 
 #include "QuillonKit/KitClientLog.h"
 #include "QuillonKit/KitThread.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/QuillonKitError.h"
 
@@ -138,9 +139,10 @@ QCoro::Task<VoiceBugExtractResponse> draft(QVNQuickAction action, QByteArray scr
 
 } // namespace
 
-FeedbackViewCalls FeedbackViewCalls::live()
+FeedbackViewCalls FeedbackViewCalls::live(QVNKitContext& context)
 {
     FeedbackViewCalls calls;
+    calls.access = &context.access();
     calls.hasKit = [] { return QuillonKit::shared() != nullptr; };
     calls.fileFeedback = [](QString title, QString details) { return file(std::move(title), std::move(details)); };
     calls.sessionSnapshot = [] { return snapshot(); };

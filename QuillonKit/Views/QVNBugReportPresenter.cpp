@@ -27,6 +27,8 @@ QVNBugReportPresenter::QVNBugReportPresenter(QWidget* host, QVNKitContext& conte
 {
     if (!m_options.capture)
         m_options.capture = [] { return Screenshot::capturePNG(false); };
+    if (!m_options.wizard.calls.queueAndSend)
+        m_options.wizard.calls = BugReportCalls::live(context);
     m_sheet = new QDialog(host);
     m_sheet->setObjectName(QStringLiteral("qvn_bug_sheet"));
     // Named for the application it reports on, as its other windows are.

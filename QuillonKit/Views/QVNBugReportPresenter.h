@@ -32,7 +32,8 @@ class QVNBugReportPresenter final : public QObject {
 
 public:
     struct Options {
-        // What the wizard is given besides the presenter's own screenshot request.
+        // What the wizard is given besides the presenter's own screenshot request; without calls,
+        // the live kit over the presenter's context.
         QVNBugReportWizard::Actions wizard;
         // The capture; the host window's PNG by default.
         std::function<QCoro::Task<std::optional<QByteArray>>()> capture;

@@ -9,9 +9,14 @@
 
 namespace tavrin::quillon {
 
-QVNVoiceBugPresenter::Options QVNVoiceBugPresenter::systemOptions()
+QVNVoiceBugPresenter::Options QVNVoiceBugPresenter::systemOptions(QVNKitContext& context)
 {
-    return Options{QVNVoiceBugInputView::systemParts(), {}};
+    return Options{QVNVoiceBugInputView::systemParts(context), {}};
+}
+
+QVNVoiceBugPresenter* QVNVoiceBugPresenter::attach(QWidget* host, QVNKitContext& context, QVNChannel channel)
+{
+    return attach(host, context, channel, systemOptions(context));
 }
 
 QVNVoiceBugPresenter* QVNVoiceBugPresenter::attach(QWidget* host, QVNKitContext& context, QVNChannel channel,

@@ -32,10 +32,12 @@ public:
         // The host window's PNG when absent.
         std::function<QCoro::Task<std::optional<QByteArray>>()> capture;
     };
-    static Options systemOptions();
+    // The live kit over `context`.
+    static Options systemOptions(QVNKitContext& context);
 
     static QVNVoiceBugPresenter* attach(QWidget* host, QVNKitContext& context,
-                                        QVNChannel channel = channel::fromBuild(), Options options = systemOptions());
+                                        QVNChannel channel = channel::fromBuild());
+    static QVNVoiceBugPresenter* attach(QWidget* host, QVNKitContext& context, QVNChannel channel, Options options);
 
     void setPresented(bool presented);
     bool isPresented() const { return m_presented; }

@@ -74,8 +74,8 @@ QCoro::Task<std::optional<QVNLiveNoteDraft>> captureDraft(QVNLiveLinkController&
 QVNFeedbackOverlayModel::Parts QVNFeedbackOverlay::liveParts(QVNKitContext& context)
 {
     QVNFeedbackOverlayModel::Parts parts;
-    parts.kit = OverlayKitCalls::live();
-    parts.gateCalls = KitViewCalls::live();
+    parts.kit = OverlayKitCalls::live(context);
+    parts.gateCalls = KitViewCalls::live(context);
     parts.pacing = ViewPacing::system();
     OverlayPeers& peers = parts.peers;
     QVNLiveLinkController* live = &context.liveLink();
@@ -115,7 +115,7 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, QVNKitContext& context, Ov
     m_context.ui().setShowCompensation(options.showCompensation);
     const KitViewCalls gateCalls = parts.gateCalls;
     const ViewPacing pacing = parts.pacing;
-    m_model = std::make_unique<QVNFeedbackOverlayModel>(options, std::move(parts), QVNAccessModel::shared());
+    m_model = std::make_unique<QVNFeedbackOverlayModel>(options, std::move(parts), m_context.access());
     m_sheets = new QVNOverlaySheets(*m_model, m_host);
     m_gateSheet = new QVNPhoneGateSheet(m_model->phoneGate(), m_host, gateCalls, pacing);
     m_dim = new DimLayer(*m_model, m_host);

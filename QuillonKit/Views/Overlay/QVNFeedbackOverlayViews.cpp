@@ -85,14 +85,18 @@ void QVNFeedbackOverlay::installViews()
         bindToPresenter(sheets, OverlaySheet::bugReport, m_bugReport, this);
     if (m_voiceReport)
         bindToPresenter(sheets, OverlaySheet::voice, m_voiceReport, this);
-    sheets.setPresenter(OverlaySheet::feedback,
-                        [](QWidget* host) { return QVNFeedbackSheet::presentGeneralFeedback(host, QVNChannel::beta); });
-    sheets.setPresenter(OverlaySheet::sessionEnd,
-                        [](QWidget* host) { return QVNFeedbackSheet::presentSessionEnd(host, QVNChannel::beta); });
-    sheets.setView(OverlaySheet::dashboard, [kit](std::function<void()> close) {
+    const FeedbackViewCalls feedback = FeedbackViewCalls::live(m_context);
+    sheets.setPresenter(OverlaySheet::feedback, [feedback](QWidget* host) {
+        return QVNFeedbackSheet::presentGeneralFeedback(host, QVNChannel::beta, feedback);
+    });
+    sheets.setPresenter(OverlaySheet::sessionEnd, [feedback](QWidget* host) {
+        return QVNFeedbackSheet::presentSessionEnd(host, QVNChannel::beta, feedback);
+    });
+    const OverlayKitCalls overlayCalls = OverlayKitCalls::live(m_context);
+    sheets.setView(OverlaySheet::dashboard, [kit, overlayCalls](std::function<void()> close) {
         QVNTesterDashboardView::LinkedPages pages;
-        pages.tasks = [] { return new QVNTaskTrackingPanel(); };
-        pages.sessionDetails = [] { return new QVNSessionDetailsView(); };
+        pages.tasks = [overlayCalls] { return new QVNTaskTrackingPanel(overlayCalls); };
+        pages.sessionDetails = [overlayCalls] { return new QVNSessionDetailsView(overlayCalls); };
         return new QVNTesterDashboardView(kit, close, pages);
     });
     sheets.setView(OverlaySheet::myBugs, [kit](std::function<void()>) { return new QVNMyBugsView(kit); });

@@ -47,12 +47,12 @@ QString statusKey(const SubmitStatus& status)
     return {};
 }
 
-void writeKeys(QMap<QString, QString>& snapshot, const QuillonKitService& service)
+void writeKeys(QMap<QString, QString>& snapshot, QuillonKitService& service)
 {
     snapshot.insert(QStringLiteral("beta.kit"), service.hasKit() ? QStringLiteral("true") : QStringLiteral("false"));
     snapshot.insert(QStringLiteral("beta.access"),
-                    quillon::QVNAccessModel::shared().access() == quillon::QVNAccess::ready ? QStringLiteral("ready")
-                                                                                            : QStringLiteral("hidden"));
+                    service.context().access().access() == quillon::QVNAccess::ready ? QStringLiteral("ready")
+                                                                                     : QStringLiteral("hidden"));
     const BugReportView* view = BugReportWindow::view();
     snapshot.insert(QStringLiteral("beta.feedback"),
                     view && view->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));

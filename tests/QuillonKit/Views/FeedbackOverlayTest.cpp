@@ -444,7 +444,7 @@ private Q_SLOTS:
         auto beats = std::make_shared<Beats>();
         HostRig view({}, true, [beats](QWidget& host, QVNKitContext& kit) {
             QVNVoiceBugInputView::Parts parts;
-            parts.voice = {FeedbackViewCalls::live(), std::make_shared<FakeAudioInput>(), tickedPacing(beats)};
+            parts.voice = {FeedbackViewCalls::live(kit), std::make_shared<FakeAudioInput>(), tickedPacing(beats)};
             QVERIFY(QVNVoiceBugPresenter::attach(&host, kit, QVNChannel::beta, {parts, {}}));
         });
         QVNVoiceBugPresenter* presenter = view.overlay->voiceReport();
@@ -535,7 +535,7 @@ private Q_SLOTS:
     void theServiceSidesActionsShowAsAHint()
     {
         HostRig view;
-        setReady(false);
+        view.rig.setReady(false);
         auto* hint = view.host.findChild<QLabel*>(u"qvn_live_action_hint"_qs);
         view.rig.kit.liveLink().actionHint().show(QVNLiveActionHint::tapText(u"Save"_qs));
         QVERIFY(hint->isVisible());
@@ -552,7 +552,7 @@ private Q_SLOTS:
         QCOMPARE(notice->text(), u"Thanks, ada!"_qs);
         QVERIFY(notice->styleSheet().contains(QVNUIState::green().name()));
         // Not while the tester is not ready.
-        setReady(false);
+        view.rig.setReady(false);
         QVERIFY(!notice->isVisible());
     }
 
@@ -587,7 +587,7 @@ private Q_SLOTS:
     {
         HostRig view;
         view.model().setActionHint(u"Claude is typing"_qs);
-        setReady(false);
+        view.rig.setReady(false);
         view.model().show(u"Hidden notice"_qs);
         QVERIFY(!view.button()->isVisible());
         QVERIFY(!view.host.findChild<QLabel*>(u"qvn_notice"_qs)->isVisible());

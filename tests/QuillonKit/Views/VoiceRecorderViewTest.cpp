@@ -1,3 +1,4 @@
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/QVNVoiceRecorderView.h"
 #include "QuillonKit/Voice/QVNVoiceLanguages.h"
@@ -31,7 +32,7 @@ const QByteArray extracted = R"({"transcript":"it froze","title":"Freeze on save
 struct VoiceRig {
     explicit VoiceRig(std::optional<QByteArray> screenshot = std::nullopt)
         : view(std::move(screenshot),
-               QVNVoiceRecorderView::Parts{FeedbackViewCalls::live(), input, tickedPacing(beats)})
+               QVNVoiceRecorderView::Parts{FeedbackViewCalls::live(context), input, tickedPacing(beats)})
     {
         view.show();
     }
@@ -57,6 +58,7 @@ struct VoiceRig {
         press("qvn_voice_record");
     }
 
+    QVNKitContext context;
     std::shared_ptr<FakeAudioInput> input = std::make_shared<FakeAudioInput>();
     std::shared_ptr<Beats> beats = std::make_shared<Beats>();
     QVNVoiceRecorderView view;

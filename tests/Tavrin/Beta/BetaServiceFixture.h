@@ -67,7 +67,6 @@ struct ServiceUnderTest {
                 co_return made;
             });
     }
-    ~ServiceUnderTest() { QVNAccessModel::shared().hide(); }
 
     std::vector<OutboxRow> queued()
     {
