@@ -1,8 +1,8 @@
 #pragma once
 
-// The kit calls the kit's views make, as values the views' models hold: live() reaches the one
-// kit of the process on its own thread and comes back to the caller's, and reads the access of
-// the context it is given; tests script them. Every
+// The kit calls the kit's views make, as values the views' models hold: live() reaches the kit
+// of the context it is given on the kit's thread and comes back to the caller's, and reads that
+// context's access; tests script them. Every
 // call behaves as if there were no kit when none is running (store build, not initialised).
 
 #include "QuillonKit/Access/QVNAccess.h"

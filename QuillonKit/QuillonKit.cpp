@@ -31,29 +31,10 @@
 #include <QUuid>
 
 #include <future>
-#include <mutex>
 
 namespace tavrin::quillon {
 
 namespace {
-
-std::mutex& sharedMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<QuillonKit>& sharedSlot()
-{
-    static std::shared_ptr<QuillonKit> kit;
-    return kit;
-}
-
-void publishShared(const std::shared_ptr<QuillonKit>& kit)
-{
-    std::lock_guard lock(sharedMutex());
-    sharedSlot() = kit;
-}
 
 QCoro::Task<> systemPause(std::chrono::milliseconds length)
 {
@@ -66,6 +47,7 @@ void QuillonKit::Parts::useContext(QVNKitContext& context)
 {
     access = &context.access();
     liveLink = &context.liveLink();
+    slot = context.slot();
 }
 
 QuillonKit::Parts QuillonKit::withSystemDefaults(Parts parts)
@@ -84,18 +66,12 @@ QuillonKit::QuillonKit(QuillonKitConfig config, Parts parts)
 
 QuillonKit::~QuillonKit() = default;
 
-void QuillonKit::trackScreen(const QString& name)
+void QuillonKit::trackScreen(KitSource kits, const QString& name)
 {
-    kitThread().post([name] {
-        if (const std::shared_ptr<QuillonKit> kit = shared())
+    kitThread().post([kits = std::move(kits), name] {
+        if (const std::shared_ptr<QuillonKit> kit = runningKit(kits))
             kit->reports().trackScreenView(name);
     });
-}
-
-std::shared_ptr<QuillonKit> QuillonKit::shared()
-{
-    std::lock_guard lock(sharedMutex());
-    return sharedSlot();
 }
 
 QCoro::Task<std::shared_ptr<QuillonKit>> QuillonKit::initialize(QuillonKitConfig config, Parts parts,
@@ -103,12 +79,14 @@ QCoro::Task<std::shared_ptr<QuillonKit>> QuillonKit::initialize(QuillonKitConfig
 {
     if (channel == QVNChannel::store)
         co_return std::shared_ptr<QuillonKit>();
+    if (!parts.slot)
+        parts.slot = std::make_shared<KitSlot>();
     auto build = [config = std::move(config), parts = std::move(parts)]() -> QCoro::Task<std::shared_ptr<QuillonKit>> {
         // Checked again on the kit's thread, where every start runs: two calls make one kit.
-        if (auto running = shared())
+        if (auto running = parts.slot->get())
             co_return running;
         std::shared_ptr<QuillonKit> kit(new QuillonKit(config, parts));
-        publishShared(kit);
+        parts.slot->set(kit);
         auto started = kit->start();
         co_await started;
         if (kit->config().enableLiveLink) {
@@ -237,9 +215,7 @@ QCoro::Task<QByteArray> QuillonKit::sendWithHeldToken(QString path, QByteArray m
 
 void QuillonKit::unpublish()
 {
-    std::lock_guard lock(sharedMutex());
-    if (sharedSlot().get() == this)
-        sharedSlot().reset();
+    m_parts.slot->clearIf(this);
 }
 
 } // namespace tavrin::quillon

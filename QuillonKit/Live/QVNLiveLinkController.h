@@ -8,6 +8,7 @@
 //
 // One per kit context (QVNKitContext); GUI thread only.
 
+#include "QuillonKit/KitSource.h"
 #include "QuillonKit/Live/QVNLiveActionHint.h"
 #include "QuillonKit/Live/QVNLiveLink.h"
 #include "QuillonKit/Live/QVNLiveNoteDraft.h"
@@ -36,9 +37,10 @@ public:
         std::function<void()> prewarm;
         std::function<bool()> isAppHidden;
     };
-    // What the controller needs of its surroundings; absent members take the process's own.
+    // What the controller needs of its surroundings; absent members take the process's own,
+    // an absent kit none.
     struct Parts {
-        std::function<std::shared_ptr<QuillonKit>()> kit;
+        KitSource kit;
         std::function<QCoro::Task<QUrl>(std::shared_ptr<QuillonKit>)> openChannel;
         std::function<QCoro::Task<>(std::chrono::milliseconds)> pause;
     };

@@ -17,8 +17,6 @@ QColor qvnPurple()
 QVNUIState::QVNUIState(ViewPacing pacing, std::function<std::shared_ptr<QuillonKit>()> kit)
     : m_pacing(std::move(pacing)), m_kit(std::move(kit))
 {
-    if (!m_kit)
-        m_kit = [] { return QuillonKit::shared(); };
 }
 
 QColor QVNUIState::green()
@@ -53,7 +51,7 @@ QCoro::Task<> QVNUIState::takeDownLater(Notice notice, std::chrono::milliseconds
 
 QCoro::Task<> QVNUIState::thank(bool queued, bool bugReport)
 {
-    const std::shared_ptr<QuillonKit> kit = m_kit();
+    const std::shared_ptr<QuillonKit> kit = runningKit(m_kit);
     if (!kit)
         co_return;
     QPointer<QVNUIState> self(this);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The kit calls the bug report wizard makes, as values: live() reaches the one kit of the
-// process on its own thread and comes back to the caller's, and names the tester by the access
-// of the context it is given; tests may script them. The report
+// The kit calls the bug report wizard makes, as values: live() reaches the kit of the context it
+// is given on the kit's thread and comes back to the caller's, and names the tester by that
+// context's access; tests may script them. The report
 // is written to the durable outbox with its attachments before any upload, so a report that
 // cannot go now goes later with its screenshot.
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The kit calls of the feedback, session-end and voice views, as values their views hold:
-// live() reaches the one kit of the process on its own thread and comes back to the caller's, and
-// names the tester by the access of the context it is given.
+// live() reaches the kit of the context it is given on the kit's thread and comes back to the
+// caller's, and names the tester by that context's access.
 // Without a kit: hasKit is false, the snapshot is absent and the rest must not be called.
 
 #include "QuillonKit/Access/QVNAccessModel.h"

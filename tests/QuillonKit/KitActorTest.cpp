@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         KitFixture kit(std::make_shared<ScriptedTransport>());
         QVERIFY(!finish(QuillonKit::initialize(kit.config, kit.parts, QVNChannel::store)));
-        QVERIFY(!QuillonKit::shared());
+        QVERIFY(!kit.context.kit());
     }
 
     void withoutAServiceAddressNothingIsSentAndNothingWaits_data()

@@ -18,7 +18,7 @@ QByteArray notifications(qint64 unread)
         + QByteArray::number(unread) + '}';
 }
 
-// The overlay's model on the kit of the process, talking to the fake service.
+// The overlay's model on the running kit of a context, talking to the fake service.
 struct LiveOverlay {
     ServiceKit service;
     std::shared_ptr<HeldClock> clock = std::make_shared<HeldClock>();

@@ -36,8 +36,7 @@ class QVNFeedbackOverlay final : public QObject {
     Q_OBJECT
 
 public:
-    // The kit of the process, the system's pauses, the application's defaults, and `context`'s
-    // notices and live link.
+    // `context`'s kit, notices and live link, the system's pauses and the application's defaults.
     static QVNFeedbackOverlayModel::Parts liveParts(QVNKitContext& context);
 
     // The overlay over `host` with the views and state of `context`, which outlives it.

@@ -70,20 +70,21 @@ QString currentScreen(const WibbeltStore& store)
 void tellScreens(WibbeltStore& store, QuillonKitService& service)
 {
     auto last = std::make_shared<QString>();
-    QObject::connect(&store, &WibbeltStore::changed, &store, [&store, last](StoreAspects aspects) {
-        if (!aspects.testFlag(StoreAspect::Navigation))
-            return;
-        const QString name = currentScreen(store);
-        if (name == *last)
-            return;
-        *last = name;
-        quillon::QuillonKit::trackScreen(name);
-    });
+    QObject::connect(&store, &WibbeltStore::changed, &store,
+                     [&store, last, kits = service.context().kitSource()](StoreAspects aspects) {
+                         if (!aspects.testFlag(StoreAspect::Navigation))
+                             return;
+                         const QString name = currentScreen(store);
+                         if (name == *last)
+                             return;
+                         *last = name;
+                         quillon::QuillonKit::trackScreen(kits, name);
+                     });
     QObject::connect(&service, &QuillonKitService::startEnded, &store, [&store, &service, last] {
         if (!service.hasKit())
             return;
         *last = currentScreen(store);
-        quillon::QuillonKit::trackScreen(*last);
+        quillon::QuillonKit::trackScreen(service.context().kitSource(), *last);
     });
 }
 
@@ -145,7 +146,7 @@ void registerBetaViews(MainRegistry& registry, QuillonKitService& service)
     registry.tools().add(MainTool::Inbox,
                          {.symbol = QStringLiteral("tray"),
                           .tip = QStringLiteral("Your reports, notices and testing as a beta tester"),
-                          .page = []() -> QWidget* { return new TesterInboxView; }});
+                          .page = [&service]() -> QWidget* { return new TesterInboxView(service); }});
     registry.bridge().addNavigation(QStringLiteral("inbox"), [](const QMap<QString, QString>&) {
         MainWindow::showTool(MainTool::Inbox);
         return NavigationResult{true, QStringLiteral("opened tester inbox")};

@@ -200,8 +200,8 @@ private Q_SLOTS:
 
     void withoutAKitTheDialogClosesAndSendsNothing()
     {
-        QVERIFY(!QuillonKit::shared());
         QVNKitContext context;
+        QVERIFY(!context.kit());
         auto clock = std::make_shared<SteppedClock>();
         QVNGeneralFeedbackDialog view(FeedbackViewCalls::live(context), steppedPacing(clock));
         QSignalSpy closing(&view, &QVNGeneralFeedbackDialog::closeRequested);

@@ -134,8 +134,8 @@ private Q_SLOTS:
 
     void withoutAKitNothingIsSentAndTheDialogSaysSo()
     {
-        QVERIFY(!QuillonKit::shared());
         QVNKitContext context;
+        QVERIFY(!context.kit());
         QVNSessionEndDialog view(FeedbackViewCalls::live(context));
         view.show();
         QCOMPARE(part<QWidget>(view, u"qvn_session_tile_2"_qs)->findChildren<QLabel*>().first()->text(), u"0"_qs);
