@@ -2,6 +2,7 @@
 
 #include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/KitThread.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/QuillonKitError.h"
 
@@ -86,19 +87,20 @@ QCoro::Task<QVNPhoneStatus> linkWaitStatus(std::shared_ptr<QuillonKit> kit)
 
 } // namespace
 
-KitViewCalls KitViewCalls::live()
+KitViewCalls KitViewCalls::live(QVNKitContext& context)
 {
+    const KitSource kits = context.kitSource();
     KitViewCalls calls;
-    calls.hasKit = [] { return QuillonKit::shared() != nullptr; };
-    calls.settleSignIn = [] { return settle(QuillonKit::shared()); };
-    calls.isSignedIn = [] { return signedIn(QuillonKit::shared()); };
-    calls.savedTesterCode = [] { return savedCode(QuillonKit::shared()); };
-    calls.loginAnonymous = [](QString code) { return login(QuillonKit::shared(), std::move(code)); };
-    calls.phoneStatus = [](bool revalidate) { return status(QuillonKit::shared(), revalidate); };
-    calls.refreshAccess = [](bool revalidate) { return refresh(QuillonKit::shared(), revalidate); };
-    calls.createLink = [] { return link(QuillonKit::shared()); };
-    calls.linkStatus = [] { return linkWaitStatus(QuillonKit::shared()); };
-    calls.currentAccess = [] { return QVNAccessModel::shared().access(); };
+    calls.hasKit = [kits] { return kits() != nullptr; };
+    calls.settleSignIn = [kits] { return settle(kits()); };
+    calls.isSignedIn = [kits] { return signedIn(kits()); };
+    calls.savedTesterCode = [kits] { return savedCode(kits()); };
+    calls.loginAnonymous = [kits](QString code) { return login(kits(), std::move(code)); };
+    calls.phoneStatus = [kits](bool revalidate) { return status(kits(), revalidate); };
+    calls.refreshAccess = [kits](bool revalidate) { return refresh(kits(), revalidate); };
+    calls.createLink = [kits] { return link(kits()); };
+    calls.linkStatus = [kits] { return linkWaitStatus(kits()); };
+    calls.currentAccess = [model = &context.access()] { return model->access(); };
     return calls;
 }
 

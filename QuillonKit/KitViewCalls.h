@@ -1,7 +1,8 @@
 #pragma once
 
-// The kit calls the kit's views make, as values the views' models hold: live() reaches the one
-// kit of the process on its own thread and comes back to the caller's; tests script them. Every
+// The kit calls the kit's views make, as values the views' models hold: live() reaches the kit
+// of the context it is given on the kit's thread and comes back to the caller's, and reads that
+// context's access; tests script them. Every
 // call behaves as if there were no kit when none is running (store build, not initialised).
 
 #include "QuillonKit/Access/QVNAccess.h"
@@ -15,6 +16,8 @@
 #include <optional>
 
 namespace tavrin::quillon {
+
+class QVNKitContext;
 
 struct KitViewCalls {
     std::function<bool()> hasKit;
@@ -33,7 +36,8 @@ struct KitViewCalls {
     // The access model's access at this moment (GUI thread).
     std::function<QVNAccess()> currentAccess;
 
-    static KitViewCalls live();
+    // `context` outlives the calls.
+    static KitViewCalls live(QVNKitContext& context);
 };
 
 } // namespace tavrin::quillon

@@ -9,6 +9,7 @@
 #include "QuillonKit/Outbox/Outbox.h"
 #include "QuillonKit/Outbox/OutboxDeferral.h"
 #include "QuillonKit/Outbox/OutboxSend.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "QuillonKit/Storage/KitStorageOpening.h"
 #include "QuillonKit/Storage/PersistedAuth.h"
@@ -30,29 +31,10 @@
 #include <QUuid>
 
 #include <future>
-#include <mutex>
 
 namespace tavrin::quillon {
 
 namespace {
-
-std::mutex& sharedMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<QuillonKit>& sharedSlot()
-{
-    static std::shared_ptr<QuillonKit> kit;
-    return kit;
-}
-
-void publishShared(const std::shared_ptr<QuillonKit>& kit)
-{
-    std::lock_guard lock(sharedMutex());
-    sharedSlot() = kit;
-}
 
 QCoro::Task<> systemPause(std::chrono::milliseconds length)
 {
@@ -60,6 +42,13 @@ QCoro::Task<> systemPause(std::chrono::milliseconds length)
 }
 
 } // namespace
+
+void QuillonKit::Parts::useContext(QVNKitContext& context)
+{
+    access = &context.access();
+    liveLink = &context.liveLink();
+    slot = context.slot();
+}
 
 QuillonKit::Parts QuillonKit::withSystemDefaults(Parts parts)
 {
@@ -77,18 +66,12 @@ QuillonKit::QuillonKit(QuillonKitConfig config, Parts parts)
 
 QuillonKit::~QuillonKit() = default;
 
-void QuillonKit::trackScreen(const QString& name)
+void QuillonKit::trackScreen(KitSource kits, const QString& name)
 {
-    kitThread().post([name] {
-        if (const std::shared_ptr<QuillonKit> kit = shared())
+    kitThread().post([kits = std::move(kits), name] {
+        if (const std::shared_ptr<QuillonKit> kit = runningKit(kits))
             kit->reports().trackScreenView(name);
     });
-}
-
-std::shared_ptr<QuillonKit> QuillonKit::shared()
-{
-    std::lock_guard lock(sharedMutex());
-    return sharedSlot();
 }
 
 QCoro::Task<std::shared_ptr<QuillonKit>> QuillonKit::initialize(QuillonKitConfig config, Parts parts,
@@ -96,16 +79,21 @@ QCoro::Task<std::shared_ptr<QuillonKit>> QuillonKit::initialize(QuillonKitConfig
 {
     if (channel == QVNChannel::store)
         co_return std::shared_ptr<QuillonKit>();
+    if (!parts.slot)
+        parts.slot = std::make_shared<KitSlot>();
     auto build = [config = std::move(config), parts = std::move(parts)]() -> QCoro::Task<std::shared_ptr<QuillonKit>> {
         // Checked again on the kit's thread, where every start runs: two calls make one kit.
-        if (auto running = shared())
+        if (auto running = parts.slot->get())
             co_return running;
         std::shared_ptr<QuillonKit> kit(new QuillonKit(config, parts));
-        publishShared(kit);
+        parts.slot->set(kit);
         auto started = kit->start();
         co_await started;
         if (kit->config().enableLiveLink) {
-            auto ready = kit->onGuiThread([] { QVNLiveLinkController::shared().sdkReady(); });
+            auto ready = kit->onGuiThread([link = kit->m_parts.liveLink] {
+                if (link)
+                    link->sdkReady();
+            });
             co_await ready;
         }
         co_return kit;
@@ -122,7 +110,7 @@ QCoro::Task<> QuillonKit::start()
     session().restorePersistedSession();
     weekly().loadRawMetrics();
     // A result computed for an earlier kit's generation is dropped from here on.
-    auto reset = onGuiThread([] { QVNAccessModel::shared().hide(); });
+    auto reset = onAccessModel([](QVNAccessModel& model) { model.hide(); });
     co_await reset;
     session().decideSignIn();
     auto access = session().refreshAccess(false);
@@ -193,6 +181,15 @@ QCoro::Task<> QuillonKit::onGuiThread(std::function<void()> work)
     co_await onGui;
 }
 
+QCoro::Task<> QuillonKit::onAccessModel(std::function<void(QVNAccessModel&)> work)
+{
+    auto onGui = onGuiThread([model = m_parts.access, work = std::move(work)] {
+        if (model)
+            work(*model);
+    });
+    co_await onGui;
+}
+
 // ---- the calls with the token held now
 
 QCoro::Task<QByteArray> QuillonKit::plainJSON(QString path, QJsonObject body)
@@ -218,9 +215,7 @@ QCoro::Task<QByteArray> QuillonKit::sendWithHeldToken(QString path, QByteArray m
 
 void QuillonKit::unpublish()
 {
-    std::lock_guard lock(sharedMutex());
-    if (sharedSlot().get() == this)
-        sharedSlot().reset();
+    m_parts.slot->clearIf(this);
 }
 
 } // namespace tavrin::quillon

@@ -14,6 +14,8 @@
 
 #include "QuillonKit/AnonymousTester.h"
 #include "QuillonKit/ConnectivitySource.h"
+#include "QuillonKit/KitSlot.h"
+#include "QuillonKit/KitSource.h"
 #include "QuillonKit/Live/LiveStateProvider.h"
 #include "QuillonKit/Live/SnapshotProviding.h"
 #include "QuillonKit/Outbox/Outbox.h"
@@ -34,6 +36,7 @@
 #include "QuillonKit/Wire/QVNHTTPTransport.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 #include <chrono>
 #include <functional>
@@ -43,6 +46,10 @@
 #include <set>
 
 namespace tavrin::quillon {
+
+class QVNAccessModel;
+class QVNKitContext;
+class QVNLiveLinkController;
 
 class QuillonKit final : public std::enable_shared_from_this<QuillonKit> {
 public:
@@ -58,21 +65,32 @@ public:
         std::chrono::milliseconds drainEvery{30'000};
         // Tells the kit when the network comes back; absent: the system's network information.
         std::shared_ptr<ConnectivitySource> connectivity;
+        // Where the access is published and read on the GUI thread; absent or gone: the access
+        // goes to no one and reads as hidden.
+        QPointer<QVNAccessModel> access;
+        // Told on the GUI thread when a start ends well with the live link enabled; absent or
+        // gone: no one.
+        QPointer<QVNLiveLinkController> liveLink;
+        // Where the kit is published while it runs; absent: a slot of its own.
+        std::shared_ptr<KitSlot> slot;
+
+        // The parts of `context` the kit reaches on the GUI thread.
+        void useContext(QVNKitContext& context);
     };
 
     static constexpr char16_t sdkVersion[] = u"quillonkit-qt/2.2.0";
 
-    // Starts the one kit of the process and answers it; absent in a store build. A second call
-    // answers the kit already running (one kit, one outbox writer) until it is disposed. Any thread.
+    // Starts the kit of the parts' slot and answers it; absent in a store build. A second call on
+    // that slot answers the kit already running (one kit, one outbox writer) until it is
+    // disposed. Any thread.
     static QCoro::Task<std::shared_ptr<QuillonKit>> initialize(QuillonKitConfig config, Parts parts,
                                                                QVNChannel channel = channel::fromBuild());
-    static std::shared_ptr<QuillonKit> shared();
     // The host's state for live snapshots (LiveStateProvider.h), a slot of the process.
     static void setLiveStateProvider(LiveStateProvider provider) { liveState::setProvider(std::move(provider)); }
     static LiveStateProvider liveStateProvider() { return liveState::provider(); }
-    // A screen view for the running kit, from any thread; returns at once and does nothing
-    // when no kit runs by the time the kit's thread takes it.
-    static void trackScreen(const QString& name);
+    // A screen view for the kit `kits` answers, from any thread; returns at once and does
+    // nothing when no kit runs by the time the kit's thread takes it.
+    static void trackScreen(KitSource kits, const QString& name);
 
     ~QuillonKit();
     QuillonKit(const QuillonKit&) = delete;
@@ -107,7 +125,7 @@ private:
 
     QCoro::Task<> start();
     QCoro::Task<> bootstrap();
-    // The slot of shared() emptied when it holds this kit.
+    // The kit's slot emptied when it holds this kit.
     void unpublish();
     QDateTime now() const;
     QString key(const char* prefix) const;
@@ -116,6 +134,8 @@ private:
     void writeStored(const QString& key, const QJsonValue& value);
     void removeStored(const QString& key);
     QCoro::Task<> onGuiThread(std::function<void()> work);
+    // `work` on the access model, on the GUI thread; nothing without one.
+    QCoro::Task<> onAccessModel(std::function<void(QVNAccessModel&)> work);
 
     QCoro::Task<QByteArray> plainJSON(QString path, QJsonObject body);
     // plainJSON's answer, and a GET with the token held now, decoded as `Answer`.

@@ -242,7 +242,7 @@ QCoro::Task<> QuillonKitSession::logoutTester()
     m_kit.removeStored(m_kit.key("auth."));
     m_kit.removeStored(m_kit.key("saved_code."));
     m_kit.removeStored(m_kit.key("phone."));
-    auto hide = m_kit.onGuiThread([] { QVNAccessModel::shared().hide(); });
+    auto hide = m_kit.onAccessModel([](QVNAccessModel& model) { model.hide(); });
     co_await hide;
 }
 
@@ -433,17 +433,21 @@ QCoro::Task<QVNAccess> QuillonKitSession::refreshAccess(bool revalidate)
 {
     QVNAccess access = QVNAccess::hidden;
     if (m_kit.m_quietUntilReport) {
-        auto read = m_kit.onGuiThread([&access] { access = QVNAccessModel::shared().access(); });
+        auto read = m_kit.onAccessModel([&access](QVNAccessModel& model) { access = model.access(); });
         co_await read;
         co_return access;
     }
     qint64 generation = 0;
-    auto readGeneration = m_kit.onGuiThread([&generation] { generation = QVNAccessModel::shared().generation(); });
+    auto readGeneration = m_kit.onAccessModel(
+        [&generation](QVNAccessModel& model) { generation = model.generation(); });
     co_await readGeneration;
     auto ask = phoneStatus(revalidate);
     const QVNPhoneStatus status = co_await ask;
     const std::optional<QString> handle = status == QVNPhoneStatus::verified ? phoneHandle() : std::nullopt;
-    auto publish = m_kit.onGuiThread([&] { access = QVNAccessModel::shared().publish(status, handle, generation); });
+    // Without a model the access is what the status says.
+    access = status == QVNPhoneStatus::verified ? QVNAccess::ready : QVNAccess::hidden;
+    auto publish = m_kit.onAccessModel(
+        [&](QVNAccessModel& model) { access = model.publish(status, handle, generation); });
     co_await publish;
     co_return access;
 }
@@ -451,7 +455,7 @@ QCoro::Task<QVNAccess> QuillonKitSession::refreshAccess(bool revalidate)
 QCoro::Task<std::optional<QString>> QuillonKitSession::testerHandle()
 {
     std::optional<QString> handle;
-    auto read = m_kit.onGuiThread([&handle] { handle = QVNAccessModel::shared().handle(); });
+    auto read = m_kit.onAccessModel([&handle](QVNAccessModel& model) { handle = model.handle(); });
     co_await read;
     co_return handle;
 }
@@ -459,7 +463,7 @@ QCoro::Task<std::optional<QString>> QuillonKitSession::testerHandle()
 QCoro::Task<> QuillonKitSession::onTesterGate()
 {
     forgetPhone();
-    auto hide = m_kit.onGuiThread([] { QVNAccessModel::shared().hide(); });
+    auto hide = m_kit.onAccessModel([](QVNAccessModel& model) { model.hide(); });
     co_await hide;
 }
 

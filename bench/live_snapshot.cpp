@@ -5,6 +5,7 @@
 // (the table's visible rows read from its model), grabs the window and encodes the PNG on the
 // GUI thread, on the same clock.
 
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/Views/Live/QVNLiveSnapshot.h"
 #include "QuillonKit/Views/Screenshot.h"
 #include "bench/support/BenchSupport.h"
@@ -56,9 +57,9 @@ struct BenchWindow {
     }
 };
 
-QJsonObject snapshotOnce()
+QJsonObject snapshotOnce(QVNKitContext& kit)
 {
-    QVNLiveHost host = QVNLiveHost::system();
+    QVNLiveHost host = QVNLiveHost::system(kit);
     host.recognizer.reset(); // without text recognition
     std::optional<QJsonObject> taken;
     auto run = [](QVNLiveHost on, std::optional<QJsonObject>& into) -> QCoro::Task<> {
@@ -111,7 +112,8 @@ int main(int argc, char** argv)
     bench.window.show();
     bench::waitUntil([&] { return bench.window.isVisible(); });
 
-    const QJsonObject first = snapshotOnce();
+    QVNKitContext kit;
+    const QJsonObject first = snapshotOnce(kit);
     const QJsonArray texts = first.value(u"texts").toArray();
     const bool readRows = std::any_of(texts.begin(), texts.end(), [](const QJsonValue& text) {
         return text.toObject().value(u"text").toString() == u"project-0000";
@@ -123,7 +125,7 @@ int main(int argc, char** argv)
     const double system = bench::timeBest(repeats, [&] {
         bench::StallMeter stalls;
         stalls.start();
-        (void)snapshotOnce();
+        (void)snapshotOnce(kit);
         longestStall = std::max(longestStall, stalls.stop());
     });
     int peerTexts = 0;

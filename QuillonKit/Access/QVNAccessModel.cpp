@@ -1,16 +1,6 @@
 #include "QuillonKit/Access/QVNAccessModel.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 namespace tavrin::quillon {
-
-QVNAccessModel& QVNAccessModel::shared()
-{
-    static QVNAccessModel* model = new QVNAccessModel;
-    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-    return *model;
-}
 
 QVNAccess QVNAccessModel::publish(QVNPhoneStatus status, const std::optional<QString>& handle, qint64 generation)
 {

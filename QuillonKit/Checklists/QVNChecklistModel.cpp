@@ -51,15 +51,15 @@ QCoro::Task<QString> submitToKit(std::shared_ptr<QuillonKit> kit, QString taskId
 
 } // namespace
 
-QVNChecklistModel::Fetch QVNChecklistModel::kitFetch()
+QVNChecklistModel::Fetch QVNChecklistModel::kitFetch(KitSource kits)
 {
-    return [] { return fetchFromKit(QuillonKit::shared()); };
+    return [kits] { return fetchFromKit(runningKit(kits)); };
 }
 
-QVNChecklistModel::Submit QVNChecklistModel::kitSubmit()
+QVNChecklistModel::Submit QVNChecklistModel::kitSubmit(KitSource kits)
 {
-    return [](QString taskId, std::vector<ChecklistStepResult> results, std::optional<QString> summary) {
-        return submitToKit(QuillonKit::shared(), std::move(taskId), std::move(results), std::move(summary));
+    return [kits](QString taskId, std::vector<ChecklistStepResult> results, std::optional<QString> summary) {
+        return submitToKit(runningKit(kits), std::move(taskId), std::move(results), std::move(summary));
     };
 }
 

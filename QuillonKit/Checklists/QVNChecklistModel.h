@@ -7,6 +7,7 @@
 
 #include "QuillonKit/Checklists/ChecklistStepResult.h"
 #include "QuillonKit/Checklists/ChecklistTask.h"
+#include "QuillonKit/KitSource.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -27,12 +28,12 @@ public:
     using Submit = std::function<QCoro::Task<QString>(QString taskId, std::vector<ChecklistStepResult> results,
                                                       std::optional<QString> summary)>;
 
-    // The kit's checklist: an empty list without a kit or before sign-in.
-    static Fetch kitFetch();
-    // The kit's run submission: missingActiveSession without a kit.
-    static Submit kitSubmit();
+    // The checklist of the kit `kits` answers: an empty list without a kit or before sign-in.
+    static Fetch kitFetch(KitSource kits);
+    // The run submission of the kit `kits` answers: missingActiveSession without a kit.
+    static Submit kitSubmit(KitSource kits);
 
-    explicit QVNChecklistModel(Fetch fetch = kitFetch(), Submit submit = kitSubmit(), QObject* parent = nullptr);
+    QVNChecklistModel(Fetch fetch, Submit submit, QObject* parent = nullptr);
 
     const std::vector<ChecklistTask>& tasks() const { return m_tasks; }
     bool loading() const { return m_loadsRunning > 0; }

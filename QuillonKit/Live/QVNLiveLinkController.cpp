@@ -39,17 +39,9 @@ QString appFact(const QVNReportContext& context, const QString& key)
 
 } // namespace
 
-QVNLiveLinkController& QVNLiveLinkController::shared()
-{
-    static QVNLiveLinkController* controller = new QVNLiveLinkController(Defaults::standard());
-    return *controller;
-}
-
 QVNLiveLinkController::QVNLiveLinkController(Defaults defaults, Parts parts)
     : m_defaults(std::move(defaults)), m_parts(std::move(parts))
 {
-    if (!m_parts.kit)
-        m_parts.kit = [] { return QuillonKit::shared(); };
     if (!m_parts.openChannel)
         m_parts.openChannel = openOnKit;
     m_isOn = m_defaults.value(QString::fromUtf16(switchKey)).toBool(false);
@@ -64,7 +56,7 @@ void QVNLiveLinkController::setScreen(Screen screen)
 
 bool QVNLiveLinkController::isAvailable() const
 {
-    const std::shared_ptr<QuillonKit> kit = m_parts.kit();
+    const std::shared_ptr<QuillonKit> kit = runningKit(m_parts.kit);
     return kit && kit->config().enableLiveLink;
 }
 
@@ -83,7 +75,7 @@ QCoro::Task<QJsonObject> QVNLiveLinkController::capture(std::shared_ptr<QuillonK
 
 QVNLiveLink* QVNLiveLinkController::currentLink()
 {
-    const std::shared_ptr<QuillonKit> kit = m_parts.kit();
+    const std::shared_ptr<QuillonKit> kit = runningKit(m_parts.kit);
     if (!kit || !kit->config().enableLiveLink)
         return nullptr;
     if (m_link && m_linkKit.lock() == kit)
@@ -156,7 +148,7 @@ void QVNLiveLinkController::toggle()
 
 QCoro::Task<std::optional<QVNLiveNoteDraft>> QVNLiveLinkController::captureNoteDraft()
 {
-    const std::shared_ptr<QuillonKit> kit = m_parts.kit();
+    const std::shared_ptr<QuillonKit> kit = runningKit(m_parts.kit);
     if (!kit)
         co_return std::nullopt;
     QJsonObject snapshot;

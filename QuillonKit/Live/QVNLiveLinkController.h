@@ -6,8 +6,9 @@
 // calls appBecameActive(). How the screen is read and acted on, and whether the application is
 // hidden, belong to the widgets side, which hands them in with setScreen().
 //
-// GUI thread only.
+// One per kit context (QVNKitContext); GUI thread only.
 
+#include "QuillonKit/KitSource.h"
 #include "QuillonKit/Live/QVNLiveActionHint.h"
 #include "QuillonKit/Live/QVNLiveLink.h"
 #include "QuillonKit/Live/QVNLiveNoteDraft.h"
@@ -36,18 +37,20 @@ public:
         std::function<void()> prewarm;
         std::function<bool()> isAppHidden;
     };
-    // What the controller needs of its surroundings; absent members take the process's own.
+    // What the controller needs of its surroundings; absent members take the process's own,
+    // an absent kit none.
     struct Parts {
-        std::function<std::shared_ptr<QuillonKit>()> kit;
+        KitSource kit;
         std::function<QCoro::Task<QUrl>(std::shared_ptr<QuillonKit>)> openChannel;
         std::function<QCoro::Task<>(std::chrono::milliseconds)> pause;
     };
 
-    static QVNLiveLinkController& shared();
     explicit QVNLiveLinkController(Defaults defaults, Parts parts = {});
     ~QVNLiveLinkController() override;
 
     void setScreen(Screen screen);
+    // Whether a screen was handed in that can take snapshots.
+    bool hasScreen() const { return bool(m_screen.capture); }
 
     bool isOn() const { return m_isOn; }
     QVNLiveLink::Status status() const { return m_status; }

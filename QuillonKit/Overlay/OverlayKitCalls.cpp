@@ -2,6 +2,7 @@
 
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/KitViewCalls.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 
 namespace tavrin::quillon {
@@ -167,31 +168,32 @@ QCoro::Task<std::optional<SessionSnapshot>> snapshot(Kit kit)
 
 } // namespace
 
-OverlayKitCalls OverlayKitCalls::live()
+OverlayKitCalls OverlayKitCalls::live(QVNKitContext& context)
 {
+    const KitSource kits = context.kitSource();
     OverlayKitCalls calls;
-    calls.hasKit = [] { return QuillonKit::shared() != nullptr; };
-    calls.running = [] { return QuillonKit::shared(); };
-    calls.cachedCrashCount = [] { return crashCount(QuillonKit::shared()); };
-    calls.hasAccessToken = [] { return hasToken(QuillonKit::shared()); };
-    calls.liveLinkEnabled = [] { return liveLink(QuillonKit::shared()); };
-    calls.retestCount = [](QString status) { return retests(QuillonKit::shared(), std::move(status)); };
-    calls.assignedTasks = [] { return assigned(QuillonKit::shared()); };
-    calls.notifications = [](int limit, bool unreadOnly) {
-        return tavrin::quillon::notifications(QuillonKit::shared(), limit, unreadOnly);
+    calls.hasKit = [kits] { return kits() != nullptr; };
+    calls.running = [kits] { return kits(); };
+    calls.cachedCrashCount = [kits] { return crashCount(kits()); };
+    calls.hasAccessToken = [kits] { return hasToken(kits()); };
+    calls.liveLinkEnabled = [kits] { return liveLink(kits()); };
+    calls.retestCount = [kits](QString status) { return retests(kits(), std::move(status)); };
+    calls.assignedTasks = [kits] { return assigned(kits()); };
+    calls.notifications = [kits](int limit, bool unreadOnly) {
+        return tavrin::quillon::notifications(kits(), limit, unreadOnly);
     };
-    calls.moneyModeKnown = [] { return moneyKnown(QuillonKit::shared()); };
-    calls.fetchMoney = [] { return money(QuillonKit::shared()); };
-    calls.tokenReady = [] { return tavrin::quillon::tokenReady(QuillonKit::shared()); };
-    calls.refreshAccess = KitViewCalls::live().refreshAccess;
-    calls.appResumed = [] { return resumed(QuillonKit::shared()); };
-    calls.appPaused = [] { return paused(QuillonKit::shared()); };
-    calls.appInactive = [] { return inactive(QuillonKit::shared()); };
-    calls.sendCachedCrashes = [] { return sendCrashes(QuillonKit::shared()); };
-    calls.hasSession = [] { return tavrin::quillon::hasSession(QuillonKit::shared()); };
-    calls.startTask = [](QString id) { return start(QuillonKit::shared(), std::move(id)); };
-    calls.completeTask = [](QString id) { return complete(QuillonKit::shared(), std::move(id)); };
-    calls.sessionSnapshot = [] { return snapshot(QuillonKit::shared()); };
+    calls.moneyModeKnown = [kits] { return moneyKnown(kits()); };
+    calls.fetchMoney = [kits] { return money(kits()); };
+    calls.tokenReady = [kits] { return tavrin::quillon::tokenReady(kits()); };
+    calls.refreshAccess = KitViewCalls::live(context).refreshAccess;
+    calls.appResumed = [kits] { return resumed(kits()); };
+    calls.appPaused = [kits] { return paused(kits()); };
+    calls.appInactive = [kits] { return inactive(kits()); };
+    calls.sendCachedCrashes = [kits] { return sendCrashes(kits()); };
+    calls.hasSession = [kits] { return tavrin::quillon::hasSession(kits()); };
+    calls.startTask = [kits](QString id) { return start(kits(), std::move(id)); };
+    calls.completeTask = [kits](QString id) { return complete(kits(), std::move(id)); };
+    calls.sessionSnapshot = [kits] { return snapshot(kits()); };
     return calls;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The kit calls the tester overlay and its panels make, as values: live() reaches the one kit
-// of the process on its thread and comes back to the caller's; tests script them. Without a
+// The kit calls the tester overlay and its panels make, as values: live() reaches the kit of
+// the context it is given on the kit's thread and comes back to the caller's; tests script them. Without a
 // kit every read answers nothing and every send does nothing. Reads of the service throw what
 // the kit throws; the overlay never shows those failures.
 
@@ -17,6 +17,8 @@
 #include <optional>
 
 namespace tavrin::quillon {
+
+class QVNKitContext;
 
 struct OverlayKitCalls {
     std::function<bool()> hasKit;
@@ -45,7 +47,8 @@ struct OverlayKitCalls {
     // The running kit, for the overlay's sheets that read it themselves.
     KitSource running;
 
-    static OverlayKitCalls live();
+    // `context` outlives the calls.
+    static OverlayKitCalls live(QVNKitContext& context);
 };
 
 } // namespace tavrin::quillon

@@ -1,16 +1,6 @@
 #include "QuillonKit/Overlay/QVNCaptureState.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 namespace tavrin::quillon {
-
-QVNCaptureState& QVNCaptureState::shared()
-{
-    static QVNCaptureState* state = new QVNCaptureState;
-    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-    return *state;
-}
 
 void QVNCaptureState::setHidesChrome(bool hides)
 {

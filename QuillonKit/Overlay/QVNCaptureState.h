@@ -2,7 +2,7 @@
 
 // Whether the kit's floating views keep out of sight right now, so that a capture of the host
 // window shows the host alone. Whoever captures raises it around the capture; every view that
-// floats over the host observes it. One object on the GUI thread.
+// floats over the host observes it. One per kit context (QVNKitContext); GUI thread only.
 
 #include <QObject>
 
@@ -13,8 +13,7 @@ class QVNCaptureState final : public QObject {
     Q_DISABLE_COPY_MOVE(QVNCaptureState)
 
 public:
-    // Made on first use. GUI thread only.
-    static QVNCaptureState& shared();
+    QVNCaptureState() = default;
 
     bool hidesChrome() const { return m_hidesChrome; }
     void setHidesChrome(bool hides);
@@ -23,7 +22,6 @@ Q_SIGNALS:
     void hidesChromeChanged(bool hides);
 
 private:
-    QVNCaptureState() = default;
     bool m_hidesChrome = false;
 };
 

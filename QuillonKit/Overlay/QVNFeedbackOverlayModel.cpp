@@ -22,7 +22,10 @@ QVNFeedbackOverlayModel::QVNFeedbackOverlayModel(OverlayOptions options, Parts p
       m_gate(std::make_unique<QVNPhoneGate>(m_parts.gateCalls, m_parts.pacing)),
       m_placement(m_options.horizontal, m_options.vertical, m_options.insets, [this] { Q_EMIT changed(); }),
       m_layers(access),
-      m_checklist(m_parts.checklist ? m_parts.checklist : std::make_shared<QVNChecklistModel>()),
+      m_checklist(m_parts.checklist
+                      ? m_parts.checklist
+                      : std::make_shared<QVNChecklistModel>(QVNChecklistModel::kitFetch(m_parts.kit.running),
+                                                            QVNChecklistModel::kitSubmit(m_parts.kit.running))),
       m_counts(std::make_unique<OverlayCounts>(m_parts.kit, access, m_checklist)),
       m_bannered(QString::fromUtf16(banneredKey), m_defaults),
       m_briefingGate(

@@ -2,6 +2,7 @@
 
 #include "QuillonKit/KitClientLog.h"
 #include "QuillonKit/KitThread.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 
 namespace tavrin::quillon {
@@ -52,14 +53,16 @@ QCoro::Task<QVNBugReportOutcome> queueThenSend(std::shared_ptr<QuillonKit> kit, 
 
 } // namespace
 
-BugReportCalls BugReportCalls::live()
+BugReportCalls BugReportCalls::live(QVNKitContext& context)
 {
+    const KitSource kits = context.kitSource();
     BugReportCalls calls;
-    calls.hasKit = [] { return QuillonKit::shared() != nullptr; };
-    calls.currentScreenName = [] { return screenName(QuillonKit::shared()); };
-    calls.networkLog = [] { return capturedNetworkLog(QuillonKit::shared()); };
-    calls.queueAndSend = [](BugReportInput input, std::vector<AttachmentInput> attachments) {
-        return queueThenSend(QuillonKit::shared(), std::move(input), std::move(attachments));
+    calls.access = &context.access();
+    calls.hasKit = [kits] { return kits() != nullptr; };
+    calls.currentScreenName = [kits] { return screenName(kits()); };
+    calls.networkLog = [kits] { return capturedNetworkLog(kits()); };
+    calls.queueAndSend = [kits](BugReportInput input, std::vector<AttachmentInput> attachments) {
+        return queueThenSend(kits(), std::move(input), std::move(attachments));
     };
     return calls;
 }

@@ -1,21 +1,26 @@
 #pragma once
 
-// The kit calls the bug report wizard makes, as values: live() reaches the one kit of the
-// process on its own thread and comes back to the caller's; tests may script them. The report
+// The kit calls the bug report wizard makes, as values: live() reaches the kit of the context it
+// is given on the kit's thread and comes back to the caller's, and names the tester by that
+// context's access; tests may script them. The report
 // is written to the durable outbox with its attachments before any upload, so a report that
 // cannot go now goes later with its screenshot.
 
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/Reports/AttachmentInput.h"
 #include "QuillonKit/Reports/BugReportInput.h"
 #include "QuillonKit/Reports/QVNBugReportOutcome.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace tavrin::quillon {
+
+class QVNKitContext;
 
 struct BugReportCalls {
     std::function<bool()> hasKit;
@@ -26,7 +31,11 @@ struct BugReportCalls {
     // is gone or refuses to queue it.
     std::function<QCoro::Task<QVNBugReportOutcome>(BugReportInput, std::vector<AttachmentInput>)> queueAndSend;
 
-    static BugReportCalls live();
+    // Whose handle the wizard shows; absent or gone: none.
+    QPointer<QVNAccessModel> access;
+
+    // `context` outlives the calls.
+    static BugReportCalls live(QVNKitContext& context);
 };
 
 } // namespace tavrin::quillon

@@ -2,6 +2,7 @@
 
 #include "QuillonKit/KitClientLog.h"
 #include "QuillonKit/KitThread.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/QuillonKitError.h"
 
@@ -11,9 +12,9 @@ namespace {
 
 // Each call takes the kit it found by value, so the kit outlives the call on its thread.
 
-std::shared_ptr<QuillonKit> requireKit()
+std::shared_ptr<QuillonKit> requireKit(const KitSource& kits)
 {
-    auto kit = QuillonKit::shared();
+    auto kit = runningKit(kits);
     if (!kit)
         throw QuillonKitError::invalidHTTPResponse();
     return kit;
@@ -56,16 +57,16 @@ QCoro::Task<FeedbackFate> fileOnKit(std::shared_ptr<QuillonKit> kit, QString tit
     co_return co_await reading;
 }
 
-QCoro::Task<FeedbackFate> file(QString title, QString details)
+QCoro::Task<FeedbackFate> file(KitSource kits, QString title, QString details)
 {
-    auto kit = requireKit();
+    auto kit = requireKit(kits);
     auto asking = onKitThread([kit, title, details]() { return fileOnKit(kit, title, details); });
     co_return co_await asking;
 }
 
-QCoro::Task<std::optional<SessionSnapshot>> snapshot()
+QCoro::Task<std::optional<SessionSnapshot>> snapshot(KitSource kits)
 {
-    auto kit = QuillonKit::shared();
+    auto kit = runningKit(kits);
     if (!kit)
         co_return std::nullopt;
     auto asking = onKitThread(
@@ -107,17 +108,17 @@ QCoro::Task<FeedbackFate> endOnKit(std::shared_ptr<QuillonKit> kit, SessionEnd e
     co_return fate;
 }
 
-QCoro::Task<FeedbackFate> endTesting(SessionEnd end)
+QCoro::Task<FeedbackFate> endTesting(KitSource kits, SessionEnd end)
 {
-    auto kit = requireKit();
+    auto kit = requireKit(kits);
     auto ending = onKitThread([kit, end]() { return endOnKit(kit, end); });
     co_return co_await ending;
 }
 
-QCoro::Task<VoiceBugExtractResponse> extract(QByteArray audio, std::optional<QString> language,
+QCoro::Task<VoiceBugExtractResponse> extract(KitSource kits, QByteArray audio, std::optional<QString> language,
                                              QString preClassification)
 {
-    auto kit = requireKit();
+    auto kit = requireKit(kits);
     const QString base64 = QString::fromLatin1(audio.toBase64());
     auto asking = onKitThread([kit, base64, language, preClassification]() {
         return kit->reports().voiceExtractBugFields(base64, QStringLiteral("audio/mp4"), language, std::nullopt,
@@ -126,10 +127,10 @@ QCoro::Task<VoiceBugExtractResponse> extract(QByteArray audio, std::optional<QSt
     co_return co_await asking;
 }
 
-QCoro::Task<VoiceBugExtractResponse> draft(QVNQuickAction action, QByteArray screenshotPNG,
+QCoro::Task<VoiceBugExtractResponse> draft(KitSource kits, QVNQuickAction action, QByteArray screenshotPNG,
                                            std::optional<QString> language)
 {
-    auto kit = requireKit();
+    auto kit = requireKit(kits);
     auto asking = onKitThread([kit, action, screenshotPNG, language]() {
         return kit->reports().quickDraftBug(action, screenshotPNG, std::nullopt, language);
     });
@@ -138,18 +139,22 @@ QCoro::Task<VoiceBugExtractResponse> draft(QVNQuickAction action, QByteArray scr
 
 } // namespace
 
-FeedbackViewCalls FeedbackViewCalls::live()
+FeedbackViewCalls FeedbackViewCalls::live(QVNKitContext& context)
 {
+    const KitSource kits = context.kitSource();
     FeedbackViewCalls calls;
-    calls.hasKit = [] { return QuillonKit::shared() != nullptr; };
-    calls.fileFeedback = [](QString title, QString details) { return file(std::move(title), std::move(details)); };
-    calls.sessionSnapshot = [] { return snapshot(); };
-    calls.endSession = [](SessionEnd end) { return endTesting(std::move(end)); };
-    calls.extractVoice = [](QByteArray audio, std::optional<QString> language, QString preClassification) {
-        return extract(std::move(audio), std::move(language), std::move(preClassification));
+    calls.access = &context.access();
+    calls.hasKit = [kits] { return kits() != nullptr; };
+    calls.fileFeedback = [kits](QString title, QString details) {
+        return file(kits, std::move(title), std::move(details));
     };
-    calls.quickDraft = [](QVNQuickAction action, QByteArray png, std::optional<QString> language) {
-        return draft(action, std::move(png), std::move(language));
+    calls.sessionSnapshot = [kits] { return snapshot(kits); };
+    calls.endSession = [kits](SessionEnd end) { return endTesting(kits, std::move(end)); };
+    calls.extractVoice = [kits](QByteArray audio, std::optional<QString> language, QString preClassification) {
+        return extract(kits, std::move(audio), std::move(language), std::move(preClassification));
+    };
+    calls.quickDraft = [kits](QVNQuickAction action, QByteArray png, std::optional<QString> language) {
+        return draft(kits, action, std::move(png), std::move(language));
     };
     return calls;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 // The kit calls of the feedback, session-end and voice views, as values their views hold:
-// live() reaches the one kit of the process on its own thread and comes back to the caller's.
+// live() reaches the kit of the context it is given on the kit's thread and comes back to the
+// caller's, and names the tester by that context's access.
 // Without a kit: hasKit is false, the snapshot is absent and the rest must not be called.
 
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/Reports/FeedbackFate.h"
 #include "QuillonKit/Reports/QVNQuickAction.h"
 #include "QuillonKit/SessionEnd.h"
@@ -12,11 +14,14 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
 
 namespace tavrin::quillon {
+
+class QVNKitContext;
 
 struct FeedbackViewCalls {
     std::function<bool()> hasKit;
@@ -35,7 +40,11 @@ struct FeedbackViewCalls {
                                                        std::optional<QString> language)>
         quickDraft;
 
-    static FeedbackViewCalls live();
+    // Whose handle the views show; absent or gone: none.
+    QPointer<QVNAccessModel> access;
+
+    // `context` outlives the calls.
+    static FeedbackViewCalls live(QVNKitContext& context);
 };
 
 } // namespace tavrin::quillon

@@ -1,13 +1,12 @@
 #include "QuillonKit/Views/ChromeFreeCapture.h"
 
-#include "QuillonKit/Overlay/QVNCaptureState.h"
-
 namespace tavrin::quillon {
 
-QCoro::Task<std::optional<QByteArray>> ChromeFreeCapture::take(ViewPacing pacing, std::chrono::milliseconds settle,
-                                                               Capture capture, std::function<bool()> wanted)
+QCoro::Task<std::optional<QByteArray>> ChromeFreeCapture::take(QVNCaptureState& state, ViewPacing pacing,
+                                                               std::chrono::milliseconds settle, Capture capture,
+                                                               std::function<bool()> wanted)
 {
-    QVNCaptureState::shared().setHidesChrome(true);
+    state.setHidesChrome(true);
     auto settling = pacing.pause(settle);
     co_await settling;
     std::optional<QByteArray> png;
@@ -15,7 +14,7 @@ QCoro::Task<std::optional<QByteArray>> ChromeFreeCapture::take(ViewPacing pacing
         auto capturing = capture();
         png = co_await capturing;
     }
-    QVNCaptureState::shared().setHidesChrome(false);
+    state.setHidesChrome(false);
     co_return png;
 }
 

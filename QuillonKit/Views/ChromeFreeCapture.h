@@ -1,11 +1,12 @@
 #pragma once
 
 // The picture of the host window that a report takes, with the kit's own floating views kept
-// out of it: QVNCaptureState::hidesChrome goes up at once (before the first pause), the window
+// out of it: the capture state's hidesChrome goes up at once (before the first pause), the window
 // is given `settle` to redraw, the capture runs, and the flag comes down whatever the capture
 // came to. `wanted`, asked after the pause, can call the capture off (the asker went away or
 // was overtaken); then there is no picture. GUI thread only.
 
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/Overlay/ViewPacing.h"
 
 #include <QByteArray>
@@ -20,8 +21,10 @@ namespace tavrin::quillon {
 struct ChromeFreeCapture {
     using Capture = std::function<QCoro::Task<std::optional<QByteArray>>()>;
 
-    static QCoro::Task<std::optional<QByteArray>> take(ViewPacing pacing, std::chrono::milliseconds settle,
-                                                       Capture capture, std::function<bool()> wanted);
+    // `state` outlives the capture.
+    static QCoro::Task<std::optional<QByteArray>> take(QVNCaptureState& state, ViewPacing pacing,
+                                                       std::chrono::milliseconds settle, Capture capture,
+                                                       std::function<bool()> wanted);
 };
 
 } // namespace tavrin::quillon

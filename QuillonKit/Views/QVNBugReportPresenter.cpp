@@ -1,5 +1,6 @@
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
 
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/ChromeFreeCapture.h"
 #include "QuillonKit/Views/QVNScreenshotAnnotationEditor.h"
@@ -11,20 +12,23 @@
 
 namespace tavrin::quillon {
 
-QVNBugReportPresenter* QVNBugReportPresenter::attach(QWidget* host, QVNChannel channel, Options options)
+QVNBugReportPresenter* QVNBugReportPresenter::attach(QWidget* host, QVNKitContext& context, QVNChannel channel,
+                                                     Options options)
 {
     if (channel != QVNChannel::beta || !host)
         return nullptr;
     if (auto* existing = host->findChild<QVNBugReportPresenter*>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
-    return new QVNBugReportPresenter(host, std::move(options));
+    return new QVNBugReportPresenter(host, context, std::move(options));
 }
 
-QVNBugReportPresenter::QVNBugReportPresenter(QWidget* host, Options options)
-    : QObject(host), m_host(host), m_options(std::move(options)), m_draft(new QVNBugDraft(this))
+QVNBugReportPresenter::QVNBugReportPresenter(QWidget* host, QVNKitContext& context, Options options)
+    : QObject(host), m_host(host), m_context(context), m_options(std::move(options)), m_draft(new QVNBugDraft(this))
 {
     if (!m_options.capture)
         m_options.capture = [] { return Screenshot::capturePNG(false); };
+    if (!m_options.wizard.calls.queueAndSend)
+        m_options.wizard.calls = BugReportCalls::live(context);
     m_sheet = new QDialog(host);
     m_sheet->setObjectName(QStringLiteral("qvn_bug_sheet"));
     // Named for the application it reports on, as its other windows are.
@@ -145,8 +149,8 @@ void QVNBugReportPresenter::captureScreenshot()
 QCoro::Task<> QVNBugReportPresenter::runCapture(QPointer<QVNBugReportPresenter> self)
 {
     const ViewPacing pacing = self->m_options.wizard.pacing;
-    auto capturing = ChromeFreeCapture::take(pacing, settleBeforeCapture, self->m_options.capture,
-                                             [self] { return !self.isNull(); });
+    auto capturing = ChromeFreeCapture::take(self->m_context.capture(), pacing, settleBeforeCapture,
+                                             self->m_options.capture, [self] { return !self.isNull(); });
     const std::optional<QByteArray> png = co_await capturing;
     if (!self)
         co_return;

@@ -25,12 +25,15 @@ class QDialog;
 
 namespace tavrin::quillon {
 
+class QVNKitContext;
+
 class QVNBugReportPresenter final : public QObject {
     Q_OBJECT
 
 public:
     struct Options {
-        // What the wizard is given besides the presenter's own screenshot request.
+        // What the wizard is given besides the presenter's own screenshot request; without calls,
+        // the live kit over the presenter's context.
         QVNBugReportWizard::Actions wizard;
         // The capture; the host window's PNG by default.
         std::function<QCoro::Task<std::optional<QByteArray>>()> capture;
@@ -40,8 +43,8 @@ public:
     static constexpr std::chrono::milliseconds settleAfterCapture{300};
 
     // The presenter of `host`, made once, or none in a store build.
-    static QVNBugReportPresenter* attach(QWidget* host, QVNChannel channel = channel::fromBuild(),
-                                         Options options = {});
+    static QVNBugReportPresenter* attach(QWidget* host, QVNKitContext& context,
+                                         QVNChannel channel = channel::fromBuild(), Options options = {});
 
     // The host's wish to show the report; the sheet follows it except during a capture.
     void setPresented(bool presented);
@@ -62,7 +65,7 @@ Q_SIGNALS:
     void presentedChanged(bool presented);
 
 private:
-    QVNBugReportPresenter(QWidget* host, Options options);
+    QVNBugReportPresenter(QWidget* host, QVNKitContext& context, Options options);
     void showSheet();
     void hideSheet();
     void onDismissed();
@@ -72,6 +75,7 @@ private:
     static QCoro::Task<> runCapture(QPointer<QVNBugReportPresenter> self);
 
     QPointer<QWidget> m_host;
+    QVNKitContext& m_context;
     Options m_options;
     QVNBugDraft* m_draft = nullptr;
     QDialog* m_sheet = nullptr;

@@ -92,7 +92,8 @@ QVNBugReportWizard::QVNBugReportWizard(QVNBugDraft* draft, Actions actions, QWid
             m_main->click();
     });
     connect(m_draft, &QVNBugDraft::changed, this, &QVNBugReportWizard::onDraftChanged);
-    connect(&QVNAccessModel::shared(), &QVNAccessModel::handleChanged, this, &QVNBugReportWizard::updateHeader);
+    if (m_actions.calls.access)
+        connect(m_actions.calls.access, &QVNAccessModel::handleChanged, this, &QVNBugReportWizard::updateHeader);
     rebuildPage();
 }
 
@@ -183,7 +184,7 @@ void QVNBugReportWizard::updateHeader()
         m_capsules[index]->setPalette(palette);
     }
     m_progress->setText(QStringLiteral("%1/%2 · %3").arg(step + 1).arg(titles.size()).arg(titles[step]));
-    const std::optional<QString>& handle = QVNAccessModel::shared().handle();
+    const std::optional<QString> handle = QVNAccessModel::handleOf(m_actions.calls.access);
     m_reportingAs->setVisible(handle.has_value());
     if (handle)
         m_reportingAs->setText(tr2(u"Reporting as ", u"Du meldest als ") + *handle);
@@ -209,7 +210,7 @@ void QVNBugReportWizard::updateFooter()
     m_outcomeLine->setVisible(m_outcome.has_value());
     if (!m_outcome)
         return;
-    m_outcomeLine->setText(m_outcome->text(QVNAccessModel::shared().handle()));
+    m_outcomeLine->setText(m_outcome->text(QVNAccessModel::handleOf(m_actions.calls.access)));
     QPalette palette = m_outcomeLine->palette();
     using Kind = QVNBugReportOutcome::Kind;
     const QColor colour = m_outcome->kind == Kind::sent ? QColor(0x1E, 0x8E, 0x3E)

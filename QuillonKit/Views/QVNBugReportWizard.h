@@ -44,7 +44,8 @@ public:
         std::function<QWidget*(QWidget* parent, VoiceResult result, std::function<void()> cancel)> voiceSheet;
         // Present: the thanks after a report that was sent or kept (queued true).
         std::function<void(bool queued)> thank;
-        BugReportCalls calls = BugReportCalls::live();
+        // Needed to submit: BugReportCalls::live() for the running kit.
+        BugReportCalls calls;
         ViewPacing pacing = ViewPacing::system();
     };
 

@@ -14,10 +14,8 @@ class QWidget;
 namespace tavrin::quillon {
 
 struct QVNFeedbackSheet {
-    static QDialog* presentGeneralFeedback(QWidget* host, QVNChannel channel = channel::fromBuild(),
-                                           FeedbackViewCalls calls = FeedbackViewCalls::live());
-    static QDialog* presentSessionEnd(QWidget* host, QVNChannel channel = channel::fromBuild(),
-                                      FeedbackViewCalls calls = FeedbackViewCalls::live());
+    static QDialog* presentGeneralFeedback(QWidget* host, QVNChannel channel, FeedbackViewCalls calls);
+    static QDialog* presentSessionEnd(QWidget* host, QVNChannel channel, FeedbackViewCalls calls);
 };
 
 } // namespace tavrin::quillon

@@ -39,7 +39,8 @@ QVNGeneralFeedbackDialog::QVNGeneralFeedbackDialog(FeedbackViewCalls calls, View
     setObjectName(QStringLiteral("qvn_general_feedback"));
     setMinimumWidth(360);
     build();
-    connect(&QVNAccessModel::shared(), &QVNAccessModel::handleChanged, this, &QVNGeneralFeedbackDialog::render);
+    if (m_calls.access)
+        connect(m_calls.access, &QVNAccessModel::handleChanged, this, &QVNGeneralFeedbackDialog::render);
     render();
 }
 
@@ -161,7 +162,7 @@ void QVNGeneralFeedbackDialog::render()
     m_detailsError->setText(detailsError.value_or(QString()));
     m_detailsError->setVisible(m_showErrors && detailsError);
 
-    const std::optional<QString>& handle = QVNAccessModel::shared().handle();
+    const std::optional<QString> handle = QVNAccessModel::handleOf(m_calls.access);
     switch (m_state) {
     case State::editing:
     case State::sending:

@@ -30,8 +30,8 @@ class QVNGeneralFeedbackDialog final : public QWidget {
 public:
     enum class State { refused, editing, sending, sent, queued, failed, notSent };
 
-    explicit QVNGeneralFeedbackDialog(FeedbackViewCalls calls = FeedbackViewCalls::live(),
-                                      ViewPacing pacing = ViewPacing::system(), QWidget* parent = nullptr);
+    explicit QVNGeneralFeedbackDialog(FeedbackViewCalls calls, ViewPacing pacing = ViewPacing::system(),
+                                      QWidget* parent = nullptr);
 
     State state() const { return m_state; }
     int rating() const { return m_rating; }

@@ -13,10 +13,8 @@ class QWidget;
 namespace tavrin::quillon {
 
 struct QVNKitSheet {
-    static QDialog* presentVerification(QWidget* host, QVNChannel channel = channel::fromBuild(),
-                                        KitViewCalls calls = KitViewCalls::live());
-    static QDialog* presentOnboarding(QWidget* host, QVNChannel channel = channel::fromBuild(),
-                                      KitViewCalls calls = KitViewCalls::live());
+    static QDialog* presentVerification(QWidget* host, QVNChannel channel, KitViewCalls calls);
+    static QDialog* presentOnboarding(QWidget* host, QVNChannel channel, KitViewCalls calls);
 };
 
 } // namespace tavrin::quillon

@@ -18,7 +18,7 @@ class QVNOnboardingView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit QVNOnboardingView(KitViewCalls calls = KitViewCalls::live(), QWidget* parent = nullptr);
+    explicit QVNOnboardingView(KitViewCalls calls, QWidget* parent = nullptr);
 
     QVNOnboardingModel& model() { return *m_model; }
 

@@ -28,7 +28,7 @@ public:
     using UrlOpener = std::function<bool(const QUrl&)>;
     static UrlOpener systemOpener();
 
-    explicit QVNPhoneConfirmSheet(KitViewCalls calls = KitViewCalls::live(), ViewPacing pacing = ViewPacing::system(),
+    explicit QVNPhoneConfirmSheet(KitViewCalls calls, ViewPacing pacing = ViewPacing::system(),
                                   UrlOpener opener = systemOpener(), QWidget* parent = nullptr);
     ~QVNPhoneConfirmSheet() override;
 

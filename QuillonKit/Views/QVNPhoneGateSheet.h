@@ -21,8 +21,7 @@ class QVNPhoneGateSheet final : public QObject {
     Q_OBJECT
 
 public:
-    QVNPhoneGateSheet(QVNPhoneGate& gate, QWidget* host, KitViewCalls calls = KitViewCalls::live(),
-                      ViewPacing pacing = ViewPacing::system(),
+    QVNPhoneGateSheet(QVNPhoneGate& gate, QWidget* host, KitViewCalls calls, ViewPacing pacing = ViewPacing::system(),
                       QVNPhoneConfirmSheet::UrlOpener opener = QVNPhoneConfirmSheet::systemOpener());
 
     QDialog* sheet() const { return m_sheet; }

@@ -28,7 +28,7 @@ class QVNSessionEndDialog final : public QWidget {
 public:
     enum class State { editing, sending, done };
 
-    explicit QVNSessionEndDialog(FeedbackViewCalls calls = FeedbackViewCalls::live(), QWidget* parent = nullptr);
+    explicit QVNSessionEndDialog(FeedbackViewCalls calls, QWidget* parent = nullptr);
 
     State state() const { return m_state; }
     const QVNSessionFeedback& feedback() const { return m_feedback; }

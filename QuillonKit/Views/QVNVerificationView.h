@@ -22,7 +22,7 @@ class QVNVerificationView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit QVNVerificationView(KitViewCalls calls = KitViewCalls::live(), ViewPacing pacing = ViewPacing::system(),
+    explicit QVNVerificationView(KitViewCalls calls, ViewPacing pacing = ViewPacing::system(),
                                  QVNPhoneConfirmSheet::UrlOpener opener = QVNPhoneConfirmSheet::systemOpener(),
                                  QWidget* parent = nullptr);
 

@@ -4,9 +4,11 @@
 
 namespace tavrin::quillon {
 
-QVNVoiceBugInputView::Parts QVNVoiceBugInputView::systemParts()
+QVNVoiceBugInputView::Parts QVNVoiceBugInputView::systemParts(QVNKitContext& context)
 {
-    return Parts{QVNVoiceRecorderView::systemParts(), QVNBugReportWizard::Actions{}};
+    QVNBugReportWizard::Actions wizard;
+    wizard.calls = BugReportCalls::live(context);
+    return Parts{QVNVoiceRecorderView::systemParts(context), std::move(wizard)};
 }
 
 decltype(QVNBugReportWizard::Actions::voiceSheet)

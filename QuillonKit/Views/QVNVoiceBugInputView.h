@@ -25,7 +25,8 @@ public:
         // The wizard is given no screenshot or recording action of its own here.
         QVNBugReportWizard::Actions wizard;
     };
-    static Parts systemParts();
+    // The live kit over `context`.
+    static Parts systemParts(QVNKitContext& context);
 
     static constexpr int detailsStep = 2;
 
@@ -33,8 +34,7 @@ public:
     // wish to type them) and cancel go back to the wizard.
     static decltype(QVNBugReportWizard::Actions::voiceSheet) wizardVoiceSheet(QVNVoiceRecorderView::Parts parts);
 
-    explicit QVNVoiceBugInputView(std::optional<QByteArray> screenshotPNG, Parts parts = systemParts(),
-                                  QWidget* parent = nullptr);
+    QVNVoiceBugInputView(std::optional<QByteArray> screenshotPNG, Parts parts, QWidget* parent = nullptr);
 
     bool reviewing() const { return m_wizard != nullptr; }
     QVNBugDraft* draft() const { return m_draft; }

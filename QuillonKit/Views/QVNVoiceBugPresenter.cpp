@@ -1,5 +1,6 @@
 #include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/Views/ChromeFreeCapture.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Screenshot.h"
@@ -8,22 +9,28 @@
 
 namespace tavrin::quillon {
 
-QVNVoiceBugPresenter::Options QVNVoiceBugPresenter::systemOptions()
+QVNVoiceBugPresenter::Options QVNVoiceBugPresenter::systemOptions(QVNKitContext& context)
 {
-    return Options{QVNVoiceBugInputView::systemParts(), {}};
+    return Options{QVNVoiceBugInputView::systemParts(context), {}};
 }
 
-QVNVoiceBugPresenter* QVNVoiceBugPresenter::attach(QWidget* host, QVNChannel channel, Options options)
+QVNVoiceBugPresenter* QVNVoiceBugPresenter::attach(QWidget* host, QVNKitContext& context, QVNChannel channel)
+{
+    return attach(host, context, channel, systemOptions(context));
+}
+
+QVNVoiceBugPresenter* QVNVoiceBugPresenter::attach(QWidget* host, QVNKitContext& context, QVNChannel channel,
+                                                   Options options)
 {
     if (channel != QVNChannel::beta || !host)
         return nullptr;
     if (auto* existing = host->findChild<QVNVoiceBugPresenter*>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
-    return new QVNVoiceBugPresenter(host, std::move(options));
+    return new QVNVoiceBugPresenter(host, context, std::move(options));
 }
 
-QVNVoiceBugPresenter::QVNVoiceBugPresenter(QWidget* host, Options options)
-    : QObject(host), m_host(host), m_options(std::move(options))
+QVNVoiceBugPresenter::QVNVoiceBugPresenter(QWidget* host, QVNKitContext& context, Options options)
+    : QObject(host), m_host(host), m_context(context), m_options(std::move(options))
 {
     if (!m_options.capture)
         m_options.capture = [] { return Screenshot::capturePNG(false); };
@@ -50,7 +57,8 @@ QCoro::Task<> QVNVoiceBugPresenter::captureAndShow(QPointer<QVNVoiceBugPresenter
     const quint64 run = ++self->m_run;
     const ViewPacing pacing = self->m_options.input.voice.pacing;
     const auto current = [self, run] { return self && self->m_run == run; };
-    auto capturing = ChromeFreeCapture::take(pacing, settleBeforeCapture, self->m_options.capture, current);
+    auto capturing = ChromeFreeCapture::take(self->m_context.capture(), pacing, settleBeforeCapture,
+                                             self->m_options.capture, current);
     const std::optional<QByteArray> png = co_await capturing;
     if (current() && self->m_presented)
         self->showSheet(png);

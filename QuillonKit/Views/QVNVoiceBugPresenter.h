@@ -19,6 +19,8 @@
 
 namespace tavrin::quillon {
 
+class QVNKitContext;
+
 class QVNVoiceBugPresenter final : public QObject {
     Q_OBJECT
 
@@ -30,10 +32,12 @@ public:
         // The host window's PNG when absent.
         std::function<QCoro::Task<std::optional<QByteArray>>()> capture;
     };
-    static Options systemOptions();
+    // The live kit over `context`.
+    static Options systemOptions(QVNKitContext& context);
 
-    static QVNVoiceBugPresenter* attach(QWidget* host, QVNChannel channel = channel::fromBuild(),
-                                        Options options = systemOptions());
+    static QVNVoiceBugPresenter* attach(QWidget* host, QVNKitContext& context,
+                                        QVNChannel channel = channel::fromBuild());
+    static QVNVoiceBugPresenter* attach(QWidget* host, QVNKitContext& context, QVNChannel channel, Options options);
 
     void setPresented(bool presented);
     bool isPresented() const { return m_presented; }
@@ -45,12 +49,13 @@ Q_SIGNALS:
     void presentedChanged(bool presented);
 
 private:
-    QVNVoiceBugPresenter(QWidget* host, Options options);
+    QVNVoiceBugPresenter(QWidget* host, QVNKitContext& context, Options options);
     static QCoro::Task<> captureAndShow(QPointer<QVNVoiceBugPresenter> self);
     void showSheet(const std::optional<QByteArray>& png);
     void sheetGone();
 
     QPointer<QWidget> m_host;
+    QVNKitContext& m_context;
     Options m_options;
     bool m_presented = false;
     std::optional<QUuid> m_captureId;

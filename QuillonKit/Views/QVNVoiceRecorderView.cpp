@@ -53,7 +53,8 @@ QVNVoiceRecorderView::QVNVoiceRecorderView(std::optional<QByteArray> screenshotP
         Q_EMIT phaseChanged(phase);
     });
     connect(m_recorder, &QVNVoiceRecorder::elapsedChanged, this, &QVNVoiceRecorderView::render);
-    connect(&QVNAccessModel::shared(), &QVNAccessModel::handleChanged, this, &QVNVoiceRecorderView::render);
+    if (m_calls.access)
+        connect(m_calls.access, &QVNAccessModel::handleChanged, this, &QVNVoiceRecorderView::render);
     render();
     // At least 360 wide, and wide enough for the row of report kinds.
     int kindsWidth = 0;
@@ -62,9 +63,9 @@ QVNVoiceRecorderView::QVNVoiceRecorderView(std::optional<QByteArray> screenshotP
     setMinimumWidth(std::max(360, kindsWidth + 40));
 }
 
-QVNVoiceRecorderView::Parts QVNVoiceRecorderView::systemParts()
+QVNVoiceRecorderView::Parts QVNVoiceRecorderView::systemParts(QVNKitContext& context)
 {
-    return Parts{FeedbackViewCalls::live(), std::make_shared<MultimediaAudioInput>(), ViewPacing::system()};
+    return Parts{FeedbackViewCalls::live(context), std::make_shared<MultimediaAudioInput>(), ViewPacing::system()};
 }
 
 QString QVNVoiceRecorderView::label(QVNQuickAction action)
@@ -196,7 +197,7 @@ void QVNVoiceRecorderView::render()
 {
     const Phase phase = m_recorder->phase();
     m_title->setText(texts::title(phase));
-    const std::optional<QString>& handle = QVNAccessModel::shared().handle();
+    const std::optional<QString> handle = QVNAccessModel::handleOf(m_calls.access);
     m_reportingAs->setVisible(handle.has_value());
     if (handle)
         m_reportingAs->setText(QStringLiteral("👤 ") + QVNL10n::text(u"Reporting as ", u"Du meldest als ") + *handle);

@@ -24,6 +24,8 @@ class QToolButton;
 
 namespace tavrin::quillon {
 
+class QVNKitContext;
+
 class QVNVoiceRecorderView final : public QWidget {
     Q_OBJECT
 
@@ -35,12 +37,11 @@ public:
         std::shared_ptr<QVNAudioInput> input;
         ViewPacing pacing;
     };
-    // The live kit, the machine's sound input and the system's clock.
-    static Parts systemParts();
+    // The live kit over `context`, the machine's sound input and the system's clock.
+    static Parts systemParts(QVNKitContext& context);
 
     // No screenshot: no quick actions.
-    explicit QVNVoiceRecorderView(std::optional<QByteArray> screenshotPNG = std::nullopt, Parts parts = systemParts(),
-                                  QWidget* parent = nullptr);
+    QVNVoiceRecorderView(std::optional<QByteArray> screenshotPNG, Parts parts, QWidget* parent = nullptr);
 
     static QString label(QVNQuickAction action);
 

@@ -62,8 +62,10 @@ QCoro::Task<QVNPhoneStatus> storedPhoneStatus(std::shared_ptr<QuillonKit> kit)
 
 QuillonKitService::Boot QuillonKitService::systemBoot()
 {
-    return [](quillon::QuillonKitConfig config) -> QCoro::Task<std::shared_ptr<QuillonKit>> {
+    return [](quillon::QuillonKitConfig config,
+              quillon::QVNKitContext& context) -> QCoro::Task<std::shared_ptr<QuillonKit>> {
         QuillonKit::Parts parts;
+        parts.useContext(context);
         parts.transport = std::make_shared<quillon::URLSessionTransport>();
         parts.snapshots = std::make_shared<quillon::DefaultSnapshotProvider>();
         auto starting = QuillonKit::initialize(std::move(config), std::move(parts), buildChannel());
@@ -77,7 +79,7 @@ quillon::QVNChannel QuillonKitService::buildChannel()
 }
 
 QuillonKitService::QuillonKitService(Defaults settings, Boot boot, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings)), m_boot(std::move(boot))
+    : QObject(parent), m_settings(std::move(settings)), m_context(m_settings), m_boot(std::move(boot))
 {
 }
 
@@ -122,7 +124,7 @@ QCoro::Task<> QuillonKitService::boot()
     const BetaSettings settings = BetaSettings::read(m_settings);
     std::shared_ptr<QuillonKit> kit;
     try {
-        auto creating = m_boot(settings.kitConfig());
+        auto creating = m_boot(settings.kitConfig(), m_context);
         kit = co_await creating;
     } catch (...) {
         qCWarning(lcBeta).noquote() << QStringLiteral("[QVN] init/start failed (non-fatal): ")

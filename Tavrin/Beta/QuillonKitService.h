@@ -11,6 +11,7 @@
 #include "QuillonKit/Access/QVNAccess.h"
 #include "QuillonKit/Outbox/OutboxFate.h"
 #include "QuillonKit/QVNChannel.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKitConfig.h"
 #include "QuillonKit/Reports/AttachmentInput.h"
 #include "QuillonKit/Reports/BugReportInput.h"
@@ -38,8 +39,10 @@ class QuillonKitService final : public QObject {
     Q_DISABLE_COPY_MOVE(QuillonKitService)
 
 public:
-    // Creates the kit for a configuration; none when the kit declines (a store build). May throw.
-    using Boot = std::function<QCoro::Task<std::shared_ptr<quillon::QuillonKit>>(quillon::QuillonKitConfig)>;
+    // Creates the kit for a configuration over the service's context; none when the kit declines
+    // (a store build). May throw.
+    using Boot = std::function<QCoro::Task<std::shared_ptr<quillon::QuillonKit>>(quillon::QuillonKitConfig,
+                                                                                 quillon::QVNKitContext&)>;
     // The kit over the network with its own files and the default snapshots.
     static Boot systemBoot();
     // Whether this build is one for beta testers or for the store, as the build says.
@@ -54,6 +57,8 @@ public:
     bool hasKit() const { return m_sdk != nullptr; }
     std::shared_ptr<quillon::QuillonKit> kit() const { return m_sdk; }
     const Defaults& settings() const { return m_settings; }
+    // What the kit's views share, handed to every view built over this service.
+    quillon::QVNKitContext& context() { return m_context; }
     // A verification ended with the tester ready: remembered in the settings for good.
     void rememberTester();
 
@@ -95,6 +100,7 @@ private:
     bool switchOn(const char16_t* key) const;
 
     Defaults m_settings;
+    quillon::QVNKitContext m_context;
     Boot m_boot;
     std::shared_ptr<quillon::QuillonKit> m_sdk;
     bool m_starting = false;

@@ -153,13 +153,15 @@ private Q_SLOTS:
     }
 };
 
-// The access model is one object for the process: each case starts from a hide().
+// Each case starts from a model of its own.
 class AccessModelTest : public QObject {
     Q_OBJECT
-    QVNAccessModel& model() { return QVNAccessModel::shared(); }
+    QVNAccessModel& model() { return *m_model; }
+    std::unique_ptr<QVNAccessModel> m_model;
 
 private Q_SLOTS:
-    void init() { model().hide(); }
+    void init() { m_model = std::make_unique<QVNAccessModel>(); }
+    void cleanup() { m_model.reset(); }
 
     void verifiedWithATrimmedHandleIsReady()
     {

@@ -344,7 +344,7 @@ private Q_SLOTS:
 
     void withoutAKitTheListIsEmptyAndARunFails()
     {
-        QVNChecklistModel model;
+        QVNChecklistModel model(QVNChecklistModel::kitFetch({}), QVNChecklistModel::kitSubmit({}));
         finish(model.load());
         QVERIFY(model.tasks().empty());
         QVERIFY(qvnlog::lines().isEmpty());
@@ -364,7 +364,8 @@ private Q_SLOTS:
         service.answer("/v1/testers/me/checklist", {answered(R"({"tasks":[{"id":"a"}]})")});
         kit.start();
         qvnlog::clear();
-        QVNChecklistModel model;
+        QVNChecklistModel model(QVNChecklistModel::kitFetch(kit.context.kitSource()),
+                                QVNChecklistModel::kitSubmit(kit.context.kitSource()));
         finish(model.load());
         QVERIFY(model.tasks().empty());
         QVERIFY(service.requestsTo("/v1/testers/me/checklist").isEmpty());
@@ -377,7 +378,8 @@ private Q_SLOTS:
         kit.service.answer("/v1/testers/me/checklist",
                            {answered(R"({"tasks":[{"id":"t-1","title":"Export","steps":["Open","Save"]}]})")});
         kit.service.answer("/v1/testers/me/checklist/t-1/runs", {answered(R"({"status":"passed"})")});
-        QVNChecklistModel model;
+        QVNChecklistModel model(QVNChecklistModel::kitFetch(kit.kit.context.kitSource()),
+                                QVNChecklistModel::kitSubmit(kit.kit.context.kitSource()));
         finish(model.load());
         QCOMPARE(idsOf(model.tasks()), QStringList{u"t-1"_qs});
         model.open(model.tasks().front());

@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         KitFixture kit(std::make_shared<ScriptedTransport>());
         QVERIFY(!finish(QuillonKit::initialize(kit.config, kit.parts, QVNChannel::store)));
-        QVERIFY(!QuillonKit::shared());
+        QVERIFY(!kit.context.kit());
     }
 
     void withoutAServiceAddressNothingIsSentAndNothingWaits_data()
@@ -370,8 +370,8 @@ private Q_SLOTS:
             co_return co_await refresh;
         });
         QVERIFY(ready == QVNAccess::ready);
-        QCOMPARE(QVNAccessModel::shared().handle(), std::optional<QString>(u"kestrel"_qs));
-        const qint64 before = QVNAccessModel::shared().generation();
+        QCOMPARE(kit.context.access().handle(), std::optional<QString>(u"kestrel"_qs));
+        const qint64 before = kit.context.access().generation();
 
         auto order = std::make_shared<SharedNumbers>();
         launch(kit, order, 1, [](QuillonKit& k) -> QCoro::Task<> {
@@ -391,9 +391,9 @@ private Q_SLOTS:
         QVERIFY(refused);
         transport->release();
         QTRY_COMPARE(order->numbers().size(), size_t(1));
-        QVERIFY(QVNAccessModel::shared().access() == QVNAccess::hidden);
-        QVERIFY(!QVNAccessModel::shared().handle());
-        QCOMPARE(QVNAccessModel::shared().generation(), before + 1);
+        QVERIFY(kit.context.access().access() == QVNAccess::hidden);
+        QVERIFY(!kit.context.access().handle());
+        QCOMPARE(kit.context.access().generation(), before + 1);
     }
 };
 

@@ -166,18 +166,34 @@ private Q_SLOTS:
         KitFixture first(std::make_shared<ScriptedTransport>());
         first.config.syncSessions = false;
         first.start();
-        QCOMPARE(QuillonKit::shared().get(), first.kit.get());
+        QCOMPARE(first.context.kit().get(), first.kit.get());
         first.onKit([k = first.kit]() -> QCoro::Task<> {
             auto disposal = k->lifecycle().dispose();
             co_await disposal;
         });
-        QVERIFY(!QuillonKit::shared());
+        QVERIFY(!first.context.kit());
         first.kit.reset();
         KitFixture second(std::make_shared<ScriptedTransport>());
         second.config.syncSessions = false;
+        second.parts.slot = first.context.slot();
         second.start();
         QVERIFY(second.kit);
-        QCOMPARE(QuillonKit::shared().get(), second.kit.get());
+        QCOMPARE(first.context.kit().get(), second.kit.get());
+    }
+
+    // Each context starts a kit of its own: the second is not the first's.
+    void twoContextsRunTwoKits()
+    {
+        KitFixture first(std::make_shared<ScriptedTransport>());
+        KitFixture second(std::make_shared<ScriptedTransport>());
+        first.config.syncSessions = false;
+        second.config.syncSessions = false;
+        first.start();
+        second.start();
+        QVERIFY(first.kit && second.kit);
+        QVERIFY(first.kit != second.kit);
+        QCOMPARE(first.context.kit().get(), first.kit.get());
+        QCOMPARE(second.context.kit().get(), second.kit.get());
     }
 };
 

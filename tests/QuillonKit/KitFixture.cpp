@@ -15,6 +15,7 @@ KitFixture::KitFixture(std::shared_ptr<QVNHTTPTransport> transport, const QStrin
     parts.drainEvery = std::chrono::milliseconds(0);
     parts.connectivity = connectivity;
     parts.storage = storage;
+    parts.useContext(context);
     parts.clock = [mutex = mutex, clock = clock] {
         std::lock_guard lock(*mutex);
         return *clock;

@@ -5,12 +5,14 @@
 // thread and disposes of it at the end, so that the next test starts a kit of its own.
 
 #include "QuillonKit/KitThread.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Storage/InMemoryStorage.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/QuillonKit/ScriptedConnectivity.h"
 
 #include <QDateTime>
+#include <QUuid>
 
 #include <memory>
 #include <mutex>
@@ -45,6 +47,9 @@ struct KitFixture {
                         const QString& base = QStringLiteral("http://127.0.0.1:9"));
     ~KitFixture();
 
+    // What the kit reaches on the GUI thread, the fixture's own, its live link switch in a
+    // defaults domain of its own.
+    QVNKitContext context{Defaults(QStringLiteral("test.kit.") + QUuid::createUuid().toString(QUuid::WithoutBraces))};
     QuillonKitConfig config;
     QuillonKit::Parts parts;
     std::shared_ptr<InMemoryStorage> storage = std::make_shared<InMemoryStorage>();

@@ -87,7 +87,7 @@ private Q_SLOTS:
     void aScreenFromAnyThreadReachesTheRunningKit()
     {
         ServiceKit kit;
-        QuillonKit::trackScreen(u"Today › Settings"_qs);
+        QuillonKit::trackScreen(kit.kit.context.kitSource(), u"Today › Settings"_qs);
         QTRY_COMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::optional<QString>> {
             co_return k->reports().trail().currentScreenName();
         }),
@@ -148,7 +148,7 @@ private Q_SLOTS:
                                 + k->reports().trail().waitingEvents().size());
         }),
                  qsizetype(0));
-        QVERIFY(!QuillonKit::shared());
+        QVERIFY(!kit.context.kit());
     }
 };
 

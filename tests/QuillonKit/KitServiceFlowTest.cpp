@@ -205,7 +205,7 @@ private Q_SLOTS:
         signedIn(kit);
         kit.store(kit.keyOf(u"phone."_qs), QJsonObject{{u"approved"_qs, true}});
         kit.start();
-        const qint64 before = QVNAccessModel::shared().generation();
+        const qint64 before = kit.context.access().generation();
         const QString localId = queueReport(kit, "abc");
         flush(kit);
         const auto state = kit.onKit([k = kit.kit, localId]() -> QCoro::Task<QString> {
@@ -215,8 +215,8 @@ private Q_SLOTS:
                 + (gate ? tavrin::quillon::gateErrors::rawValue(*gate) : QString());
         });
         QCOMPARE(state, QString::number(int(OutboxItemStatus::pending)) + u"/approval_required"_qs);
-        QVERIFY(QVNAccessModel::shared().access() == QVNAccess::hidden);
-        QVERIFY(QVNAccessModel::shared().generation() > before);
+        QVERIFY(kit.context.access().access() == QVNAccess::hidden);
+        QVERIFY(kit.context.access().generation() > before);
         QVERIFY(!kit.stored(kit.keyOf(u"phone."_qs)));
     }
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
             co_return co_await refresh;
         });
         QVERIFY(access == QVNAccess::ready);
-        QCOMPARE(QVNAccessModel::shared().handle(), std::optional<QString>(u"kestrel"_qs));
+        QCOMPARE(kit.context.access().handle(), std::optional<QString>(u"kestrel"_qs));
         // Approved and stored: a refresh without revalidation asks nothing more.
         QCOMPARE(service.requestsTo("/v1/testers/me/profile").size(), 3);
     }

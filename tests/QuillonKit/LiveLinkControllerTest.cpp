@@ -198,23 +198,21 @@ private Q_SLOTS:
         QVERIFY(!finish(controller.captureNoteDraft()));
     }
 
-    // Last: it switches the process's one controller.
-    void theKitsStartConnectsTheSharedController()
+    void theKitsStartConnectsItsContextsController()
     {
-        QVNLiveLinkController& shared = QVNLiveLinkController::shared();
-        // Earlier kits of this process met it switched off.
-        QVERIFY(!shared.isOn());
-        shared.toggle();
-        QCOMPARE(shared.status(), Status::off);
         LiveLinkPeer peer;
         const QByteArray answer = "{\"wsUrl\":\"" + peer.address().toString().toUtf8() + "\"}";
-        {
-            ServiceKit kit([](QuillonKitConfig& config) { config.enableLiveLink = true; });
-            kit.service.answer(liveAddressPath, {answered(answer)});
-            QTRY_COMPARE(peer.connections(), 1);
-            QTRY_COMPARE(shared.status(), Status::connected);
-            shared.toggle();
-        }
+        ServiceKit kit([](QuillonKitConfig& config) { config.enableLiveLink = true; },
+                       [](QVNKitContext& context) {
+                           QVNLiveLinkController& controller = context.liveLink();
+                           QVERIFY(!controller.isOn());
+                           controller.toggle();
+                           QCOMPARE(controller.status(), Status::off);
+                       });
+        kit.service.answer(liveAddressPath, {answered(answer)});
+        QVNLiveLinkController& controller = kit.kit.context.liveLink();
+        QTRY_COMPARE(peer.connections(), 1);
+        QTRY_COMPARE(controller.status(), Status::connected);
     }
 };
 

@@ -157,7 +157,7 @@ private Q_SLOTS:
     void reportsNeedAReadyTester()
     {
         OverlayRig rig;
-        setReady(false);
+        rig.setReady(false);
         rig.model->longPress();
         rig.model->shortcutReportBug();
         rig.model->choose(OverlayAction::reportBug);

@@ -191,8 +191,7 @@ private Q_SLOTS:
         QFETCH(bool, ready);
         QFETCH(QString, phases);
         QFETCH(bool, polling);
-        setReady(ready);
-        OverlayRig rig;
+        OverlayRig rig({}, true, ready);
         for (const QString& phase : phases.split(u' '))
             rig.model->forward(phase == u"active"_qs         ? ScenePhase::active
                                    : phase == u"inactive"_qs ? ScenePhase::inactive
@@ -226,7 +225,7 @@ private Q_SLOTS:
         rig.model->shortcutToggleMenu();
         HeldClock::settle();
         QVERIFY(rig.model->layers().expanded());
-        setReady(false);
+        rig.setReady(false);
         QVERIFY(!rig.model->layers().expanded());
         QVERIFY(!rig.model->polling());
         const qsizetype before = rig.count(unreadFetch);

@@ -1,10 +1,11 @@
 #pragma once
 
 // A tester overlay's model over scripted kit calls, held pauses and a defaults domain of its own,
-// with the process's access model set ready under the handle "ada".
+// with its own access model set ready under the handle "ada" unless told otherwise.
 
 #include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/Overlay/QVNFeedbackOverlayModel.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QVNLog.h"
 #include "QuillonKit/Wire/AnyCodable.h"
@@ -20,32 +21,30 @@ namespace tavrin::quillon::kittest {
 // The poll's wait, as the held clock writes it down.
 inline constexpr qint64 pollMs = 60'000;
 
-inline void setReady(bool ready)
+inline void setReady(QVNAccessModel& access, bool ready)
 {
-    QVNAccessModel& access = QVNAccessModel::shared();
     if (ready)
         access.publish(QVNPhoneStatus::verified, QStringLiteral("ada"), access.generation());
     else
         access.hide();
 }
 
-// Each overlay test starts in English with the tester ready and an empty kit log, and leaves
-// language and access as it found them.
+// Each overlay test starts in English with an empty kit log, and leaves the language as it found it.
 inline void beginOverlayTest()
 {
     qvnlog::clear();
     QLocale::setDefault(QLocale(QLocale::English));
-    setReady(true);
 }
 
 inline void endOverlayTest()
 {
     QVNL10n::pinned().reset();
-    setReady(false);
     QLocale::setDefault(QLocale::system());
 }
 
 struct OverlayRig {
+    // What the overlay's views share, the rig's own.
+    QVNKitContext kit;
     std::shared_ptr<OverlayScript> script = std::make_shared<OverlayScript>();
     std::shared_ptr<ViewScript> gateScript = std::make_shared<ViewScript>();
     std::shared_ptr<HeldClock> clock = std::make_shared<HeldClock>();
@@ -60,8 +59,9 @@ struct OverlayRig {
 
     OverlayRig(const OverlayRig&) = delete;
     OverlayRig& operator=(const OverlayRig&) = delete;
-    explicit OverlayRig(OverlayOptions options = {}, bool tourSeen = true)
+    explicit OverlayRig(OverlayOptions options = {}, bool tourSeen = true, bool ready = true)
     {
+        setReady(ready);
         if (tourSeen)
             defaults.setValue(QString::fromLatin1(QVNFeedbackOverlayModel::tourSeenKey), true);
         build(options);
@@ -88,8 +88,9 @@ struct OverlayRig {
             [](QString, std::vector<ChecklistStepResult>, std::optional<QString>) -> QCoro::Task<QString> {
                 co_return QStringLiteral("passed");
             });
-        model = std::make_unique<QVNFeedbackOverlayModel>(options, parts(), QVNAccessModel::shared());
+        model = std::make_unique<QVNFeedbackOverlayModel>(options, parts(), kit.access());
     }
+    void setReady(bool ready) { kittest::setReady(kit.access(), ready); }
     // Ends the menu row's short wait.
     void afterRow() { clock->release(QVNFeedbackOverlayModel::rowDelay.count()); }
     qsizetype count(const QString& call) const { return script->calls.count(call); }

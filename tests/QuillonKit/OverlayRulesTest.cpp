@@ -294,7 +294,7 @@ private Q_SLOTS:
         rig.model->setActionHint(u"Claude is tapping"_qs);
         if (expanded)
             rig.model->shortcutToggleMenu();
-        setReady(ready);
+        rig.setReady(ready);
         rig.model->setHidesChrome(hides);
         QStringList layers;
         if (rig.model->layers().showsMenu())

@@ -18,7 +18,7 @@ QByteArray notifications(qint64 unread)
         + QByteArray::number(unread) + '}';
 }
 
-// The overlay's model on the kit of the process, talking to the fake service.
+// The overlay's model on the running kit of a context, talking to the fake service.
 struct LiveOverlay {
     ServiceKit service;
     std::shared_ptr<HeldClock> clock = std::make_shared<HeldClock>();
@@ -34,12 +34,13 @@ struct LiveOverlay {
         service.service.answer("/v1/testers/me/profile", {answered(profileAnswer(true, true))});
         service.service.answer(overlayNotices, {answered(notifications(3)), answered(notifications(5))});
         QVNFeedbackOverlayModel::Parts parts;
-        parts.kit = OverlayKitCalls::live();
-        parts.gateCalls = KitViewCalls::live();
+        QVNKitContext& context = service.kit.context;
+        parts.kit = OverlayKitCalls::live(context);
+        parts.gateCalls = KitViewCalls::live(context);
         parts.pacing = heldPacing(clock);
         // The kit's start-up published the access it read; the tester is ready from here on.
-        setReady(true);
-        model = std::make_unique<QVNFeedbackOverlayModel>(OverlayOptions{}, std::move(parts), QVNAccessModel::shared());
+        setReady(context.access(), true);
+        model = std::make_unique<QVNFeedbackOverlayModel>(OverlayOptions{}, std::move(parts), context.access());
     }
     QList<tavrin::test::StubRequest> fetches() const { return service.service.requestsTo(overlayNotices); }
 };

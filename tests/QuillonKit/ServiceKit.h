@@ -29,7 +29,9 @@ inline QJsonObject sentBody(const tavrin::test::StubRequest& request)
 }
 
 struct ServiceKit {
-    explicit ServiceKit(std::function<void(QuillonKitConfig&)> configure = {})
+    // `configure` readies the configuration and the kit's context before the start.
+    explicit ServiceKit(std::function<void(QuillonKitConfig&)> configure = {},
+                        std::function<void(QVNKitContext&)> prepare = {})
         : kit(std::make_shared<URLSessionTransport>(), service.baseUrl())
     {
         kit.store(kit.keyOf(QStringLiteral("auth.")),
@@ -44,6 +46,8 @@ struct ServiceKit {
         service.answer(reportsPath, {answered(R"({"id":"r-1","status":"new"})")});
         if (configure)
             configure(kit.config);
+        if (prepare)
+            prepare(kit.context);
         kit.start();
     }
 

@@ -27,12 +27,6 @@ QCoro::Task<QJsonObject> performChecked(QVNLiveHost host, Request::Action action
 
 } // namespace
 
-QCoro::Task<QVNLiveActionOutcome> QVNLiveActions::perform(QJsonObject frame)
-{
-    auto action = perform(std::move(frame), QVNLiveHost::system());
-    co_return co_await std::move(action);
-}
-
 QCoro::Task<QVNLiveActionOutcome> QVNLiveActions::perform(QJsonObject frame, QVNLiveHost host)
 {
     if (host.appHidden && host.appHidden())

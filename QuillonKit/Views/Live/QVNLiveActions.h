@@ -19,8 +19,6 @@ namespace tavrin::quillon {
 using QVNLiveActionOutcome = std::variant<QJsonObject, QVNLiveActionError>;
 
 struct QVNLiveActions {
-    // On the application's own window (QVNLiveHost::system()).
-    static QCoro::Task<QVNLiveActionOutcome> perform(QJsonObject frame);
     static QCoro::Task<QVNLiveActionOutcome> perform(QJsonObject frame, QVNLiveHost host);
 };
 

@@ -143,7 +143,7 @@ QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host)
         co_return QList<QVNLiveCandidate>{};
     std::optional<QByteArray> png;
     {
-        const QVNChromeHidden hidden;
+        const QVNChromeHidden hidden(host.capture);
         auto shot = host.screenshot();
         png = co_await std::move(shot);
     }

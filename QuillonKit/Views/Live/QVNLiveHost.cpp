@@ -1,6 +1,7 @@
 #include "QuillonKit/Views/Live/QVNLiveHost.h"
 
 #include "QuillonKit/Live/QVNLiveLinkController.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/Views/Live/QVNScreenOCR.h"
 #include "QuillonKit/Views/Screenshot.h"
 
@@ -23,7 +24,7 @@ QCoro::Task<std::optional<QByteArray>> hostPicture()
 
 } // namespace
 
-QVNLiveHost QVNLiveHost::system()
+QVNLiveHost QVNLiveHost::system(QVNKitContext& kit)
 {
     QVNLiveHost host;
     host.window = &Screenshot::hostWindow;
@@ -31,7 +32,8 @@ QVNLiveHost QVNLiveHost::system()
     host.screenshot = &hostPicture;
     host.recognizer = screenOCR::systemRecognizer();
     host.clock = &systemNow;
-    host.hint = &QVNLiveLinkController::shared().actionHint();
+    host.hint = &kit.liveLink().actionHint();
+    host.capture = &kit.capture();
     return host;
 }
 

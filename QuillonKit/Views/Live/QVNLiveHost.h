@@ -2,14 +2,17 @@
 
 // What the live snapshot and the live actions act on: the host window, whether the application
 // is hidden, a screenshot of the window taken with the kit's own controls hidden, the text
-// recogniser and the clock. `system()` answers the application's own; tests hand in their window.
+// recogniser, the clock and the state that hides the kit's floating views. `system()` answers the
+// application's own; tests hand in their window.
 
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/Views/Live/QVNTextRecognizer.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +21,7 @@
 
 namespace tavrin::quillon {
 
+class QVNKitContext;
 class QVNLiveActionHint;
 
 struct QVNLiveHost {
@@ -30,11 +34,13 @@ struct QVNLiveHost {
     std::function<QDateTime()> clock;
     // Where the actions tell the tester what they do; absent: nowhere.
     QVNLiveActionHint* hint = nullptr;
+    // Raised while a screenshot or a click is under way; absent: nothing is hidden.
+    QPointer<QVNCaptureState> capture;
 
-    // The application's host window and state (Screenshot), Tesseract, the system clock and the
-    // live link controller's hint.
-    static QVNLiveHost system();
-    // `window` as the host, never hidden, no recogniser, the system clock, no hint.
+    // The application's host window and state (Screenshot), Tesseract, the system clock, and
+    // `kit`'s live link hint and capture state.
+    static QVNLiveHost system(QVNKitContext& kit);
+    // `window` as the host, never hidden, no recogniser, the system clock, no hint, nothing hidden.
     static QVNLiveHost of(QWidget* window);
 };
 

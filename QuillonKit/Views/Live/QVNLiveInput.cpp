@@ -176,9 +176,9 @@ std::optional<Press> pressOf(QAccessibleInterface* node, QWidget* window)
     return std::nullopt;
 }
 
-void click(QPointF point, QWidget* window)
+void click(QPointF point, QWidget* window, QVNCaptureState* capture)
 {
-    const QVNChromeHidden hidden; // the floating views never take the click
+    const QVNChromeHidden hidden(capture); // the floating views never take the click
     QWidget* target = window->childAt(point.toPoint());
     if (!target)
         target = window;
@@ -302,9 +302,9 @@ QCoro::Task<QJsonObject> tapPoint(QVNLiveHost host, QPointF point, std::optional
             co_return liveMatched::result(candidate.matched(pressing->via));
         }
     }
-    auto pressed = QVNPressRelay::pressFromLoop([window = QPointer<QWidget>(window), point] {
+    auto pressed = QVNPressRelay::pressFromLoop([window = QPointer<QWidget>(window), point, capture = host.capture] {
         if (window)
-            click(point, window);
+            click(point, window, capture);
     });
     co_await std::move(pressed);
     co_return liveMatched::result(chosen ? chosen->matched(QStringLiteral("click"))

@@ -2,6 +2,7 @@
 
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/Live/LiveStateProvider.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/Live/QVNLiveActions.h"
 #include "QuillonKit/Views/Live/QVNLiveSnapshot.h"
@@ -73,13 +74,11 @@ void QVNLiveScreen::install(QVNLiveLinkController& controller, QVNLiveHost host)
                      [&controller](Qt::ApplicationState state) { follow(controller, state); });
 }
 
-void QVNLiveScreen::install()
+void QVNLiveScreen::install(QVNKitContext& context)
 {
-    static bool installed = false;
-    if (installed)
+    if (context.liveLink().hasScreen())
         return;
-    installed = true;
-    install(QVNLiveLinkController::shared(), QVNLiveHost::system());
+    install(context.liveLink(), QVNLiveHost::system(context));
 }
 
 } // namespace tavrin::quillon

@@ -10,6 +10,8 @@
 
 namespace tavrin::quillon {
 
+class QVNKitContext;
+
 struct QVNLiveScreen {
     // The screen of `host`: a snapshot with the kit's live context, the application's facts and
     // state and a screenshot; an action done or its refusal thrown with its text.
@@ -17,8 +19,9 @@ struct QVNLiveScreen {
 
     // Hands `host` to `controller` and follows the application's state for it from now on.
     static void install(QVNLiveLinkController& controller, QVNLiveHost host);
-    // The application's own window on the shared controller; a second call changes nothing.
-    static void install();
+    // The application's own window on `context`'s controller, hiding its floating views around
+    // its captures; a second call changes nothing.
+    static void install(QVNKitContext& context);
 
     // What `controller` does when the application enters `state`.
     static void follow(QVNLiveLinkController& controller, Qt::ApplicationState state);

@@ -14,7 +14,7 @@ QCoro::Task<QJsonObject> QVNLiveSnapshot::take(LiveContext context, QVNLiveApp a
 {
     std::optional<QByteArray> png;
     if (!host.appHidden() && host.window()) {
-        const QVNChromeHidden hidden;
+        const QVNChromeHidden hidden(host.capture);
         auto shot = host.screenshot();
         png = co_await std::move(shot);
     }
@@ -31,13 +31,6 @@ QCoro::Task<QJsonObject> QVNLiveSnapshot::take(LiveContext context, QVNLiveApp a
         document.screenshotPNG = png;
     document.hasWindow = host.window() != nullptr;
     co_return document.toJson();
-}
-
-QCoro::Task<QJsonObject> QVNLiveSnapshot::take(LiveContext context, QVNLiveApp app, bool includeScreenshot)
-{
-    auto taking = take(std::move(context), std::move(app), liveState::provider(), includeScreenshot,
-                       QVNLiveHost::system());
-    co_return co_await std::move(taking);
 }
 
 QVNLiveApp QVNLiveSnapshot::applicationFacts()

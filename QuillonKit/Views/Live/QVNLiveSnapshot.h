@@ -21,8 +21,6 @@ struct QVNLiveSnapshot {
     // recognition even when `includeScreenshot` is false.
     static QCoro::Task<QJsonObject> take(LiveContext context, QVNLiveApp app, LiveStateProvider state,
                                          bool includeScreenshot, QVNLiveHost host);
-    // On the application's own window with the kit's state provider.
-    static QCoro::Task<QJsonObject> take(LiveContext context, QVNLiveApp app, bool includeScreenshot);
 
     // The application's display name (else its name) and version as Qt knows them.
     static QVNLiveApp applicationFacts();

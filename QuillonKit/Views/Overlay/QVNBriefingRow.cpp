@@ -1,8 +1,8 @@
 #include "QuillonKit/Views/Overlay/QVNBriefingRow.h"
 
+#include "QuillonKit/Overlay/QVNUIState.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/OverlayGlyphLabel.h"
-#include "QuillonKit/Views/QVNUIState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 
+#include "QuillonKit/Overlay/QVNUIState.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/OverlayGlyphLabel.h"
-#include "QuillonKit/Views/QVNUIState.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "QuillonKit/Views/Overlay/QVNDailyBriefingView.h"
 
 #include "QuillonKit/Money/QVNMoney.h"
+#include "QuillonKit/Overlay/QVNUIState.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/QVNBriefingRow.h"
-#include "QuillonKit/Views/QVNUIState.h"
 #include "common/PendingOperation.h"
 
 #include <QLabel>

@@ -5,6 +5,8 @@
 #include "QuillonKit/Live/QVNLiveActionHint.h"
 #include "QuillonKit/Live/QVNLiveLinkController.h"
 #include "QuillonKit/Overlay/QVNCaptureState.h"
+#include "QuillonKit/Overlay/QVNUIState.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNChecklistPanel.h"
@@ -13,7 +15,6 @@
 #include "QuillonKit/Views/Overlay/QVNOverlaySheets.h"
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
 #include "QuillonKit/Views/QVNPhoneGateSheet.h"
-#include "QuillonKit/Views/QVNUIState.h"
 #include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 
 #include <QEvent>
@@ -62,51 +63,59 @@ QString pillStyle(const QColor& fill, int radius, int vertical, bool bold)
         + (bold ? u" font-weight: 600;"_qs : QString()) + u" }"_qs;
 }
 
-QCoro::Task<std::optional<QVNLiveNoteDraft>> captureDraft()
+QCoro::Task<std::optional<QVNLiveNoteDraft>> captureDraft(QVNLiveLinkController& live)
 {
-    auto capturing = QVNLiveLinkController::shared().captureNoteDraft();
+    auto capturing = live.captureNoteDraft();
     co_return co_await capturing;
 }
 
 } // namespace
 
-QVNFeedbackOverlayModel::Parts QVNFeedbackOverlay::liveParts()
+QVNFeedbackOverlayModel::Parts QVNFeedbackOverlay::liveParts(QVNKitContext& context)
 {
     QVNFeedbackOverlayModel::Parts parts;
-    parts.kit = OverlayKitCalls::live();
-    parts.gateCalls = KitViewCalls::live();
+    parts.kit = OverlayKitCalls::live(context);
+    parts.gateCalls = KitViewCalls::live(context);
     parts.pacing = ViewPacing::system();
     OverlayPeers& peers = parts.peers;
-    peers.liveIsOn = [] { return QVNLiveLinkController::shared().isOn(); };
-    peers.liveConnected = [] { return QVNLiveLinkController::shared().status() == QVNLiveLink::Status::connected; };
-    peers.liveToggle = [] { QVNLiveLinkController::shared().toggle(); };
-    peers.liveAppBecameActive = [] { QVNLiveLinkController::shared().appBecameActive(); };
-    peers.liveStop = [] {
-        if (QVNLiveLink* link = QVNLiveLinkController::shared().link())
+    QVNLiveLinkController* live = &context.liveLink();
+    peers.liveIsOn = [live] { return live->isOn(); };
+    peers.liveConnected = [live] { return live->status() == QVNLiveLink::Status::connected; };
+    peers.liveToggle = [live] { live->toggle(); };
+    peers.liveAppBecameActive = [live] { live->appBecameActive(); };
+    peers.liveStop = [live] {
+        if (QVNLiveLink* link = live->link())
             link->stop();
     };
-    peers.captureNoteDraft = [] { return captureDraft(); };
-    peers.showNotice = [](const QString& text) {
-        QVNUIState::shared().show(text, QVNUIState::orange(), QVNUIState::shortNoticeSeconds);
+    peers.captureNoteDraft = [live] { return captureDraft(*live); };
+    peers.showNotice = [ui = &context.ui()](const QString& text) {
+        ui->show(text, QVNUIState::orange(), QVNUIState::shortNoticeSeconds);
     };
     return parts;
 }
 
-QVNFeedbackOverlay* QVNFeedbackOverlay::attach(QWidget& host, OverlayOptions options, QVNChannel channel,
-                                               QVNFeedbackOverlayModel::Parts parts)
+QVNFeedbackOverlay* QVNFeedbackOverlay::attach(QWidget& host, QVNKitContext& context, OverlayOptions options,
+                                               QVNChannel channel)
+{
+    return attach(host, context, options, channel, liveParts(context));
+}
+
+QVNFeedbackOverlay* QVNFeedbackOverlay::attach(QWidget& host, QVNKitContext& context, OverlayOptions options,
+                                               QVNChannel channel, QVNFeedbackOverlayModel::Parts parts)
 {
     if (channel != QVNChannel::beta)
         return nullptr;
-    return new QVNFeedbackOverlay(host, options, std::move(parts));
+    return new QVNFeedbackOverlay(host, context, options, std::move(parts));
 }
 
-QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QVNFeedbackOverlayModel::Parts parts)
-    : QObject(&host), m_host(&host), m_kit(parts.kit.running)
+QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, QVNKitContext& context, OverlayOptions options,
+                                       QVNFeedbackOverlayModel::Parts parts)
+    : QObject(&host), m_host(&host), m_context(context), m_kit(parts.kit.running)
 {
-    QVNUIState::shared().setShowCompensation(options.showCompensation);
+    m_context.ui().setShowCompensation(options.showCompensation);
     const KitViewCalls gateCalls = parts.gateCalls;
     const ViewPacing pacing = parts.pacing;
-    m_model = std::make_unique<QVNFeedbackOverlayModel>(options, std::move(parts), QVNAccessModel::shared());
+    m_model = std::make_unique<QVNFeedbackOverlayModel>(options, std::move(parts), m_context.access());
     m_sheets = new QVNOverlaySheets(*m_model, m_host);
     m_gateSheet = new QVNPhoneGateSheet(m_model->phoneGate(), m_host, gateCalls, pacing);
     m_dim = new DimLayer(*m_model, m_host);
@@ -125,8 +134,8 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QV
     m_hint->setWordWrap(false);
     m_dim->hide();
     m_menu->hide();
-    m_bugReport = QVNBugReportPresenter::attach(m_host, QVNChannel::beta);
-    m_voiceReport = QVNVoiceBugPresenter::attach(m_host, QVNChannel::beta);
+    m_bugReport = QVNBugReportPresenter::attach(m_host, m_context, QVNChannel::beta);
+    m_voiceReport = QVNVoiceBugPresenter::attach(m_host, m_context, QVNChannel::beta);
     installViews();
 
     m_reportShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_B), m_host);
@@ -134,18 +143,18 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QV
     connect(m_reportShortcut, &QShortcut::activated, m_model.get(), &QVNFeedbackOverlayModel::shortcutReportBug);
     connect(m_menuShortcut, &QShortcut::activated, m_model.get(), &QVNFeedbackOverlayModel::shortcutToggleMenu);
 
-    QVNCaptureState& capture = QVNCaptureState::shared();
+    QVNCaptureState& capture = m_context.capture();
     m_model->setHidesChrome(capture.hidesChrome());
     connect(&capture, &QVNCaptureState::hidesChromeChanged, m_model.get(), &QVNFeedbackOverlayModel::setHidesChrome);
-    QVNUIState& ui = QVNUIState::shared();
+    QVNUIState& ui = m_context.ui();
     connect(&ui, &QVNUIState::noticeChanged, this, [this] {
-        const auto& notice = QVNUIState::shared().notice();
+        const auto& notice = m_context.ui().notice();
         m_model->setNotice(notice ? std::optional<QString>(notice->text) : std::nullopt);
     });
-    QVNLiveActionHint& hint = QVNLiveLinkController::shared().actionHint();
+    QVNLiveActionHint& hint = m_context.liveLink().actionHint();
     m_model->setActionHint(hint.text());
     connect(&hint, &QVNLiveActionHint::textChanged, this, [this, &hint] { m_model->setActionHint(hint.text()); });
-    QVNLiveLinkController& live = QVNLiveLinkController::shared();
+    QVNLiveLinkController& live = m_context.liveLink();
     connect(&live, &QVNLiveLinkController::isOnChanged, this, &QVNFeedbackOverlay::follow);
     connect(&live, &QVNLiveLinkController::statusChanged, this, &QVNFeedbackOverlay::follow);
 
@@ -232,7 +241,7 @@ void QVNFeedbackOverlay::placeNotice()
     m_notice->setVisible(m_model->layers().showsNotice());
     if (!m_model->layers().notice())
         return;
-    const auto& kept = QVNUIState::shared().notice();
+    const auto& kept = m_context.ui().notice();
     const QColor fill = kept && kept->text == *m_model->layers().notice() ? kept->color : QVNUIState::orange();
     m_notice->setStyleSheet(pillStyle(fill, 14, 8, false));
     m_notice->setText(*m_model->layers().notice());

@@ -25,6 +25,7 @@ class QWidget;
 namespace tavrin::quillon {
 
 class QVNBugReportPresenter;
+class QVNKitContext;
 class QVNOverlayButton;
 class QVNOverlayMenu;
 class QVNOverlaySheets;
@@ -35,11 +36,14 @@ class QVNFeedbackOverlay final : public QObject {
     Q_OBJECT
 
 public:
-    // The kit of the process, the system's pauses and the application's defaults.
-    static QVNFeedbackOverlayModel::Parts liveParts();
+    // `context`'s kit, notices and live link, the system's pauses and the application's defaults.
+    static QVNFeedbackOverlayModel::Parts liveParts(QVNKitContext& context);
 
-    static QVNFeedbackOverlay* attach(QWidget& host, OverlayOptions options, QVNChannel channel = channel::fromBuild(),
-                                      QVNFeedbackOverlayModel::Parts parts = liveParts());
+    // The overlay over `host` with the views and state of `context`, which outlives it.
+    static QVNFeedbackOverlay* attach(QWidget& host, QVNKitContext& context, OverlayOptions options,
+                                      QVNChannel channel = channel::fromBuild());
+    static QVNFeedbackOverlay* attach(QWidget& host, QVNKitContext& context, OverlayOptions options, QVNChannel channel,
+                                      QVNFeedbackOverlayModel::Parts parts);
 
     QVNFeedbackOverlayModel& model() { return *m_model; }
     QVNOverlaySheets& sheets() { return *m_sheets; }
@@ -54,7 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QVNFeedbackOverlayModel::Parts parts);
+    QVNFeedbackOverlay(QWidget& host, QVNKitContext& context, OverlayOptions options,
+                       QVNFeedbackOverlayModel::Parts parts);
     void follow();
     void installViews();
     void placeNotice();
@@ -64,6 +69,7 @@ private:
     void activationChanged();
 
     QWidget* m_host;
+    QVNKitContext& m_context;
     // The running kit, for the sheets that read it themselves.
     KitSource m_kit;
     std::unique_ptr<QVNFeedbackOverlayModel> m_model;

@@ -2,6 +2,8 @@
 
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/Live/QVNLiveNote.h"
+#include "QuillonKit/Overlay/QVNUIState.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/Overlay/QVNDailyBriefingView.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
@@ -17,7 +19,6 @@
 #include "QuillonKit/Views/Overlay/QVNWidgetTour.h"
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
 #include "QuillonKit/Views/QVNFeedbackSheet.h"
-#include "QuillonKit/Views/QVNUIState.h"
 #include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 
 #include <QDateTime>
@@ -42,11 +43,12 @@ QCoro::Task<std::optional<QVNMoney>> moneyOfKit(KitSource source)
     }
 }
 
-QCoro::Task<> sendNote(KitSource source, QString text, QVNLiveNoteDraft draft)
+QCoro::Task<> sendNote(KitSource source, QString text, QVNLiveNoteDraft draft, QPointer<QVNUIState> ui)
 {
     auto sending = QVNLiveNote::send(runningKit(source), std::move(text), std::move(draft));
     const QString notice = co_await sending;
-    QVNUIState::shared().show(notice, QVNUIState::orange(), QVNUIState::shortNoticeSeconds);
+    if (ui)
+        ui->show(notice, QVNUIState::orange(), QVNUIState::shortNoticeSeconds);
 }
 
 // A sheet that a presenter on the host shows: the overlay's state shows and hides it, and the
@@ -77,28 +79,32 @@ void QVNFeedbackOverlay::installViews()
     QVNOverlaySheets& sheets = *m_sheets;
     QVNFeedbackOverlayModel* model = m_model.get();
     const KitSource kit = m_kit;
+    QVNUIState* ui = &m_context.ui();
 
     if (m_bugReport)
         bindToPresenter(sheets, OverlaySheet::bugReport, m_bugReport, this);
     if (m_voiceReport)
         bindToPresenter(sheets, OverlaySheet::voice, m_voiceReport, this);
-    sheets.setPresenter(OverlaySheet::feedback,
-                        [](QWidget* host) { return QVNFeedbackSheet::presentGeneralFeedback(host, QVNChannel::beta); });
-    sheets.setPresenter(OverlaySheet::sessionEnd,
-                        [](QWidget* host) { return QVNFeedbackSheet::presentSessionEnd(host, QVNChannel::beta); });
-    sheets.setView(OverlaySheet::dashboard, [kit](std::function<void()> close) {
+    const FeedbackViewCalls feedback = FeedbackViewCalls::live(m_context);
+    sheets.setPresenter(OverlaySheet::feedback, [feedback](QWidget* host) {
+        return QVNFeedbackSheet::presentGeneralFeedback(host, QVNChannel::beta, feedback);
+    });
+    sheets.setPresenter(OverlaySheet::sessionEnd, [feedback](QWidget* host) {
+        return QVNFeedbackSheet::presentSessionEnd(host, QVNChannel::beta, feedback);
+    });
+    const OverlayKitCalls overlayCalls = OverlayKitCalls::live(m_context);
+    sheets.setView(OverlaySheet::dashboard, [kit, overlayCalls](std::function<void()> close) {
         QVNTesterDashboardView::LinkedPages pages;
-        pages.tasks = [] { return new QVNTaskTrackingPanel(); };
-        pages.sessionDetails = [] { return new QVNSessionDetailsView(); };
+        pages.tasks = [overlayCalls] { return new QVNTaskTrackingPanel(overlayCalls); };
+        pages.sessionDetails = [overlayCalls] { return new QVNSessionDetailsView(overlayCalls); };
         return new QVNTesterDashboardView(kit, close, pages);
     });
     sheets.setView(OverlaySheet::myBugs, [kit](std::function<void()>) { return new QVNMyBugsView(kit); });
     sheets.setView(OverlaySheet::retests, [kit](std::function<void()>) { return new QVNRetestQueueView(kit); });
     sheets.setView(OverlaySheet::notifications, [kit](std::function<void()>) { return new QVNNotificationsView(kit); });
-    sheets.setView(OverlaySheet::money, [kit](std::function<void()>) {
-        return new QVNMyMoneyView(kit, QVNUIState::shared().showCompensation());
-    });
-    sheets.setView(OverlaySheet::briefing, [model, kit](std::function<void()>) -> QWidget* {
+    sheets.setView(OverlaySheet::money,
+                   [kit, ui](std::function<void()>) { return new QVNMyMoneyView(kit, ui->showCompensation()); });
+    sheets.setView(OverlaySheet::briefing, [model, kit, ui](std::function<void()>) -> QWidget* {
         const std::optional<QVNBriefingRequest>& request = model->briefing();
         QVNDailyBriefingView::Inputs inputs;
         inputs.now = QDateTime::currentDateTime();
@@ -109,15 +115,15 @@ void QVNFeedbackOverlay::installViews()
             inputs.content.retests = int(request->retests);
             inputs.content.openChecklistTasks = int(request->openTasks);
         }
-        if (QVNUIState::shared().showCompensation())
+        if (ui->showCompensation())
             inputs.loadMoney = [kit] { return moneyOfKit(kit); };
         return new QVNDailyBriefingView(inputs, [model](QVNBriefingAction action) { model->briefingPicked(action); });
     });
-    sheets.setView(OverlaySheet::liveNote, [model, kit](std::function<void()> close) {
+    sheets.setView(OverlaySheet::liveNote, [model, kit, ui](std::function<void()> close) {
         const std::optional<QVNLiveNoteDraft> draft = model->liveNote();
-        return new QVNLiveNoteSheet([close, draft, kit](std::optional<QString> text) {
+        return new QVNLiveNoteSheet([close, draft, kit, ui](std::optional<QString> text) {
             if (text && draft)
-                sendNote(kit, *text, *draft);
+                sendNote(kit, *text, *draft, ui);
             close();
         });
     });

@@ -10,8 +10,8 @@
 
 namespace tavrin::quillon {
 
-QVNReportingAsLine::QVNReportingAsLine(QWidget* parent)
-    : QWidget(parent), m_glyph(nullptr), m_text(kitLook::label(kitLook::TextStyle::caption, this))
+QVNReportingAsLine::QVNReportingAsLine(QVNAccessModel& access, QWidget* parent)
+    : QWidget(parent), m_access(&access), m_glyph(nullptr), m_text(kitLook::label(kitLook::TextStyle::caption, this))
 {
     setObjectName(QStringLiteral("qvn_reporting_as"));
     auto* row = new QHBoxLayout(this);
@@ -21,7 +21,7 @@ QVNReportingAsLine::QVNReportingAsLine(QWidget* parent)
     m_glyph = new OverlayGlyphLabel(OverlayGlyph::person, m_text->palette().color(QPalette::WindowText), 12, this);
     row->addWidget(m_glyph);
     row->addWidget(m_text, 1);
-    connect(&QVNAccessModel::shared(), &QVNAccessModel::handleChanged, this, &QVNReportingAsLine::follow);
+    connect(&access, &QVNAccessModel::handleChanged, this, &QVNReportingAsLine::follow);
     follow();
 }
 
@@ -32,7 +32,7 @@ QString QVNReportingAsLine::lineText() const
 
 void QVNReportingAsLine::follow()
 {
-    const std::optional<QString>& handle = QVNAccessModel::shared().handle();
+    const std::optional<QString> handle = QVNAccessModel::handleOf(m_access);
     m_text->setText(handle ? QVNL10n::text(u"Reporting as ", u"Du meldest als ") + *handle : QString());
     // Without a handle the line is empty; its children hide, never the line itself.
     m_glyph->setVisible(handle.has_value());

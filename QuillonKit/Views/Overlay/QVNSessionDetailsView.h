@@ -18,7 +18,7 @@ class QVNSessionDetailsView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit QVNSessionDetailsView(OverlayKitCalls calls = OverlayKitCalls::live(), QWidget* parent = nullptr);
+    explicit QVNSessionDetailsView(OverlayKitCalls calls, QWidget* parent = nullptr);
 
     const std::optional<SessionSnapshot>& snapshot() const { return m_snapshot; }
     // "12 min 34 s": whole minutes, not folded into hours, and the seconds left.

@@ -21,7 +21,7 @@ class QVNTaskTrackingPanel final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit QVNTaskTrackingPanel(OverlayKitCalls calls = OverlayKitCalls::live(), QWidget* parent = nullptr);
+    explicit QVNTaskTrackingPanel(OverlayKitCalls calls, QWidget* parent = nullptr);
 
     const std::optional<AssignedTasks>& assigned() const { return m_assigned; }
     bool loaded() const { return m_loaded; }

@@ -9,7 +9,7 @@ namespace tavrin {
 
 void startLiveLink(QuillonKitService& service, std::function<QJsonValue()> state)
 {
-    quillon::QVNLiveScreen::install();
+    quillon::QVNLiveScreen::install(service.context());
     [](QuillonKitService& kit) -> QCoro::Task<> {
         auto starting = kit.start();
         co_await starting;

@@ -57,8 +57,9 @@ BetaTestingBlock::BetaTestingBlock(QuillonKitService& service, std::function<voi
         if (m_overlaySwitched)
             m_overlaySwitched(on);
     });
-    connect(&QVNAccessModel::shared(), &QVNAccessModel::accessChanged, this, [this] { refresh(); });
-    connect(&QVNAccessModel::shared(), &QVNAccessModel::handleChanged, this, [this] { refresh(); });
+    QVNAccessModel& access = m_service.context().access();
+    connect(&access, &QVNAccessModel::accessChanged, this, [this] { refresh(); });
+    connect(&access, &QVNAccessModel::handleChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -93,7 +94,7 @@ void BetaTestingBlock::refresh()
         m_overlay->hide();
         return;
     }
-    const QVNAccessModel& model = QVNAccessModel::shared();
+    const QVNAccessModel& model = m_service.context().access();
     const bool ready = model.access() == QVNAccess::ready;
     const BetaSettings settings = BetaSettings::read(m_service.settings());
     m_line->setText(betaTexts::blockLine({ready, model.handle(), m_unreachable, settings.betaTester, m_checked}));
@@ -105,7 +106,7 @@ void BetaTestingBlock::act()
 {
     if (!setUp())
         return;
-    if (QVNAccessModel::shared().access() == QVNAccess::ready) {
+    if (m_service.context().access().access() == QVNAccess::ready) {
         if (m_sendFeedback)
             m_sendFeedback();
         return;
@@ -129,7 +130,7 @@ void BetaTestingBlock::becomeTester()
         self->refresh();
         if (!ready)
             co_return;
-        verificationSheet::present(self, [&service](QVNAccess access) {
+        verificationSheet::present(self, service.context(), [&service](QVNAccess access) {
             if (access == QVNAccess::ready)
                 service.rememberTester();
         });

@@ -47,12 +47,12 @@ QString statusKey(const SubmitStatus& status)
     return {};
 }
 
-void writeKeys(QMap<QString, QString>& snapshot, const QuillonKitService& service)
+void writeKeys(QMap<QString, QString>& snapshot, QuillonKitService& service)
 {
     snapshot.insert(QStringLiteral("beta.kit"), service.hasKit() ? QStringLiteral("true") : QStringLiteral("false"));
     snapshot.insert(QStringLiteral("beta.access"),
-                    quillon::QVNAccessModel::shared().access() == quillon::QVNAccess::ready ? QStringLiteral("ready")
-                                                                                            : QStringLiteral("hidden"));
+                    service.context().access().access() == quillon::QVNAccess::ready ? QStringLiteral("ready")
+                                                                                     : QStringLiteral("hidden"));
     const BugReportView* view = BugReportWindow::view();
     snapshot.insert(QStringLiteral("beta.feedback"),
                     view && view->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
@@ -70,27 +70,28 @@ QString currentScreen(const WibbeltStore& store)
 void tellScreens(WibbeltStore& store, QuillonKitService& service)
 {
     auto last = std::make_shared<QString>();
-    QObject::connect(&store, &WibbeltStore::changed, &store, [&store, last](StoreAspects aspects) {
-        if (!aspects.testFlag(StoreAspect::Navigation))
-            return;
-        const QString name = currentScreen(store);
-        if (name == *last)
-            return;
-        *last = name;
-        quillon::QuillonKit::trackScreen(name);
-    });
+    QObject::connect(&store, &WibbeltStore::changed, &store,
+                     [&store, last, kits = service.context().kitSource()](StoreAspects aspects) {
+                         if (!aspects.testFlag(StoreAspect::Navigation))
+                             return;
+                         const QString name = currentScreen(store);
+                         if (name == *last)
+                             return;
+                         *last = name;
+                         quillon::QuillonKit::trackScreen(kits, name);
+                     });
     QObject::connect(&service, &QuillonKitService::startEnded, &store, [&store, &service, last] {
         if (!service.hasKit())
             return;
         *last = currentScreen(store);
-        quillon::QuillonKit::trackScreen(*last);
+        quillon::QuillonKit::trackScreen(service.context().kitSource(), *last);
     });
 }
 
 // The tester overlay over the main window, once the window is there, for the developer's switch
 // or the tester's own: bottom right, clear of the toolbar and the status line, in English, with
 // the compensation and the dashboard. Answers the attaching, for the tester's switch to call.
-std::function<void()> overlayTheMainWindow(WibbeltStore& store, const QuillonKitService& service)
+std::function<void()> overlayTheMainWindow(WibbeltStore& store, QuillonKitService& service)
 {
     auto attached = std::make_shared<QPointer<QWidget>>();
     const auto attach = [attached, &service] {
@@ -108,7 +109,7 @@ std::function<void()> overlayTheMainWindow(WibbeltStore& store, const QuillonKit
         options.insets = {100, 16, 100, 16};
         options.showCompensation = true;
         options.enableTesterDashboard = true;
-        quillon::QVNFeedbackOverlay::attach(*window, options);
+        quillon::QVNFeedbackOverlay::attach(*window, service.context(), options);
     };
     QObject::connect(&store, &WibbeltStore::changed, &store, [attach](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Navigation))
@@ -145,7 +146,7 @@ void registerBetaViews(MainRegistry& registry, QuillonKitService& service)
     registry.tools().add(MainTool::Inbox,
                          {.symbol = QStringLiteral("tray"),
                           .tip = QStringLiteral("Your reports, notices and testing as a beta tester"),
-                          .page = []() -> QWidget* { return new TesterInboxView; }});
+                          .page = [&service]() -> QWidget* { return new TesterInboxView(service); }});
     registry.bridge().addNavigation(QStringLiteral("inbox"), [](const QMap<QString, QString>&) {
         MainWindow::showTool(MainTool::Inbox);
         return NavigationResult{true, QStringLiteral("opened tester inbox")};

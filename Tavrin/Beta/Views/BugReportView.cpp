@@ -58,8 +58,9 @@ BugReportView::BugReportView(QuillonKitService& service, std::optional<QByteArra
     m_pages->addWidget(m_notTesterPage);
     m_pages->addWidget(m_formPage);
     showAccess(std::nullopt);
-    connect(&quillon::QVNAccessModel::shared(), &quillon::QVNAccessModel::handleChanged, this,
-            [this] { m_intro->setText(betaTexts::formIntro(quillon::QVNAccessModel::shared().handle())); });
+    const quillon::QVNAccessModel& access = m_service.context().access();
+    connect(&access, &quillon::QVNAccessModel::handleChanged, this,
+            [this, &access] { m_intro->setText(betaTexts::formIntro(access.handle())); });
 }
 
 QWidget* BugReportView::buildBusy()
@@ -121,7 +122,7 @@ QWidget* BugReportView::buildForm()
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    m_intro = caption(betaTexts::formIntro(quillon::QVNAccessModel::shared().handle()));
+    m_intro = caption(betaTexts::formIntro(m_service.context().access().handle()));
     layout->addWidget(m_intro);
     m_title = new QLineEdit;
     m_title->setObjectName(QStringLiteral("beta.feedback.title"));
@@ -242,7 +243,7 @@ void BugReportView::becomeTester()
             co_return;
         }
         self->m_notice->hide();
-        verificationSheet::present(self, [self, &service](QVNAccess access) {
+        verificationSheet::present(self, service.context(), [self, &service](QVNAccess access) {
             if (access == QVNAccess::ready)
                 service.rememberTester();
             if (self)

@@ -5,6 +5,7 @@
 #include "QuillonKit/Views/Overlay/QVNMyBugsView.h"
 #include "QuillonKit/Views/Overlay/QVNNotificationsView.h"
 #include "QuillonKit/Views/Overlay/QVNTesterDashboardView.h"
+#include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 
@@ -13,7 +14,7 @@
 
 namespace tavrin {
 
-TesterInboxView::TesterInboxView(QWidget* parent) : QWidget(parent)
+TesterInboxView::TesterInboxView(QuillonKitService& service, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("beta.inbox"));
     setMinimumSize(460, 420);
@@ -28,8 +29,8 @@ TesterInboxView::TesterInboxView(QWidget* parent) : QWidget(parent)
     // The inbox is a page, not a sheet: the dashboard in its tab has nothing to close.
     // In the language of the kit's own texts inside the tabs.
     using quillon::QVNL10n;
-    // The tabs read the kit of the process each time they load.
-    const quillon::KitSource kit = [] { return quillon::QuillonKit::shared(); };
+    // The tabs read the service's kit each time they load.
+    const quillon::KitSource kit = service.context().kitSource();
     tabs->addTab(new quillon::QVNTesterDashboardView(kit, nullptr), icon("chart.bar"),
                  QVNL10n::text(u"My Testing", u"Mein Testing"));
     tabs->addTab(new quillon::QVNMyBugsView(kit), icon("ladybug"), QVNL10n::text(u"My Reports", u"Meine Reports"));

@@ -7,7 +7,7 @@
 
 namespace tavrin::verificationSheet {
 
-QDialog* present(QWidget* host, std::function<void(quillon::QVNAccess)> onClose)
+QDialog* present(QWidget* host, quillon::QVNKitContext& context, std::function<void(quillon::QVNAccess)> onClose)
 {
     auto* sheet = new QDialog(host ? host->window() : nullptr);
     sheet->setObjectName(QStringLiteral("beta.verification"));
@@ -16,7 +16,7 @@ QDialog* present(QWidget* host, std::function<void(quillon::QVNAccess)> onClose)
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new quillon::QVNVerificationView;
+    auto* view = new quillon::QVNVerificationView(quillon::KitViewCalls::live(context));
     layout->addWidget(view);
     QObject::connect(view, &quillon::QVNVerificationView::closed, sheet,
                      [sheet, onClose = std::move(onClose)](quillon::QVNAccess access) {

@@ -10,8 +10,13 @@
 class QDialog;
 class QWidget;
 
+namespace tavrin::quillon {
+class QVNKitContext;
+}
+
 namespace tavrin::verificationSheet {
 
-QDialog* present(QWidget* host, std::function<void(quillon::QVNAccess)> onClose);
+// The verification over `context`'s kit, which outlives the sheet.
+QDialog* present(QWidget* host, quillon::QVNKitContext& context, std::function<void(quillon::QVNAccess)> onClose);
 
 } // namespace tavrin::verificationSheet

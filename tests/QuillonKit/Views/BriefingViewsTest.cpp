@@ -190,14 +190,13 @@ private Q_SLOTS:
 
     void theReportingLineFollowsTheHandle()
     {
+        QVNAccessModel access;
         QWidget host;
-        auto* line = new QVNReportingAsLine(&host);
+        auto* line = new QVNReportingAsLine(access, &host);
         (new QVBoxLayout(&host))->addWidget(line);
         host.resize(300, 40);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        QVNAccessModel& access = QVNAccessModel::shared();
-        access.hide();
         QVERIFY(labelTexts(*line).isEmpty());
         access.publish(QVNPhoneStatus::verified, u"mia"_qs, access.generation());
         QCOMPARE(labelTexts(*line), QStringList{u"Reporting as mia"_qs});

@@ -1,4 +1,4 @@
-#include "QuillonKit/Overlay/QVNCaptureState.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
 #include "QuillonKit/Views/QVNScreenshotAnnotationEditor.h"
 #include "QuillonKit/Views/Screenshot.h"
@@ -41,14 +41,14 @@ struct PresenterRig {
         options.wizard.pacing = steppedPacing(clock);
         options.capture = [this, captured]() -> QCoro::Task<std::optional<QByteArray>> {
             seen.ran = true;
-            seen.hidesChrome = QVNCaptureState::shared().hidesChrome();
+            seen.hidesChrome = kit.capture().hidesChrome();
             seen.sheetShown = presenter->isShown();
             seen.presented = presenter->isPresented();
             if (duringCapture)
                 duringCapture();
             co_return captured;
         };
-        presenter = QVNBugReportPresenter::attach(&host, QVNChannel::beta, std::move(options));
+        presenter = QVNBugReportPresenter::attach(&host, kit, QVNChannel::beta, std::move(options));
     }
     QVNBugReportWizard* wizard() const { return presenter->sheet()->findChild<QVNBugReportWizard*>(); }
     QVNScreenshotAnnotationEditor* editor() const
@@ -61,6 +61,7 @@ struct PresenterRig {
         wizard()->findChild<QPushButton*>(u"qvn_bug_capture"_qs)->click();
     }
 
+    QVNKitContext kit;
     QWidget host;
     std::shared_ptr<BugReportScript> script = std::make_shared<BugReportScript>();
     std::shared_ptr<SteppedClock> clock = std::make_shared<SteppedClock>();
@@ -80,15 +81,16 @@ private Q_SLOTS:
 
     void aStoreBuildGetsNoPresenter()
     {
+        QVNKitContext kit;
         QWidget host;
-        QVERIFY(!QVNBugReportPresenter::attach(&host, QVNChannel::store));
+        QVERIFY(!QVNBugReportPresenter::attach(&host, kit, QVNChannel::store));
         QVERIFY(!host.findChild<QDialog*>());
     }
 
     void theSheetFollowsTheHostsWishAndKeepsTheDraft()
     {
         PresenterRig rig;
-        QCOMPARE(QVNBugReportPresenter::attach(&rig.host, QVNChannel::beta), rig.presenter);
+        QCOMPARE(QVNBugReportPresenter::attach(&rig.host, rig.kit, QVNChannel::beta), rig.presenter);
         rig.presenter->setPresented(true);
         QVERIFY(rig.presenter->isShown());
         QVERIFY(rig.wizard());
@@ -129,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(rig.seen.hidesChrome);
         QVERIFY(!rig.seen.sheetShown);
         QVERIFY(rig.seen.presented);
-        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        QVERIFY(!rig.kit.capture().hidesChrome());
         QCOMPARE(rig.clock->pauses, (std::vector<qint64>{650, 300}));
         QVERIFY(rig.presenter->isShown());
         QVNScreenshotAnnotationEditor* editor = rig.editor();
@@ -146,13 +148,25 @@ private Q_SLOTS:
         QVERIFY(rig.presenter->isShown());
     }
 
+    void aCaptureHidesOnlyItsOwnKitsViews()
+    {
+        PresenterRig rig;
+        PresenterRig other;
+        std::optional<bool> otherHidden;
+        rig.duringCapture = [&] { otherHidden = other.kit.capture().hidesChrome(); };
+        rig.presenter->setPresented(true);
+        rig.requestCapture();
+        QVERIFY(rig.seen.hidesChrome);
+        QCOMPARE(otherHidden, std::optional<bool>(false));
+    }
+
     void aCaptureThatFailsReopensTheWizardAsItWas()
     {
         PresenterRig rig(std::nullopt);
         rig.presenter->setPresented(true);
         rig.requestCapture();
         QVERIFY(rig.seen.ran);
-        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        QVERIFY(!rig.kit.capture().hidesChrome());
         QVERIFY(rig.presenter->isShown());
         QVERIFY(!rig.editor());
         QVERIFY(rig.wizard());

@@ -25,11 +25,12 @@ QByteArray redPicture()
     return *Screenshot::encodePNG(image);
 }
 
-// The wizard over the running kit, its closing pause held until the test lets it end.
+// The wizard over the running kit of `context`, its closing pause held until the test lets it end.
 struct LiveWizard {
-    LiveWizard()
+    explicit LiveWizard(QVNKitContext& context)
     {
         QVNBugReportWizard::Actions actions;
+        actions.calls = BugReportCalls::live(context);
         actions.pacing.pause = [this](std::chrono::milliseconds) -> QCoro::Task<> {
             auto passing = hold.pass();
             co_await passing;
@@ -75,7 +76,7 @@ private Q_SLOTS:
         service.service.setDown(true);
         service.service.answer(attachmentsPath, {answered(R"({"id":"a-1","fileName":"screenshot.png",
             "fileType":"screenshot","fileSize":1})")});
-        LiveWizard offline;
+        LiveWizard offline(service.kit.context);
         const QString kept = offline.submit(u"Save does nothing"_qs);
         QCOMPARE(kept, u"Thanks — saved on this device. It will be sent as soon as you are online again."_qs);
         QCOMPARE(offline.wizard->outcome()->kind, QVNBugReportOutcome::Kind::queued);
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromBase64(upload.value(u"fileData"_qs).toString().toLatin1()), redPicture());
 
         // A report made now arrives at once, and says so.
-        LiveWizard online;
+        LiveWizard online(service.kit.context);
         const QString arrived = online.submit(u"Second report"_qs);
         QCOMPARE(arrived, u"Thanks — it arrived. You'll hear from us as soon as someone looks at it."_qs);
         QVERIFY(service.queued().empty());

@@ -52,10 +52,14 @@ QByteArray picture()
 
 // A wizard over its own draft with scripted kit calls and pauses that end at once.
 struct WizardRig {
+    // Whose handle the wizard shows, the rig's own.
+    QVNAccessModel access;
+
     explicit WizardRig(bool withCapture = false)
     {
         QVNBugReportWizard::Actions actions;
         actions.calls = scriptedBugCalls(script);
+        actions.calls.access = &access;
         actions.pacing = steppedPacing(clock);
         // Held pauses: the outcome stays on screen until the test lets the wait end.
         actions.pacing.pause = [this](std::chrono::milliseconds length) -> QCoro::Task<> {
@@ -98,11 +102,7 @@ class BugWizardTest : public QObject {
 
 private Q_SLOTS:
     void init() { QLocale::setDefault(QLocale(QLocale::English)); }
-    void cleanup()
-    {
-        QLocale::setDefault(QLocale::system());
-        QVNAccessModel::shared().hide();
-    }
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
 
     void theStepsGoForwardAndBack_data()
     {
@@ -345,11 +345,9 @@ private Q_SLOTS:
         QFETCH(QVNBugReportOutcome::Kind, kind);
         QFETCH(QString, gate);
         QFETCH(QString, handle);
-        if (!handle.isEmpty()) {
-            QVNAccessModel& access = QVNAccessModel::shared();
-            access.publish(QVNPhoneStatus::verified, handle, access.generation());
-        }
         WizardRig rig;
+        if (!handle.isEmpty())
+            rig.access.publish(QVNPhoneStatus::verified, handle, rig.access.generation());
         rig.script->answer = {kind, gateErrors::fromRawValue(gate)};
         rig.complete();
         QSignalSpy closes(rig.wizard.get(), &QVNBugReportWizard::closeRequested);

@@ -1,6 +1,7 @@
 #include "QuillonKit/Live/QVNLiveActionHint.h"
 #include "QuillonKit/Live/QVNLiveLinkController.h"
 #include "QuillonKit/Overlay/QVNCaptureState.h"
+#include "QuillonKit/Overlay/QVNUIState.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
 #include "QuillonKit/Views/Overlay/QVNOverlayButton.h"
@@ -8,7 +9,6 @@
 #include "QuillonKit/Views/Overlay/QVNOverlaySheets.h"
 #include "QuillonKit/Views/Overlay/QVNWidgetTour.h"
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
-#include "QuillonKit/Views/QVNUIState.h"
 #include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 #include "tests/QuillonKit/FakeAudioInput.h"
 #include "tests/QuillonKit/OverlayRig.h"
@@ -40,7 +40,7 @@ struct HostRig {
 
     // `before` readies the host before the overlay comes (a presenter of the test's own).
     explicit HostRig(OverlayOptions options = {}, bool tourSeen = true,
-                     const std::function<void(QWidget&)>& before = {})
+                     const std::function<void(QWidget&, QVNKitContext&)>& before = {})
         : rig(options, tourSeen)
     {
         host.setObjectName(QStringLiteral("host"));
@@ -48,8 +48,8 @@ struct HostRig {
         auto* content = new QLabel(QStringLiteral("The host's own content"), &host);
         content->move(20, 20);
         if (before)
-            before(host);
-        overlay = QVNFeedbackOverlay::attach(host, options, QVNChannel::beta, rig.parts());
+            before(host, rig.kit);
+        overlay = QVNFeedbackOverlay::attach(host, rig.kit, options, QVNChannel::beta, rig.parts());
         host.show();
         // The window's activation tells the overlay that the application is active; let it
         // arrive before the test counts calls.
@@ -120,7 +120,7 @@ private Q_SLOTS:
         OverlayRig rig;
         QWidget host;
         const auto before = host.findChildren<QObject*>().size();
-        QCOMPARE(QVNFeedbackOverlay::attach(host, {}, QVNChannel::store, rig.parts()), nullptr);
+        QCOMPARE(QVNFeedbackOverlay::attach(host, rig.kit, {}, QVNChannel::store, rig.parts()), nullptr);
         QCOMPARE(host.findChildren<QObject*>().size(), before);
     }
 
@@ -442,10 +442,10 @@ private Q_SLOTS:
     void aSpokenReportCarriesAPictureOfTheHostWithoutTheOverlay()
     {
         auto beats = std::make_shared<Beats>();
-        HostRig view({}, true, [beats](QWidget& host) {
+        HostRig view({}, true, [beats](QWidget& host, QVNKitContext& kit) {
             QVNVoiceBugInputView::Parts parts;
-            parts.voice = {FeedbackViewCalls::live(), std::make_shared<FakeAudioInput>(), tickedPacing(beats)};
-            QVERIFY(QVNVoiceBugPresenter::attach(&host, QVNChannel::beta, {parts, {}}));
+            parts.voice = {FeedbackViewCalls::live(kit), std::make_shared<FakeAudioInput>(), tickedPacing(beats)};
+            QVERIFY(QVNVoiceBugPresenter::attach(&host, kit, QVNChannel::beta, {parts, {}}));
         });
         QVNVoiceBugPresenter* presenter = view.overlay->voiceReport();
         QVERIFY(presenter);
@@ -453,11 +453,11 @@ private Q_SLOTS:
         view.openMenu();
         view.chooseRow("qvn_menu_voice");
         QTRY_VERIFY(view.model().isOpen(OverlaySheet::voice));
-        QVERIFY(QVNCaptureState::shared().hidesChrome());
+        QVERIFY(view.rig.kit.capture().hidesChrome());
         QVERIFY(!view.button()->isVisible());
         beats->beat(); // the host has redrawn without the overlay
         QTRY_VERIFY(presenter->sheet()); // the picture is encoded off the GUI thread
-        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        QVERIFY(!view.rig.kit.capture().hidesChrome());
         QVERIFY(view.button()->isVisible());
         auto* input = presenter->sheet()->findChild<QVNVoiceBugInputView*>();
         QVERIFY(input);
@@ -526,18 +526,18 @@ private Q_SLOTS:
     {
         HostRig view;
         QVERIFY(view.button()->isVisible());
-        QVNCaptureState::shared().setHidesChrome(true);
+        view.rig.kit.capture().setHidesChrome(true);
         QVERIFY(!view.button()->isVisible());
-        QVNCaptureState::shared().setHidesChrome(false);
+        view.rig.kit.capture().setHidesChrome(false);
         QVERIFY(view.button()->isVisible());
     }
 
     void theServiceSidesActionsShowAsAHint()
     {
         HostRig view;
-        setReady(false);
+        view.rig.setReady(false);
         auto* hint = view.host.findChild<QLabel*>(u"qvn_live_action_hint"_qs);
-        QVNLiveLinkController::shared().actionHint().show(QVNLiveActionHint::tapText(u"Save"_qs));
+        view.rig.kit.liveLink().actionHint().show(QVNLiveActionHint::tapText(u"Save"_qs));
         QVERIFY(hint->isVisible());
         QCOMPARE(hint->text(), QVNLiveActionHint::tapText(u"Save"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 5000);
@@ -547,13 +547,24 @@ private Q_SLOTS:
     {
         HostRig view;
         auto* notice = view.host.findChild<QLabel*>(u"qvn_notice"_qs);
-        QVNUIState::shared().show(u"Thanks, ada!"_qs, QVNUIState::green(), QVNUIState::thanksSeconds);
+        view.rig.kit.ui().show(u"Thanks, ada!"_qs, QVNUIState::green(), QVNUIState::thanksSeconds);
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), u"Thanks, ada!"_qs);
         QVERIFY(notice->styleSheet().contains(QVNUIState::green().name()));
         // Not while the tester is not ready.
-        setReady(false);
+        view.rig.setReady(false);
         QVERIFY(!notice->isVisible());
+    }
+
+    void aNoticeShowsOverItsOwnKitsOverlayAlone()
+    {
+        HostRig view;
+        HostRig other;
+        auto* notice = view.host.findChild<QLabel*>(u"qvn_notice"_qs);
+        auto* otherNotice = other.host.findChild<QLabel*>(u"qvn_notice"_qs);
+        view.rig.kit.ui().show(u"Saved"_qs, QVNUIState::green(), QVNUIState::shortNoticeSeconds);
+        QVERIFY(notice->isVisible());
+        QVERIFY(!otherNotice->isVisible());
     }
 
     void theBugReportIsTheKitsPresenterUntilItGoes()
@@ -576,7 +587,7 @@ private Q_SLOTS:
     {
         HostRig view;
         view.model().setActionHint(u"Claude is typing"_qs);
-        setReady(false);
+        view.rig.setReady(false);
         view.model().show(u"Hidden notice"_qs);
         QVERIFY(!view.button()->isVisible());
         QVERIFY(!view.host.findChild<QLabel*>(u"qvn_notice"_qs)->isVisible());

@@ -1,3 +1,4 @@
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Reports/ReportEncodingError.h"
 #include "QuillonKit/Views/QVNFeedbackSheet.h"
@@ -91,7 +92,7 @@ private Q_SLOTS:
         kit.service.answer(reportsPath, {StubReply{status, answer, {}, 0}});
         kit.service.setDown(down);
         auto clock = std::make_shared<SteppedClock>();
-        QVNGeneralFeedbackDialog view(FeedbackViewCalls::live(), steppedPacing(clock));
+        QVNGeneralFeedbackDialog view(FeedbackViewCalls::live(kit.kit.context), steppedPacing(clock));
         view.show();
         QSignalSpy closing(&view, &QVNGeneralFeedbackDialog::closeRequested);
         QSignalSpy thanked(&view, &QVNGeneralFeedbackDialog::thanked);
@@ -145,7 +146,7 @@ private Q_SLOTS:
         kit.startSession();
         kit.service.answer(reportsPath, {StubReply{status, answer, {}, 0}});
         auto clock = std::make_shared<SteppedClock>();
-        QVNGeneralFeedbackDialog view(FeedbackViewCalls::live(), steppedPacing(clock));
+        QVNGeneralFeedbackDialog view(FeedbackViewCalls::live(kit.kit.context), steppedPacing(clock));
         view.show();
         QSignalSpy closing(&view, &QVNGeneralFeedbackDialog::closeRequested);
         QSignalSpy thanked(&view, &QVNGeneralFeedbackDialog::thanked);
@@ -172,7 +173,7 @@ private Q_SLOTS:
     {
         ServiceKit kit;
         auto clock = std::make_shared<SteppedClock>();
-        QVNGeneralFeedbackDialog view(FeedbackViewCalls::live(), steppedPacing(clock));
+        QVNGeneralFeedbackDialog view(FeedbackViewCalls::live(kit.kit.context), steppedPacing(clock));
         view.show();
         auto* summaryError = part<QLabel>(view, "qvn_feedback_summary_error");
         auto* detailsError = part<QLabel>(view, "qvn_feedback_details_error");
@@ -199,9 +200,10 @@ private Q_SLOTS:
 
     void withoutAKitTheDialogClosesAndSendsNothing()
     {
-        QVERIFY(!QuillonKit::shared());
+        QVNKitContext context;
+        QVERIFY(!context.kit());
         auto clock = std::make_shared<SteppedClock>();
-        QVNGeneralFeedbackDialog view(FeedbackViewCalls::live(), steppedPacing(clock));
+        QVNGeneralFeedbackDialog view(FeedbackViewCalls::live(context), steppedPacing(clock));
         QSignalSpy closing(&view, &QVNGeneralFeedbackDialog::closeRequested);
         QSignalSpy thanked(&view, &QVNGeneralFeedbackDialog::thanked);
         fillIn(view, u"Great search"_qs, u"Finds every file at once."_qs);
@@ -236,9 +238,11 @@ private Q_SLOTS:
 
     void aStoreBuildShowsNoSheetAndABetaSheetClosesWithItsDialog()
     {
+        QVNKitContext context;
         QWidget host;
-        QVERIFY(!QVNFeedbackSheet::presentGeneralFeedback(&host, QVNChannel::store));
-        QDialog* sheet = QVNFeedbackSheet::presentGeneralFeedback(&host, QVNChannel::beta);
+        QVERIFY(!QVNFeedbackSheet::presentGeneralFeedback(&host, QVNChannel::store, FeedbackViewCalls::live(context)));
+        QDialog* sheet = QVNFeedbackSheet::presentGeneralFeedback(&host, QVNChannel::beta,
+                                                                  FeedbackViewCalls::live(context));
         QVERIFY(sheet);
         QSignalSpy finished(sheet, &QDialog::finished);
         auto* view = sheet->findChild<QVNGeneralFeedbackDialog*>();

@@ -58,6 +58,7 @@ QJsonObject matchedOf(const QVNLiveActionOutcome& outcome)
 // were hidden at each.
 class MousePresses final : public QObject {
 public:
+    explicit MousePresses(const QVNCaptureState& capture) : m_capture(capture) {}
     int count = 0;
     int whileChromeHidden = 0;
 
@@ -66,10 +67,13 @@ protected:
     {
         if (event->type() == QEvent::MouseButtonPress) {
             ++count;
-            whileChromeHidden += QVNCaptureState::shared().hidesChrome() ? 1 : 0;
+            whileChromeHidden += m_capture.hidesChrome() ? 1 : 0;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    const QVNCaptureState& m_capture;
 };
 
 } // namespace
@@ -94,7 +98,7 @@ private Q_SLOTS:
                  (QJsonObject{{"text", "Save"}, {"tag", "button"}, {"x", 160}, {"y", 10}, {"via", "control"}}));
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(m_hint.text(), std::optional<QString>(QStringLiteral("Claude taps: Save")));
-        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        QVERIFY(!m_capture.hidesChrome());
         saveShot(*m_window, QStringLiteral("live-actions-window"));
     }
 
@@ -116,12 +120,12 @@ private Q_SLOTS:
 
     void aTapOnAnEmptyPlaceClicksThere()
     {
-        MousePresses presses;
+        MousePresses presses(m_capture);
         m_window->installEventFilter(&presses);
         const QVNLiveActionOutcome outcome = perform(R"({"kind":"tap","target":{"x":400.9,"y":600.2}})", host());
         QCOMPARE(presses.count, 1);
         QCOMPARE(presses.whileChromeHidden, 1);
-        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        QVERIFY(!m_capture.hidesChrome());
         QCOMPARE(matchedOf(outcome), (QJsonObject{{"text", "400, 600"}, {"x", 400}, {"y", 600}, {"via", "click"}}));
         QCOMPARE(m_hint.text(), std::optional<QString>(QStringLiteral("Claude taps: 400, 600")));
     }
@@ -287,7 +291,7 @@ private Q_SLOTS:
         }
         auto* last = new QLabel(label, &crowded);
         last->setGeometry(600, 680, 40, 20);
-        MousePresses presses;
+        MousePresses presses(m_capture);
         last->installEventFilter(&presses);
         crowded.show();
         QVERIFY(QTest::qWaitForWindowExposed(&crowded));
@@ -468,11 +472,13 @@ private:
     {
         QVNLiveHost made = QVNLiveHost::of(m_window.get());
         made.hint = &m_hint;
+        made.capture = &m_capture;
         return made;
     }
 
     std::unique_ptr<LiveTestWindow> m_window;
     QVNLiveActionHint m_hint;
+    QVNCaptureState m_capture;
 };
 
 TAVRIN_TEST(LiveActionsTest)

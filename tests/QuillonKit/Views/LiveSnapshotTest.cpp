@@ -47,12 +47,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_recognizer = std::make_shared<DrawnTextRecognizer>();
         m_shots = std::make_shared<Shots>();
+        m_capture = std::make_unique<QVNCaptureState>();
         qvnlog::clear();
     }
     void cleanup()
     {
         m_window.reset();
-        QVNCaptureState::shared().setHidesChrome(false);
+        m_capture.reset();
     }
 
     void aSnapshotReadsTheWindowAndItsDrawnText()
@@ -81,7 +82,7 @@ private Q_SLOTS:
         const QJsonObject snapshot = take(LiveContext(), true, host());
         QCOMPARE(m_shots->taken, 1);
         QVERIFY(m_shots->chromeHiddenWhileTaken);
-        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        QVERIFY(!m_capture->hidesChrome());
         const QByteArray png = QByteArray::fromBase64(snapshot.value(u"screenshot").toString().toLatin1());
         QVERIFY(png.startsWith("\x89PNG"));
         QCOMPARE(QImage::fromData(png).size(), m_window->size());
@@ -89,10 +90,10 @@ private Q_SLOTS:
 
     void chromeHiddenByAnotherCaptureStaysHidden()
     {
-        QVNCaptureState::shared().setHidesChrome(true);
+        m_capture->setHidesChrome(true);
         take(LiveContext(), true, host());
         QVERIFY(m_shots->chromeHiddenWhileTaken);
-        QVERIFY(QVNCaptureState::shared().hidesChrome());
+        QVERIFY(m_capture->hidesChrome());
     }
 
     void aHiddenAppGivesOnlyWhatTheWalkFinds()
@@ -129,10 +130,11 @@ private:
         QVNLiveHost on = QVNLiveHost::of(m_window.get());
         on.recognizer = m_recognizer;
         on.clock = [] { return snapshotNow; };
+        on.capture = m_capture.get();
         const QVNLiveHost plain = on;
         on.screenshot = [shots = m_shots, plain]() -> QCoro::Task<std::optional<QByteArray>> {
             ++shots->taken;
-            shots->chromeHiddenWhileTaken = QVNCaptureState::shared().hidesChrome();
+            shots->chromeHiddenWhileTaken = plain.capture->hidesChrome();
             auto shot = plain.screenshot();
             co_return co_await std::move(shot);
         };
@@ -142,6 +144,7 @@ private:
     std::unique_ptr<LiveTestWindow> m_window;
     std::shared_ptr<DrawnTextRecognizer> m_recognizer;
     std::shared_ptr<Shots> m_shots;
+    std::unique_ptr<QVNCaptureState> m_capture;
 };
 
 TAVRIN_TEST(LiveSnapshotTest)

@@ -153,7 +153,7 @@ private Q_SLOTS:
 
     void theCaptureStateTellsItsObserversOfEachChange()
     {
-        QVNCaptureState& state = QVNCaptureState::shared();
+        QVNCaptureState state;
         QVERIFY(!state.hidesChrome());
         QSignalSpy changes(&state, &QVNCaptureState::hidesChromeChanged);
         state.setHidesChrome(true);

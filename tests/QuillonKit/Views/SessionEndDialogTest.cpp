@@ -1,3 +1,4 @@
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/QVNFeedbackSheet.h"
 #include "QuillonKit/Views/QVNSessionEndDialog.h"
@@ -72,7 +73,7 @@ private Q_SLOTS:
             k.reports().trackScreenView(u"Settings"_qs);
         });
         kit.kit.advance(3725);
-        QVNSessionEndDialog view;
+        QVNSessionEndDialog view(FeedbackViewCalls::live(kit.kit.context));
         view.show();
         QTRY_COMPARE(part<QWidget>(view, u"qvn_session_tile_0"_qs)->findChildren<QLabel*>().first()->text(),
                      u"1 h 2 min"_qs);
@@ -118,7 +119,7 @@ private Q_SLOTS:
         ServiceKit kit;
         kit.startSession();
         kit.service.setDown(true);
-        QVNSessionEndDialog view;
+        QVNSessionEndDialog view(FeedbackViewCalls::live(kit.kit.context));
         view.show();
         press(view, u"qvn_session_end_button"_qs);
         QCOMPARE(part<QPushButton>(view, u"qvn_session_end_button"_qs)->text(), u"Ending…"_qs);
@@ -133,8 +134,9 @@ private Q_SLOTS:
 
     void withoutAKitNothingIsSentAndTheDialogSaysSo()
     {
-        QVERIFY(!QuillonKit::shared());
-        QVNSessionEndDialog view;
+        QVNKitContext context;
+        QVERIFY(!context.kit());
+        QVNSessionEndDialog view(FeedbackViewCalls::live(context));
         view.show();
         QCOMPARE(part<QWidget>(view, u"qvn_session_tile_2"_qs)->findChildren<QLabel*>().first()->text(), u"0"_qs);
         QSignalSpy closing(&view, &QVNSessionEndDialog::closeRequested);
@@ -152,9 +154,11 @@ private Q_SLOTS:
         ServiceKit kit;
         kit.startSession();
         QWidget host;
-        QDialog* sheet = QVNFeedbackSheet::presentSessionEnd(&host, QVNChannel::beta);
+        QDialog* sheet = QVNFeedbackSheet::presentSessionEnd(&host, QVNChannel::beta,
+                                                             FeedbackViewCalls::live(kit.kit.context));
         QVERIFY(sheet);
-        QVERIFY(!QVNFeedbackSheet::presentSessionEnd(&host, QVNChannel::store));
+        QVERIFY(
+            !QVNFeedbackSheet::presentSessionEnd(&host, QVNChannel::store, FeedbackViewCalls::live(kit.kit.context)));
         QSignalSpy finished(sheet, &QDialog::finished);
         auto* view = sheet->findChild<QVNSessionEndDialog*>();
         press(*view, u"qvn_session_keep"_qs);

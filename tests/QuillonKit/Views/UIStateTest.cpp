@@ -1,6 +1,6 @@
+#include "QuillonKit/Overlay/QVNUIState.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Storage/PersistedPhone.h"
-#include "QuillonKit/Views/QVNUIState.h"
 #include "tests/QuillonKit/HeldPauses.h"
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ScriptedTransport.h"

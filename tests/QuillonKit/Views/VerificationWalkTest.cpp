@@ -69,7 +69,7 @@ private Q_SLOTS:
 
         QList<QUrl> opened;
         auto clock = std::make_shared<SteppedClock>();
-        QVNVerificationView view(KitViewCalls::live(), steppedPacing(clock), [&opened](const QUrl& url) {
+        QVNVerificationView view(KitViewCalls::live(kit.context), steppedPacing(clock), [&opened](const QUrl& url) {
             opened << url;
             return true;
         });
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(walkChild<QLabel>(view, "qvn_verification_notice")->text(),
                  u"You are a tester now. The QuillonKit button is on."_qs);
         QVERIFY(saveShot(view, u"verification-ready"_qs));
-        QCOMPARE(QVNAccessModel::shared().access(), QVNAccess::ready);
+        QCOMPARE(kit.context.access().access(), QVNAccess::ready);
 
         walkChild<QPushButton>(view, "qvn_verification_ok")->click();
         QCOMPARE(closed.size(), 1);
@@ -121,7 +121,8 @@ private Q_SLOTS:
         kit.start();
         service.setDown(true);
         auto clock = std::make_shared<SteppedClock>();
-        QVNVerificationView view(KitViewCalls::live(), steppedPacing(clock), [](const QUrl&) { return false; });
+        QVNVerificationView view(KitViewCalls::live(kit.context), steppedPacing(clock),
+                                 [](const QUrl&) { return false; });
         QSignalSpy closed(&view, &QVNVerificationView::closed);
         view.show();
         view.activateWindow();

@@ -1,4 +1,4 @@
-#include "QuillonKit/Overlay/QVNCaptureState.h"
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 #include "tests/QuillonKit/FakeAudioInput.h"
@@ -20,10 +20,10 @@ namespace {
 
 const QByteArray inputExtractPath = "/v1/testers/me/bug-reports/voice-extract";
 
-QVNVoiceBugInputView::Parts partsWith(const std::shared_ptr<Beats>& beats)
+QVNVoiceBugInputView::Parts partsWith(QVNKitContext& context, const std::shared_ptr<Beats>& beats)
 {
     QVNVoiceBugInputView::Parts parts;
-    parts.voice = QVNVoiceRecorderView::Parts{FeedbackViewCalls::live(), std::make_shared<FakeAudioInput>(),
+    parts.voice = QVNVoiceRecorderView::Parts{FeedbackViewCalls::live(context), std::make_shared<FakeAudioInput>(),
                                               tickedPacing(beats)};
     return parts;
 }
@@ -52,7 +52,8 @@ private Q_SLOTS:
     void fillingInByHandOpensTheWizardOnTheDetailsWithThePicture()
     {
         auto beats = std::make_shared<Beats>();
-        QVNVoiceBugInputView view(QByteArray("png-bytes"), partsWith(beats));
+        QVNKitContext context;
+        QVNVoiceBugInputView view(QByteArray("png-bytes"), partsWith(context, beats));
         view.show();
         pressIn(*view.recorderView(), "qvn_voice_record");
         pressIn(*view.recorderView(), "qvn_voice_record");
@@ -77,7 +78,7 @@ private Q_SLOTS:
             {answered(R"({"transcript":"it froze","title":"Freeze on save","description":"Saving )"
                       R"(froze","expectedBehavior":"saves","actualBehavior":"freezes","frequency":"always"})")});
         auto beats = std::make_shared<Beats>();
-        QVNVoiceBugInputView view(QByteArray("png-bytes"), partsWith(beats));
+        QVNVoiceBugInputView view(QByteArray("png-bytes"), partsWith(kit.kit.context, beats));
         view.show();
         pressIn(*view.recorderView(), "qvn_voice_record");
         beats->beat();
@@ -99,7 +100,8 @@ private Q_SLOTS:
         auto beats = std::make_shared<Beats>();
         QVNBugDraft draft;
         QVNBugReportWizard::Actions actions;
-        actions.voiceSheet = QVNVoiceBugInputView::wizardVoiceSheet(partsWith(beats).voice);
+        actions.calls = BugReportCalls::live(kit.kit.context);
+        actions.voiceSheet = QVNVoiceBugInputView::wizardVoiceSheet(partsWith(kit.kit.context, beats).voice);
         QVNBugReportWizard wizard(&draft, actions);
         wizard.show();
         pressIn(wizard, "qvn_bug_voice");
@@ -124,20 +126,21 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QByteArray>, picture);
         QFETCH(bool, quickActions);
+        QVNKitContext kit;
         QWidget host;
         host.resize(400, 300);
         host.show();
         auto beats = std::make_shared<Beats>();
-        QVNVoiceBugPresenter::Options options{partsWith(beats), [picture] { return capturedAs(picture); }};
-        QVERIFY(!QVNVoiceBugPresenter::attach(&host, QVNChannel::store, options));
-        QVNVoiceBugPresenter* presenter = QVNVoiceBugPresenter::attach(&host, QVNChannel::beta, options);
+        QVNVoiceBugPresenter::Options options{partsWith(kit, beats), [picture] { return capturedAs(picture); }};
+        QVERIFY(!QVNVoiceBugPresenter::attach(&host, kit, QVNChannel::store, options));
+        QVNVoiceBugPresenter* presenter = QVNVoiceBugPresenter::attach(&host, kit, QVNChannel::beta, options);
         QVERIFY(presenter);
         QSignalSpy presented(presenter, &QVNVoiceBugPresenter::presentedChanged);
         presenter->setPresented(true);
-        QVERIFY(QVNCaptureState::shared().hidesChrome());
+        QVERIFY(kit.capture().hidesChrome());
         QVERIFY(!presenter->sheet());
         beats->beat(); // the pause before the capture
-        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        QVERIFY(!kit.capture().hidesChrome());
         QVERIFY(presenter->sheet());
         QVERIFY(presenter->captureId().has_value());
         auto* input = presenter->sheet()->findChild<QVNVoiceBugInputView*>();

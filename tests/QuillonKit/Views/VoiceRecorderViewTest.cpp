@@ -1,3 +1,4 @@
+#include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/QVNVoiceRecorderView.h"
 #include "QuillonKit/Voice/QVNVoiceLanguages.h"
@@ -29,9 +30,10 @@ const QByteArray extracted = R"({"transcript":"it froze","title":"Freeze on save
                              R"("expectedBehavior":"saves","actualBehavior":"freezes","frequency":"always"})";
 
 struct VoiceRig {
-    explicit VoiceRig(std::optional<QByteArray> screenshot = std::nullopt)
+    // Over the kit of `kit` when given, else over a context of its own with no kit.
+    explicit VoiceRig(std::optional<QByteArray> screenshot = std::nullopt, QVNKitContext* kit = nullptr)
         : view(std::move(screenshot),
-               QVNVoiceRecorderView::Parts{FeedbackViewCalls::live(), input, tickedPacing(beats)})
+               QVNVoiceRecorderView::Parts{FeedbackViewCalls::live(kit ? *kit : context), input, tickedPacing(beats)})
     {
         view.show();
     }
@@ -57,6 +59,7 @@ struct VoiceRig {
         press("qvn_voice_record");
     }
 
+    QVNKitContext context;
     std::shared_ptr<FakeAudioInput> input = std::make_shared<FakeAudioInput>();
     std::shared_ptr<Beats> beats = std::make_shared<Beats>();
     QVNVoiceRecorderView view;
@@ -108,7 +111,7 @@ private Q_SLOTS:
         ServiceKit kit;
         kit.service.answer(extractPath, {StubReply{status, body, {}, 0}});
         kit.service.setDown(down);
-        VoiceRig rig;
+        VoiceRig rig(std::nullopt, &kit.kit.context);
         QSignalSpy results(&rig.view, &QVNVoiceRecorderView::resultReady);
         rig.speak(12);
         QCOMPARE(rig.view.recorder().phase(), Phase::processing);
@@ -143,7 +146,7 @@ private Q_SLOTS:
         ServiceKit kit;
         kit.service.answer(extractPath, {answered(extracted)});
         {
-            VoiceRig rig;
+            VoiceRig rig(std::nullopt, &kit.kit.context);
             QVERIFY(!rig.shows("qvn_quick_broken"));
             QCOMPARE(rig.view.preClassification(), u"bug"_qs);
             rig.press("qvn_voice_kind_idea");
@@ -164,7 +167,7 @@ private Q_SLOTS:
             QCOMPARE(body.value(u"pre_classification"_qs).toString(), u"idea"_qs);
             QCOMPARE(body.value(u"source_language"_qs).toString(), u"fr"_qs);
         }
-        VoiceRig next;
+        VoiceRig next(std::nullopt, &kit.kit.context);
         QCOMPARE(next.view.language(), std::optional<QString>(u"fr"_qs));
         auto* menu = next.part<QToolButton>("qvn_voice_language")->menu();
         QVERIFY(menu->actions().at(6)->isChecked());
@@ -177,7 +180,7 @@ private Q_SLOTS:
         ServiceKit kit;
         kit.service.answer(extractPath, {answered(extracted)});
         QVNVoiceLanguages::setSaved(u"sw"_qs);
-        VoiceRig rig;
+        VoiceRig rig(std::nullopt, &kit.kit.context);
         QCOMPARE(rig.part<QToolButton>("qvn_voice_language")->text(), u"🌐 Auto-detect"_qs);
         for (QAction* entry : rig.part<QToolButton>("qvn_voice_language")->menu()->actions())
             QVERIFY(!entry->isChecked());
@@ -190,7 +193,7 @@ private Q_SLOTS:
     {
         ServiceKit kit;
         kit.service.answer(extractPath, {answered(extracted)});
-        VoiceRig rig;
+        VoiceRig rig(std::nullopt, &kit.kit.context);
         QSignalSpy results(&rig.view, &QVNVoiceRecorderView::resultReady);
         rig.press("qvn_voice_record");
         for (int i = 0; i < QVNVoiceRecorderView::recordingLimitSeconds; ++i)
@@ -204,7 +207,7 @@ private Q_SLOTS:
     {
         ServiceKit kit;
         kit.service.answer(draftPath, {StubReply{500, "busy", {}, 0}, answered(R"({"title":"Broken layout"})")});
-        VoiceRig rig(QByteArray("png"));
+        VoiceRig rig(QByteArray("png"), &kit.kit.context);
         QSignalSpy results(&rig.view, &QVNVoiceRecorderView::resultReady);
         QCOMPARE(rig.part<QPushButton>("qvn_quick_looks_broken")->text(), u"🧩 Looks broken"_qs);
         QVERIFY(saveShot(rig.view, u"voice-quick-actions"_qs));
@@ -224,8 +227,8 @@ private Q_SLOTS:
 
     void withoutAKitBothPathsSaySo()
     {
-        QVERIFY(!QuillonKit::shared());
         VoiceRig rig(QByteArray("png"));
+        QVERIFY(!rig.context.kit());
         rig.press("qvn_quick_broken");
         QCOMPARE(rig.view.recorder().phase(), Phase::error);
         QCOMPARE(rig.message(), u"QuillonKit is not running."_qs);

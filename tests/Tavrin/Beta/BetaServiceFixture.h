@@ -50,7 +50,8 @@ struct ServiceUnderTest {
         fake.answer(reportsPath, {answered(R"({"id":"r-1","status":"new"})")});
         fake.answer("/v1/testers/me/bug-reports/r-1/attachments", {answered(R"({"id":"a-1"})")});
         service = std::make_unique<QuillonKitService>(
-            settings, [this](QuillonKitConfig config) -> QCoro::Task<std::shared_ptr<QuillonKit>> {
+            settings,
+            [this](QuillonKitConfig config, QVNKitContext& context) -> QCoro::Task<std::shared_ptr<QuillonKit>> {
                 ++boots;
                 if (declines) {
                     // Declined on the kit's thread, as a real start answers: not at once.
@@ -59,13 +60,13 @@ struct ServiceUnderTest {
                     co_return std::shared_ptr<QuillonKit>();
                 }
                 QuillonKit::Parts parts = fixture.parts;
+                parts.useContext(context);
                 auto starting = QuillonKit::initialize(std::move(config), std::move(parts), QVNChannel::beta);
                 std::shared_ptr<QuillonKit> made = co_await starting;
                 fixture.kit = made;
                 co_return made;
             });
     }
-    ~ServiceUnderTest() { QVNAccessModel::shared().hide(); }
 
     std::vector<OutboxRow> queued()
     {

@@ -37,7 +37,7 @@ private Q_SLOTS:
         finish(under.service->start());
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerBetaViews(registry);
+        registerBetaViews(registry, *under.service);
         fixture.store().set(&StoreState::mainList, MainList::Alle);
         const QString expected = screenName::of(std::nullopt, MainList::Alle, ProjectTab::Overview);
         QTRY_COMPARE(under.fixture.onKit([k = under.fixture.kit]() -> QCoro::Task<std::optional<QString>> {

@@ -1,5 +1,6 @@
 #include "Tavrin/Beta/Views/TesterInboxView.h"
 #include "QuillonKit/QVNL10n.h"
+#include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "tests/support/TestRegistry.h"
@@ -14,6 +15,9 @@ using namespace tavrin;
 // language of the kit's texts.
 class TesterInboxViewTest : public QObject {
     Q_OBJECT
+    // A service that starts no kit: the tabs find none.
+    QuillonKitService m_service{Defaults(QStringLiteral("test.inbox"))};
+
 private Q_SLOTS:
     void cleanup() { quillon::QVNL10n::pinned() = std::nullopt; }
 
@@ -30,7 +34,7 @@ private Q_SLOTS:
     {
         QFETCH(quillon::QVNLanguage, language);
         quillon::QVNL10n::pinned() = language;
-        TesterInboxView inbox;
+        TesterInboxView inbox(m_service);
         const auto* tabs = inbox.findChild<QTabWidget*>(u"beta.inbox.tabs"_qs);
         QVERIFY(tabs);
         QStringList labels;
@@ -46,7 +50,7 @@ private Q_SLOTS:
     // The inbox is a page: the dashboard in its first tab offers no Close that would do nothing.
     void theDashboardTabShowsNoClose()
     {
-        TesterInboxView inbox;
+        TesterInboxView inbox(m_service);
         inbox.resize(640, 560);
         inbox.show();
         QVERIFY(QTest::qWaitForWindowExposed(&inbox));
@@ -66,7 +70,7 @@ private Q_SLOTS:
     // Each tab shows a symbol of its own, never the circle drawn for a name the icons lack.
     void everyTabShowsItsOwnSymbol()
     {
-        TesterInboxView inbox;
+        TesterInboxView inbox(m_service);
         const auto* tabs = inbox.findChild<QTabWidget*>(u"beta.inbox.tabs"_qs);
         QVERIFY(tabs);
         const auto picture = [](const QIcon& icon) {

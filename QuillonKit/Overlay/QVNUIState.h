@@ -5,8 +5,9 @@
 // down after its own time unless a newer one replaced it. thank() is the common end of every
 // report flow: green when the report arrived, orange when it waits on this device.
 //
-// GUI thread only.
+// One per kit context (QVNKitContext); GUI thread only.
 
+#include "QuillonKit/KitSource.h"
 #include "QuillonKit/Overlay/ViewPacing.h"
 
 #include <QColor>
@@ -37,9 +38,8 @@ public:
         bool operator==(const Notice&) const = default;
     };
 
-    static QVNUIState& shared();
-    explicit QVNUIState(ViewPacing pacing = ViewPacing::system(),
-                        std::function<std::shared_ptr<QuillonKit>()> kit = {});
+    // `kit` finds the kit that thanks the tester; absent: none.
+    explicit QVNUIState(ViewPacing pacing = ViewPacing::system(), KitSource kit = {});
 
     static QColor green();
     static QColor orange();
@@ -60,7 +60,7 @@ private:
     QCoro::Task<> takeDownLater(Notice notice, std::chrono::milliseconds after);
 
     ViewPacing m_pacing;
-    std::function<std::shared_ptr<QuillonKit>()> m_kit;
+    KitSource m_kit;
     bool m_showCompensation = true;
     std::optional<Notice> m_notice;
 };

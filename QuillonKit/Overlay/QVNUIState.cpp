@@ -1,4 +1,4 @@
-#include "QuillonKit/Views/QVNUIState.h"
+#include "QuillonKit/Overlay/QVNUIState.h"
 
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/QuillonKit.h"
@@ -14,17 +14,9 @@ QColor qvnPurple()
     return purple;
 }
 
-QVNUIState& QVNUIState::shared()
-{
-    static QVNUIState* state = new QVNUIState();
-    return *state;
-}
-
 QVNUIState::QVNUIState(ViewPacing pacing, std::function<std::shared_ptr<QuillonKit>()> kit)
     : m_pacing(std::move(pacing)), m_kit(std::move(kit))
 {
-    if (!m_kit)
-        m_kit = [] { return QuillonKit::shared(); };
 }
 
 QColor QVNUIState::green()
@@ -59,7 +51,7 @@ QCoro::Task<> QVNUIState::takeDownLater(Notice notice, std::chrono::milliseconds
 
 QCoro::Task<> QVNUIState::thank(bool queued, bool bugReport)
 {
-    const std::shared_ptr<QuillonKit> kit = m_kit();
+    const std::shared_ptr<QuillonKit> kit = runningKit(m_kit);
     if (!kit)
         co_return;
     QPointer<QVNUIState> self(this);
