@@ -7,11 +7,13 @@
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/App/MainFeatures.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
+#include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
+#include "common/Defaults.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,7 +98,8 @@ int main(int argc, char** argv)
     DecisionLedgerStore ledger(QDir(bench::scratchDir()).filePath(QStringLiteral("decisions.json")));
     WibbeltStore store(ledger);
     MainRegistry registry(store);
-    registerMainFeatures(registry);
+    QuillonKitService kit(Defaults(QStringLiteral("snapshot-capture-bench")));
+    registerMainFeatures(registry, kit);
     const std::vector<FolderCache> rows = portfolio();
     store.setCachedFolders(rows);
     const std::vector<DiskOffer> list = diskOffers();

@@ -108,12 +108,12 @@ void AppDelegate::startBetaKit()
     if (!BetaSettings::read(Defaults::standard()).developerLiveLink)
         return;
     WibbeltStore& store = m_app.store();
-    startLiveLink(QuillonKitService::shared(), [&store] { return QJsonValue(appLiveState::of(store)); });
+    startLiveLink(m_app.kitService(), [&store] { return QJsonValue(appLiveState::of(store)); });
 }
 
 void AppDelegate::stopBetaKit()
 {
-    QuillonKitService& service = QuillonKitService::shared();
+    QuillonKitService& service = m_app.kitService();
     if (!service.hasKit())
         return;
     QEventLoop waiting;

@@ -243,14 +243,14 @@ void registerPhone(MainRegistry& registry)
 
 // A project's failed scan or analysis goes to the beta kit's error tracking too, which the
 // store and the analyses name not.
-void trackFailuresWithTheKit(WibbeltStore& store)
+void trackFailuresWithTheKit(WibbeltStore& store, QuillonKitService& kit)
 {
-    store.hooks().setErrorTracker([](const QString& text) { QuillonKitService::shared().trackError(text); });
+    store.hooks().setErrorTracker([&kit](const QString& text) { kit.trackError(text); });
 }
 
 } // namespace
 
-void registerMainFeatures(MainRegistry& registry)
+void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
 {
     registerRovivoViews(registry);
     registerUsageViews(registry); // first of the slices: the agents' usage, which the features below read
@@ -290,8 +290,8 @@ void registerMainFeatures(MainRegistry& registry)
     registerMenuBarViews(registry);
     registerLeftoversViews(registry); // reads the hygiene and developer-space slices
     registerDisplayViews(registry); // reads the steering, goals, usage and developer-space parts of the read model
-    registerBetaViews(registry);
-    trackFailuresWithTheKit(registry.store());
+    registerBetaViews(registry, kit);
+    trackFailuresWithTheKit(registry.store(), kit);
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/App/AppLog.h"
 #include "Tavrin/App/MainFeatures.h"
+#include "Tavrin/Beta/QuillonKitService.h"
 
 #include "Tavrin/DesignKit/Mascot.h"
 #include "Tavrin/DesignKit/TextSize.h"
@@ -28,11 +29,11 @@ namespace {
 constexpr int mascotPoints = 18;
 
 // The main window's features, assembled once for the shared store, which outlives them all.
-const MainRegistry& mainRegistry(WibbeltStore& store)
+const MainRegistry& mainRegistry(WibbeltStore& store, QuillonKitService& kit)
 {
-    static const MainRegistry* registry = [&store] {
+    static const MainRegistry* registry = [&store, &kit] {
         auto* assembled = new MainRegistry(store);
-        registerMainFeatures(*assembled);
+        registerMainFeatures(*assembled, kit);
         return assembled;
     }();
     return *registry;
@@ -40,7 +41,9 @@ const MainRegistry& mainRegistry(WibbeltStore& store)
 
 } // namespace
 
-WibbeltApp::WibbeltApp()
+// The process has one kit service, as it has one crash capture and one settings domain for the
+// kit: it is reached here alone, and everything else of the application is handed it.
+WibbeltApp::WibbeltApp() : m_kitService(QuillonKitService::shared())
 {
     // A second launch ends here, before anything of the application is built.
     SingleInstance::enforce();
@@ -48,7 +51,7 @@ WibbeltApp::WibbeltApp()
 
     // Windows follow the interface text size as the settings change it.
     new TextSizeWatcher(this);
-    m_panel = std::make_unique<TrayPanel>(*m_store, &mainRegistry(*m_store));
+    m_panel = std::make_unique<TrayPanel>(*m_store, &mainRegistry(*m_store, kitService()));
     Typography::apply(m_panel.get(), TextSize::storedScale());
     connect(m_panel.get(), &TrayPanel::openMainWindowRequested, this, &WibbeltApp::showMainWindow);
     connect(m_panel.get(), &TrayPanel::quitRequested, qApp, &QApplication::quit);
@@ -67,7 +70,7 @@ void WibbeltApp::buildStore()
 {
     m_store = &WibbeltStore::shared();
     // The features attach their slices as they register.
-    const MainRegistry& registry = mainRegistry(*m_store);
+    const MainRegistry& registry = mainRegistry(*m_store, kitService());
     // Each showing of the window starts the checks the features registered.
     registry.steps().connectRefresh(m_store->attachOnce<MainWindowStore>());
     MainWindow::use(registry);

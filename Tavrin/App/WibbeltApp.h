@@ -15,6 +15,7 @@ class QSystemTrayIcon;
 
 namespace tavrin {
 
+class QuillonKitService;
 class TrayPanel;
 class WibbeltStore;
 
@@ -30,6 +31,8 @@ public:
     TrayPanel& panel() { return *m_panel; }
     QSystemTrayIcon& trayIcon() { return *m_trayIcon; }
     WibbeltStore& store() { return *m_store; }
+    // The application's one door to the beta kit, which the features and the delegate are handed.
+    QuillonKitService& kitService() { return m_kitService; }
     // Whether the store's start-up has run to its end (storeStarted() has been sent).
     bool isStoreStarted() const { return m_storeStarted; }
 
@@ -59,6 +62,7 @@ private:
     QSystemTrayIcon* m_trayIcon;
     MascotMood m_shownMood = MascotMood::sleeping;
     WibbeltStore* m_store = nullptr;
+    QuillonKitService& m_kitService;
     bool m_storeStarted = false;
 };
 

@@ -120,11 +120,6 @@ std::function<void()> overlayTheMainWindow(WibbeltStore& store, QuillonKitServic
 
 } // namespace
 
-void registerBetaViews(MainRegistry& registry)
-{
-    registerBetaViews(registry, QuillonKitService::shared());
-}
-
 void registerBetaViews(MainRegistry& registry, QuillonKitService& service)
 {
     // The kit's own views ask the application which build this is.

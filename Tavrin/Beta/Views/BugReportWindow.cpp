@@ -13,7 +13,8 @@ namespace tavrin {
 namespace {
 
 struct WindowState {
-    QuillonKitService* service = nullptr;
+    // Guarded: the window outlives no service it was installed over.
+    QPointer<QuillonKitService> service;
     BugReportView::Parts parts;
     QPointer<QWidget> window;
     QPointer<BugReportView> view;
@@ -72,8 +73,9 @@ void BugReportWindow::show()
 void BugReportWindow::open(std::optional<QByteArray> snapshot)
 {
     WindowState& held = state();
-    if (!held.service)
-        held.service = &QuillonKitService::shared();
+    // The window sends through the service the application installed; there is none before.
+    if (held.service.isNull())
+        return;
     // A window that exists but is hidden is not reused.
     if (held.window)
         held.window->deleteLater();

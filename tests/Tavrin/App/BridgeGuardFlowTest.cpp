@@ -1,8 +1,10 @@
 #include "Tavrin/App/MainFeatures.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
+#include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Defaults.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -48,9 +50,10 @@ FilePicture storedFiles()
 struct AssembledActions {
     DecisionLedgerStore ledger{QDir::home().filePath(QStringLiteral("guard-decisions.json"))};
     WibbeltStore store{ledger};
+    QuillonKitService kit{Defaults(u"bridge-guard-test"_qs)};
     MainRegistry registry{store};
     std::unique_ptr<WibbeltActionProvider> actions = [this] {
-        registerMainFeatures(registry);
+        registerMainFeatures(registry, kit);
         return std::make_unique<WibbeltActionProvider>(store, &registry);
     }();
 };

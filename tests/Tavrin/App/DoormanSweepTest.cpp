@@ -1,7 +1,9 @@
 #include "Tavrin/App/MainFeatures.h"
+#include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "common/ChildProcess.h"
+#include "common/Defaults.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -23,7 +25,8 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         fixture.watch(fixture.repositories(QStringLiteral("w"), {QStringLiteral("shop")}));
         MainRegistry registry(fixture.store());
-        registerMainFeatures(registry);
+        QuillonKitService kit(Defaults(u"doorman-sweep-test"_qs));
+        registerMainFeatures(registry, kit);
         DoormanStore* doorman = fixture.store().findSlice<DoormanStore>();
         QVERIFY(doorman);
         const QString shop = fixture.store().state().cachedFolders.front().path;
@@ -62,7 +65,8 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerMainFeatures(registry);
+        QuillonKitService kit(Defaults(u"doorman-sweep-test"_qs));
+        registerMainFeatures(registry, kit);
         DoormanStore& doorman = *fixture.store().findSlice<DoormanStore>();
         QTemporaryDir fleet;
         qputenv("BRUMMHOLT_FLEET_DIR", fleet.path().toUtf8());

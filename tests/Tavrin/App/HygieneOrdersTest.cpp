@@ -1,8 +1,10 @@
 #include "Tavrin/App/MainFeatures.h"
+#include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "common/Defaults.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -38,6 +40,7 @@ struct Asked {
 // and a booted simulator, and whose fleet names a brain machine.
 struct Assembled {
     test::StoreFixture fixture;
+    QuillonKitService kit{Defaults(u"hygiene-orders-test"_qs)};
     std::unique_ptr<MainRegistry> registry;
     std::shared_ptr<Asked> asked = std::make_shared<Asked>();
     Abraeumer::Server alphaServer;
@@ -49,7 +52,7 @@ struct Assembled {
     {
         fixture.watch(fixture.repositories(u"w"_qs, {u"alpha"_qs, u"beta"_qs}));
         registry = std::make_unique<MainRegistry>(fixture.store());
-        registerMainFeatures(*registry);
+        registerMainFeatures(*registry, kit);
         QString beta;
         for (const FolderCache& row : fixture.store().state().cachedFolders)
             (row.displayName == u"alpha"_qs ? alpha : beta) = row.path;

@@ -1,9 +1,11 @@
 #include "Tavrin/App/MainFeatures.h"
+#include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/SteeringDoor.h"
 #include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Store/ProjectCache.h"
+#include "common/Defaults.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -19,6 +21,7 @@ namespace {
 // The assembled application over one project, retired by the user's decision to stop it.
 struct StoppedProjectApp {
     test::StoreFixture fixture;
+    QuillonKitService kit{Defaults(u"lifecycle-orders-test"_qs)};
     std::unique_ptr<MainRegistry> registry;
     QString path;
     QUuid id;
@@ -36,7 +39,7 @@ struct StoppedProjectApp {
         fixture.store().scanner()->setDecision(project, stop, true);
         fixture.await(fixture.store().cache().refreshOne(project));
         registry = std::make_unique<MainRegistry>(fixture.store());
-        registerMainFeatures(*registry);
+        registerMainFeatures(*registry, kit);
     }
 
     std::optional<WibbeltData> record() const { return test::StoreFixture::record(path); }

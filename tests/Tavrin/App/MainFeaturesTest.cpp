@@ -3,6 +3,7 @@
 #include "Tavrin/Analyses/PromptBridge.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltNavigationProvider.h"
+#include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/DesignKit/PageFold.h"
 #include "Tavrin/DesignKit/RowListModel.h"
@@ -25,6 +26,7 @@
 #include "Tavrin/Steering/SteeringBridge.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageBridge.h"
+#include "common/Defaults.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -46,10 +48,11 @@ namespace {
 struct Assembled {
     DecisionLedgerStore ledger{QDir::home().filePath(QStringLiteral("decisions.json"))};
     WibbeltStore store{ledger};
+    QuillonKitService kit{Defaults(u"main-features-test"_qs)};
     std::unique_ptr<MainRegistry> registry = [this] {
         QTest::failOnWarning(QRegularExpression(u"registered twice"_qs));
         auto assembled = std::make_unique<MainRegistry>(store);
-        registerMainFeatures(*assembled);
+        registerMainFeatures(*assembled, kit);
         return assembled;
     }();
 };
@@ -170,7 +173,8 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerMainFeatures(registry);
+        QuillonKitService kit(Defaults(u"main-features-test"_qs));
+        registerMainFeatures(registry, kit);
         fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs}));
         auto* maintenance = fixture.store().findSlice<MaintenanceStore>();
         auto* cloudflare = fixture.store().findSlice<CloudflareStore>();

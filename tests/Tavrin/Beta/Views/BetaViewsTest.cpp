@@ -19,7 +19,8 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerBetaViews(registry);
+        QuillonKitService service(Defaults(u"beta-views-test"_qs));
+        registerBetaViews(registry, service);
         QVERIFY(registry.bridge().navigations().contains(u"feedback"_qs));
         QVERIFY(registry.bridge().navigations().contains(u"inbox"_qs));
         QMap<QString, QString> snapshot;
