@@ -5,29 +5,18 @@
 // slice once both are attached; a test opens it on requests of its own. Asked while it is not
 // attached or not open, it hands out nothing.
 
-#include <QObject>
+#include "Tavrin/Store/RequestsDoor.h"
 
 namespace tavrin {
 
 class CalloutRequests;
-class WibbeltStore;
 
-class CalloutDoor final : public QObject {
+class CalloutDoor final : public RequestsDoor<CalloutDoor, CalloutRequests> {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CalloutDoor)
 
 public:
-    explicit CalloutDoor(WibbeltStore& store);
-
-    // The requests the door is open on; nullptr while it is not.
-    static CalloutRequests* requests(const WibbeltStore& store);
-    // Opens the door on `requests`, which must outlive it or close it (nullptr) first.
-    void open(CalloutRequests* requests) { m_requests = requests; }
-    // Closes the store's door when it is open on `requests`, which are going.
-    static void closeOn(const WibbeltStore& store, const CalloutRequests* requests);
-
-private:
-    CalloutRequests* m_requests = nullptr;
+    using RequestsDoor::RequestsDoor;
 };
 
 } // namespace tavrin
