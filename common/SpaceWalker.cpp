@@ -2,6 +2,7 @@
 
 #include "common/BackgroundPriority.h"
 #include "common/Concurrently.h"
+#include "common/DirectoryEntries.h"
 #include "common/FileDescriptor.h"
 #include "common/FilePlace.h"
 #include "common/WalkMemory.h"
@@ -455,30 +456,20 @@ private:
                        Listing* listing)
     {
         qint64 bytes = 0;
-        for (;;) {
-            const ssize_t length = ::getdents64(folder, buffer.data(), buffer.size());
-            if (length == 0)
-                break;
-            if (length < 0) {
-                ++m_unreadable;
-                break;
-            }
-            for (ssize_t at = 0; at < length;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + at);
-                at += entry->d_reclen;
-                const char* name = entry->d_name;
-                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                    continue;
-                if (entry->d_type == DT_DIR) {
-                    if (found)
-                        found->push_back(below(task, name));
-                    if (listing)
-                        listing->folders.push_back({ino_t(entry->d_ino), name});
-                    continue;
-                }
+        const auto listed = directoryEntries::each(folder, buffer, [&](const dirent64& entry) {
+            const char* name = entry.d_name;
+            if (entry.d_type == DT_DIR) {
+                if (found)
+                    found->push_back(below(task, name));
+                if (listing)
+                    listing->folders.push_back({ino_t(entry.d_ino), name});
+            } else {
                 bytes += sizeOf(task, folder, name, found, listing);
             }
-        }
+            return true;
+        });
+        if (listed == directoryEntries::Listed::failed)
+            ++m_unreadable;
         return bytes;
     }
 

@@ -1,6 +1,7 @@
 #include "Tavrin/DevSpace/FolderUsers.h"
 
 #include "common/Concurrently.h"
+#include "common/DirectoryEntries.h"
 #include "common/FileDescriptor.h"
 
 #include <QCoreApplication>
@@ -248,21 +249,12 @@ bool anyOpenFile(const QByteArray& process, const std::function<bool(std::string
         return false;
     alignas(dirent64) std::array<char, 16384> entries; // filled by the kernel
     std::array<char, 4096> target{};
-    for (;;) {
-        const ssize_t got = ::getdents64(folder.get(), entries.data(), entries.size());
-        if (got <= 0)
-            return false;
-        for (ssize_t at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(entries.data() + at);
-            at += entry->d_reclen;
-            if (entry->d_name[0] == '.')
-                continue;
-            const ssize_t length = ::readlinkat(folder.get(), entry->d_name, target.data(), target.size());
-            if (length > 0 && std::size_t(length) < target.size() && target[0] == '/'
-                && visit(std::string_view(target.data(), std::size_t(length))))
-                return true;
-        }
-    }
+    const auto listed = directoryEntries::each(folder.get(), entries, [&](const dirent64& entry) {
+        const ssize_t length = ::readlinkat(folder.get(), entry.d_name, target.data(), target.size());
+        return !(length > 0 && std::size_t(length) < target.size() && target[0] == '/'
+                 && visit(std::string_view(target.data(), std::size_t(length))));
+    });
+    return listed == directoryEntries::Listed::stopped;
 }
 
 // Hands each line of a /proc listing to `line` until it answers true, through one fixed buffer: a
