@@ -1,5 +1,7 @@
 #include "common/EventLoopThread.h"
 
+#include "common/ThreadHandOff.h"
+
 #include <QCoreApplication>
 
 #include <mutex>
@@ -27,6 +29,10 @@ EventLoopThread::EventLoopThread(const QString& name)
 {
     m_thread.setObjectName(name);
     m_context.moveToThread(&m_thread);
+    // QThread::wait() joins through Qt's own wait condition, which ThreadSanitizer cannot see:
+    // the thread's last act hands everything it did over to whoever waited for its end.
+    QObject::connect(
+        &m_thread, &QThread::finished, &m_context, [this] { threadHandOff::released(this); }, Qt::DirectConnection);
     m_thread.start();
     std::lock_guard lock(runningMutex());
     if (running().empty())
@@ -57,6 +63,7 @@ void EventLoopThread::stop()
 {
     m_thread.quit();
     m_thread.wait();
+    threadHandOff::acquired(this);
 }
 
 void EventLoopThread::stopAll()
