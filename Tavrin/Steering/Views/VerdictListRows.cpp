@@ -1,7 +1,6 @@
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 
 #include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/ReadModel/VerdictRows.h"
 #include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "Tavrin/Steering/FocusLists.h"
 #include "Tavrin/Steering/SteeringTexts.h"
@@ -9,6 +8,7 @@
 #include "Tavrin/Steering/Views/WorkStepButtons.h"
 #include "Tavrin/Steering/Views/WorkSteps.h"
 #include "Tavrin/SteeringDigests/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/VerdictRows.h"
 #include "common/StatusText.h"
 
 #include <QSet>
