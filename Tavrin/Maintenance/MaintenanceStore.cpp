@@ -5,7 +5,7 @@
 #include "Tavrin/Maintenance/IdeaRelevance.h"
 #include "Tavrin/Maintenance/MaintenanceLog.h"
 #include "Tavrin/Maintenance/MonthlyFacts.h"
-#include "Tavrin/ReadModel/PortfolioBrief.h"
+#include "Tavrin/PortfolioDigests/PortfolioBrief.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/SteeringDigests/ComebackCandidates.h"
 #include "Tavrin/SteeringDigests/SteeringSlices.h"
