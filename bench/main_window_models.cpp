@@ -9,8 +9,8 @@
 
 #include "Tavrin/Doorman/DoormanLists.h"
 #include "Tavrin/Doorman/HeuteModel.h"
-#include "Tavrin/ReadModel/VerdictRows.h"
 #include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/SteeringDigests/VerdictRows.h"
 #include "bench/support/BenchSupport.h"
 
 #include <QCoreApplication>

@@ -4,14 +4,14 @@
 // every repository, name and cluster member up by a linear scan. The read has no peer: it is
 // set against this system rebuilding on every read, which shows what keeping the rows saves.
 
-#include "Tavrin/ReadModel/SteeringSlices.h"
-#include "Tavrin/ReadModel/VerdictRows.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Steering/NameFamilies.h"
 #include "Tavrin/Steering/SteeringEngine.h"
 #include "Tavrin/Steering/SteeringPostSteps.h"
 #include "Tavrin/Steering/SteeringRows.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/VerdictRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
 

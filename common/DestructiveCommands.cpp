@@ -9,7 +9,7 @@ namespace tavrin::destructiveCommands {
 //     Lifecycle/DeleteWarning; Mail/MailPage, MailRows, MailSettingsPane; Projects/ProjectMenu, RowMenu,
 //     RemoteRepoTexts, TableCells, ProjectPage, RemoteDeleteDialog
 //   archive: Callouts/CalloutEdits, CalloutPage; Projects/ProjectMenu, RemoteRepoTexts, TableCells,
-//     RemoteConfirmations; ReadModel/RemoteProposal; Steering/SteeringTexts, ArchiveSheet, SteeringBar
+//     RemoteConfirmations; Lifecycle/RemoteProposal; Steering/SteeringTexts, ArchiveSheet, SteeringBar
 //   empty trash: Disk/DiskText, EmptyTrash
 //   apply: Cloudflare/CloudflareAdviceText
 //   stop: Disk/BrowserStopQuestion, AdvicePage, ProjectLinks; Doorman/DoormanPageTexts, RunningSection;

@@ -7,7 +7,7 @@
 #include "Tavrin/Callouts/CalloutEnrichment.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/OtherCalloutWriters.h"
-#include "Tavrin/ReadModel/PortfolioBrief.h"
+#include "Tavrin/PortfolioDigests/PortfolioBrief.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"

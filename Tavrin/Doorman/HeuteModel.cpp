@@ -6,7 +6,7 @@
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QSet>

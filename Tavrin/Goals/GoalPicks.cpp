@@ -1,7 +1,7 @@
 #include "Tavrin/Goals/GoalPicks.h"
 
 #include "Tavrin/Goals/Goals.h"
-#include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 
 #include <QHash>
 

@@ -5,7 +5,7 @@
 #include "Tavrin/Knowledge/AskPrompt.h"
 #include "Tavrin/Knowledge/CapabilityIndex.h"
 #include "Tavrin/Knowledge/KnowledgeLog.h"
-#include "Tavrin/ReadModel/PortfolioBrief.h"
+#include "Tavrin/PortfolioDigests/PortfolioBrief.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ProjectEssence.h"
 #include "Tavrin/Store/ScanStore.h"

@@ -2,7 +2,7 @@
 
 // One repository of the GitHub inventory.
 
-#include "Tavrin/ReadModel/RemoteProposal.h"
+#include "Tavrin/Lifecycle/RemoteProposal.h"
 #include "Tavrin/ReadModel/RepoOpenWork.h"
 
 #include <QDateTime>

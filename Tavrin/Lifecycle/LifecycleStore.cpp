@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 
+#include "Tavrin/ArchiveRun/ArchiveRule.h"
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/GhCommand.h"
@@ -9,7 +10,6 @@
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
 #include "Tavrin/Lifecycle/SteeringFeed.h"
-#include "Tavrin/ReadModel/ArchiveRule.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/ProjectCache.h"

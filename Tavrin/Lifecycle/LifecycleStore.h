@@ -8,13 +8,13 @@
 // model, for the steering; a reactivated project's decision it asks of the steering through the
 // orders the application hands it.
 
+#include "Tavrin/ArchiveRun/ArchiveBalance.h"
 #include "Tavrin/Lifecycle/CloudTrace.h"
 #include "Tavrin/Lifecycle/DecisionOrders.h"
 #include "Tavrin/Lifecycle/DeletePlan.h"
 #include "Tavrin/Lifecycle/LifecycleState.h"
 #include "Tavrin/Lifecycle/OwnFork.h"
 #include "Tavrin/Lifecycle/RepoStanding.h"
-#include "Tavrin/ReadModel/ArchiveBalance.h"
 #include "Tavrin/ReadModel/InventoryReading.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/WibbeltStore.h"

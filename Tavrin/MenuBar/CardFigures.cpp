@@ -1,7 +1,7 @@
 #include "Tavrin/MenuBar/CardFigures.h"
 
 #include "Tavrin/MenuBar/PanelTexts.h"
-#include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Tavrin/MenuBar/ProjectCatalog.h"
 
-#include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 
 #include <algorithm>
 

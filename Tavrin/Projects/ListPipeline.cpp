@@ -1,6 +1,6 @@
 #include "Tavrin/Projects/ListPipeline.h"
 
-#include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 
 namespace tavrin::ListPipeline {
 

@@ -5,7 +5,7 @@
 // steering cell's detail puts in front of the reasons. Two equal facts draw the same row, so
 // an update compares them to tell the table which rows changed.
 
-#include "Tavrin/ReadModel/RemoteProposal.h"
+#include "Tavrin/Lifecycle/RemoteProposal.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "Tavrin/Steering/BulkDecisions.h"
 
-#include "Tavrin/ReadModel/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringDecisions.h"
 #include "Tavrin/Steering/SteeringLog.h"
 #include "Tavrin/Steering/SteeringRowCache.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/StatusText.h"

@@ -2,8 +2,8 @@
 
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
-#include "Tavrin/ReadModel/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Text.h"
 

@@ -1,6 +1,6 @@
 #include "Tavrin/Steering/SteeringLists.h"
 
-#include "Tavrin/ReadModel/VerdictRows.h"
+#include "Tavrin/SteeringDigests/VerdictRows.h"
 
 namespace tavrin::SteeringLists {
 

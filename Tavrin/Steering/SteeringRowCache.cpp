@@ -1,9 +1,9 @@
 #include "Tavrin/Steering/SteeringRowCache.h"
 
-#include "Tavrin/ReadModel/SteeringSlices.h"
-#include "Tavrin/ReadModel/VerdictRows.h"
 #include "Tavrin/Steering/SteeringNotes.h"
 #include "Tavrin/Steering/SteeringSources.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/VerdictRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QMetaMethod>

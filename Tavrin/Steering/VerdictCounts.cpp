@@ -1,6 +1,6 @@
 #include "Tavrin/Steering/VerdictCounts.h"
 
-#include "Tavrin/ReadModel/VerdictRows.h"
+#include "Tavrin/SteeringDigests/VerdictRows.h"
 
 #include <algorithm>
 

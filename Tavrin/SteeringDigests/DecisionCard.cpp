@@ -1,6 +1,6 @@
 #include "Tavrin/SteeringDigests/DecisionCard.h"
 
-#include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 
 #include <QHash>
 

@@ -25,7 +25,7 @@
 #include "Tavrin/MenuBar/Views/PanelCard.h"
 #include "Tavrin/MenuBar/Views/PanelGauges.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"

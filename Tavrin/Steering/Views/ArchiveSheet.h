@@ -4,7 +4,7 @@
 // what will happen, then the balance of the run. The run itself (moving folders, archiving own
 // repositories) belongs to the lifecycle feature and is handed in.
 
-#include "Tavrin/ReadModel/ArchiveBalance.h"
+#include "Tavrin/ArchiveRun/ArchiveBalance.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QCoro/QCoroTask>

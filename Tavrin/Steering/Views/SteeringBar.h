@@ -6,7 +6,7 @@
 // balance of the last batch with its undo.
 
 #include "Tavrin/ReadModel/SteeringItem.h"
-#include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 #include "Tavrin/Store/SteeringFilter.h"
 
 #include <QWidget>

@@ -1,14 +1,14 @@
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 
 #include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/ReadModel/SteeringSlices.h"
-#include "Tavrin/ReadModel/VerdictRows.h"
 #include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "Tavrin/Steering/FocusLists.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "Tavrin/Steering/Views/WorkStepButtons.h"
 #include "Tavrin/Steering/Views/WorkSteps.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/VerdictRows.h"
 #include "common/StatusText.h"
 
 #include <QSet>

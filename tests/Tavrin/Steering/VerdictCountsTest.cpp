@@ -1,5 +1,5 @@
 #include "Tavrin/Steering/VerdictCounts.h"
-#include "Tavrin/ReadModel/VerdictRows.h"
+#include "Tavrin/SteeringDigests/VerdictRows.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/PortfolioBrief.h"
+#include "Tavrin/PortfolioDigests/PortfolioBrief.h"
 
 #include "common/Text.h"
 

@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/ArchiveBalance.h"
+#include "Tavrin/ArchiveRun/ArchiveBalance.h"
 
 #include "Tavrin/ReadModel/RepoOwnership.h"
 

@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/ArchiveBalance.h"
+#include "Tavrin/ArchiveRun/ArchiveBalance.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 

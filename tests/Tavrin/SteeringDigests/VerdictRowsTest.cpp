@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/VerdictRows.h"
+#include "Tavrin/SteeringDigests/VerdictRows.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/RemoteProposal.h"
+#include "Tavrin/Lifecycle/RemoteProposal.h"
 
 namespace tavrin::SteeringEngine {
 

@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/ArchiveRule.h"
+#include "Tavrin/ArchiveRun/ArchiveRule.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
 #include "tests/support/TestRegistry.h"
 

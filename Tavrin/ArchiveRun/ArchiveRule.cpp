@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/ArchiveRule.h"
+#include "Tavrin/ArchiveRun/ArchiveRule.h"
 
 namespace tavrin::ArchiveRule {
 
