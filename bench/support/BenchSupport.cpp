@@ -2,13 +2,14 @@
 
 #include "bench/support/EarlyEnd.h"
 #include "bench/support/QuickMode.h"
+#include "bench/support/ScratchFolder.h"
 #include "bench/support/ShellCommand.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -96,10 +97,12 @@ void report(const QString& name, double systemSeconds, double peerSeconds, const
 
 QString scratchDir()
 {
-    static const QTemporaryDir dir;
-    static const bool listed = (earlyEnd::setScratch(dir.path()), true);
+    // Gone as the program ends, unless the disk holds its removal up past the patience: that goes
+    // on alone then, so that a busy disk does not keep the benchmark from ending.
+    static const ScratchFolder folder(quickMode() ? std::chrono::seconds(20) : std::chrono::seconds(120));
+    static const bool listed = (earlyEnd::setScratch(folder.path()), true);
     Q_UNUSED(listed);
-    return dir.path();
+    return folder.path();
 }
 
 void isolateHome(const QString& root)

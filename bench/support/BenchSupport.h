@@ -49,7 +49,8 @@ void header(const QString& text);
 // Prints "name: system X s, peer Y s (peer description), ratio Z (aim: …)".
 void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer, const QString& aim);
 
-// A fresh temporary folder kept until the program ends, removed on an early end too.
+// A fresh temporary folder kept until the program ends, removed on an early end too. Its end waits
+// for the removal 20 s at most in the quick mode, 2 min otherwise (ScratchFolder.h).
 QString scratchDir();
 
 // Points HOME, the XDG folders and git's identity into `root`, so that everything a store reads

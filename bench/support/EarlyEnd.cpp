@@ -1,6 +1,7 @@
 #include "bench/support/EarlyEnd.h"
 
-#include <QDir>
+#include "bench/support/ScratchFolder.h"
+
 #include <QProcess>
 
 #include <algorithm>
@@ -61,15 +62,6 @@ void endGroups(const std::vector<pid_t>& groups)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     for (const pid_t group : groups)
         ::kill(-group, SIGKILL);
-}
-
-// Threads of the benchmark and the children they started may still write into the folder for a
-// moment (a git command that had begun): tried again until it is gone.
-void removeFolder(const QString& path)
-{
-    const auto giveUpAt = std::chrono::steady_clock::now() + removalPatience;
-    while (!QDir(path).removeRecursively() && QDir(path).exists() && std::chrono::steady_clock::now() < giveUpAt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 [[noreturn]] void waitForTheEnd()
@@ -142,8 +134,10 @@ void endNow(int status)
         scratch = listing().scratch;
     }
     endGroups(groups);
+    // Threads of the benchmark may still write into the folder for a moment: the removal is
+    // tried again until it is gone, for a while; a removal the disk holds up goes on alone.
     if (!scratch.isEmpty())
-        removeFolder(scratch);
+        ScratchFolder::removeWithin(scratch, removalPatience);
     std::_Exit(status);
 }
 

@@ -3,7 +3,8 @@
 // How a benchmark ends before its time without leaving anything behind. Every process the
 // benchmark starts itself leads a process group of its own and is listed here while it runs;
 // fail(), SIGINT, SIGTERM and SIGHUP end those groups (SIGTERM, then SIGKILL) and remove the
-// scratch folder before the program exits. The signals are taken by a thread of their own
+// scratch folder before the program exits, waiting for that a few seconds at most
+// (ScratchFolder.h). The signals are taken by a thread of their own
 // (they stay blocked in every other thread from before main on), so the clean-up runs as
 // ordinary code. Children get the signals unblocked again when they start.
 
@@ -29,7 +30,7 @@ void prepare(QProcess& process);
 // The folder removed on an early end.
 void setScratch(const QString& path);
 
-// Ends every listed group, removes the scratch folder, exits with `status`.
+// Ends every listed group, removes the scratch folder (within a few seconds), exits with `status`.
 [[noreturn]] void endNow(int status);
 
 } // namespace tavrin::bench::earlyEnd

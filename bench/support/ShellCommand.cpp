@@ -1,10 +1,10 @@
 #include "bench/support/ShellCommand.h"
 
 #include "bench/support/EarlyEnd.h"
+#include "bench/support/SpawnAttributes.h"
 #include "common/Pipe.h"
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -16,33 +16,6 @@ extern char** environ;
 namespace tavrin::bench {
 
 namespace {
-
-// Spawn attributes: a group of its own, no signal blocked, the ending signals at their defaults.
-class SpawnAttributes final {
-public:
-    SpawnAttributes()
-    {
-        posix_spawnattr_init(&m_attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT})
-            sigaddset(&defaults, signal);
-        posix_spawnattr_setpgroup(&m_attributes, 0);
-        posix_spawnattr_setsigmask(&m_attributes, &none);
-        posix_spawnattr_setsigdefault(&m_attributes, &defaults);
-        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    }
-    ~SpawnAttributes() { posix_spawnattr_destroy(&m_attributes); }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-
-    const posix_spawnattr_t* get() const { return &m_attributes; }
-
-private:
-    posix_spawnattr_t m_attributes;
-};
 
 // Reads both streams until each has ended.
 void drain(FileDescriptor& out, FileDescriptor& err, QByteArray& output, QByteArray& errorOutput)
@@ -79,7 +52,7 @@ ShellCommand ShellCommand::run(const QString& command)
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out.writeEnd.get(), 1);
     posix_spawn_file_actions_adddup2(&actions, err.writeEnd.get(), 2);
-    const SpawnAttributes attributes;
+    const SpawnAttributes attributes(SpawnAttributes::Leads::group);
     const QByteArray script = command.toUtf8();
     char* const arguments[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(script.constData()),
                                nullptr};
