@@ -265,7 +265,10 @@ int main(int argc, char** argv)
     bench::report(QStringLiteral("kit_outbox_drain (a tenth of the sizes)"), systemTenth.seconds, peerTenth.seconds,
                   QStringLiteral("whole queue rewritten per change"),
                   QStringLiteral("bytes written at most 1.2 x the payload, peak under 3 x the largest attachment"));
-    const bool met = system.written <= 1.2 && system.peak < 3.0;
-    std::printf("aims at full size: %s\n", met ? "met" : "MISSED");
+    // The quick pass's attachments are small enough that the process's own allocations stand in
+    // front of them, so its peak says nothing of the outbox: only the bytes written are held there.
+    const bool quick = bench::quickMode();
+    const bool met = system.written <= 1.2 && (quick || system.peak < 3.0);
+    std::printf("aims at full size: %s%s\n", met ? "met" : "MISSED", quick ? " (quick mode: the peak not judged)" : "");
     return met ? 0 : 1;
 }

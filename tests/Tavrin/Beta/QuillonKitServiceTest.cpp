@@ -121,8 +121,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reportAnswer");
         QTest::newRow("the gate at the report")
             << profileAnswer(true, true) << 403 << gateAnswer(u"approval_required"_qs);
-        QTest::newRow("approval outstanding") << profileAnswer(true, false) << 200 << QByteArray("{}");
-        QTest::newRow("phone not confirmed") << profileAnswer(false, false) << 200 << QByteArray("{}");
+        // The service answers a report as the real one does for the tester's state: the kit's own
+        // drain, which the filing starts, may reach it before the profile is read again.
+        QTest::newRow("approval outstanding")
+            << profileAnswer(true, false) << 403 << gateAnswer(u"approval_required"_qs);
+        QTest::newRow("phone not confirmed") << profileAnswer(false, false) << 403 << gateAnswer(u"phone_required"_qs);
     }
     void aRefusalQueuesNothing()
     {
