@@ -24,6 +24,12 @@ MirevoSenders::MirevoSenders(WibbeltStore& store)
 {
 }
 
+MirevoSenders::~MirevoSenders()
+{
+    if (ProjectReadModel::find<IdeaSender>(m_store) == &m_opener)
+        ProjectReadModel::of(m_store).provide<IdeaSender>(nullptr);
+}
+
 MirevoSender* MirevoSenders::of(const QUuid& project) const
 {
     const auto found = m_senders.find(project);

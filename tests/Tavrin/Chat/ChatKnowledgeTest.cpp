@@ -11,6 +11,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/HandedCallouts.h"
+#include "tests/support/store/MailAnswer.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
@@ -68,11 +69,12 @@ struct ChatDesk {
         return vault;
     }
     QStringList searched;
+    std::optional<test::MailAnswer> mailAnswer;
 
     // Mail switched on or off, and a mail hook that hands over `waiting` and counts its reads.
     void withMail(bool enabled, Waiting waiting)
     {
-        ProjectReadModel::of(fixture.store()).fillMail([enabled] { return MailReading{enabled, {}}; });
+        mailAnswer.emplace(fixture.store(), [enabled] { return MailReading{enabled, {}}; });
         fixture.store().attachOnce<ChatMail>(
             [this, waiting] {
                 ++mailReads;

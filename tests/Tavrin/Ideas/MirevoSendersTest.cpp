@@ -80,11 +80,10 @@ private Q_SLOTS:
         fixture.store().setCachedFolders({atlas});
         MirevoSenders senders(fixture.store());
         senders.setPeers(&quietPeers);
-        QVERIFY(!ProjectReadModel::openIdeaSender(fixture.store(), atlas.id));
-        ProjectReadModel::of(fixture.store()).fillIdeaSender([&senders](const QUuid& id) { senders.open(id); });
-        QVERIFY(ProjectReadModel::openIdeaSender(fixture.store(), atlas.id));
+        QVERIFY(!openIdeaSender(fixture.store(), atlas.id));
+        ProjectReadModel::of(fixture.store()).provide<IdeaSender>(&senders.opener());
+        QVERIFY(openIdeaSender(fixture.store(), atlas.id));
         QVERIFY(senders.of(atlas.id));
-        ProjectReadModel::of(fixture.store()).fillIdeaSender({});
     }
 
     // Without an address of its own in the record, the idea's link is the project's repository

@@ -48,6 +48,22 @@ Q_SIGNALS:
     void resonancesChanged();
 };
 
+// The cost radar's notes as a test hands them in: a hint for one folder, and the last watch a
+// reader asked for.
+class HandedCostNotes final : public CostNoteSource {
+public:
+    mutable std::function<void()> changed;
+
+    std::optional<CostNote> costNote(const QString& path) const override
+    {
+        if (path == QStringLiteral("/w/shop"))
+            return CostNote{QStringLiteral("at least €21/month"), {}};
+        return std::nullopt;
+    }
+    void showCosts(const QString&) const override {}
+    void watchCostNotes(QObject*, std::function<void()> told) const override { changed = std::move(told); }
+};
+
 } // namespace
 
 // What the other features read of the steering, they read from the store's read model: the
@@ -102,18 +118,11 @@ private Q_SLOTS:
 
     void readersGetTheCostHintAndHearItsChanges()
     {
+        const HandedCostNotes notes;
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         store.attach<SteeringStore>();
-        std::function<void()> notesChanged;
-        ProjectReadModel::of(store).fillCostNotes(
-            {[](const QString& path) -> std::optional<CostNote> {
-                 if (path == QStringLiteral("/w/shop"))
-                     return CostNote{QStringLiteral("at least €21/month"), {}};
-                 return std::nullopt;
-             },
-             {},
-             [&notesChanged](QObject*, std::function<void()> changed) { notesChanged = std::move(changed); }});
+        ProjectReadModel::of(store).provide<CostNoteSource>(&notes);
         const SteeringReading* reading = ProjectReadModel::steering(store);
         QVERIFY(reading);
         QCOMPARE(reading->costHint(QStringLiteral("/w/shop")), std::optional(QStringLiteral("at least €21/month")));
@@ -121,8 +130,8 @@ private Q_SLOTS:
         QObject reader;
         int heard = 0;
         reading->watchCostNotes(&reader, [&heard] { ++heard; });
-        QVERIFY(notesChanged);
-        notesChanged();
+        QVERIFY(notes.changed);
+        notes.changed();
         QCOMPARE(heard, 1);
     }
 

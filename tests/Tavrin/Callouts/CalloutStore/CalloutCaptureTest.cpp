@@ -140,7 +140,7 @@ private Q_SLOTS:
     void otherFeaturesCaptureThroughTheDoorAndReadThroughTheReadModel()
     {
         CapturingStore store;
-        CalloutInbox* inbox = ProjectReadModel::calloutInbox(store.fixture.store());
+        const CalloutInbox* inbox = ProjectReadModel::calloutInbox(store.fixture.store());
         QVERIFY(inbox);
         // The application opens the callouts' door, through which another feature hands one in.
         store.fixture.store().attachOnce<CalloutDoor>().open(store.callouts);
@@ -164,7 +164,7 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         auto callouts = std::make_unique<CalloutStore>(fixture.store());
-        QCOMPARE(ProjectReadModel::calloutInbox(fixture.store()), static_cast<CalloutInbox*>(callouts.get()));
+        QCOMPARE(ProjectReadModel::calloutInbox(fixture.store()), static_cast<const CalloutInbox*>(callouts.get()));
         callouts.reset();
         QVERIFY(!ProjectReadModel::calloutInbox(fixture.store()));
     }
