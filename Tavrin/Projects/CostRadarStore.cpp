@@ -97,7 +97,7 @@ const std::vector<SteeringItem>& CostRadarStore::steeringItems() const
     static const std::vector<SteeringItem> none;
     if (m_rows)
         return m_rows();
-    const SteeringReading* steering = ProjectReadModel::steering(m_store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     return steering ? steering->steeringItems() : none;
 }
 
@@ -223,7 +223,7 @@ void CostRadarStore::watchCosts(QObject* context, std::function<void()> changed)
     connect(this, &CostRadarStore::reportChanged, context, changed);
     connect(this, &CostRadarStore::bookChanged, context, changed);
     // A new decision can end a project's hint.
-    if (const SteeringReading* steering = ProjectReadModel::steering(m_store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store))
         steering->watchRows(context, changed);
 }
 
