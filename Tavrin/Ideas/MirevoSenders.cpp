@@ -44,7 +44,7 @@ void MirevoSenders::open(const QUuid& project)
     if (row == folders.end())
         return;
     std::optional<SteeringItem> steering;
-    for (const SteeringItem& item : ProjectReadModel::steeringItems(m_store))
+    for (const SteeringItem& item : steeringItems(m_store))
         if (item.id == project)
             steering = item;
     if (steering && steering->notYours())
@@ -65,7 +65,7 @@ void MirevoSenders::open(const QUuid& project)
         // The record's own address wins, even an empty one; else the repository's, when public.
         if (!facts.landingUrl && steering) {
             static const std::vector<InventoryRepo> none;
-            const ActivityReading* activity = ProjectReadModel::activity(m_store);
+            const ActivityReading* activity = ProjectReadModel::find<ActivityReading>(m_store);
             facts.landingUrl = MirevoLink::fromInventory(*steering, activity ? activity->githubInventory() : none);
         }
         sender = new MirevoSender(m_store, facts, m_peers(), this);

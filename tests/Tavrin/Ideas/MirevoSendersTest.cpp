@@ -129,11 +129,11 @@ private Q_SLOTS:
         InventoryRepo repo{u"Atlas"_qs, u"fenno/Atlas"_qs, u"https://github.com/fenno/Atlas"_qs};
         repo.isPrivate = isPrivate;
         const test::FixedSteering rows({steering}, QDateTime::currentDateTimeUtc(), {other, repo});
-        ProjectReadModel::of(fixture.store()).fillSteering(&rows);
-        ProjectReadModel::of(fixture.store()).fillActivity(&rows);
+        ProjectReadModel::of(fixture.store()).provide<SteeringReading>(&rows);
+        ProjectReadModel::of(fixture.store()).provide<ActivityReading>(&rows);
         const auto detach = qScopeGuard([&fixture] {
-            ProjectReadModel::of(fixture.store()).fillSteering(nullptr);
-            ProjectReadModel::of(fixture.store()).fillActivity(nullptr);
+            ProjectReadModel::of(fixture.store()).provide<SteeringReading>(nullptr);
+            ProjectReadModel::of(fixture.store()).provide<ActivityReading>(nullptr);
         });
         MirevoSenders senders(fixture.store());
         senders.setPeers(&quietPeers);
