@@ -5,6 +5,7 @@
 // narrow header, so that a feature never reaches another's slice to read a few records. A new
 // reading is a header of its own and its owner's provide(); the model does not change.
 
+// The readings it started with, so that their readers need this one include.
 #include "Tavrin/ReadModel/ActivityReading.h"
 #include "Tavrin/ReadModel/AgentsAtWork.h"
 #include "Tavrin/ReadModel/CalloutInbox.h"
@@ -21,14 +22,8 @@
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/UsageReading.h"
 
-#include <QDateTime>
 #include <QObject>
-#include <QSet>
-#include <QString>
-#include <QUuid>
 
-#include <functional>
-#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -63,74 +58,13 @@ public:
     }
 
     // What the e-ink display and the tray panel read, which several owners fill part by part
-    // when they start (and empty when they end); readers find them as readings.
+    // when they start (and empty when they end): the model's own, so found as soon as it is
+    // attached (displayReading() and panelReading() read them as empty before).
     DisplayReading& display() { return m_display; }
     PanelReading& panel() { return m_panel; }
     // The lifecycle's GitHub inventory and resonance groups, which its slices fill when they
     // start and the steering follows: a part filled says so.
     LifecycleFacts& lifecycle() { return m_lifecycle; }
-
-    // The lookups before find() and provide(), until their callers have moved over.
-    static const SteeringReading* steering(const WibbeltStore& store) { return find<SteeringReading>(store); }
-    static const ActivityReading* activity(const WibbeltStore& store) { return find<ActivityReading>(store); }
-    static QDateTime steeringNow(const WibbeltStore& store) { return tavrin::steeringNow(store); }
-    static void watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed)
-    {
-        tavrin::watchSteering(store, context, changed);
-    }
-    static const std::vector<SteeringItem>& steeringItems(const WibbeltStore& store)
-    {
-        return tavrin::steeringItems(store);
-    }
-    static std::optional<QString> goalNote(const WibbeltStore& store, const QString& path)
-    {
-        return tavrin::goalNote(store, path);
-    }
-    static void watchGoalNotes(const WibbeltStore& store, QObject* context, std::function<void()> changed)
-    {
-        tavrin::watchGoalNotes(store, context, std::move(changed));
-    }
-    static std::optional<OpenGoal> openGoal(const WibbeltStore& store, const QString& path)
-    {
-        return tavrin::openGoal(store, path);
-    }
-    static void watchGoals(const WibbeltStore& store, QObject* context, std::function<void()> changed)
-    {
-        tavrin::watchGoals(store, context, std::move(changed));
-    }
-    static std::optional<CostNote> costNote(const WibbeltStore& store, const QString& path)
-    {
-        return tavrin::costNote(store, path);
-    }
-    static void showCosts(const WibbeltStore& store, const QString& path) { tavrin::showCosts(store, path); }
-    static void watchCostNotes(const WibbeltStore& store, QObject* context, std::function<void()> changed)
-    {
-        tavrin::watchCostNotes(store, context, std::move(changed));
-    }
-    static bool claudeLimitTight(const WibbeltStore& store) { return tavrin::claudeLimitTight(store); }
-    static QSet<QString> sessionFolders(const WibbeltStore& store) { return tavrin::sessionFolders(store); }
-    static MailReading mail(const WibbeltStore& store) { return mailReading(store); }
-    static const RunningReading* running(const WibbeltStore& store) { return find<RunningReading>(store); }
-    static const AgentsAtWork* agentsAtWork(const WibbeltStore& store) { return find<AgentsAtWork>(store); }
-    static const EveningReading* evening(const WibbeltStore& store) { return find<EveningReading>(store); }
-    static const CalloutInbox* calloutInbox(const WibbeltStore& store) { return find<CalloutInbox>(store); }
-    static const LookAlikes* lookAlikes(const WibbeltStore& store) { return find<LookAlikes>(store); }
-    static const DisplayReading& display(const WibbeltStore& store) { return displayReading(store); }
-    static const PanelReading& panel(const WibbeltStore& store) { return panelReading(store); }
-    void fillSteering(const SteeringReading* rows) { provide<SteeringReading>(rows); }
-    void fillActivity(const ActivityReading* activity) { provide<ActivityReading>(activity); }
-    void fillRunningWork(const RunningReading* running, const AgentsAtWork* agents, const EveningReading* evening)
-    {
-        provide<RunningReading>(running);
-        provide<AgentsAtWork>(agents);
-        provide<EveningReading>(evening);
-    }
-    void fillLookAlikes(const LookAlikes* matches) { provide<LookAlikes>(matches); }
-    void fillCalloutInbox(const CalloutInbox* callouts) { provide<CalloutInbox>(callouts); }
-    static bool openIdeaSender(const WibbeltStore& store, const QUuid& project)
-    {
-        return tavrin::openIdeaSender(store, project);
-    }
 
 Q_SIGNALS:
     // A write of a project's decision has ended (the steering's, whichever attached first).
