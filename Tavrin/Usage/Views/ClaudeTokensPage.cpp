@@ -52,7 +52,7 @@ ClaudeTokensPage::ClaudeTokensPage(WibbeltStore& store, PageClock clock, QTimeZo
       m_store(store),
       m_usage(store.slice<UsageStore>()),
       m_clock(std::move(clock)),
-      m_zone(std::move(zone)),
+      m_zone(zone),
       m_period(TokenPageText::periodOf(ViewState::value(TokenPageText::periodKey()).toString())),
       m_picker(new PeriodPicker(m_period)),
       m_lists(new PartSlot)
