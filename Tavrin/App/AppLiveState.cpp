@@ -10,7 +10,7 @@ namespace tavrin::appLiveState {
 QJsonObject of(const WibbeltStore& store)
 {
     const StoreState& state = store.state();
-    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(store);
+    const CalloutInbox* callouts = ProjectReadModel::find<CalloutInbox>(store);
     return QJsonObject{
         {QStringLiteral("list"), mainLists::rawValue(state.mainList)},
         {QStringLiteral("selection"), state.mainSelection.value_or(QString())},

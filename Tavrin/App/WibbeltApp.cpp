@@ -99,7 +99,7 @@ void WibbeltApp::followMood()
         if (aspects & (StoreAspect::Projects | StoreAspect::Config))
             showMood();
     });
-    if (const SteeringReading* steering = ProjectReadModel::steering(*m_store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(*m_store))
         steering->watchRows(m_trayIcon, [this] { showMood(); });
 }
 

@@ -60,8 +60,8 @@ BrainInput BrainStore::brainInput()
         for (const ResonanceCluster& cluster : resonances->state().resonanceClusters)
             clusters.push_back(cluster.memberIds);
     }
-    const SteeringReading* steering = ProjectReadModel::steering(m_store);
-    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
+    const CalloutInbox* callouts = ProjectReadModel::find<CalloutInbox>(m_store);
     return BrainInput::gather(
         m_store.state().cachedFolders, steering ? steering->steeringItems() : std::vector<SteeringItem>{},
         m_topics ? m_topics->byPath() : QMap<QString, QStringList>{},

@@ -28,7 +28,7 @@ QCoro::Task<> AreaSuggester::suggestAreas()
     if (!self)
         co_return;
     WibbeltStore& store = m_callouts.store();
-    if (!provider || ProjectReadModel::claudeLimitTight(store)) {
+    if (!provider || claudeLimitTight(store)) {
         m_suggesting = false;
         Q_EMIT changed();
         co_return;

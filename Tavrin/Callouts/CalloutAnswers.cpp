@@ -125,7 +125,7 @@ QCoro::Task<> CalloutAnswers::answerZuruf(QUuid id, bool force)
     }
     if (!find || (find->answer && !force) || !(find->type == ZurufType::Frage || find->type == ZurufType::Auftrag))
         co_return;
-    if (ProjectReadModel::claudeLimitTight(store)) {
+    if (claudeLimitTight(store)) {
         store.reportStatus(lcStore(), QStringLiteral("Callout answer waits — Claude limit almost reached"));
         co_return;
     }

@@ -22,23 +22,22 @@ ParaProjects CalloutPara::paraProjectRows(const std::vector<SteeringItem>& steer
                                           std::vector<SteeringItem> weiter) const
 {
     return calloutLists::paraProjectRows(m_callouts.finds(), steering, std::move(weiter),
-                                         ProjectReadModel::steeringNow(m_callouts.store()));
+                                         steeringNow(m_callouts.store()));
 }
 
 ParaProjects CalloutPara::paraProjectRows() const
 {
     const WibbeltStore& store = m_callouts.store();
-    const std::vector<SteeringItem>& steering = ProjectReadModel::steeringItems(store);
-    return paraProjectRows(steering,
-                           VerdictRows::verdictRows(steering, MainList::Weiter, ProjectReadModel::steeringNow(store)));
+    const std::vector<SteeringItem>& steering = steeringItems(store);
+    return paraProjectRows(steering, VerdictRows::verdictRows(steering, MainList::Weiter, steeringNow(store)));
 }
 
 qsizetype CalloutPara::paraProjectRowCount() const
 {
     const WibbeltStore& store = m_callouts.store();
-    const QDateTime now = ProjectReadModel::steeringNow(store);
+    const QDateTime now = steeringNow(store);
     return calloutLists::paraProjectCount(
-        m_callouts.finds(), ProjectReadModel::steeringItems(store),
+        m_callouts.finds(), steeringItems(store),
         [&now](const SteeringItem& row) { return VerdictRows::belongs(row, MainList::Weiter, now); }, now);
 }
 

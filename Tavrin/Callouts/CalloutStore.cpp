@@ -55,8 +55,8 @@ CalloutStore::CalloutStore(WibbeltStore& store)
         QStringLiteral("refreshVault"), [this] { return m_vault.refreshVault(); }, 5, false);
     connect(m_vocabulary.get(), &VocabularyBuilder::changed, this, &CalloutStore::areaWorkChanged);
     connect(m_areaSuggester.get(), &AreaSuggester::changed, this, &CalloutStore::areaWorkChanged);
-    if (!ProjectReadModel::calloutInbox(store))
-        ProjectReadModel::of(store).fillCalloutInbox(this);
+    if (!ProjectReadModel::find<CalloutInbox>(store))
+        ProjectReadModel::of(store).provide<CalloutInbox>(this);
 }
 
 void CalloutStore::addStartupSteps()
@@ -105,8 +105,8 @@ void CalloutStore::installOwnHooks()
 
 CalloutStore::~CalloutStore()
 {
-    if (ProjectReadModel::calloutInbox(m_store) == this)
-        ProjectReadModel::of(m_store).fillCalloutInbox(nullptr);
+    if (ProjectReadModel::find<CalloutInbox>(m_store) == this)
+        ProjectReadModel::of(m_store).provide<CalloutInbox>(nullptr);
     CalloutDoor::closeOn(m_store, this);
 }
 

@@ -138,7 +138,7 @@ QCoro::Task<> VocabularyBuilder::buildForMaintenance()
 void VocabularyBuilder::announceEnd()
 {
     WibbeltStore& store = m_callouts.store();
-    if (ProjectReadModel::claudeLimitTight(store))
+    if (claudeLimitTight(store))
         store.reportStatus(lcRouting(), QStringLiteral("Project vocabulary waits — Claude limit almost reached"));
     else if (!m_cancelRequested && !m_stop.stop_requested())
         store.reportStatus(lcRouting(),
@@ -198,7 +198,7 @@ void VocabularyBuilder::pruneVocabulary()
 
 bool VocabularyBuilder::stopAsked() const
 {
-    return m_stop.stop_requested() || m_cancelRequested || ProjectReadModel::claudeLimitTight(m_callouts.store());
+    return m_stop.stop_requested() || m_cancelRequested || claudeLimitTight(m_callouts.store());
 }
 
 void VocabularyBuilder::finish()

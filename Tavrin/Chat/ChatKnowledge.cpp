@@ -97,7 +97,7 @@ QString projectText(const QString& path)
 QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said, bool mail)
 {
     QPointer self(&store);
-    std::vector<ChatSection> sections{findSection(ProjectReadModel::calloutInbox(store), said)};
+    std::vector<ChatSection> sections{findSection(ProjectReadModel::find<CalloutInbox>(store), said)};
     const ChatNotes* notes = store.findSlice<ChatNotes>();
     const std::optional<QString> vault = VaultSync::vaultRoot(store.state().config);
     if (vault && notes && notes->search()) {
@@ -111,7 +111,7 @@ QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said, 
         sections.push_back({QStringLiteral("Notes in the Merkwarte that fit"), noteText(found)});
     }
     const ChatMail* mailbox = store.findSlice<ChatMail>();
-    if (mail && mailbox && mailbox->waiting() && ProjectReadModel::mail(store).on && BrainChat::asksForMail(said)) {
+    if (mail && mailbox && mailbox->waiting() && mailReading(store).on && BrainChat::asksForMail(said)) {
         QCoro::Task<std::optional<std::vector<ChatMailHeader>>> reading = mailbox->waiting()();
         const std::optional<std::vector<ChatMailHeader>> waiting = co_await reading;
         if (!self)
@@ -119,7 +119,7 @@ QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said, 
         sections.push_back(mailSection(waiting, mailbox->readDays()));
     }
     // Read again: the callouts may have gone while the notes and the mail were read.
-    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(store);
+    const CalloutInbox* callouts = ProjectReadModel::find<CalloutInbox>(store);
     sections.push_back(todoSection(store, callouts));
     const std::optional<CalloutCandidate> named = callouts
         ? ZurufRouter::matchProject(said, callouts->routing().zurufCandidates(), false)
@@ -162,7 +162,7 @@ CalloutKnowledge forCallouts(WibbeltStore& store)
 
 QCoro::Task<QString> reply(WibbeltStore& store, QString said, std::vector<ChatTurn> history)
 {
-    if (ProjectReadModel::claudeLimitTight(store))
+    if (claudeLimitTight(store))
         co_return QStringLiteral(
             "Your Claude limit is almost used up, so I am not asking the AI right now. Try again after it resets.");
     QPointer self(&store);
@@ -188,7 +188,7 @@ QCoro::Task<QString> reply(WibbeltStore& store, QString said, std::vector<ChatTu
     answer = answer.trimmed();
     if (answer.isEmpty())
         co_return QStringLiteral("The AI gave no answer. Please try again.");
-    const CalloutInbox* callouts = self ? ProjectReadModel::calloutInbox(store) : nullptr;
+    const CalloutInbox* callouts = self ? ProjectReadModel::find<CalloutInbox>(store) : nullptr;
     co_return BrainChat::completed(answer, said, callouts ? callouts->list().finds() : std::vector<Find>{});
 }
 

@@ -203,7 +203,7 @@ void DevSpaceStore::setDiskOffers(std::vector<DiskOffer> offers)
 
 QSet<QString> DevSpaceStore::openSessions() const
 {
-    return ProjectReadModel::sessionFolders(m_store);
+    return sessionFolders(m_store);
 }
 
 QStringList DevSpaceStore::watchFolderPaths() const

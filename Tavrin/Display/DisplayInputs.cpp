@@ -21,15 +21,15 @@ bool digestFresh(const MaintenanceConfig& maintenance, const QDateTime& now)
 
 DisplayInputs DisplayInputs::read(const WibbeltStore& store, const TrmnlPreferences& prefs, const QDateTime& now)
 {
-    const DisplayReading& reading = ProjectReadModel::display(store);
+    const DisplayReading& reading = displayReading(store);
     const WibbeltConfig& config = store.state().config;
     DisplayInputs inputs;
-    inputs.steeringItems = ProjectReadModel::steeringItems(store);
+    inputs.steeringItems = tavrin::steeringItems(store);
     if (reading.focusRows)
         inputs.pinned = reading.focusRows(now);
     if (reading.inProgressRows)
         inputs.inProgress = reading.inProgressRows(now);
-    inputs.activePaths = ProjectReadModel::sessionFolders(store);
+    inputs.activePaths = sessionFolders(store);
     if (reading.sessions)
         for (const DisplaySession& session : reading.sessions())
             if (session.waiting)

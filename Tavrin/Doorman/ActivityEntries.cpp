@@ -19,7 +19,7 @@ std::vector<ActivityFeed::Remote> remotes(const std::vector<GitHubRepo>& remoteO
 std::vector<ActivityFeed::Entry> ofStore(const WibbeltStore& store, qint64 days, const QDateTime& now)
 {
     std::vector<ActivityFeed::Local> local;
-    if (const ActivityReading* activity = ProjectReadModel::activity(store))
+    if (const ActivityReading* activity = ProjectReadModel::find<ActivityReading>(store))
         local = activity->activityLocals();
     std::vector<ActivityFeed::Remote> remote;
     if (const LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())

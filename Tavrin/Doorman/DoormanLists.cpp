@@ -119,12 +119,12 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
         inputs.eveningReport = found.eveningReport;
     }
     // The badge counts the sessions that have waited ten minutes or more.
-    const QDateTime now = ProjectReadModel::steeringNow(store);
+    const QDateTime now = steeringNow(store);
     if (const UsageStore* usage = store.findSlice<UsageStore>())
         inputs.sessionsWaiting = qsizetype(usage->sessionsWaiting(10, now).size());
     if (const GoalStore* goals = store.findSlice<GoalStore>())
-        inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(),
-                                             ProjectReadModel::steeringItems(store), now, goals->calendar());
+        inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(), steeringItems(store), now,
+                                             goals->calendar());
     return inputs;
 }
 

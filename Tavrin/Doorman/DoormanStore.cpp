@@ -33,8 +33,12 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
     // The minute tick samples the sessions on every second pass, window shown or not.
     store.dailyCheck().minuteTick().addStep(
         QStringLiteral("refreshSessions"), [this] { return refreshSessions(); }, 2);
-    if (!ProjectReadModel::running(store))
-        ProjectReadModel::of(store).fillRunningWork(this, this, this);
+    if (!ProjectReadModel::find<RunningReading>(store)) {
+        ProjectReadModel& model = ProjectReadModel::of(store);
+        model.provide<RunningReading>(this);
+        model.provide<AgentsAtWork>(this);
+        model.provide<EveningReading>(this);
+    }
     // The panel's card counts what Today holds; the goals are looked up when the panel watches,
     // as their slice may come after this one.
     ProjectReadModel::of(store).panel().today.fill(
@@ -49,8 +53,12 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
 DoormanStore::~DoormanStore()
 {
     m_stop.request_stop();
-    if (ProjectReadModel::running(m_store) == this)
-        ProjectReadModel::of(m_store).fillRunningWork(nullptr, nullptr, nullptr);
+    if (ProjectReadModel::find<RunningReading>(m_store) == this) {
+        ProjectReadModel& model = ProjectReadModel::of(m_store);
+        model.provide<RunningReading>(nullptr);
+        model.provide<AgentsAtWork>(nullptr);
+        model.provide<EveningReading>(nullptr);
+    }
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
         model->panel().today.clear();
 }

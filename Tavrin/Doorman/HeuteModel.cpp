@@ -72,7 +72,7 @@ HeuteModel HeuteModel::ofStore(WibbeltStore& store, const QDateTime& now)
     Inputs inputs;
     if (const DoormanStore* doorman = store.findSlice<DoormanStore>())
         inputs.doormanMatches = doorman->lookAlikes().matches();
-    const std::vector<SteeringItem>& rows = ProjectReadModel::steeringItems(store);
+    const std::vector<SteeringItem>& rows = steeringItems(store);
     if (const GoalStore* goals = store.findSlice<GoalStore>())
         inputs = withGoals(std::move(inputs), goals->goals(), rows, now, goals->calendar());
     return build(rows, inputs, now);

@@ -106,7 +106,7 @@ QCoro::Task<> IdeaInboxStore::sync()
                              QStringLiteral("IdeaInbox: ") + QString::number(found.size() - trusted.size())
                                  + QStringLiteral(" issue(s) by people without a standing in the repository left out"));
     // The callouts may have gone while the search ran: then nothing is stored.
-    const CalloutInbox* known = ProjectReadModel::calloutInbox(m_store);
+    const CalloutInbox* known = ProjectReadModel::find<CalloutInbox>(m_store);
     if (!known)
         co_return;
     const std::vector<IdeaInbox::Issue> fresh = IdeaInbox::newIdeaIssues(trusted, known->list().finds());

@@ -87,14 +87,14 @@ std::vector<Doorman::Match> findMatches(const std::vector<DoormanInput>& inputs,
 LookAlikeCheck::LookAlikeCheck(WibbeltStore& store, const DoormanPeers& peers, std::stop_token stop)
     : m_store(store), m_peers(peers), m_stop(std::move(stop))
 {
-    if (!ProjectReadModel::lookAlikes(store))
-        ProjectReadModel::of(store).fillLookAlikes(this);
+    if (!ProjectReadModel::find<LookAlikes>(store))
+        ProjectReadModel::of(store).provide<LookAlikes>(this);
 }
 
 LookAlikeCheck::~LookAlikeCheck()
 {
-    if (ProjectReadModel::lookAlikes(m_store) == this)
-        ProjectReadModel::of(m_store).fillLookAlikes(nullptr);
+    if (ProjectReadModel::find<LookAlikes>(m_store) == this)
+        ProjectReadModel::of(m_store).provide<LookAlikes>(nullptr);
 }
 
 void LookAlikeCheck::watchMatches(QObject* context, std::function<void()> changed) const

@@ -19,7 +19,7 @@ DoormanPeers neighbourPeers(WibbeltStore& store)
                       [](const QString& a, const QString& b) { return ResonanceEngine::tokenSimilarity(a, b); }};
     peers.steeringRows = [&store] {
         std::vector<DoormanPeers::SteeringRow> rows;
-        const SteeringReading* steering = ProjectReadModel::steering(store);
+        const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
         if (!steering)
             return rows;
         const QDateTime now = steering->now();
@@ -30,7 +30,7 @@ DoormanPeers neighbourPeers(WibbeltStore& store)
         return rows;
     };
     peers.chooseMerge = [&store](QUuid id, QString mergeInto) -> QCoro::Task<> {
-        const SteeringReading* steering = ProjectReadModel::steering(store);
+        const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
         SteeringRequests* requests = SteeringDoor::requests(store);
         if (!steering || !requests)
             co_return;
@@ -43,7 +43,7 @@ DoormanPeers neighbourPeers(WibbeltStore& store)
         co_await choosing;
     };
     peers.claudeActivity = [&store] {
-        const ActivityReading* activity = ProjectReadModel::activity(store);
+        const ActivityReading* activity = ProjectReadModel::find<ActivityReading>(store);
         return activity ? activity->claudeActivity() : QHash<QString, QDateTime>{};
     };
     return peers;

@@ -114,7 +114,7 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     snapshot[QStringLiteral("goals.set")] = text::number(qint64(open.size()));
     snapshot[QStringLiteral("goals.texts")] = goalTexts(open);
     snapshot[QStringLiteral("goals.overdue")] = goalTexts(Goals::overdue(all, now, goals->calendar()));
-    const SteeringReading* steering = ProjectReadModel::steering(store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
     const Rows rows = steering ? steering->steeringItems() : Rows();
     const auto finish = Goals::finishPick(all, rows);
     snapshot[QStringLiteral("goals.finish")] = finish ? finish->first.name : QString();

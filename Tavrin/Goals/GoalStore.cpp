@@ -15,7 +15,6 @@
 #include "portfolio-library/GoalsFile.h"
 
 #include <QFileInfo>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -32,26 +31,8 @@ GoalStore::GoalStore(WibbeltStore& store)
                                      co_return;
                                  });
     store.cache().addFullRefreshHook([this] { importProjectGoalsOnce(); });
-    const QPointer<GoalStore> self(this);
     // The Continuing rows, the phone's facts and the PARA lists name each project's open goal.
-    ProjectReadModel::of(store).fillGoalNotes(
-        {[self](const QString& path) -> std::optional<QString> {
-             return self ? Goals::openGoalNote(path, self->goals(), self->now(), self->calendar()) : std::nullopt;
-         },
-         [self](QObject* context, std::function<void()> changed) {
-             if (!self)
-                 return;
-             DayWatch::follow(self->store(), context, changed); // the days left
-             connect(self, &GoalStore::goalsChanged, context, std::move(changed));
-         },
-         [self](const QString& path) -> std::optional<OpenGoal> {
-             const std::optional<Goal> goal = self ? Goals::openGoal(path, self->goals()) : std::nullopt;
-             return goal ? std::optional(OpenGoal{goal->text, goal->due}) : std::nullopt;
-         },
-         [self](QObject* context, std::function<void()> changed) {
-             if (self)
-                 connect(self, &GoalStore::goalsChanged, context, std::move(changed));
-         }});
+    ProjectReadModel::of(store).provide<GoalNoteSource>(this);
     // A goal typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadGoals(); });
     // The e-ink display and the keypad list the open goals.
@@ -69,6 +50,28 @@ GoalStore::GoalStore(WibbeltStore& store)
         });
 }
 
+std::optional<QString> GoalStore::goalNote(const QString& path) const
+{
+    return Goals::openGoalNote(path, m_goals, now(), calendar());
+}
+
+void GoalStore::watchGoalNotes(QObject* context, std::function<void()> changed) const
+{
+    DayWatch::follow(m_store, context, changed); // the days left
+    connect(this, &GoalStore::goalsChanged, context, std::move(changed));
+}
+
+std::optional<OpenGoal> GoalStore::openGoal(const QString& path) const
+{
+    const std::optional<Goal> goal = Goals::openGoal(path, m_goals);
+    return goal ? std::optional(OpenGoal{goal->text, goal->due}) : std::nullopt;
+}
+
+void GoalStore::watchGoals(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &GoalStore::goalsChanged, context, std::move(changed));
+}
+
 void GoalStore::catchUp()
 {
     if (m_file.changedSince())
@@ -78,6 +81,8 @@ void GoalStore::catchUp()
 GoalStore::~GoalStore()
 {
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
+        if (ProjectReadModel::find<GoalNoteSource>(m_store) == this)
+            model->provide<GoalNoteSource>(nullptr);
         model->display().openGoals = {};
         model->panel().goal.clear();
     }

@@ -10,6 +10,7 @@
 #include "Tavrin/Goals/Goal.h"
 #include "Tavrin/Goals/GoalSheetRequest.h"
 #include "Tavrin/Goals/StoredRecordList.h"
+#include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/Store/SliceClock.h"
 #include "common/LocalCalendar.h"
 
@@ -24,7 +25,7 @@ namespace tavrin {
 
 class WibbeltStore;
 
-class GoalStore final : public QObject {
+class GoalStore final : public QObject, public GoalNoteSource {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GoalStore)
 
@@ -65,6 +66,12 @@ public:
     QStringList goalProjectNames(const Goal& goal) const;
     // When there are no goals and no goals file: the goals kept in the project records.
     void importProjectGoalsOnce();
+
+    // The projects' open goals as the other features read them (GoalNoteSource).
+    std::optional<QString> goalNote(const QString& path) const override;
+    void watchGoalNotes(QObject* context, std::function<void()> changed) const override;
+    std::optional<OpenGoal> openGoal(const QString& path) const override;
+    void watchGoals(QObject* context, std::function<void()> changed) const override;
 
     // Asks the to-do sheet for a new to-do due then (none: no due day).
     void requestNewTodo(const std::optional<QDateTime>& due) { Q_EMIT newTodoRequested(due); }

@@ -54,12 +54,12 @@ std::optional<Values> limitHigh(const Inputs& inputs)
 Inputs Inputs::ofStore(const WibbeltStore& store)
 {
     Inputs inputs;
-    if (const RunningReading* work = ProjectReadModel::running(store))
+    if (const RunningReading* work = ProjectReadModel::find<RunningReading>(store))
         inputs.running = work->running();
     // Without a measurement there is no report to judge.
     if (const auto* devSpace = store.findSlice<DevSpaceStore>(); devSpace && !devSpace->diskReport().volumes.empty())
         inputs.disk = devSpace->diskReport();
-    const PanelLimits limits = ProjectReadModel::panel(store).limits.read(store.now());
+    const PanelLimits limits = panelReading(store).limits.read(store.now());
     inputs.claudeLimits = limits.claude;
     inputs.codexLimits = limits.codex;
     return inputs;

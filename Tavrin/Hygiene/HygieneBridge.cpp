@@ -34,7 +34,7 @@ QCoro::Task<ActionResult> freigabenScan(WibbeltStore* store)
 // The doorman's running work, looked up at each use: after a wait it may have gone.
 const RunningReading* runningWork(const WibbeltStore* store)
 {
-    return ProjectReadModel::running(*store);
+    return ProjectReadModel::find<RunningReading>(*store);
 }
 
 // What the hygiene asks of that work; the application hands the orders over.
@@ -113,7 +113,7 @@ QCoro::Task<ActionResult> eveningCheck(WibbeltStore* store)
         co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
     QCoro::Task<> evening = orders(store).checkEvening();
     co_await evening;
-    const EveningReading* work = ProjectReadModel::evening(*store);
+    const EveningReading* work = ProjectReadModel::find<EveningReading>(*store);
     if (!work)
         co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
     const std::optional<Feierabend::Report>& report = work->eveningReport();

@@ -24,6 +24,12 @@ MirevoSenders::MirevoSenders(WibbeltStore& store)
 {
 }
 
+MirevoSenders::~MirevoSenders()
+{
+    if (ProjectReadModel::find<IdeaSender>(m_store) == &m_opener)
+        ProjectReadModel::of(m_store).provide<IdeaSender>(nullptr);
+}
+
 MirevoSender* MirevoSenders::of(const QUuid& project) const
 {
     const auto found = m_senders.find(project);
@@ -38,7 +44,7 @@ void MirevoSenders::open(const QUuid& project)
     if (row == folders.end())
         return;
     std::optional<SteeringItem> steering;
-    for (const SteeringItem& item : ProjectReadModel::steeringItems(m_store))
+    for (const SteeringItem& item : steeringItems(m_store))
         if (item.id == project)
             steering = item;
     if (steering && steering->notYours())
@@ -59,7 +65,7 @@ void MirevoSenders::open(const QUuid& project)
         // The record's own address wins, even an empty one; else the repository's, when public.
         if (!facts.landingUrl && steering) {
             static const std::vector<InventoryRepo> none;
-            const ActivityReading* activity = ProjectReadModel::activity(m_store);
+            const ActivityReading* activity = ProjectReadModel::find<ActivityReading>(m_store);
             facts.landingUrl = MirevoLink::fromInventory(*steering, activity ? activity->githubInventory() : none);
         }
         sender = new MirevoSender(m_store, facts, m_peers(), this);

@@ -4,6 +4,7 @@
 // tool page shows. Leaving the page keeps a sender with its edits; opening the project again
 // shows the same sender and starts nothing.
 
+#include "Tavrin/Ideas/MirevoOpener.h"
 #include "Tavrin/Ideas/MirevoPeers.h"
 #include "Tavrin/Ideas/MirevoSender.h"
 
@@ -24,6 +25,8 @@ class MirevoSenders final : public QObject {
 
 public:
     explicit MirevoSenders(WibbeltStore& store);
+    // Takes its opener out of the read model when it is there.
+    ~MirevoSenders() override;
 
     // The peers of each new sender; the real ones unless a test hands in its own.
     void setPeers(std::function<MirevoPeers()> peers) { m_peers = std::move(peers); }
@@ -34,6 +37,8 @@ public:
     // The sender the tool page shows; nullptr when none.
     MirevoSender* current() const { return m_current; }
     MirevoSender* of(const QUuid& project) const;
+    // What the registration provides to the read model, so that the project menu opens senders.
+    const IdeaSender& opener() const { return m_opener; }
 
 Q_SIGNALS:
     void currentChanged();
@@ -45,6 +50,7 @@ private:
     std::function<MirevoPeers()> m_peers;
     std::map<QUuid, MirevoSender*> m_senders;
     QPointer<MirevoSender> m_current;
+    MirevoOpener m_opener{*this};
 };
 
 } // namespace tavrin

@@ -24,7 +24,7 @@ QCoro::Task<Found> packageOf(WibbeltStore* store, QMap<QString, QString> paramet
 {
     const std::optional<QUuid> id = ActionParameters::projectId(*store, parameters);
     QPointer<LeftoversStore> leftovers = store->findSlice<LeftoversStore>();
-    const SteeringReading* steering = ProjectReadModel::steering(*store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(*store);
     const SteeringItem* row = id && steering ? steering->steeringItem(*id) : nullptr;
     if (!row || !leftovers)
         co_return Found{ActionResult::failed(QStringLiteral("project not found")), std::nullopt};

@@ -42,7 +42,7 @@ LeftoversStore::attachments(const SteeringItem& item, std::vector<CloudTrace> cl
         reports.devSpace = devSpace->devSpaceReport() ? &*devSpace->devSpaceReport() : nullptr;
         reports.disk = &devSpace->diskReport();
     }
-    const SteeringReading* steering = ProjectReadModel::steering(m_store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     const std::vector<SteeringItem> alone{item};
     return AttachmentsGathering::attachments(item, steering ? steering->steeringItems() : alone, reports,
                                              std::move(cloud), verdict, QDateTime::currentDateTimeUtc());
@@ -85,7 +85,7 @@ void LeftoversStore::setAdvisor(QUuid folder, bool allowed)
 QCoro::Task<std::optional<LeftoversStore::Advised>>
 LeftoversStore::adviseAttachments(ProjectAttachments::Package package, std::optional<QString> lastCommit)
 {
-    if (!advisorAllowed(package.path) || ProjectReadModel::claudeLimitTight(m_store))
+    if (!advisorAllowed(package.path) || claudeLimitTight(m_store))
         co_return std::nullopt;
     QPointer self(this);
     co_await m_store.setupProvider();

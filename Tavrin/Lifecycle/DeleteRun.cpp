@@ -28,7 +28,7 @@ const FolderCache* deleteRunRow(const WibbeltStore& store, const QUuid& id)
 
 std::optional<SteeringItem> deleteRunItem(const WibbeltStore& store, const QUuid& id)
 {
-    const SteeringReading* steering = ProjectReadModel::steering(store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
     if (!steering)
         return std::nullopt;
     const auto& items = steering->steeringItems();

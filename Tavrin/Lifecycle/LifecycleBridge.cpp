@@ -44,7 +44,7 @@ ActionResult archiveProject(WibbeltStore& store, const Parameters& parameters)
 
 ActionResult steeringArchive(WibbeltStore& store, const Parameters&)
 {
-    std::vector<SteeringItem> ready = SteeringSlices::readyToArchive(ProjectReadModel::steeringItems(store));
+    std::vector<SteeringItem> ready = SteeringSlices::readyToArchive(steeringItems(store));
     const qsizetype count = qsizetype(ready.size());
     store.slice<LifecycleStore>().archive(std::move(ready)); // runs on by itself
     return ActionResult::ok(QStringLiteral("archiving ") + QString::number(count) + QStringLiteral(" projects"));

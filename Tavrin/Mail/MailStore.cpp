@@ -53,20 +53,23 @@ void keepWhere(std::vector<T>& values, const std::function<bool(const T&)>& keep
 MailStore::MailStore(WibbeltStore& store, MailStoreSetup setup, QObject* parent)
     : QObject(parent), m_store(store), m_setup(std::move(setup))
 {
-    ProjectReadModel::of(store).fillMail([this] {
-        const MailSettings& current = settings();
-        MailReading reading{current.enabled, {}};
-        for (const MailSettings::Account& account : current.accounts)
-            reading.ownAddresses << account.address;
-        return reading;
-    });
+    ProjectReadModel::of(store).provide<MailSource>(this);
 }
 
 MailStore::~MailStore()
 {
     m_stop.request_stop();
-    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
-        model->fillMail({});
+    if (ProjectReadModel::find<MailSource>(m_store) == this)
+        ProjectReadModel::of(m_store).provide<MailSource>(nullptr);
+}
+
+MailReading MailStore::mailReading() const
+{
+    const MailSettings& current = settings();
+    MailReading reading{current.enabled, {}};
+    for (const MailSettings::Account& account : current.accounts)
+        reading.ownAddresses << account.address;
+    return reading;
 }
 
 const MailSettings& MailStore::settings() const

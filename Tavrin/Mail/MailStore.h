@@ -20,6 +20,7 @@
 #include "Tavrin/Mail/MailStoreConversations.h"
 #include "Tavrin/Mail/MailStoreSetup.h"
 #include "Tavrin/Mail/MailStoreSortPlan.h"
+#include "Tavrin/ReadModel/MailSource.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCoro/QCoroTask>
@@ -35,7 +36,7 @@
 
 namespace tavrin {
 
-class MailStore final : public QObject {
+class MailStore final : public QObject, public MailSource {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MailStore)
 
@@ -58,6 +59,9 @@ public:
     // The configuration's mail block, decoded again only after it changed. The reference holds
     // until the next change of the configuration.
     const MailSettings& settings() const;
+    // Whether mail is on and the accounts' own addresses, from the settings as they are now: what
+    // the other features read of mail (MailSource).
+    MailReading mailReading() const override;
 
     // The configured accounts while mail is on; none while it is off.
     std::vector<MailSettings::Account> accounts() const;

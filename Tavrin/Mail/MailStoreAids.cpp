@@ -75,7 +75,7 @@ QCoro::Task<QString> MailStoreAids::draftReplyWithAI(QString konto, QString prom
 
 std::optional<QString> MailStoreAids::projectGuess(const QString& subject, const QString& body) const
 {
-    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_mail.m_store);
+    const CalloutInbox* callouts = ProjectReadModel::find<CalloutInbox>(m_mail.m_store);
     if (!callouts)
         return std::nullopt;
     return MailHandover::projectGuess(MailHandover::candidates(m_mail.m_store.state().cachedFolders,
@@ -264,7 +264,7 @@ std::optional<QString> MailStoreAids::vaultProjectLine(const std::optional<QStri
 {
     if (!project)
         return std::nullopt;
-    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_mail.m_store);
+    const CalloutInbox* callouts = ProjectReadModel::find<CalloutInbox>(m_mail.m_store);
     const std::optional<QString> notePath = callouts ? callouts->facts().vaultNotePath(*project) : std::nullopt;
     const QString name = ProjectNames::of(m_mail.m_store.state().cachedFolders, *project);
     return MailNote::projectLine(name, notePath);

@@ -100,7 +100,7 @@ bool MaintenanceStore::claudeLimitTight() const
 {
     if (!maintenance().enabled)
         return false;
-    return m_limitTight ? m_limitTight() : ProjectReadModel::claudeLimitTight(m_store);
+    return m_limitTight ? m_limitTight() : tavrin::claudeLimitTight(m_store);
 }
 
 bool MaintenanceStore::claudeQuotaToSpare() const
@@ -258,7 +258,7 @@ WeeklyDigest MaintenanceStore::weeklyDigest() const
     for (const FolderCache& row : portfolioBrief::rekindled(state.cachedFolders))
         digest.rekindled << row.displayName;
     digest.newlyDiscovered = state.config.maintenance.newThisWeek;
-    if (const SteeringReading* steering = ProjectReadModel::steering(m_store)) {
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store)) {
         const SteeringSlices::Rows& items = steering->steeringItems();
         const QDateTime weekAgo = at.addSecs(-WeeklyDigest::freshSeconds);
         for (const SteeringItem& item : SteeringSlices::decided(items, at)) {

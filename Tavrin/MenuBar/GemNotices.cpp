@@ -42,7 +42,7 @@ const FolderCache* cachedFolder(const std::vector<FolderCache>& cache, const QSt
 GemNotices::GemNotices(WibbeltStore& store) : m_store(store)
 {
     m_candidates = [&store] {
-        const SteeringReading* steering = ProjectReadModel::steering(store);
+        const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
         return steering ? comebackCandidates::of(store.cache().prioritizedProjects(), steering->steeringItems())
                         : std::vector<PriorityProject>{};
     };

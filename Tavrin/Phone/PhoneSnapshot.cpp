@@ -152,7 +152,7 @@ QJsonObject infoObject(const QMap<QString, QJsonObject>& info)
 
 std::vector<SteeringItem> steeringOf(const WibbeltStore& store)
 {
-    const SteeringReading* steering = ProjectReadModel::steering(store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
     return steering ? steering->steeringItems() : std::vector<SteeringItem>{};
 }
 

@@ -141,11 +141,11 @@ QCoro::Task<QString> answer(WibbeltStore& store, RemoteOrderVerb verb, QDateTime
                 co_return QString();
         }
         if (verb == RemoteOrderVerb::feierabend) {
-            const EveningReading* evening = ProjectReadModel::evening(store);
+            const EveningReading* evening = ProjectReadModel::find<EveningReading>(store);
             co_return endOfDay(evening ? evening->eveningReport() : std::nullopt, macName);
         }
-        const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(store);
-        const RunningReading* found = ProjectReadModel::running(store);
+        const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(store);
+        const RunningReading* found = ProjectReadModel::find<RunningReading>(store);
         co_return running(agents ? agents->sessions() : std::vector<SessionWatch::Session>{},
                           found ? found->running() : std::nullopt, macName);
     }

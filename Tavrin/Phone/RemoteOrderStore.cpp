@@ -85,7 +85,7 @@ const FolderCache* cached(const WibbeltStore& store, const QString& path)
 
 std::optional<SteeringItem> steeringRow(const WibbeltStore& store, const QString& path)
 {
-    const SteeringReading* steering = ProjectReadModel::steering(store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
     if (!steering)
         return std::nullopt;
     for (const SteeringItem& item : steering->steeringItems()) {
@@ -460,7 +460,7 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::carryOut(RemoteOrderCard card, QD
         }
         if (!self)
             co_return card;
-        const RunningReading* found = ProjectReadModel::running(m_store);
+        const RunningReading* found = ProjectReadModel::find<RunningReading>(m_store);
         if (found && found->running())
             left = qint64(found->running()->serversIn(*card.path).size()
                           + found->running()->containersIn(*card.path).size());
@@ -483,7 +483,7 @@ QCoro::Task<QStringList> RemoteOrderStore::runningLines(QString path)
         co_return QStringList();
     QCoro::Task<> refreshing = work->refreshRunning();
     co_await refreshing;
-    const RunningReading* found = self ? ProjectReadModel::running(m_store) : nullptr;
+    const RunningReading* found = self ? ProjectReadModel::find<RunningReading>(m_store) : nullptr;
     if (!found || !found->running())
         co_return QStringList();
     QStringList lines;
@@ -497,7 +497,7 @@ QCoro::Task<QStringList> RemoteOrderStore::runningLines(QString path)
 QCoro::Task<QStringList> RemoteOrderStore::sessionLines(QString path, bool refreshWhenNone)
 {
     QPointer self(this);
-    const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store);
+    const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(m_store);
     if (!agents)
         co_return QStringList();
     const auto count = [&] {
@@ -514,7 +514,7 @@ QCoro::Task<QStringList> RemoteOrderStore::sessionLines(QString path, bool refre
             co_return QStringList();
         QCoro::Task<> refreshing = work->refreshSessions();
         co_await refreshing;
-        if (!self || !(agents = ProjectReadModel::agentsAtWork(m_store)))
+        if (!self || !(agents = ProjectReadModel::find<AgentsAtWork>(m_store)))
             co_return QStringList();
         tools = count();
     }

@@ -54,19 +54,20 @@ CostRadarStore::CostRadarStore(WibbeltStore& store, QString bookPath, QObject* p
     loadBook();
     // The other features' views read the notes through the read model. They follow the steering
     // rows themselves, so they hear of the radar's own changes only.
-    ProjectReadModel::of(store).fillCostNotes({[this](const QString& path) { return costNote(path); },
-                                               [this](const QString& path) { showCosts(path); },
-                                               [this](QObject* context, std::function<void()> changed) {
-                                                   connect(this, &CostRadarStore::reportChanged, context, changed);
-                                                   connect(this, &CostRadarStore::bookChanged, context, changed);
-                                               }});
+    ProjectReadModel::of(store).provide<CostNoteSource>(this);
 }
 
 CostRadarStore::~CostRadarStore()
 {
     m_stop.request_stop();
-    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
-        model->fillCostNotes({});
+    if (ProjectReadModel::find<CostNoteSource>(m_store) == this)
+        ProjectReadModel::of(m_store).provide<CostNoteSource>(nullptr);
+}
+
+void CostRadarStore::watchCostNotes(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &CostRadarStore::reportChanged, context, changed);
+    connect(this, &CostRadarStore::bookChanged, context, changed);
 }
 
 void CostRadarStore::loadBook()
@@ -96,7 +97,7 @@ const std::vector<SteeringItem>& CostRadarStore::steeringItems() const
     static const std::vector<SteeringItem> none;
     if (m_rows)
         return m_rows();
-    const SteeringReading* steering = ProjectReadModel::steering(m_store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     return steering ? steering->steeringItems() : none;
 }
 
@@ -222,7 +223,7 @@ void CostRadarStore::watchCosts(QObject* context, std::function<void()> changed)
     connect(this, &CostRadarStore::reportChanged, context, changed);
     connect(this, &CostRadarStore::bookChanged, context, changed);
     // A new decision can end a project's hint.
-    if (const SteeringReading* steering = ProjectReadModel::steering(m_store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store))
         steering->watchRows(context, changed);
 }
 

@@ -14,7 +14,7 @@
 #include "Tavrin/Projects/CostCandidate.h"
 #include "Tavrin/Projects/CostProject.h"
 #include "Tavrin/Projects/CostSum.h"
-#include "Tavrin/ReadModel/CostNote.h"
+#include "Tavrin/ReadModel/CostNoteSource.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
 #include "common/RecordFile.h"
@@ -33,7 +33,7 @@ namespace tavrin {
 
 class WibbeltStore;
 
-class CostRadarStore final : public QObject {
+class CostRadarStore final : public QObject, public CostNoteSource {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CostRadarStore)
 
@@ -76,7 +76,7 @@ public:
     // The items a retiring project would stop paying for: its unshared items, when it has a hint.
     std::vector<CostItem> costItemsToSave(const QString& path) const;
     // The hint with the items to save ("domain shop.com", "Supabase"), for the decision block.
-    std::optional<CostNote> costNote(const QString& path) const;
+    std::optional<CostNote> costNote(const QString& path) const override;
     // The provider of each item to save, in item order ("Supabase", "Domain"): the row menu's
     // "View Costs: Supabase, Domain…".
     QStringList providersToSave(const QString& path) const;
@@ -86,7 +86,10 @@ public:
     // book, the steering rows), as long as `context` lives.
     void watchCosts(QObject* context, std::function<void()> changed) const;
     // The costs list, with the known project of that folder selected.
-    void showCosts(const QString& path) const;
+    void showCosts(const QString& path) const override;
+    // Calls `changed` after each change of the radar's own (its report, the book): the other
+    // features' views follow the steering rows themselves.
+    void watchCostNotes(QObject* context, std::function<void()> changed) const override;
     // Records (or with none clears) an amount; a negative or non-finite one counts as 0. False,
     // with the book unchanged, when the book file could not be written.
     bool setCost(std::optional<double> amount, const QString& path, const QString& item);

@@ -35,11 +35,11 @@ std::vector<RowMenuEntry> RowActions::menuFor(const QString& idPayload) const
     const auto item = steeringItem(idPayload);
     if (!item)
         return {};
-    const RunningReading* work = ProjectReadModel::running(m_store);
+    const RunningReading* work = ProjectReadModel::find<RunningReading>(m_store);
     static const std::optional<Abraeumer::Snapshot> nothingRuns;
     const std::optional<Abraeumer::Snapshot>& running = work ? work->running() : nothingRuns;
     const QStringList costs = m_rows.costProviders ? m_rows.costProviders(item->path) : QStringList();
-    return RowMenu::entries({*item, ProjectReadModel::steeringNow(m_store), running, costs});
+    return RowMenu::entries({*item, steeringNow(m_store), running, costs});
 }
 
 void RowActions::perform(const RowMenuEntry& entry)
@@ -70,7 +70,7 @@ std::optional<SteeringItem> RowActions::steeringItem(const QString& idPayload) c
     const auto id = RowPayload::id(idPayload);
     if (!id)
         return std::nullopt;
-    const auto& items = ProjectReadModel::steeringItems(m_store);
+    const auto& items = steeringItems(m_store);
     const auto found = std::find_if(items.begin(), items.end(),
                                     [&](const SteeringItem& item) { return item.id == *id; });
     if (found == items.end())

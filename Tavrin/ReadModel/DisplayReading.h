@@ -21,6 +21,8 @@
 
 namespace tavrin {
 
+class WibbeltStore;
+
 struct DisplayTodo {
     QString text;
     std::optional<QDateTime> due;
@@ -100,5 +102,8 @@ struct DisplayReading {
     std::function<std::optional<DisplayVolume>()> homeVolume;
     std::function<DisplayStorage()> storage;
 };
+
+// The parts through the store; every part empty while no owner has filled one.
+const DisplayReading& displayReading(const WibbeltStore& store);
 
 } // namespace tavrin

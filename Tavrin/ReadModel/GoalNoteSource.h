@@ -1,7 +1,7 @@
 #pragma once
 
 // Where the Continuing rows and the other readers find a project's open goal: the goals feature
-// fills it once (ProjectReadModel::fillGoalNotes). Empty parts read as no goal and no change.
+// provides it while its slice lives. Without it a project has no goal and nothing changes.
 
 #include "Tavrin/ReadModel/OpenGoal.h"
 
@@ -13,16 +13,31 @@
 
 namespace tavrin {
 
-struct GoalNoteSource {
+class WibbeltStore;
+
+class GoalNoteSource {
+public:
     // "Goal: <text> · <status>" for the project of that folder; none without an open goal.
-    std::function<std::optional<QString>(const QString& path)> note;
+    virtual std::optional<QString> goalNote(const QString& path) const = 0;
     // Calls `changed` after each change of the goals and of the day (the days left), as long as
     // `context` lives.
-    std::function<void(QObject* context, std::function<void()> changed)> watch;
+    virtual void watchGoalNotes(QObject* context, std::function<void()> changed) const = 0;
     // The project's open goal; none without one.
-    std::function<std::optional<OpenGoal>(const QString& path)> goal;
+    virtual std::optional<OpenGoal> openGoal(const QString& path) const = 0;
     // Calls `changed` after each change of the goals alone, as long as `context` lives.
-    std::function<void(QObject* context, std::function<void()> changed)> watchGoals;
+    virtual void watchGoals(QObject* context, std::function<void()> changed) const = 0;
+
+protected:
+    GoalNoteSource() = default;
+    ~GoalNoteSource() = default;
+    GoalNoteSource(const GoalNoteSource&) = default;
+    GoalNoteSource& operator=(const GoalNoteSource&) = default;
 };
+
+// The same through the store: none and nothing while no goals are attached.
+std::optional<QString> goalNote(const WibbeltStore& store, const QString& path);
+void watchGoalNotes(const WibbeltStore& store, QObject* context, std::function<void()> changed);
+std::optional<OpenGoal> openGoal(const WibbeltStore& store, const QString& path);
+void watchGoals(const WibbeltStore& store, QObject* context, std::function<void()> changed);
 
 } // namespace tavrin

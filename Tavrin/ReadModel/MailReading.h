@@ -1,7 +1,7 @@
 #pragma once
 
-// What other features read of mail: whether it is on and the accounts' own addresses. The mail
-// slice fills it (ProjectReadModel::fillMail); without mail it reads as off with no address.
+// What other features read of mail: whether it is on and the accounts' own addresses, as the mail
+// slice answers them (MailSource); without mail it reads as off with no address.
 
 #include <QStringList>
 

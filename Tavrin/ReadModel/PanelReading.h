@@ -17,6 +17,8 @@
 
 namespace tavrin {
 
+class WibbeltStore;
+
 // A volume's level as the disk watch counts it.
 enum class PanelLevel { ok, tight, critical };
 
@@ -103,5 +105,8 @@ struct PanelReading {
     // the others through their own parts.
     PanelPart<std::optional<PanelTip>> tip;
 };
+
+// The parts through the store; every part empty while no owner has filled one.
+const PanelReading& panelReading(const WibbeltStore& store);
 
 } // namespace tavrin

@@ -17,6 +17,8 @@
 
 namespace tavrin {
 
+class WibbeltStore;
+
 class SteeringReading {
 public:
     // One row per cached project, in cache order.
@@ -45,5 +47,13 @@ protected:
     SteeringReading(const SteeringReading&) = default;
     SteeringReading& operator=(const SteeringReading&) = default;
 };
+
+// The rows through the store, empty while no steering is attached.
+const std::vector<SteeringItem>& steeringItems(const WibbeltStore& store);
+// The steering's clock where there are rows, else the store's.
+QDateTime steeringNow(const WibbeltStore& store);
+// Calls `changed` after each change of the steering rows, as long as `context` lives; nothing
+// while no steering is attached.
+void watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed);
 
 } // namespace tavrin

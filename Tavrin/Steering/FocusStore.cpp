@@ -75,10 +75,10 @@ void FocusStore::fillDisplayReading()
     DisplayReading& display = ProjectReadModel::of(m_store).display();
     display.focusPaths = [this] { return m_focusPaths; };
     display.focusRows = [this](const QDateTime& now) {
-        return FocusLists::focus(m_focusPaths, ProjectReadModel::steeringItems(m_store), now);
+        return FocusLists::focus(m_focusPaths, steeringItems(m_store), now);
     };
     display.inProgressRows = [this](const QDateTime& now) {
-        return FocusLists::inProgress(ProjectReadModel::steeringItems(m_store), now);
+        return FocusLists::inProgress(steeringItems(m_store), now);
     };
     display.setFocus = [this](const QUuid& project, bool on) { setFocus(project, on); };
     display.watchFocus = [this](QObject* context, std::function<void()> changed) {

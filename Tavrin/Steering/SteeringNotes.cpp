@@ -6,7 +6,7 @@ namespace tavrin {
 
 std::optional<CostNote> SteeringNotes::costNote(const QString& path) const
 {
-    return ProjectReadModel::costNote(m_store, path);
+    return tavrin::costNote(m_store, path);
 }
 
 std::optional<QString> SteeringNotes::costHint(const QString& path) const
@@ -17,22 +17,22 @@ std::optional<QString> SteeringNotes::costHint(const QString& path) const
 
 void SteeringNotes::showCosts(const QString& path) const
 {
-    ProjectReadModel::showCosts(m_store, path);
+    tavrin::showCosts(m_store, path);
 }
 
 void SteeringNotes::watchCostNotes(QObject* context, std::function<void()> changed) const
 {
-    ProjectReadModel::watchCostNotes(m_store, context, std::move(changed));
+    tavrin::watchCostNotes(m_store, context, std::move(changed));
 }
 
 std::optional<QString> SteeringNotes::goalNote(const QString& path) const
 {
-    return ProjectReadModel::goalNote(m_store, path);
+    return tavrin::goalNote(m_store, path);
 }
 
 void SteeringNotes::watchGoalNotes(QObject* context, std::function<void()> changed) const
 {
-    ProjectReadModel::watchGoalNotes(m_store, context, std::move(changed));
+    tavrin::watchGoalNotes(m_store, context, std::move(changed));
 }
 
 } // namespace tavrin

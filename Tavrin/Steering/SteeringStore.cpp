@@ -23,9 +23,9 @@ SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
       m_decisions(store, m_clock, m_writes, m_bulk)
 {
     ProjectReadModel& model = ProjectReadModel::of(store);
-    if (!ProjectReadModel::steering(store)) {
-        model.fillSteering(&m_rows);
-        model.fillActivity(&m_activity);
+    if (!ProjectReadModel::find<SteeringReading>(store)) {
+        model.provide<SteeringReading>(&m_rows);
+        model.provide<ActivityReading>(&m_activity);
         connect(&m_writes, &DecisionWrites::released, &model, &ProjectReadModel::decisionWritten);
     }
     SteeringDoor& door = store.attachOnce<SteeringDoor>();
@@ -36,10 +36,10 @@ SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
 SteeringStore::~SteeringStore()
 {
     SteeringDoor::closeOn(m_store, this);
-    if (ProjectReadModel::steering(m_store) == &m_rows) {
+    if (ProjectReadModel::find<SteeringReading>(m_store) == &m_rows) {
         ProjectReadModel& model = ProjectReadModel::of(m_store);
-        model.fillSteering(nullptr);
-        model.fillActivity(nullptr);
+        model.provide<SteeringReading>(nullptr);
+        model.provide<ActivityReading>(nullptr);
     }
 }
 

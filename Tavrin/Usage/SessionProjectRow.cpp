@@ -17,7 +17,7 @@ std::optional<SteeringItem> sessionProjectRow(const WibbeltStore& store, const Q
     const std::optional<SessionWatch::Project> project = SessionWatch::project(folder, projects);
     if (!project)
         return std::nullopt;
-    const std::vector<SteeringItem>& rows = ProjectReadModel::steeringItems(store);
+    const std::vector<SteeringItem>& rows = steeringItems(store);
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [&project](const SteeringItem& item) { return item.path == project->path; });
     return row == rows.end() ? std::nullopt : std::optional(*row);

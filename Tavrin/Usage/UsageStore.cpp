@@ -51,14 +51,7 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
     tick.addStep(
         QStringLiteral("refreshClaudeTokens"), [this] { return refreshClaudeTokens(m_store.now()); }, 5, false);
     ProjectReadModel& model = ProjectReadModel::of(store);
-    model.fillClaudeLimit([this] { return m_limitWatch->claudeLimitTight(); });
-    model.fillSessionFolders([this] {
-        QSet<QString> folders;
-        for (const ClaudeSession& session : m_state.claudeSessions)
-            if (!session.cwd.isEmpty())
-                folders.insert(session.cwd);
-        return folders;
-    });
+    model.provide<UsageReading>(&m_facts);
     fillDisplayReading(model.display());
     // The panel's limit gauges and the help's tip on its quiet line read the stored limits.
     model.panel().limits.fill(
@@ -101,8 +94,8 @@ void UsageStore::fillDisplayReading(DisplayReading& display)
 UsageStore::~UsageStore()
 {
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
-        model->fillClaudeLimit({});
-        model->fillSessionFolders({});
+        if (ProjectReadModel::find<UsageReading>(m_store) == &m_facts)
+            model->provide<UsageReading>(nullptr);
         model->display().sessions = {};
         model->display().storedLimits = {};
         model->display().pace = {};

@@ -6,6 +6,7 @@
 // write that changed it. Runs on the GUI thread; engines run on the I/O pool.
 
 #include "Tavrin/Usage/SessionSender.h"
+#include "Tavrin/Usage/UsageFacts.h"
 #include "Tavrin/Usage/UsageState.h"
 
 #include <QCoro/QCoroTask>
@@ -104,6 +105,8 @@ private:
     UsageState m_state;
     std::unique_ptr<TokenRefresh> m_tokens;
     std::unique_ptr<LimitWatch> m_limitWatch;
+    // What the other features read of it through the read model.
+    UsageFacts m_facts{*this};
     std::unique_ptr<LimitProbe> m_limitProbe;
     std::unique_ptr<LimitWarnings> m_limitWarnings;
     SessionSender m_sender;

@@ -224,7 +224,7 @@ QWidget* CalloutPage::body(const Find& find)
 std::vector<CalloutPage::RelatedLine> CalloutPage::relatedLines(const Find& find) const
 {
     std::vector<RelatedLine> lines;
-    const SteeringReading* steering = find.related.empty() ? nullptr : ProjectReadModel::steering(m_store);
+    const SteeringReading* steering = find.related.empty() ? nullptr : ProjectReadModel::find<SteeringReading>(m_store);
     for (const Find::Related& entry : find.related) {
         RelatedLine line{entry.project, entry.why, {}};
         if (steering) {

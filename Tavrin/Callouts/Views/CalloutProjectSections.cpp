@@ -54,7 +54,7 @@ CompositeSection section(int order, WibbeltStore& store, Make make)
 {
     return {order, [&store, make](const QString& parameter) -> QWidget* {
                 CalloutStore* callouts = store.findSlice<CalloutStore>();
-                const SteeringReading* steering = ProjectReadModel::steering(store);
+                const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
                 Path path = steering ? steering->followPath(QUuid::fromString(parameter)) : Path();
                 return callouts && path ? make(*callouts, std::move(path)) : nullptr;
             }};

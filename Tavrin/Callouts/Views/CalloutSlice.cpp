@@ -17,18 +17,16 @@ CalloutStore& attachCallouts(MainRegistry& registry)
     // model at each use: the goals' slice may go before the callouts'.
     callouts.facts().setGoalLookup(
         [&store](const QString& path) -> std::optional<ProjectFacts::OpenGoal> {
-            const std::optional<OpenGoal> goal = ProjectReadModel::openGoal(store, path);
+            const std::optional<OpenGoal> goal = openGoal(store, path);
             return goal ? std::optional(ProjectFacts::OpenGoal{goal->text, goal->due}) : std::nullopt;
         },
-        [&store](QObject* context, std::function<void()> changed) {
-            ProjectReadModel::watchGoals(store, context, std::move(changed));
-        });
+        [&store](QObject* context, std::function<void()> changed) { watchGoals(store, context, std::move(changed)); });
 
     VaultSync& vault = callouts.vault();
     QObject::connect(&ProjectReadModel::of(store), &ProjectReadModel::decisionWritten, &vault,
                      &VaultSync::scheduleVaultSync);
     vault.setGoalFinder([&store](const QString& path) -> std::optional<VaultStatus::OpenGoal> {
-        const std::optional<OpenGoal> goal = ProjectReadModel::openGoal(store, path);
+        const std::optional<OpenGoal> goal = openGoal(store, path);
         return goal ? std::optional(VaultStatus::OpenGoal{goal->text, goal->due}) : std::nullopt;
     });
     return callouts;

@@ -17,13 +17,13 @@ namespace {
 const std::vector<SteeringItem>& steeringItems(WibbeltStore& store)
 {
     static const std::vector<SteeringItem> none;
-    const SteeringReading* steering = ProjectReadModel::steering(store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
     return steering ? steering->steeringItems() : none;
 }
 
 std::vector<SteeringItem> onList(WibbeltStore& store, MainList list)
 {
-    return VerdictRows::verdictRows(steeringItems(store), list, ProjectReadModel::steeringNow(store));
+    return VerdictRows::verdictRows(steeringItems(store), list, steeringNow(store));
 }
 
 const ParaBook& bookOf(WibbeltStore& store)
@@ -83,7 +83,7 @@ std::vector<ListRow> resources(WibbeltStore& store)
     if (!callouts)
         return {};
     return paraListRows::resourceRows(callouts->resourceFinds(), {store.state().cachedFolders, callouts->para().book()},
-                                      ProjectReadModel::steeringNow(store));
+                                      steeringNow(store));
 }
 
 std::vector<ListRow> archive(WibbeltStore& store)

@@ -45,7 +45,7 @@ MainListEntry paraEntry(WibbeltStore& store, const QString& name, Rows rows, Cou
         .slice(&CalloutStore::calloutsChanged)
         .slice(&CalloutStore::paraChanged)
         .slice(&CalloutStore::areaWorkChanged)
-        .follow(&ProjectReadModel::watchSteering);
+        .follow(&watchSteering);
     return entry;
 }
 

@@ -41,7 +41,7 @@ ProjectLinks::ProjectLinks(WibbeltStore& store, DiskStore& disk, QWidget* parent
     setObjectName(QStringLiteral("projectLinks"));
     mainSelection::follow(*this, store);
     connect(&disk, &DiskStore::mapChanged, this, &ProjectLinks::refresh);
-    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchRows(this, [this] { refresh(); });
     connect(this, &RowListView::actionChosen, this, [this](const QString& key, const QString& action) {
         if (action == PlatformText::shown(showCaption))
@@ -75,7 +75,7 @@ std::vector<ListRow> ProjectLinks::rowsOf(const std::vector<DiskMapEntry>& entri
 void ProjectLinks::refresh()
 {
     const auto& map = m_disk.diskMap();
-    const SteeringReading* steering = ProjectReadModel::steering(m_store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     rows().setRows(rowsOf(map ? map->entries(DiskArea::projekte) : std::vector<DiskMapEntry>(),
                           steering ? steering->steeringItems() : std::vector<SteeringItem>(), locations::homeDir()));
     fitRows();

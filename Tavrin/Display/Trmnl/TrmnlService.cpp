@@ -25,7 +25,7 @@ TrmnlService::Peers defaultPeers(WibbeltStore& store)
     peers.refusal = [] { return TrmnlPolicy::currentRefusal(); };
     peers.readWebhook = [] { return TrmnlKeychain::read(); };
     peers.readLimits = [&store](const QDateTime& now) {
-        const auto readCodex = ProjectReadModel::display(store).readCodexLimits;
+        const auto readCodex = displayReading(store).readCodexLimits;
         return TrmnlFields::LimitPair{ClaudeUsage::readLimits(now), readCodex ? readCodex(now) : std::nullopt};
     };
     peers.calendarAllowed = [] { return AgendaSources::accessGranted(); };
@@ -139,7 +139,7 @@ QCoro::Task<> TrmnlService::push(TrmnlEndpoint endpoint)
         setSending(false);
         co_return;
     }
-    const DisplayReading& reading = ProjectReadModel::display(m_store);
+    const DisplayReading& reading = displayReading(m_store);
     if (reading.refreshSessions)
         reading.refreshSessions();
     if (const auto probe = reading.probeLimitsIfStale) {
@@ -155,8 +155,9 @@ QCoro::Task<> TrmnlService::push(TrmnlEndpoint endpoint)
     const TrmnlPreferences prefs = TrmnlPreferences::load();
     std::optional<std::vector<AgendaItem>> agenda;
     if (!prefs.hidden.contains(TrmnlBlock::agenda) && m_peers.calendarAllowed()) {
-        auto readAgenda = [read = m_peers.readAgenda, now = m_peers.now(),
-                           own = ProjectReadModel::mail(m_store).ownAddresses] { return read(now, own); };
+        auto readAgenda = [read = m_peers.readAgenda, now = m_peers.now(), own = mailReading(m_store).ownAddresses] {
+            return read(now, own);
+        };
         agenda = co_await runOnIoPool(std::move(readAgenda));
         if (!self)
             co_return;
@@ -202,9 +203,7 @@ QCoro::Task<bool> TrmnlService::removeWebhook()
 
 QCoro::Task<std::vector<AgendaItem>> TrmnlService::upcoming(QDateTime now)
 {
-    auto read = [read = m_peers.readAgenda, now, own = ProjectReadModel::mail(m_store).ownAddresses] {
-        return read(now, own);
-    };
+    auto read = [read = m_peers.readAgenda, now, own = mailReading(m_store).ownAddresses] { return read(now, own); };
     co_return co_await runOnIoPool(std::move(read));
 }
 

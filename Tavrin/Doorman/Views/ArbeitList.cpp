@@ -13,7 +13,7 @@ namespace {
 
 QDateTime arbeitNow(const WibbeltStore& store)
 {
-    return ProjectReadModel::steeringNow(store);
+    return steeringNow(store);
 }
 
 } // namespace
@@ -22,7 +22,7 @@ ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent)
     : SelectingList(store, parent), m_store(store), m_doorman(store.slice<DoormanStore>())
 {
     connect(&m_doorman, &DoormanStore::arbeitDaysChanged, this, &ArbeitList::refresh);
-    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchRows(this, [this] { refresh(); });
     if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, &ArbeitList::refresh);
@@ -38,7 +38,7 @@ void ArbeitList::refresh()
     const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
     const bool loading = lifecycle && lifecycle->state().inventoryLoading;
     const bool loaded = !lifecycle || lifecycle->state().inventoryDate.has_value();
-    rows().setRows(ArbeitListRows::rows({entries, ProjectReadModel::steeringItems(m_store), now, loading, loaded}));
+    rows().setRows(ArbeitListRows::rows({entries, steeringItems(m_store), now, loading, loaded}));
     setFirstRoute(entries.empty() ? std::nullopt : std::optional(entries.front().id));
     showSelection(m_store.state().mainSelection);
 }

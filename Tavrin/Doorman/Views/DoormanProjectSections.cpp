@@ -50,7 +50,7 @@ CompositeSection section(int order, WibbeltStore& store, DoormanStore& doorman,
                          QWidget* (*make)(DoormanStore&, const SteeringReading&, Path))
 {
     return {order, [&store, &doorman, make](const QString& parameter) -> QWidget* {
-                const SteeringReading* steering = ProjectReadModel::steering(store);
+                const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
                 Path path = steering ? steering->followPath(QUuid::fromString(parameter)) : Path();
                 return path ? make(doorman, *steering, std::move(path)) : nullptr;
             }};

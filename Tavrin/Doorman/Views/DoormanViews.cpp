@@ -91,7 +91,7 @@ void watchInputs(ListWatch& watch, MainList list)
                 if (const DoormanStore* doorman = store.findSlice<DoormanStore>())
                     doorman->lookAlikes().watchMatches(context, reread);
             })
-            .follow(&ProjectReadModel::watchSteering)
+            .follow(&watchSteering)
             .slice(&GoalStore::goalsChanged)
             .slice(&TodoStore::todosChanged) // the due to-dos stand first in the list
             .slice(&DayWatch::dayChanged);
@@ -100,9 +100,7 @@ void watchInputs(ListWatch& watch, MainList list)
         watch.slice(&DoormanStore::runningChanged);
         break;
     case MainList::Arbeit:
-        watch.slice(&DoormanStore::sessionsChanged)
-            .follow(&ProjectReadModel::watchSteering)
-            .slice(&DoormanStore::arbeitDaysChanged);
+        watch.slice(&DoormanStore::sessionsChanged).follow(&watchSteering).slice(&DoormanStore::arbeitDaysChanged);
         break;
     case MainList::Sessions:
         watch.slice(&DoormanStore::sessionsChanged).slice(&UsageStore::sessionsChanged);
@@ -160,7 +158,7 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         entry.section = SidebarSection::Today;
     entry.text = [&store, list](const QDateTime& now) {
         const DoormanLists::Inputs inputs = DoormanLists::Inputs::ofStore(store);
-        const auto& rows = ProjectReadModel::steeringItems(store);
+        const auto& rows = steeringItems(store);
         return ListText{DoormanLists::badge(list, rows, inputs, now), DoormanLists::subtitle(list, rows, inputs, now)};
     };
     entry.headerActions = [&store, list]() -> std::vector<HeaderAction> {

@@ -19,7 +19,7 @@ GitHubActivityPage::GitHubActivityPage(WibbeltStore& store, QString route, QWidg
     : QWidget(parent), m_store(store), m_route(std::move(route)), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchRows(this, [this] { refresh(); });
     if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, &GitHubActivityPage::refresh);
@@ -28,7 +28,7 @@ GitHubActivityPage::GitHubActivityPage(WibbeltStore& store, QString route, QWidg
 
 void GitHubActivityPage::refresh()
 {
-    const QDateTime now = ProjectReadModel::steeringNow(m_store);
+    const QDateTime now = steeringNow(m_store);
     const GitHubActivityText text = GitHubActivityText::of(
         m_route, ActivityEntries::ofStore(m_store, GitHubActivityText::windowDays, now), now);
 

@@ -29,7 +29,7 @@ namespace {
 // Every line of the list is worked out at one moment: the steering's, which follows the store's.
 QDateTime nowOf(const WibbeltStore& store)
 {
-    return ProjectReadModel::steeringNow(store);
+    return steeringNow(store);
 }
 
 std::optional<QUuid> selectedProject(const WibbeltStore& store)
@@ -48,7 +48,7 @@ std::optional<QUuid> selectedProject(const WibbeltStore& store)
 HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
     : SelectingList(store, parent), m_store(store), m_prompt(&ChooseFolderPrompt::attach(*this, store))
 {
-    if (const SteeringReading* steering = ProjectReadModel::steering(store)) {
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store)) {
         steering->watchRows(this, [this] { refresh(); });
         steering->watchCostNotes(this, [this] { refresh(); }); // the let-go line says what it saves
     }
@@ -71,7 +71,7 @@ HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
 std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& now)
 {
     const HeuteModel model = HeuteModel::ofStore(store, now);
-    const auto& items = ProjectReadModel::steeringItems(store);
+    const auto& items = steeringItems(store);
     const DecisionCard card = DecisionCard::make(items, now);
     const WibbeltConfig& config = store.state().config;
     std::vector<ListRow> dueTodos;
@@ -86,7 +86,7 @@ std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& no
                 overdueGoals.push_back(GoalRows::listRow(*goals, *goal, now));
         }
     }
-    const SteeringReading* steering = ProjectReadModel::steering(store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
     const auto costHint = [steering](const QString& path) {
         return steering ? steering->costHint(path) : std::nullopt;
     };
@@ -152,7 +152,7 @@ void HeuteList::runAction(const QString& key, const QString& action)
 
 void HeuteList::quickChoice(const QString& key, const QString& choice)
 {
-    const SteeringReading* steering = ProjectReadModel::steering(m_store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     SteeringRequests* requests = SteeringDoor::requests(m_store);
     const std::optional<QUuid> project = HeuteListRows::projectOf(key);
     if (!steering || !requests || !project)

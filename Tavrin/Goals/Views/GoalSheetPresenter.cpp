@@ -39,7 +39,7 @@ void GoalSheetPresenter::follow()
     if (!request || m_editor)
         return;
     QWidget* parent = MainWindow::window();
-    m_editor = new GoalEditor(m_goals, ProjectReadModel::steeringItems(m_store), *request, parent);
+    m_editor = new GoalEditor(m_goals, steeringItems(m_store), *request, parent);
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
     m_editor->open();
 }

@@ -57,7 +57,7 @@ MainListEntry goalsListEntry(WibbeltStore& store, GoalStore& goals)
 // that left the rows keeps the last ones.
 QWidget* projectGoals(GoalStore& goals, const QString& parameter)
 {
-    const SteeringReading* steering = ProjectReadModel::steering(goals.store());
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(goals.store());
     const QUuid id = QUuid::fromString(parameter);
     const SteeringItem* row = steering ? steering->steeringItem(id) : nullptr;
     if (!row)

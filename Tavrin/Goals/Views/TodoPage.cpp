@@ -140,7 +140,7 @@ bool TodoPage::showLines(const Todo& todo)
                   [this, &line]() -> QWidget* { return line ? DetailParts::projectLine(m_store, *line) : nullptr; })
         || changed;
     std::optional<QString> mail = Todos::mailRoute(todo);
-    if (!ProjectReadModel::mail(m_store).on)
+    if (!mailReading(m_store).on)
         mail.reset();
     changed = m_mail->put(mail.value_or(QString()), [this, &mail]() -> QWidget* {
         if (!mail)

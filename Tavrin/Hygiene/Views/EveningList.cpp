@@ -17,7 +17,7 @@ EveningList::EveningList(WibbeltStore& store, const EveningReading& evening, Sta
 {
     setObjectName(QStringLiteral("eveningList"));
     evening.watchEvening(this, [this] { refresh(); });
-    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchRows(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Navigation))
@@ -31,7 +31,7 @@ void EveningList::refresh()
 {
     const std::optional<Feierabend::Report>& report = m_evening.eveningReport();
     setFirstRoute(EveningRows::firstRoute(report));
-    const QDateTime now = ProjectReadModel::steeringNow(m_store);
+    const QDateTime now = steeringNow(m_store);
     rows().setRows(
         EveningRows::rows(report, [this, now](const QString& path) { return pathVerdictMark(m_store, path, now); }));
     showSelection(m_store.state().mainSelection);

@@ -43,7 +43,7 @@ HygienePeers machinePeers(WibbeltStore& store)
     HygienePeers peers;
     // The steering slice is looked up at each scan, so the two may be attached in either order.
     peers.projects = [&store] {
-        const SteeringReading* steering = ProjectReadModel::steering(store);
+        const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
         return steering ? HygieneProjects::of(steering->steeringItems(), steering->now())
                         : std::vector<AgentRights::Project>{};
     };
@@ -196,8 +196,8 @@ void registerHygieneViews(MainRegistry& registry)
     });
     // What runs and the end of the day are the doorman's, which registers first (MainFeatures.cpp);
     // these lists and pages show them.
-    const RunningReading* running = ProjectReadModel::running(store);
-    const EveningReading* evening = ProjectReadModel::evening(store);
+    const RunningReading* running = ProjectReadModel::find<RunningReading>(store);
+    const EveningReading* evening = ProjectReadModel::find<EveningReading>(store);
     if (running && evening) {
         RunningOrders& orders = hygiene.peers().running;
         registry.lists().takeOver(MainList::Laeuft, stillRunningEntry(registry, *running, orders));

@@ -16,7 +16,7 @@ StillRunningList::StillRunningList(WibbeltStore& store, const RunningReading& ru
 {
     setHeader(m_waiting);
     running.watchRunning(this, [this] { refresh(); });
-    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchRows(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &StillRunningList::storeChanged);
     connect(this, &RowListView::actionChosen, this, &StillRunningList::runAction);
@@ -30,7 +30,7 @@ bool StillRunningList::waiting() const
 
 StillRunningRows::Inputs StillRunningList::inputsOf(WibbeltStore& store, const RunningReading& running)
 {
-    const QDateTime now = ProjectReadModel::steeringNow(store);
+    const QDateTime now = steeringNow(store);
     return {.running = running.running(),
             .touchedToday = running.touchedToday(),
             .stopping = running.stopping(),

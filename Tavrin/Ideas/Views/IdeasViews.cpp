@@ -68,7 +68,7 @@ void registerIdeasViews(MainRegistry& registry)
 {
     MirevoSenders& senders = registry.attachSlice<MirevoSenders>();
     WibbeltStore& store = registry.store();
-    ProjectReadModel::of(store).fillIdeaSender([&senders](const QUuid& project) { senders.open(project); });
+    ProjectReadModel::of(store).provide<IdeaSender>(&senders.opener());
     registry.tools().add(MainTool::Mirevo,
                          {.symbol = QStringLiteral("paperplane"),
                           .tip = QStringLiteral("Send a project to Mirevo as a private draft"),

@@ -242,7 +242,7 @@ void AttachmentsPackageView::refreshHeader()
     m_progress->setVisible(allowed && m_asking);
     m_adviser->setVisible(allowed && !m_asking && m_package.hasCleanable());
     m_adviser->setText(m_advice.isEmpty() ? QStringLiteral("Ask the Adviser") : QStringLiteral("Ask Again"));
-    const bool tight = ProjectReadModel::claudeLimitTight(m_store);
+    const bool tight = claudeLimitTight(m_store);
     m_adviser->setEnabled(!tight);
     m_adviser->setToolTip(tight ? QStringLiteral("Claude limit almost reached — the adviser waits")
                                 : QStringLiteral("One call through your Claude subscription, without tools. It only "

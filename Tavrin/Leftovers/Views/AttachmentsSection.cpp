@@ -64,7 +64,7 @@ AttachmentsSection::AttachmentsSection(WibbeltStore& store, LeftoversStore& left
         connect(devSpace, &DevSpaceStore::devSpaceChanged, this, &AttachmentsSection::refresh);
         connect(devSpace, &DevSpaceStore::diskReportChanged, this, &AttachmentsSection::refresh);
     }
-    if (const SteeringReading* steering = ProjectReadModel::steering(store)) {
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store)) {
         steering->watchRows(this, [this] { scanWhenDecisionChanged(); });
         // The page builds its decision block anew on the same change: follow it afterwards.
         steering->watchRows(
@@ -133,7 +133,7 @@ void AttachmentsSection::offerAfterStop()
 
 std::optional<SteeringItem> AttachmentsSection::item() const
 {
-    const SteeringReading* steering = ProjectReadModel::steering(m_store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     const SteeringItem* row = steering ? steering->steeringItem(m_project) : nullptr;
     return row ? std::optional(*row) : std::nullopt;
 }

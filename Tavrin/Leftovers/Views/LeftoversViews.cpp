@@ -16,7 +16,7 @@ void registerLeftoversViews(MainRegistry& registry)
                             {250, [&store, &leftovers](const QString& parameter) -> QWidget* {
                                  const QUuid id = QUuid::fromString(parameter);
                                  // Only a portfolio project has a decision to hold leftovers for.
-                                 const SteeringReading* steering = ProjectReadModel::steering(store);
+                                 const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
                                  if (!steering || !steering->steeringItem(id))
                                      return nullptr;
                                  return new AttachmentsSection(store, leftovers, id);

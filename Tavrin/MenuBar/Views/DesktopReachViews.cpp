@@ -18,13 +18,9 @@ void registerDesktopReachViews(MainRegistry& registry)
     // The entities are the steering rows, read from the read model at each question.
     registry.steps().addLaunch([&store](NotificationCenter&) -> std::shared_ptr<void> {
         DesktopServices::Hooks hooks;
-        hooks.catalog = [&store] {
-            return ProjectCatalog::entities(ProjectReadModel::steeringItems(store),
-                                            ProjectReadModel::steeringNow(store));
-        };
+        hooks.catalog = [&store] { return ProjectCatalog::entities(steeringItems(store), steeringNow(store)); };
         hooks.openDecisions = [&store] {
-            return ProjectCatalog::openDecisions(ProjectReadModel::steeringItems(store),
-                                                 ProjectReadModel::steeringNow(store));
+            return ProjectCatalog::openDecisions(steeringItems(store), steeringNow(store));
         };
         hooks.open = [&store](const QString& path) {
             const auto& projects = store.state().discoveredProjects;
@@ -40,7 +36,7 @@ void registerDesktopReachViews(MainRegistry& registry)
         services->exportOnSessionBus();
         ProjectSpotlight& spotlight = services->spotlight();
         // Projects, steering and settings all reach the rows: a change of them is a change here.
-        ProjectReadModel::watchSteering(store, &spotlight, [&spotlight] { spotlight.schedule(); });
+        watchSteering(store, &spotlight, [&spotlight] { spotlight.schedule(); });
         spotlight.schedule();
         return services;
     });

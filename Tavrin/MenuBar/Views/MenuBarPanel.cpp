@@ -85,12 +85,12 @@ QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now, const s
     if (tip)
         inputs.tip = QuietLine::Tip{tip->feature, tip->text, tip->action};
     inputs.projects = store.state().cachedFolders;
-    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(store)) {
+    if (const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(store)) {
         const auto overlaps = SessionWatch::overlaps(agents->sessions());
         if (!overlaps.empty())
             inputs.overlap = QuietLine::Overlap{overlaps.front().path, overlaps.front().name};
     }
-    if (const EveningReading* evening = ProjectReadModel::evening(store)) {
+    if (const EveningReading* evening = ProjectReadModel::find<EveningReading>(store)) {
         if (const auto& report = evening->eveningReport()) {
             QStringList open;
             for (const Feierabend::Entry& entry : report->open())
@@ -98,7 +98,7 @@ QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now, const s
             inputs.eveningLine = panelTexts::eveningMenuLine(now.toLocalTime().time().hour(), open);
         }
     }
-    const PanelReading& panel = ProjectReadModel::panel(store);
+    const PanelReading& panel = panelReading(store);
     if (const std::optional<PanelLevel> level = panel.storage.read(now).level)
         inputs.disk.level = panelTexts::DiskAdvice::Level(static_cast<int>(*level));
     inputs.openRemovals = panel.openRemovals.read(now);
@@ -136,7 +136,7 @@ MacGauges::Inputs macInputs(WibbeltStore& store, const MainRegistry* registry)
         registry->lists().readMachine(readings);
         inputs.memoryPressure = GaugeLevel(static_cast<int>(readings.memoryPressure));
     }
-    const PanelReading& panel = ProjectReadModel::panel(store);
+    const PanelReading& panel = panelReading(store);
     const QDateTime now = dates::now();
     inputs.cpuShare = panel.cpuShare.read(now);
     if (const std::optional<PanelVolume> worst = panel.storage.read(now).worst) {
@@ -323,26 +323,26 @@ void MenuBarPanel::follow()
             refreshQuiet();
         }
     });
-    if (const SteeringReading* steering = ProjectReadModel::steering(m_store)) {
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store)) {
         m_followsRows = true;
         steering->watchRows(this, [this] {
             refreshCard();
             refreshGauges();
         });
     }
-    if (const auto& watchFocus = ProjectReadModel::display(m_store).watchFocus)
+    if (const auto& watchFocus = displayReading(m_store).watchFocus)
         watchFocus(this, [this] { refreshGauges(); });
-    if (const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
+    if (const CalloutInbox* callouts = ProjectReadModel::find<CalloutInbox>(m_store))
         callouts->list().watchCallouts(this, [this] { refreshGauges(); });
-    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store))
+    if (const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(m_store))
         agents->watchSessions(this, [this] { refreshQuiet(); });
-    if (const EveningReading* evening = ProjectReadModel::evening(m_store))
+    if (const EveningReading* evening = ProjectReadModel::find<EveningReading>(m_store))
         evening->watchEvening(this, [this] { refreshQuiet(); });
     // The help's tip reads what runs, the disk and the limits.
-    if (const RunningReading* work = ProjectReadModel::running(m_store))
+    if (const RunningReading* work = ProjectReadModel::find<RunningReading>(m_store))
         work->watchRunning(this, [this] { refreshQuiet(); });
     // The parts the features fill, each with the lines that show it.
-    const PanelReading& panel = ProjectReadModel::panel(m_store);
+    const PanelReading& panel = panelReading(m_store);
     const PanelWatch::Changed gauges = [this] { refreshGauges(); };
     const PanelWatch::Changed quiet = [this] { refreshQuiet(); };
     const PanelWatch::Changed quietAndMac = [this] {
@@ -429,11 +429,11 @@ void MenuBarPanel::refreshCard()
     if (putOff())
         return;
     const QDateTime now = dates::now();
-    const SteeringReading* steering = ProjectReadModel::steering(m_store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     const std::vector<SteeringItem> none;
     const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
-    const CardFigures figures = CardFigures::make(DecisionCard::make(items, now),
-                                                  ProjectReadModel::panel(m_store).today.read(now), items, now);
+    const CardFigures figures = CardFigures::make(DecisionCard::make(items, now), panelReading(m_store).today.read(now),
+                                                  items, now);
     const QString key = QStringList{QString::number(figures.pending), QString::number(figures.decided),
                                     QString::number(figures.total), figures.offerLine, figures.title}
                             .join(u'|');
@@ -466,7 +466,7 @@ void MenuBarPanel::refreshGauges()
     if (putOff())
         return;
     const QDateTime now = dates::now();
-    const SteeringReading* steering = ProjectReadModel::steering(m_store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     const std::vector<SteeringItem> none;
     const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
     const auto put = [](PartSlot* slot, const QString& label, const std::optional<GaugeReading>& reading,
@@ -481,7 +481,7 @@ void MenuBarPanel::refreshGauges()
         });
     };
     const auto openWeiter = [] { MainWindow::show(MainList::Weiter, std::nullopt); };
-    const DisplayReading& display = ProjectReadModel::display(m_store);
+    const DisplayReading& display = displayReading(m_store);
     put(m_continuing, QStringLiteral("Continuing"),
         panelGauges::continuing(qsizetype(SteeringSlices::active(items, now).size()),
                                 m_store.state().config.maxActiveProjects,
@@ -492,9 +492,9 @@ void MenuBarPanel::refreshGauges()
         for (const SteeringItem& item : display.focusRows(now))
             focused << item.name;
     put(m_focus, QStringLiteral("Focus"), panelGauges::focus(focused), openWeiter);
-    put(m_goals, QStringLiteral("Goals"), panelGauges::goal(ProjectReadModel::panel(m_store).goal.read(now)),
+    put(m_goals, QStringLiteral("Goals"), panelGauges::goal(panelReading(m_store).goal.read(now)),
         [] { MainWindow::showGoals(); });
-    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
+    const CalloutInbox* callouts = ProjectReadModel::find<CalloutInbox>(m_store);
     put(m_inbox, QStringLiteral("Inbox"),
         panelGauges::inbox(callouts ? qsizetype(callouts->list().eingangZurufe().size()) : 0),
         [] { MainWindow::show(MainList::Eingang, std::nullopt); });
@@ -536,7 +536,7 @@ void MenuBarPanel::refreshQuiet()
     if (putOff())
         return;
     const QDateTime now = dates::now();
-    const std::optional<PanelTip> hint = ProjectReadModel::panel(m_store).tip.read(now);
+    const std::optional<PanelTip> hint = panelReading(m_store).tip.read(now);
     const std::optional<QuietLine> line = QuietLine::pick(quietInputs(m_store, now, hint));
     m_quiet->put(quietKey(line), [this, &line, &hint]() -> QWidget* {
         if (!line)
@@ -602,7 +602,7 @@ void MenuBarPanel::showEvent(QShowEvent* event)
 // In the evening each showing brings the end-of-day check up to date, unless it is fresh.
 void MenuBarPanel::refreshEvening()
 {
-    const EveningReading* evening = ProjectReadModel::evening(m_store);
+    const EveningReading* evening = ProjectReadModel::find<EveningReading>(m_store);
     const QDateTime now = dates::now();
     if (!evening)
         return;

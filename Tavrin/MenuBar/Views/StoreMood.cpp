@@ -19,7 +19,7 @@ MascotMood forStore(qsizetype knownProjects, bool nudgesEnabled, qsizetype topPr
 MascotMood ofStore(const WibbeltStore& store)
 {
     const StoreState& state = store.state();
-    const SteeringReading* steering = ProjectReadModel::steering(store);
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
     const qsizetype top = steering
         ? qsizetype(comebackCandidates::top(store.cache().prioritizedProjects(), steering->steeringItems()).size())
         : 0;

@@ -22,9 +22,8 @@ MainListEntry costsEntry(WibbeltStore& store)
         CostRadarStore* costs = store.findSlice<CostRadarStore>();
         if (!costs)
             return nullptr;
-        return new KostenList(store, *costs, [&store](const QString& path) {
-            return pathVerdictMark(store, path, ProjectReadModel::steeringNow(store));
-        });
+        return new KostenList(
+            store, *costs, [&store](const QString& path) { return pathVerdictMark(store, path, steeringNow(store)); });
     };
     entry.rowCount = [&store](const QDateTime&) {
         const CostRadarStore* costs = store.findSlice<CostRadarStore>();

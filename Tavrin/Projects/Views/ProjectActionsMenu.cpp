@@ -73,7 +73,7 @@ ProjectMenuFacts ProjectActionsMenu::facts() const
     if (!row)
         return {};
     const SteeringItem* steering = nullptr;
-    if (const SteeringReading* slice = ProjectReadModel::steering(m_store)) {
+    if (const SteeringReading* slice = ProjectReadModel::find<SteeringReading>(m_store)) {
         const auto& items = slice->steeringItems();
         const auto found = std::ranges::find_if(items,
                                                 [this](const SteeringItem& item) { return item.id == m_project; });
@@ -126,7 +126,7 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
         break;
     case Action::SendIdea:
         // The idea sending opens the project's sender on its page; without it, the page alone.
-        if (!ProjectReadModel::openIdeaSender(m_store, m_project))
+        if (!openIdeaSender(m_store, m_project))
             m_store.setMainSelection(MainRoute::of(RouteKind::Tool, enumToString(MainTool::Mirevo)));
         break;
     case Action::Retire:

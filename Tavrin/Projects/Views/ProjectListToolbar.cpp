@@ -224,8 +224,7 @@ void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUui
     m_status->setVisible(scanning);
     m_status->setText(m_status->fontMetrics().elidedText(state.statusLine(), Qt::ElideRight, m_status->maximumWidth()));
     // The whole of each kind as the sidebar's All counts it, so the two never disagree.
-    const ListTexts::SliceCount local{qsizetype(visible.size()),
-                                      qsizetype(ProjectReadModel::steeringItems(m_store).size())};
+    const ListTexts::SliceCount local{qsizetype(visible.size()), qsizetype(steeringItems(m_store).size())};
     m_count->setText(ListTexts::countLabel(local, filters.source, {remoteShown, remoteOnly}, selected));
 }
 

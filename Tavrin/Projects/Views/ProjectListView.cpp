@@ -137,7 +137,7 @@ void ProjectListView::connectStore()
     const auto soon = [this] { scheduleRefresh(); };
     connect(&m_store.search(), &SearchStore::docsChanged, this, soon);
     connect(&m_store.attachOnce<AISearchStore>(), &AISearchStore::aiSearchChanged, this, soon);
-    if (const SteeringReading* steering = ProjectReadModel::steering(m_store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store))
         steering->watchRows(this, soon);
     if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, soon);
@@ -147,11 +147,11 @@ void ProjectListView::connectStore()
         connect(costs, &CostRadarStore::reportChanged, this, soon);
         connect(costs, &CostRadarStore::bookChanged, this, soon);
     }
-    if (const LookAlikes* matches = ProjectReadModel::lookAlikes(m_store))
+    if (const LookAlikes* matches = ProjectReadModel::find<LookAlikes>(m_store))
         matches->watchMatches(this, soon);
-    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store))
+    if (const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(m_store))
         agents->watchSessions(this, soon);
-    if (const RunningReading* running = ProjectReadModel::running(m_store))
+    if (const RunningReading* running = ProjectReadModel::find<RunningReading>(m_store))
         running->watchRunning(this, soon);
 }
 
@@ -175,7 +175,7 @@ ListInputs ProjectListView::inputs(const std::vector<SteeringItem>& steering,
                                    const QHash<QUuid, const SteeringItem*>& byId,
                                    const std::vector<GitHubRepo>& remoteOnly, const QSet<QString>& aiHits) const
 {
-    const SteeringReading* steeringStore = ProjectReadModel::steering(m_store);
+    const SteeringReading* steeringStore = ProjectReadModel::find<SteeringReading>(m_store);
     return {m_store.cache().prioritizedProjects(),
             steering,
             byId,
@@ -188,7 +188,7 @@ ListInputs ProjectListView::inputs(const std::vector<SteeringItem>& steering,
 TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering) const
 {
     TableSources sources;
-    const SteeringReading* steeringStore = ProjectReadModel::steering(m_store);
+    const SteeringReading* steeringStore = ProjectReadModel::find<SteeringReading>(m_store);
     sources.now = steeringStore ? steeringStore->now() : QDateTime::currentDateTimeUtc();
     sources.steering = steering;
     sources.selected = m_store.state().selectedProjectIds;
@@ -196,11 +196,11 @@ TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering)
         sources.deepRunning = analyses->state().deepAnalyzingIds;
     if (const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
         sources.inventory = lifecycle->state().githubInventory;
-    if (const RunningReading* running = ProjectReadModel::running(m_store))
+    if (const RunningReading* running = ProjectReadModel::find<RunningReading>(m_store))
         sources.running = running->running();
-    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store))
+    if (const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(m_store))
         sources.sessions = agents->sessions();
-    if (const LookAlikes* matches = ProjectReadModel::lookAlikes(m_store))
+    if (const LookAlikes* matches = ProjectReadModel::find<LookAlikes>(m_store))
         sources.twins = matches->doormanOpen();
     sources.costHint = m_hints.costHint;
     if (!sources.costHint) {
@@ -214,7 +214,7 @@ TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering)
 void ProjectListView::refresh()
 {
     m_refreshSoon.stop();
-    const SteeringReading* steeringStore = ProjectReadModel::steering(m_store);
+    const SteeringReading* steeringStore = ProjectReadModel::find<SteeringReading>(m_store);
     // A copy: the steering bar may have the store rebuild its rows while this refresh reads them.
     const std::vector<SteeringItem> steering = steeringStore ? steeringStore->steeringItems()
                                                              : std::vector<SteeringItem>{};
@@ -249,7 +249,7 @@ void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const 
     if (m_steeringBar) {
         // The bar builds its strip anew on each call: only when its rows changed.
         std::vector<SteeringItem> visible = ListPipeline::visibleSteering(m_result.filtered, in, m_filters);
-        const SteeringReading* rows = ProjectReadModel::steering(m_store);
+        const SteeringReading* rows = ProjectReadModel::find<SteeringReading>(m_store);
         const qint64 version = rows ? rows->rowsVersion() : 0;
         if (version != m_barVersion || visible != m_barVisible) {
             m_barVersion = version;

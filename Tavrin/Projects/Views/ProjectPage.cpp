@@ -152,11 +152,11 @@ void ProjectPage::buildWorkLine(QVBoxLayout& layout)
 
 void ProjectPage::connectStore()
 {
-    ProjectReadModel::watchSteering(m_store, this, [this] { rowsChanged(); });
+    watchSteering(m_store, this, [this] { rowsChanged(); });
     connect(&m_store, &WibbeltStore::changed, this, &ProjectPage::storeChanged);
     if (m_focus)
         connect(m_focus, &FocusStore::focusChanged, this, &ProjectPage::showWorkLine);
-    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store))
+    if (const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(m_store))
         agents->watchSessions(this, [this] { showWhen(); });
 }
 
@@ -169,14 +169,14 @@ const FolderCache* ProjectPage::folder() const
 
 QDateTime ProjectPage::now() const
 {
-    return ProjectReadModel::steeringNow(m_store);
+    return steeringNow(m_store);
 }
 
 // A project that left the rows (deleted, its folder gone) keeps its last page until the
 // route moves on. The work steps follow every change: the other rows hold the Focus places.
 void ProjectPage::rowsChanged()
 {
-    const SteeringReading* rows = ProjectReadModel::steering(m_store);
+    const SteeringReading* rows = ProjectReadModel::find<SteeringReading>(m_store);
     const SteeringItem* found = rows ? rows->steeringItem(m_item.id) : nullptr;
     if (!found || *found == m_item) {
         showWorkLine();
@@ -213,7 +213,7 @@ void ProjectPage::showDecision()
 
 void ProjectPage::showWhen()
 {
-    const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store);
+    const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(m_store);
     m_when->setText(ProjectPageTexts::whenLine(agents ? agents->sessionTools(m_item.path) : QStringList(), m_item,
                                                ProjectPageTexts::lastCommit(folder()), now()));
 }
@@ -228,7 +228,7 @@ void ProjectPage::showWorkLine()
     m_workText->setText(line.text);
     m_workText->tone(line.active ? KitLabel::Tone::primary : KitLabel::Tone::secondary);
     if (m_steps) {
-        const int focused = WorkSteps::focusedCount(focusPaths, ProjectReadModel::steeringItems(m_store), at);
+        const int focused = WorkSteps::focusedCount(focusPaths, steeringItems(m_store), at);
         m_steps->setState(WorkSteps::state(m_item, focusPaths, focused, at));
     }
 }
@@ -239,7 +239,7 @@ void ProjectPage::showPickUp()
     const QString provider = m_analyses ? m_analyses->providerDisplayName() : QString();
     const bool continuing = ProjectPageTexts::decidedToContinue(m_item, now());
     m_pickUp->update(ProjectPageTexts::pickUp(row, continuing, ProjectPageTexts::analysisOutdated(row), provider));
-    const ActivityReading* activity = ProjectReadModel::activity(m_store);
+    const ActivityReading* activity = ProjectReadModel::find<ActivityReading>(m_store);
     const std::optional<QDateTime> session = activity && activity->claudeActivity().contains(m_item.path)
         ? std::optional(activity->claudeActivity().value(m_item.path))
         : std::nullopt;

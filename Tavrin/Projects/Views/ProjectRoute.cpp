@@ -19,13 +19,14 @@ QWidget* makePage(WibbeltStore& store, const ProjectRouteParts& parts, const QSt
     const ProjectTab tab = store.state().mainTab;
     if (tab != ProjectTab::Overview)
         return parts.tabPage ? parts.tabPage(id, tab) : nullptr;
-    const SteeringItem* row = ProjectReadModel::steering(store)->steeringItem(id);
+    const SteeringItem* row = ProjectReadModel::find<SteeringReading>(store)->steeringItem(id);
     return row ? new ProjectPage(store, *row, parts) : nullptr;
 }
 
 QWidget* makeBar(WibbeltStore& store, const ProjectRouteParts& parts, const QString& parameter)
 {
-    const SteeringItem* row = ProjectReadModel::steering(store)->steeringItem(QUuid::fromString(parameter));
+    const SteeringItem* row = ProjectReadModel::find<SteeringReading>(store)->steeringItem(
+        QUuid::fromString(parameter));
     return row ? new ProjectBar(store, *row, parts.bar, parts.moreActions) : nullptr;
 }
 

@@ -7,7 +7,7 @@ namespace tavrin {
 
 std::optional<RowMark> pathVerdictMark(const WibbeltStore& store, const QString& path, const QDateTime& now)
 {
-    for (const SteeringItem& item : ProjectReadModel::steeringItems(store))
+    for (const SteeringItem& item : steeringItems(store))
         if (item.path == path)
             return VerdictLook::mark(item.hasDecision(now) ? std::optional(item.decision->verdict) : std::nullopt);
     return std::nullopt;

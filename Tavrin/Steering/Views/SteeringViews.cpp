@@ -81,7 +81,7 @@ std::optional<SidebarHint> badgeOf(const WibbeltStore& store, MainList list, con
     const qint64 limit = store.state().config.maxActiveProjects;
     if (const SteeringStore* steering = store.findSlice<SteeringStore>())
         return SteeringLists::countBadge(list, steering->rows().rowsOn(list, now), limit);
-    return SteeringLists::badge(list, ProjectReadModel::steeringItems(store), limit, now);
+    return SteeringLists::badge(list, steeringItems(store), limit, now);
 }
 
 MainListEntry listEntry(WibbeltStore& store, MainList list)
@@ -96,7 +96,7 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
                         SteeringLists::subtitle(list, state.config.maxActiveProjects, state.mainSearch)};
     };
     entry.rowCount = [&store, list](const QDateTime& now) {
-        return SteeringLists::rowCount(list, ProjectReadModel::steeringItems(store), store.state().mainSearch,
+        return SteeringLists::rowCount(list, steeringItems(store), store.state().mainSearch,
                                        store.search().state().searchDocs, now);
     };
     entry.headerActions = [&store, list] { return tableActions(store, list); };

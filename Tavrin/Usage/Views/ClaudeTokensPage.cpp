@@ -52,7 +52,7 @@ ClaudeTokensPage::ClaudeTokensPage(WibbeltStore& store, PageClock clock, QTimeZo
       m_store(store),
       m_usage(store.slice<UsageStore>()),
       m_clock(std::move(clock)),
-      m_zone(std::move(zone)),
+      m_zone(zone),
       m_period(TokenPageText::periodOf(ViewState::value(TokenPageText::periodKey()).toString())),
       m_picker(new PeriodPicker(m_period)),
       m_lists(new PartSlot)
@@ -65,7 +65,7 @@ ClaudeTokensPage::ClaudeTokensPage(WibbeltStore& store, PageClock clock, QTimeZo
     connect(m_picker, &PeriodPicker::chosenChanged, this, &ClaudeTokensPage::choose);
     connect(&m_usage, &UsageStore::tokensChanged, this, &ClaudeTokensPage::refresh);
     // Project names and links come from the steering rows.
-    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchRows(this, [this] { refresh(); });
     refresh();
     // The count reads the transcripts, then starts bringing the history up to date; a running
@@ -122,7 +122,7 @@ ClaudeTokensPage::Lists ClaudeTokensPage::listsOf(const ClaudeTokenHistory::Peri
     if (summary.byProject.empty())
         shown.empty = TokenPageText::emptyText(summary.period);
     std::vector<TokenProject::Place> projects;
-    if (const SteeringReading* steering = ProjectReadModel::steering(m_store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store))
         for (const SteeringItem& item : steering->steeringItems())
             projects.push_back({item.id, item.name, item.path});
     const qsizetype count = std::min(qsizetype(summary.byProject.size()),

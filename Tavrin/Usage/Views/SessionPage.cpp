@@ -31,7 +31,7 @@ using PageParts::section;
 
 QDateTime pageNow(const WibbeltStore& store)
 {
-    return ProjectReadModel::steeringNow(store);
+    return steeringNow(store);
 }
 
 std::optional<SessionPeek> peekOf(const UsageStore& usage, const QString& id)
@@ -60,7 +60,7 @@ SessionPage::SessionPage(WibbeltStore& store, QString id, QWidget* parent, std::
 {
     setObjectName(QStringLiteral("sessionPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
-    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchRows(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &SessionPage::storeChanged);
     connect(&m_usage, &UsageStore::sessionsChanged, this, &SessionPage::refresh);

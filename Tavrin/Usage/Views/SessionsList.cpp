@@ -10,9 +10,9 @@ namespace tavrin {
 SessionsList::SessionsList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
 {
     setObjectName(QStringLiteral("sessionsList"));
-    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchRows(this, [this] { refresh(); });
-    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(store))
+    if (const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(store))
         agents->watchSessions(this, [this] { refresh(); });
     if (const SessionSender& sender = store.slice<UsageStore>().sessionSender(); sender.watch)
         sender.watch(this, [this] { refresh(); });
@@ -31,10 +31,10 @@ SessionsListRows::Inputs SessionsList::inputsOf(WibbeltStore& store)
     if (sender.ownSession)
         inputs.orchestratorId = sender.ownSession(inputs.sessions);
     inputs.orchestratorBusy = sender.busy && sender.busy();
-    const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(store);
+    const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(store);
     inputs.projectOf = [&store](const ClaudeSession& session) { return sessionProjectRow(store, session.cwd); };
     inputs.toolsOf = [agents](const QString& path) { return agents ? agents->sessionTools(path) : QStringList(); };
-    inputs.now = ProjectReadModel::steeringNow(store);
+    inputs.now = steeringNow(store);
     return inputs;
 }
 

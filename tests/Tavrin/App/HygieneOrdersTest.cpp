@@ -115,7 +115,7 @@ private Q_SLOTS:
         Assembled app;
         QCoro::waitFor(app.orders().refreshRunning());
         QVERIFY(app.asked->taken().contains(u"sweep"_qs));
-        const RunningReading* running = ProjectReadModel::running(app.fixture.store());
+        const RunningReading* running = ProjectReadModel::find<RunningReading>(app.fixture.store());
         QVERIFY(running && running->running());
         QCOMPARE(running->running()->servers.size(), size_t(2));
 
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCoro::waitFor(refreshFirst ? app.orders().refreshThenCheckEvening() : app.orders().checkEvening());
         QVERIFY(app.doorman().eveningReport);
         QCOMPARE(app.asked->taken().contains(u"sweep"_qs), refreshFirst);
-        const EveningReading* evening = ProjectReadModel::evening(app.fixture.store());
+        const EveningReading* evening = ProjectReadModel::find<EveningReading>(app.fixture.store());
         QVERIFY(evening && evening->eveningReport() == app.doorman().eveningReport);
     }
 
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(app.asked->taken(), QStringList()); // no fleet read yet: nothing to open
         QCoro::waitFor(app.orders().refreshFleet());
         QCOMPARE(app.asked->taken(), QStringList{u"fleet"_qs});
-        const RunningReading* running = ProjectReadModel::running(app.fixture.store());
+        const RunningReading* running = ProjectReadModel::find<RunningReading>(app.fixture.store());
         QCOMPARE(running->fleetLeitstand(), std::optional(QUrl(u"http://127.0.0.1:8080/dashboard"_qs)));
         app.orders().openLeitstand();
         QCOMPARE(app.asked->taken(), QStringList{u"open http://127.0.0.1:8080/dashboard"_qs});

@@ -11,6 +11,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/HandedCallouts.h"
+#include "tests/support/store/MailAnswer.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
@@ -68,11 +69,12 @@ struct ChatDesk {
         return vault;
     }
     QStringList searched;
+    std::optional<test::MailAnswer> mailAnswer;
 
     // Mail switched on or off, and a mail hook that hands over `waiting` and counts its reads.
     void withMail(bool enabled, Waiting waiting)
     {
-        ProjectReadModel::of(fixture.store()).fillMail([enabled] { return MailReading{enabled, {}}; });
+        mailAnswer.emplace(fixture.store(), [enabled] { return MailReading{enabled, {}}; });
         fixture.store().attachOnce<ChatMail>(
             [this, waiting] {
                 ++mailReads;
@@ -160,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(atlas));
         test::writeFile(atlas + QStringLiteral("/STATE.md"), "Next: the harbor layer.");
         handed.targets = {{QStringLiteral("Atlas"), atlas, {}}};
-        ProjectReadModel::of(fixture.store()).fillCalloutInbox(&handed);
+        ProjectReadModel::of(fixture.store()).provide<CalloutInbox>(&handed);
         std::vector<ChatSection> gathered;
         fixture.await([](WibbeltStore* store, std::vector<ChatSection>* out) -> QCoro::Task<> {
             QCoro::Task<std::vector<ChatSection>> gathering = ChatKnowledge::gather(
@@ -174,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(gathered[2].title, QStringLiteral("Project Atlas"));
         QVERIFY2(gathered[2].text.startsWith(QStringLiteral("STATE.md:\nNext: the harbor layer.")),
                  qPrintable(gathered[2].text));
-        ProjectReadModel::of(fixture.store()).fillCalloutInbox(nullptr);
+        ProjectReadModel::of(fixture.store()).provide<CalloutInbox>(nullptr);
     }
 
     // Without a vault no notes are searched and the prompt has no section for them.

@@ -187,10 +187,10 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         DevSpaceStore slice(fixture.store());
-        QVERIFY(!ProjectReadModel::display(fixture.store()).storage().measured);
+        QVERIFY(!displayReading(fixture.store()).storage().measured);
         const qint64 giga = 1'000'000'000;
         slice.takeVolumes({{u"Roomy"_qs, 400 * giga, 500 * giga}, {u"Tight"_qs, 8 * giga, 500 * giga}});
-        const DisplayStorage reading = ProjectReadModel::display(fixture.store()).storage();
+        const DisplayStorage reading = displayReading(fixture.store()).storage();
         QVERIFY(reading.measured);
         QVERIFY(reading.worst);
         QCOMPARE(reading.worst->name, u"Tight"_qs);

@@ -108,7 +108,7 @@ private Q_SLOTS:
     void readersFindTheOpenMatchesInTheReadModel()
     {
         DoormanFixture f;
-        const LookAlikes* matches = ProjectReadModel::lookAlikes(f.store());
+        const LookAlikes* matches = ProjectReadModel::find<LookAlikes>(f.store());
         QVERIFY(matches);
         QObject reader;
         int changes = 0;
@@ -126,9 +126,10 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         auto doorman = std::make_unique<DoormanStore>(fixture.store(), DoormanPeers{});
-        QCOMPARE(ProjectReadModel::lookAlikes(fixture.store()), static_cast<const LookAlikes*>(&doorman->lookAlikes()));
+        QCOMPARE(ProjectReadModel::find<LookAlikes>(fixture.store()),
+                 static_cast<const LookAlikes*>(&doorman->lookAlikes()));
         doorman.reset();
-        QVERIFY(!ProjectReadModel::lookAlikes(fixture.store()));
+        QVERIFY(!ProjectReadModel::find<LookAlikes>(fixture.store()));
     }
 
     void checksAtMostHourlyUnlessForced()

@@ -80,11 +80,10 @@ private Q_SLOTS:
         fixture.store().setCachedFolders({atlas});
         MirevoSenders senders(fixture.store());
         senders.setPeers(&quietPeers);
-        QVERIFY(!ProjectReadModel::openIdeaSender(fixture.store(), atlas.id));
-        ProjectReadModel::of(fixture.store()).fillIdeaSender([&senders](const QUuid& id) { senders.open(id); });
-        QVERIFY(ProjectReadModel::openIdeaSender(fixture.store(), atlas.id));
+        QVERIFY(!openIdeaSender(fixture.store(), atlas.id));
+        ProjectReadModel::of(fixture.store()).provide<IdeaSender>(&senders.opener());
+        QVERIFY(openIdeaSender(fixture.store(), atlas.id));
         QVERIFY(senders.of(atlas.id));
-        ProjectReadModel::of(fixture.store()).fillIdeaSender({});
     }
 
     // Without an address of its own in the record, the idea's link is the project's repository
@@ -130,11 +129,11 @@ private Q_SLOTS:
         InventoryRepo repo{u"Atlas"_qs, u"fenno/Atlas"_qs, u"https://github.com/fenno/Atlas"_qs};
         repo.isPrivate = isPrivate;
         const test::FixedSteering rows({steering}, QDateTime::currentDateTimeUtc(), {other, repo});
-        ProjectReadModel::of(fixture.store()).fillSteering(&rows);
-        ProjectReadModel::of(fixture.store()).fillActivity(&rows);
+        ProjectReadModel::of(fixture.store()).provide<SteeringReading>(&rows);
+        ProjectReadModel::of(fixture.store()).provide<ActivityReading>(&rows);
         const auto detach = qScopeGuard([&fixture] {
-            ProjectReadModel::of(fixture.store()).fillSteering(nullptr);
-            ProjectReadModel::of(fixture.store()).fillActivity(nullptr);
+            ProjectReadModel::of(fixture.store()).provide<SteeringReading>(nullptr);
+            ProjectReadModel::of(fixture.store()).provide<ActivityReading>(nullptr);
         });
         MirevoSenders senders(fixture.store());
         senders.setPeers(&quietPeers);

@@ -155,7 +155,7 @@ private Q_SLOTS:
     // removed, and reads as off once mail is gone.
     void theReadModelFollowsTheSwitchAndTheAccounts()
     {
-        const auto reading = [this] { return ProjectReadModel::mail(m_fixture->store()); };
+        const auto reading = [this] { return mailReading(m_fixture->store()); };
         QCOMPARE(reading(), MailReading());
         QCOMPARE(add(QStringLiteral("Owner@Example.org"), QStringLiteral("abcdefghijklmnop")),
                  std::optional<QString>());

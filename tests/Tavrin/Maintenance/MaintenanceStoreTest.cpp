@@ -153,8 +153,8 @@ private Q_SLOTS:
         const FixedSteering steering({steeringRow(top, PortfolioDecision::Verdict::Stopp),
                                       steeringRow(next, PortfolioDecision::Verdict::Weiter)},
                                      at);
-        ProjectReadModel::of(store).fillSteering(&steering);
-        const auto detach = qScopeGuard([&store] { ProjectReadModel::of(store).fillSteering(nullptr); });
+        ProjectReadModel::of(store).provide<SteeringReading>(&steering);
+        const auto detach = qScopeGuard([&store] { ProjectReadModel::of(store).provide<SteeringReading>(nullptr); });
         MaintenanceStore maintenance(store);
         store.setClock([at] { return at; });
         QCOMPARE(maintenance.weeklyDigest().text(),

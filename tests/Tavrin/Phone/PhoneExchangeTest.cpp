@@ -350,7 +350,7 @@ private Q_SLOTS:
             config.vaultPath = desk.fixture.root() + QStringLiteral("/Merkwarte");
             test::switchMail(config, true);
         });
-        test::standInForMail(store);
+        const test::MailAnswer mail = test::standInForMail(store);
         QStringList searched;
         store.attachOnce<ChatNotes>([&searched](const QString&, const QString& said) {
             searched << said;

@@ -48,6 +48,22 @@ Q_SIGNALS:
     void resonancesChanged();
 };
 
+// The cost radar's notes as a test hands them in: a hint for one folder, and the last watch a
+// reader asked for.
+class HandedCostNotes final : public CostNoteSource {
+public:
+    mutable std::function<void()> changed;
+
+    std::optional<CostNote> costNote(const QString& path) const override
+    {
+        if (path == QStringLiteral("/w/shop"))
+            return CostNote{QStringLiteral("at least €21/month"), {}};
+        return std::nullopt;
+    }
+    void showCosts(const QString&) const override {}
+    void watchCostNotes(QObject*, std::function<void()> told) const override { changed = std::move(told); }
+};
+
 } // namespace
 
 // What the other features read of the steering, they read from the store's read model: the
@@ -59,15 +75,15 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         const WibbeltStore& store = fixture.store();
-        QVERIFY(!ProjectReadModel::steering(store));
-        QVERIFY(!ProjectReadModel::activity(store));
+        QVERIFY(!ProjectReadModel::find<SteeringReading>(store));
+        QVERIFY(!ProjectReadModel::find<ActivityReading>(store));
         QVERIFY(!SteeringDoor::requests(store));
-        QVERIFY(ProjectReadModel::steeringItems(store).empty());
-        QCOMPARE(ProjectReadModel::steeringNow(store), store.now());
-        QVERIFY(!ProjectReadModel::goalNote(store, QStringLiteral("/nowhere")));
-        QVERIFY(!ProjectReadModel::openGoal(store, QStringLiteral("/nowhere")));
-        QVERIFY(!ProjectReadModel::claudeLimitTight(store));
-        QVERIFY(ProjectReadModel::sessionFolders(store).isEmpty());
+        QVERIFY(steeringItems(store).empty());
+        QCOMPARE(steeringNow(store), store.now());
+        QVERIFY(!goalNote(store, QStringLiteral("/nowhere")));
+        QVERIFY(!openGoal(store, QStringLiteral("/nowhere")));
+        QVERIFY(!claudeLimitTight(store));
+        QVERIFY(sessionFolders(store).isEmpty());
     }
 
     void readersSeeTheRowsAndHearADecision()
@@ -80,13 +96,13 @@ private Q_SLOTS:
         fixture.watch(
             fixture.repositories(QStringLiteral("projects"), {QStringLiteral("alpha"), QStringLiteral("beta")}));
 
-        QCOMPARE(ProjectReadModel::steeringItems(store), steering.rows().steeringItems());
-        QCOMPARE(ProjectReadModel::steeringItems(store).size(), size_t(2));
-        QCOMPARE(ProjectReadModel::steeringNow(store), now);
+        QCOMPARE(steeringItems(store), steering.rows().steeringItems());
+        QCOMPARE(steeringItems(store).size(), size_t(2));
+        QCOMPARE(steeringNow(store), now);
 
         QObject reader;
         int heard = 0;
-        ProjectReadModel::watchSteering(store, &reader, [&heard] { ++heard; });
+        watchSteering(store, &reader, [&heard] { ++heard; });
         QSignalSpy written(&ProjectReadModel::of(store), &ProjectReadModel::decisionWritten);
         const QUuid id = rowNamed(steering, QStringLiteral("alpha")).id;
         SteeringRequests* requests = SteeringDoor::requests(store);
@@ -95,34 +111,27 @@ private Q_SLOTS:
 
         QCOMPARE(written.size(), 1);
         QVERIFY(heard >= 1);
-        const SteeringItem* row = ProjectReadModel::steering(store)->steeringItem(id);
+        const SteeringItem* row = ProjectReadModel::find<SteeringReading>(store)->steeringItem(id);
         QVERIFY(row && row->decision);
         QCOMPARE(row->decision->verdict, Verdict::Park);
     }
 
     void readersGetTheCostHintAndHearItsChanges()
     {
+        const HandedCostNotes notes;
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         store.attach<SteeringStore>();
-        std::function<void()> notesChanged;
-        ProjectReadModel::of(store).fillCostNotes(
-            {[](const QString& path) -> std::optional<CostNote> {
-                 if (path == QStringLiteral("/w/shop"))
-                     return CostNote{QStringLiteral("at least €21/month"), {}};
-                 return std::nullopt;
-             },
-             {},
-             [&notesChanged](QObject*, std::function<void()> changed) { notesChanged = std::move(changed); }});
-        const SteeringReading* reading = ProjectReadModel::steering(store);
+        ProjectReadModel::of(store).provide<CostNoteSource>(&notes);
+        const SteeringReading* reading = ProjectReadModel::find<SteeringReading>(store);
         QVERIFY(reading);
         QCOMPARE(reading->costHint(QStringLiteral("/w/shop")), std::optional(QStringLiteral("at least €21/month")));
         QVERIFY(!reading->costHint(QStringLiteral("/w/other")));
         QObject reader;
         int heard = 0;
         reading->watchCostNotes(&reader, [&heard] { ++heard; });
-        QVERIFY(notesChanged);
-        notesChanged();
+        QVERIFY(notes.changed);
+        notes.changed();
         QCOMPARE(heard, 1);
     }
 
@@ -173,7 +182,7 @@ private Q_SLOTS:
         }
         QVERIFY(rowNamed(steering, QStringLiteral("atlas")).isFork);
         QVERIFY(duplicate());
-        QCOMPARE(ProjectReadModel::activity(store)->githubInventory(), facts.repos);
+        QCOMPARE(ProjectReadModel::find<ActivityReading>(store)->githubInventory(), facts.repos);
 
         QSignalSpy rows(&steering.rows(), &SteeringRowCache::rowsChanged);
         facts.repos.front().isFork = false;
@@ -196,14 +205,16 @@ private Q_SLOTS:
         StoreFixture fixture;
         const WibbeltStore& store = fixture.store();
         auto steering = std::make_unique<SteeringStore>(fixture.store());
-        QCOMPARE(ProjectReadModel::steering(store), static_cast<const SteeringReading*>(&steering->rows()));
-        QCOMPARE(ProjectReadModel::activity(store), static_cast<const ActivityReading*>(&steering->activity()));
+        QCOMPARE(ProjectReadModel::find<SteeringReading>(store),
+                 static_cast<const SteeringReading*>(&steering->rows()));
+        QCOMPARE(ProjectReadModel::find<ActivityReading>(store),
+                 static_cast<const ActivityReading*>(&steering->activity()));
         QCOMPARE(SteeringDoor::requests(store), static_cast<SteeringRequests*>(steering.get()));
         steering.reset();
-        QVERIFY(!ProjectReadModel::steering(store));
-        QVERIFY(!ProjectReadModel::activity(store));
+        QVERIFY(!ProjectReadModel::find<SteeringReading>(store));
+        QVERIFY(!ProjectReadModel::find<ActivityReading>(store));
         QVERIFY(!SteeringDoor::requests(store));
-        QVERIFY(ProjectReadModel::steeringItems(store).empty());
+        QVERIFY(steeringItems(store).empty());
     }
 };
 

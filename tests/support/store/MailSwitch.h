@@ -5,8 +5,8 @@
 // read model that answers from that block.
 
 #include "Tavrin/Config/WibbeltConfig.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "tests/support/store/MailAnswer.h"
 
 #include <QJsonObject>
 
@@ -24,10 +24,10 @@ inline bool mailSwitchedOn(const WibbeltConfig& config)
     return config.mail && config.mail->value(QStringLiteral("enabled")).toBool();
 }
 
-// Until the store ends, the read model says mail is on exactly when the block says so.
-inline void standInForMail(WibbeltStore& store)
+// While the answer lives, the read model says mail is on exactly when the block says so.
+inline MailAnswer standInForMail(WibbeltStore& store)
 {
-    ProjectReadModel::of(store).fillMail([&store] { return MailReading{mailSwitchedOn(store.state().config), {}}; });
+    return MailAnswer(store, [&store] { return MailReading{mailSwitchedOn(store.state().config), {}}; });
 }
 
 } // namespace tavrin::test

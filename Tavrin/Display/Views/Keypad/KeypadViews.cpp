@@ -35,7 +35,7 @@ std::vector<N3Facts::Entry> entriesOf(const auto& records)
 // decisions.
 N3Facts factsOf(const WibbeltStore& store)
 {
-    const DisplayReading& display = ProjectReadModel::display(store);
+    const DisplayReading& display = displayReading(store);
     N3Facts facts;
     if (display.sessions)
         facts.sessions = display.sessions();
@@ -50,14 +50,13 @@ N3Facts factsOf(const WibbeltStore& store)
     const DisplayStorage storage = display.storage ? display.storage() : DisplayStorage();
     facts.hasDiskReport = storage.measured;
     facts.worstVolume = storage.worst;
-    const std::vector<SteeringItem>& rows = ProjectReadModel::steeringItems(store);
-    const QDateTime now = ProjectReadModel::steeringNow(store);
+    const std::vector<SteeringItem>& rows = steeringItems(store);
+    const QDateTime now = steeringNow(store);
     // The display's focus rule with the display's inputs: the focus tile shows what the display does.
-    facts.focus = n3SteeringRows::focus(display.focusRows ? display.focusRows(now) : std::vector<SteeringItem>(),
-                                        TrmnlPreferences::load().automaticFocusOn(),
-                                        display.inProgressRows ? display.inProgressRows(now)
-                                                               : std::vector<SteeringItem>(),
-                                        ProjectReadModel::sessionFolders(store));
+    facts.focus = n3SteeringRows::focus(
+        display.focusRows ? display.focusRows(now) : std::vector<SteeringItem>(),
+        TrmnlPreferences::load().automaticFocusOn(),
+        display.inProgressRows ? display.inProgressRows(now) : std::vector<SteeringItem>(), sessionFolders(store));
     facts.openDecisions = n3SteeringRows::openDecisions(rows, now);
     return facts;
 }
@@ -80,7 +79,7 @@ void registerKeypadViews(MainRegistry& registry, TrmnlService& display)
                        // Detached: the keypad does not wait; the display pane shows the push's course.
                        [&display] { display.send(); }});
     // The keys follow the portfolio as it changes, not only every ten seconds.
-    ProjectReadModel::watchSteering(store, &service, [&service] { service.render(); });
+    watchSteering(store, &service, [&service] { service.render(); });
     registry.settingsPanes().add(keypadSettingsSection(), [&service] { return new N3SettingsPane(service); });
     registry.steps().addLaunch([&service](NotificationCenter&) -> std::shared_ptr<void> {
         service.start();

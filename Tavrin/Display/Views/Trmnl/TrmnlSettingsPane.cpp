@@ -131,11 +131,11 @@ TrmnlSettingsPane::TrmnlSettingsPane(WibbeltStore& store, TrmnlService& service,
         showSend();
         showPreview();
     });
-    ProjectReadModel::watchSteering(m_store, this, [this] {
+    watchSteering(m_store, this, [this] {
         showFocus();
         showPreview();
     });
-    if (const auto& watch = ProjectReadModel::display(m_store).watchFocus)
+    if (const auto& watch = displayReading(m_store).watchFocus)
         watch(this, [this] {
             showFocus();
             showPreview();
@@ -202,15 +202,15 @@ void TrmnlSettingsPane::buildFocusPart(QVBoxLayout& pane)
     // The candidates are built each time the menu opens, narrowed by the search text.
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
-        const DisplayReading& reading = ProjectReadModel::display(m_store);
-        const QDateTime now = ProjectReadModel::steeringNow(m_store);
+        const DisplayReading& reading = displayReading(m_store);
+        const QDateTime now = steeringNow(m_store);
         const std::vector<SteeringItem> inProgress = reading.inProgressRows ? reading.inProgressRows(now)
                                                                             : std::vector<SteeringItem>();
         const QStringList paths = reading.focusPaths ? reading.focusPaths() : QStringList();
         for (const SteeringItem& row : TrmnlPaneRules::focusCandidates(inProgress, paths, m_search->text())) {
             const QUuid id = row.id;
             menu->addAction(row.name, this, [this, id] {
-                if (const auto& setFocus = ProjectReadModel::display(m_store).setFocus)
+                if (const auto& setFocus = displayReading(m_store).setFocus)
                     setFocus(id, true);
             });
         }
@@ -406,8 +406,8 @@ void TrmnlSettingsPane::showFocus()
 {
     paneParts::show(*m_automatic, m_prefs.automaticFocusOn());
     clear(*m_focusRows);
-    const DisplayReading& reading = ProjectReadModel::display(m_store);
-    const QDateTime now = ProjectReadModel::steeringNow(m_store);
+    const DisplayReading& reading = displayReading(m_store);
+    const QDateTime now = steeringNow(m_store);
     const std::vector<SteeringItem> focused = reading.focusRows ? reading.focusRows(now) : std::vector<SteeringItem>();
     for (const SteeringItem& row : focused) {
         auto* line = new QHBoxLayout;
@@ -415,7 +415,7 @@ void TrmnlSettingsPane::showFocus()
         auto* remove = new QPushButton(QStringLiteral("Remove Focus"));
         const QUuid id = row.id;
         connect(remove, &QPushButton::clicked, this, [this, id] {
-            if (const auto& setFocus = ProjectReadModel::display(m_store).setFocus)
+            if (const auto& setFocus = displayReading(m_store).setFocus)
                 setFocus(id, false);
         });
         line->addWidget(remove);

@@ -140,7 +140,7 @@ private Q_SLOTS:
     void otherFeaturesCaptureThroughTheDoorAndReadThroughTheReadModel()
     {
         CapturingStore store;
-        CalloutInbox* inbox = ProjectReadModel::calloutInbox(store.fixture.store());
+        const CalloutInbox* inbox = ProjectReadModel::find<CalloutInbox>(store.fixture.store());
         QVERIFY(inbox);
         // The application opens the callouts' door, through which another feature hands one in.
         store.fixture.store().attachOnce<CalloutDoor>().open(store.callouts);
@@ -164,9 +164,10 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         auto callouts = std::make_unique<CalloutStore>(fixture.store());
-        QCOMPARE(ProjectReadModel::calloutInbox(fixture.store()), static_cast<CalloutInbox*>(callouts.get()));
+        QCOMPARE(ProjectReadModel::find<CalloutInbox>(fixture.store()),
+                 static_cast<const CalloutInbox*>(callouts.get()));
         callouts.reset();
-        QVERIFY(!ProjectReadModel::calloutInbox(fixture.store()));
+        QVERIFY(!ProjectReadModel::find<CalloutInbox>(fixture.store()));
     }
 
     // The line names the callout and where it now lives; a question is answered after it.

@@ -207,7 +207,7 @@ private Q_SLOTS:
         StoreFixture fixture;
         CalloutStore& slice = fixture.store().attachOnce<CalloutStore>();
         slice.para().loadPara(QDir(fixture.root()).filePath(u"para.json"_qs));
-        const CalloutInbox* inbox = ProjectReadModel::calloutInbox(fixture.store());
+        const CalloutInbox* inbox = ProjectReadModel::find<CalloutInbox>(fixture.store());
         QVERIFY(inbox);
         FolderCache shop;
         shop.id = QUuid::createUuid();

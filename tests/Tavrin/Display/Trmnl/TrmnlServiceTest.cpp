@@ -6,6 +6,7 @@
 #include "common/Locations.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/MailAnswer.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroSignal>
@@ -270,13 +271,14 @@ private Q_SLOTS:
     void eachPushReadsTheAgendaWithTheAccountsOfThatMoment()
     {
         QStringList own{u"me@example.org"_qs};
-        ProjectReadModel::of(m_fixture->store()).fillMail([&own] { return MailReading{true, own}; });
+        std::optional<test::MailAnswer> mail;
+        mail.emplace(m_fixture->store(), [&own] { return MailReading{true, own}; });
         sendAndSettle();
         QCOMPARE(m_agendaOwnAddresses, own);
         own = {u"me@example.org"_qs, u"work@example.com"_qs};
         sendAndSettle();
         QCOMPARE(m_agendaOwnAddresses, own);
-        ProjectReadModel::of(m_fixture->store()).fillMail({});
+        mail.reset();
         sendAndSettle();
         QCOMPARE(m_agendaOwnAddresses, QStringList());
     }
@@ -290,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(AgendaSources::grantAccess());
         TrmnlService service(m_fixture->store());
         QStringList own;
-        ProjectReadModel::of(m_fixture->store()).fillMail([&own] { return MailReading{false, own}; });
+        const test::MailAnswer mail(m_fixture->store(), [&own] { return MailReading{false, own}; });
         const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
         const auto titles = [&service, &now] {
             QCoro::Task<std::vector<AgendaItem>> reading = service.upcoming(now);

@@ -166,7 +166,7 @@ private Q_SLOTS:
         goals.goalReached(reached);
         goals.saveGoal(storeGoal(QStringLiteral("Sooner"), "2026-12-20 00:00"));
         QStringList titles;
-        for (const DisplayGoal& goal : ProjectReadModel::display(fixture.store()).openGoals()) {
+        for (const DisplayGoal& goal : displayReading(fixture.store()).openGoals()) {
             titles << goal.text;
             QVERIFY(!goal.id.isNull());
         }

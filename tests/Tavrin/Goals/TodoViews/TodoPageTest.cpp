@@ -153,7 +153,7 @@ private Q_SLOTS:
         test::TodoViewsFixture fixture;
         const Todo todo = storedWith(fixture, [](Todo& t) { t.mail = QStringLiteral("work:42"); });
         TodoPage page(fixture.store(), fixture.todos(), todo.id);
-        test::standInForMail(fixture.store());
+        const test::MailAnswer mail = test::standInForMail(fixture.store());
         QVERIFY(!pageButtons(page).contains(QStringLiteral("Open This Mail")));
         fixture.store().changeConfig([](WibbeltConfig& config) { test::switchMail(config, true); });
         QTRY_VERIFY(pageButtons(page).contains(QStringLiteral("Open This Mail")));

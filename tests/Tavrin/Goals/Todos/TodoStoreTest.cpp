@@ -178,7 +178,7 @@ private Q_SLOTS:
         Todo done = sliceTodo(QStringLiteral("Done"), sliceAt("2026-12-08 09:00"));
         done.doneAt = sliceAt("2026-12-08 10:00");
         slice.todos.saveTodo(done);
-        const DisplayReading& reading = ProjectReadModel::display(slice.fixture.store());
+        const DisplayReading& reading = displayReading(slice.fixture.store());
         QStringList titles;
         for (const DisplayTodo& todo : reading.openTodos()) {
             titles << todo.text;

@@ -247,13 +247,13 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         const QDateTime now = test::localAt(berlin, "2025-03-10 12:00");
-        QVERIFY(!ProjectReadModel::panel(store).limits.filled());
-        QCOMPARE(ProjectReadModel::panel(store).goal.read(now), PanelGoal{});
+        QVERIFY(!panelReading(store).limits.filled());
+        QCOMPARE(panelReading(store).goal.read(now), PanelGoal{});
 
         UsageStore& usage = store.attach<UsageStore>();
         GoalStore& goals = store.attach<GoalStore>();
         store.clock().setCalendar([] { return berlin; });
-        const PanelReading& panel = ProjectReadModel::panel(store);
+        const PanelReading& panel = panelReading(store);
         QObject watcher;
         int limitCalls = 0;
         int goalCalls = 0;

@@ -10,8 +10,8 @@ using namespace tavrin;
 
 namespace {
 
-const QString costNote = QStringLiteral("Only your account knows the amounts — enter them once on the project page, "
-                                        "“?” means unknown. Tavrin deletes nothing in the cloud.");
+const QString amountsNote = QStringLiteral("Only your account knows the amounts — enter them once on the project page, "
+                                           "“?” means unknown. Tavrin deletes nothing in the cloud.");
 
 CostItem costService(const QString& provider, const QString& detail, QStringList sharedWith = {})
 {
@@ -73,7 +73,7 @@ private Q_SLOTS:
         CostBook book;
         book.amounts.insert(project.path, booked);
         const std::vector<ListRow> rows = CostListRows::rows(std::vector{project}, book, {});
-        QCOMPARE(costShown(rows), QStringList({expected, costNote + u" | "_qs + u" | "_qs}));
+        QCOMPARE(costShown(rows), QStringList({expected, amountsNote + u" | "_qs + u" | "_qs}));
         QCOMPARE(rows.front().route, MainRoute::ofProject(project.id));
         QCOMPARE(rows.front().key, rows.front().route);
         QVERIFY(rows.front().selectable());
@@ -88,12 +88,12 @@ private Q_SLOTS:
     {
         const std::vector<ListRow> unread = CostListRows::rows(std::nullopt, {}, {});
         QCOMPARE(unread.size(), size_t(1));
-        QCOMPARE(unread.front().title, costNote);
+        QCOMPARE(unread.front().title, amountsNote);
         const std::vector<ListRow> none = CostListRows::rows(std::vector<CostProject>{}, {}, {});
         QCOMPARE(none.size(), size_t(2));
         QCOMPARE(none.front().title, u"No dormant project still holds cloud services."_qs);
         QCOMPARE(none.front().icon, u"checkmark.circle"_qs);
-        QCOMPARE(none.back().title, costNote);
+        QCOMPARE(none.back().title, amountsNote);
     }
 
     // The mark comes from the project's folder, in the order given.

@@ -143,25 +143,25 @@ private Q_SLOTS:
         FolderCache known = folder(QStringLiteral("old"));
         rig.fixture.store().setCachedFolders({known});
         rig.rows = {Row(QStringLiteral("old")).decided(decision(Verdict::Stopp))};
-        QCOMPARE(ProjectReadModel::costNote(store, known.path), std::nullopt); // no report yet
+        QCOMPARE(costNote(store, known.path), std::nullopt); // no report yet
         QObject watcher;
         int changes = 0;
-        ProjectReadModel::watchCostNotes(store, &watcher, [&changes] { ++changes; });
+        watchCostNotes(store, &watcher, [&changes] { ++changes; });
         rig.scan(true);
         QCOMPARE(changes, 1);
-        QCOMPARE(ProjectReadModel::costNote(store, known.path),
+        QCOMPARE(costNote(store, known.path),
                  std::optional(CostNote{QStringLiteral("at least €1/month"), {"Supabase", "domain old.com"}}));
         QVERIFY(rig.radar->setCost(20, known.path, QStringLiteral("Supabase·old")));
         QCOMPARE(changes, 2);
         std::vector<std::pair<MainList, std::optional<QString>>> shown;
         rig.radar->setListShower(
             [&](MainList list, std::optional<QString> select) { shown.emplace_back(list, select); });
-        ProjectReadModel::showCosts(store, known.path);
+        showCosts(store, known.path);
         QCOMPARE(shown.size(), size_t(1));
         QCOMPARE(shown.front().second, std::optional(known.id.toString(QUuid::WithoutBraces).toUpper()));
         rig.radar.reset();
-        QCOMPARE(ProjectReadModel::costNote(store, known.path), std::nullopt);
-        ProjectReadModel::showCosts(store, known.path); // reaches nothing once the radar is gone
+        QCOMPARE(costNote(store, known.path), std::nullopt);
+        showCosts(store, known.path); // reaches nothing once the radar is gone
         QCOMPARE(shown.size(), size_t(1));
     }
 

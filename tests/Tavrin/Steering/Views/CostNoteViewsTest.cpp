@@ -20,11 +20,11 @@ Q_DECLARE_METATYPE(tavrin::CostNote)
 namespace {
 
 // The steering slice over one stopped project, with cost notes a test sets by folder.
-struct CostNoteRig : QObject {
+struct CostNoteRig : QObject, CostNoteSource {
     StoreFixture fixture;
     SteeringStore* steering = nullptr;
     QHash<QString, CostNote> notes;
-    QStringList shown;
+    mutable QStringList shown;
     FolderCache project = folder(QStringLiteral("old"),
                                  [](WibbeltData& d) { d.decision = decision(PortfolioDecision::Verdict::Stopp); });
 
@@ -34,15 +34,17 @@ struct CostNoteRig : QObject {
         fixture.store().setClock([] { return rowsNow(); });
         project.path = fixture.root() + QStringLiteral("/old");
         fixture.store().setCachedFolders({project});
-        ProjectReadModel::of(fixture.store())
-            .fillCostNotes({[this](const QString& path) -> std::optional<CostNote> {
-                                const auto found = notes.constFind(path);
-                                return found == notes.constEnd() ? std::nullopt : std::optional(*found);
-                            },
-                            [this](const QString& path) { shown << path; },
-                            [this](QObject* context, std::function<void()> changed) {
-                                connect(this, &QObject::objectNameChanged, context, changed);
-                            }});
+        ProjectReadModel::of(fixture.store()).provide<CostNoteSource>(this);
+    }
+    std::optional<CostNote> costNote(const QString& path) const override
+    {
+        const auto found = notes.constFind(path);
+        return found == notes.constEnd() ? std::nullopt : std::optional(*found);
+    }
+    void showCosts(const QString& path) const override { shown << path; }
+    void watchCostNotes(QObject* context, std::function<void()> changed) const override
+    {
+        connect(this, &QObject::objectNameChanged, context, changed);
     }
     void changeNotes(QHash<QString, CostNote> next)
     {

@@ -53,6 +53,22 @@ PortfolioDecision decided(Verdict verdict, std::optional<QString> review = {})
     return decision(verdict, Source::User, std::move(review));
 }
 
+// The goals' notes as a test hands them to the read model: a note per project folder, and the
+// last watch a reader asked for. No open goal beside them.
+class HandedGoalNotes final : public GoalNoteSource {
+public:
+    QHash<QString, QString> notes;
+    mutable std::function<void()> changed;
+
+    std::optional<QString> goalNote(const QString& path) const override
+    {
+        return notes.contains(path) ? std::optional(notes.value(path)) : std::nullopt;
+    }
+    void watchGoalNotes(QObject*, std::function<void()> told) const override { changed = std::move(told); }
+    std::optional<OpenGoal> openGoal(const QString&) const override { return std::nullopt; }
+    void watchGoals(QObject*, std::function<void()>) const override {}
+};
+
 } // namespace
 
 class SteeringViewsTest : public QObject {
@@ -241,21 +257,16 @@ private Q_SLOTS:
     void continuingNamesTheOpenGoals()
     {
         // Read by the store's hooks until it has settled, so declared before it.
-        QHash<QString, QString> notes;
-        std::function<void()> goalsChanged;
+        HandedGoalNotes goals;
         Views v(listPortfolio());
-        notes.insert(v.row(QStringLiteral("alpha")).path, QStringLiteral("Goal: Ship it · 3 days left"));
-        ProjectReadModel::of(v.store()).fillGoalNotes(
-            {[&notes](const QString& path) -> std::optional<QString> {
-                 return notes.contains(path) ? std::optional(notes.value(path)) : std::nullopt;
-             },
-             [&goalsChanged](QObject*, std::function<void()> changed) { goalsChanged = std::move(changed); }});
+        goals.notes.insert(v.row(QStringLiteral("alpha")).path, QStringLiteral("Goal: Ship it · 3 days left"));
+        ProjectReadModel::of(v.store()).provide<GoalNoteSource>(&goals);
         VerdictList page(*v.steering, MainList::Weiter);
         QCOMPARE(page.texts(), (QStringList{"alpha", "Goal: Ship it · 3 days left", "Beta"}));
         QVERIFY(!test::screenshot(page, QStringLiteral("VerdictList-Continuing-goals"), QSize(560, 260)).isNull());
-        notes = {{v.row(QStringLiteral("Beta")).path, QStringLiteral("Goal: Launch · 1 day overdue")}};
-        QVERIFY(goalsChanged);
-        goalsChanged();
+        goals.notes = {{v.row(QStringLiteral("Beta")).path, QStringLiteral("Goal: Launch · 1 day overdue")}};
+        QVERIFY(goals.changed);
+        goals.changed();
         QCOMPARE(page.texts(), (QStringList{"alpha", "Beta", "Goal: Launch · 1 day overdue"}));
     }
 

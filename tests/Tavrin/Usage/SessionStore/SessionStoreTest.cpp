@@ -65,14 +65,14 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         test::usageOf(store).refreshClaudeSessions();
         QStringList seen;
-        for (const DisplaySession& session : ProjectReadModel::display(store).sessions())
+        for (const DisplaySession& session : displayReading(store).sessions())
             seen << session.sessionId + (session.waiting ? u" waiting"_qs : u" not waiting"_qs) + u' '
                     + QString::number(session.pid);
         seen.sort();
         QCOMPARE(seen,
                  (QStringList{u"s-busy not waiting "_qs + QString::number(m_live),
                               u"s-wait waiting "_qs + QString::number(m_live)}));
-        QVERIFY(!ProjectReadModel::display(store).storedLimits(u"Claude"_qs));
+        QVERIFY(!displayReading(store).storedLimits(u"Claude"_qs));
     }
 
     void readsTheSessionsAndTheirPeeks()

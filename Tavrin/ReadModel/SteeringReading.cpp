@@ -1,0 +1,27 @@
+#include "Tavrin/ReadModel/SteeringReading.h"
+
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+const std::vector<SteeringItem>& steeringItems(const WibbeltStore& store)
+{
+    static const std::vector<SteeringItem> none;
+    const SteeringReading* rows = ProjectReadModel::find<SteeringReading>(store);
+    return rows ? rows->steeringItems() : none;
+}
+
+QDateTime steeringNow(const WibbeltStore& store)
+{
+    const SteeringReading* rows = ProjectReadModel::find<SteeringReading>(store);
+    return rows ? rows->now() : store.now();
+}
+
+void watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed)
+{
+    if (const SteeringReading* rows = ProjectReadModel::find<SteeringReading>(store))
+        rows->watchRows(context, changed);
+}
+
+} // namespace tavrin

@@ -1,0 +1,22 @@
+#include "Tavrin/Usage/UsageFacts.h"
+
+#include "Tavrin/Usage/LimitWatch.h"
+#include "Tavrin/Usage/UsageStore.h"
+
+namespace tavrin {
+
+bool UsageFacts::claudeLimitTight() const
+{
+    return m_usage.limitWatch().claudeLimitTight();
+}
+
+QSet<QString> UsageFacts::sessionFolders() const
+{
+    QSet<QString> folders;
+    for (const ClaudeSession& session : m_usage.state().claudeSessions)
+        if (!session.cwd.isEmpty())
+            folders.insert(session.cwd);
+    return folders;
+}
+
+} // namespace tavrin

@@ -1,0 +1,23 @@
+#pragma once
+
+// The usage slice's reading for the other features: whether the Claude limit is tight and the
+// folders the running sessions work in, answered from the slice at each call.
+
+#include "Tavrin/ReadModel/UsageReading.h"
+
+namespace tavrin {
+
+class UsageStore;
+
+class UsageFacts final : public UsageReading {
+public:
+    explicit UsageFacts(const UsageStore& usage) : m_usage(usage) {}
+
+    bool claudeLimitTight() const override;
+    QSet<QString> sessionFolders() const override;
+
+private:
+    const UsageStore& m_usage;
+};
+
+} // namespace tavrin
