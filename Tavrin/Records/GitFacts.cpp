@@ -98,12 +98,17 @@ bool isGitRepo(const QString& folder)
     return !gitOutput(folder, {QStringLiteral("rev-parse"), QStringLiteral("--git-dir")}).trimmed().isEmpty();
 }
 
-GitSummary analyzeGit(const QString& folder)
+GitSummary analyzeGit(const QString& folder, const std::function<void()>& besideTest)
 {
     if (!ToolLocator::find(QStringLiteral("git")))
         throw ScanError::gitNotAvailable();
     GitSummary summary;
-    if (!isGitRepo(folder))
+    bool repository = false;
+    if (besideTest)
+        runConcurrently({[&] { repository = isGitRepo(folder); }, besideTest});
+    else
+        repository = isGitRepo(folder);
+    if (!repository)
         return summary;
     summary.isRepo = true;
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tavrin {
@@ -48,8 +49,9 @@ QString gitOutput(const QString& folder, const QStringList& arguments);
 bool isGitRepo(const QString& folder);
 
 // Throws ScanError (git missing) or LaunchError (the repository test could not start). After
-// the repository test, every other question is asked at the same time.
-GitSummary analyzeGit(const QString& folder);
+// the repository test, every other question is asked at the same time. `besideTest`, when
+// given, runs side by side with the repository test and has ended before the questions start.
+GitSummary analyzeGit(const QString& folder, const std::function<void()>& besideTest = {});
 
 // Unpushed commits, stashes and ignored secret-looking files, queried at the same time.
 // Never fails; each count is absent on its own.

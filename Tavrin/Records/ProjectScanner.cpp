@@ -172,6 +172,17 @@ std::pair<std::optional<WibbeltData>, WibbeltData> ProjectScanner::modify(const 
 
 WibbeltData ProjectScanner::persistGit(const GitSummary& summary, const DiscoveredProject& project)
 {
+    return storeGit(summary, nullptr, project);
+}
+
+WibbeltData ProjectScanner::persistGit(const GitScan& scan, const DiscoveredProject& project)
+{
+    return storeGit(scan.summary, &scan.fingerprint, project);
+}
+
+WibbeltData ProjectScanner::storeGit(const GitSummary& summary, const Fingerprint* stampFrom,
+                                     const DiscoveredProject& project)
+{
     bool rekindled = false;
     const auto [before, written] = modify(project, [&](WibbeltData& record) {
         // A new record has no stale days, so a first scan never counts as dormant.
@@ -184,6 +195,8 @@ WibbeltData ProjectScanner::persistGit(const GitSummary& summary, const Discover
         }
         record.lastScanned = nowText();
         record.git = summary;
+        if (stampFrom)
+            stamp(record, ScanTier::Git, stampFrom->stamp(dates::now()));
     });
     if (rekindled)
         qCInfo(lcRecords).noquote() << QStringLiteral("🔥 rekindled: ") + project.name;

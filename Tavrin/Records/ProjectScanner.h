@@ -9,6 +9,7 @@
 
 #include "Tavrin/Records/Fingerprint.h"
 #include "Tavrin/Records/GitFacts.h"
+#include "Tavrin/Records/GitScan.h"
 #include "Tavrin/Records/ScanError.h"
 #include "Tavrin/Records/ScanTier.h"
 #include "Tavrin/Records/WibbeltData.h"
@@ -54,6 +55,9 @@ public:
 
     // Every change below throws RecordReadError or ScanError and leaves the file as it was.
     WibbeltData persistGit(const GitSummary& summary, const DiscoveredProject& project);
+    // The facts and their ScanTier::Git stamp in one write, as persistGit and then
+    // recordTier(ScanTier::Git) would leave the record, the stamp from the scan's fingerprint.
+    WibbeltData persistGit(const GitScan& scan, const DiscoveredProject& project);
     void updateScoring(const DiscoveredProject& project, const WibbeltScore& score);
     void updateReport(const DiscoveredProject& project, const ReEntryReport& report, bool preserveDeep);
     // A finished analysis in one write: what updateScoring and updateReport store, and the
@@ -110,6 +114,8 @@ private:
     // One read-modify-write; returns the record before the change (absent: none) and after.
     std::pair<std::optional<WibbeltData>, WibbeltData> modify(const DiscoveredProject& project, const Change& change);
     void changeReport(const DiscoveredProject& project, const std::function<void(ReEntryReport&)>& change);
+    // The facts, with the Git stamp of `stampFrom` when there is one.
+    WibbeltData storeGit(const GitSummary& summary, const Fingerprint* stampFrom, const DiscoveredProject& project);
 
     DecisionLedgerStore& m_ledger;
     std::mutex m_mutex;

@@ -3,6 +3,7 @@
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/AI/AnalysisInput.h"
+#include "Tavrin/Records/GitScan.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/FailureStatus.h"
@@ -204,14 +205,9 @@ QCoro::Task<ScanStore::GitOutcome> ScanStore::gitScanOne(DiscoveredProject proje
     const std::function<GitOutcome()> scan = [scanner = m_store.scanner(), project,
                                               folders = m_store.state().config.watchedFolders]() -> GitOutcome {
         try {
-            scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
+            scanner->persistGit(GitScan::of(project.path), project);
         } catch (const std::exception& error) {
             return {std::nullopt, failureStatus::phrase(project.name, error)};
-        }
-        try {
-            scanner->recordTier(ScanTier::Git, project);
-        } catch (const std::exception&) {
-            // The facts are stored; a missing stamp only means the next check looks again.
         }
         return {FolderCache::read(project, folders), {}};
     };

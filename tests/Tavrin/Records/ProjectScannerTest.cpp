@@ -1,5 +1,6 @@
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Records/GitScan.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Json.h"
@@ -542,6 +543,34 @@ private Q_SLOTS:
 
         repo.commit("b.txt", "b", "second");
         QVERIFY(!ProjectScanner::isFresh(record->scan->deep, ProjectScanner::fingerprint(repo.path())));
+    }
+
+    // The facts and their Git stamp in one write, beside what the record held.
+    void aGitScanWritesItsFactsWithTheirStamp()
+    {
+        test::GitRepo repo;
+        repo.commit("a.txt", "a", "first");
+        const Project project = projectAt(repo.path());
+        m_scanner->updateScoring(project, WibbeltScore{50, {}, {}, {}, {}, {}, {}});
+        m_scanner->recordTier(ScanTier::Fast, project);
+        const GitScan scan = GitScan::of(repo.path());
+        const WibbeltData written = m_scanner->persistGit(scan, project);
+        const auto record = m_scanner->readWibbeltFile(ProjectScanner::recordPath(repo.path()));
+        QVERIFY(record.has_value());
+        QCOMPARE(record->toJson(), written.toJson());
+        QCOMPARE(record->git, scan.summary);
+        QVERIFY(record->git.isRepo);
+        QVERIFY(dates::parseIso8601(*record->lastScanned).has_value());
+        QCOMPARE(record->scoring.overallGemScore, std::optional<qint64>(50));
+        QVERIFY(record->scan->fast && record->scan->git);
+        const QString head = QString::fromUtf8(repo.git({"rev-parse", "--short", "HEAD"}).trimmed());
+        QCOMPARE(record->scan->git->head, std::optional<QString>(head));
+        QCOMPARE(record->scan->git->mtime, scan.fingerprint.mtime);
+        QVERIFY(dates::parseIso8601(record->scan->git->at).has_value());
+        QVERIFY(ProjectScanner::isFresh(record->scan->git, ProjectScanner::fingerprint(repo.path())));
+
+        repo.commit("b.txt", "b", "second");
+        QVERIFY(!ProjectScanner::isFresh(record->scan->git, ProjectScanner::fingerprint(repo.path())));
     }
 
     void scanWritesEveryGitFact()

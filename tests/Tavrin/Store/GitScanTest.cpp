@@ -1,6 +1,7 @@
 #include "tests/support/store/StatusLog.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WatchFolders.h"
 #include "tests/support/FakeAIProvider.h"
@@ -36,6 +37,11 @@ private Q_SLOTS:
         QVERIFY(test::StoreFixture::record(projects[0].path)->git.isRepo);
         QVERIFY(test::StoreFixture::record(projects[0].path)->scan->git);
         QVERIFY(!QFileInfo::exists(ProjectScanner::recordPath(projects[1].path)));
+        // The stamps the scan wrote hold the folders as they are: only the unticked one is stale.
+        std::vector<WibbeltStore::DiscoveredProject> stale;
+        auto check = [&]() -> QCoro::Task<> { stale = co_await store.cache().staleProjects(projects, ScanTier::Git); };
+        fixture.await(check());
+        QCOMPARE(stale, std::vector{projects[1]});
         QCOMPARE(store.state().scanCompleted, qint64(2)); // the git scan leaves its count
         QCOMPARE(store.state().scanTotal, qint64(0));
         QCOMPARE(store.state().currentScanProject, std::nullopt);
