@@ -121,12 +121,14 @@ private Q_SLOTS:
     // Left running, the watch turns the day over by itself.
     void theTimerTurnsTheDayOver()
     {
-        QElapsedTimer running;
-        running.start();
         const QDateTime start = inBerlin("2026-12-10 00:00").addMSecs(-200);
         test::StoreFixture fixture;
         DayWatch& watch = fixture.store().attach<DayWatch>();
         fixture.store().clock().setCalendar([] { return berlin; });
+        // The clock runs from the moment it is set: a store built slowly on a busy machine must not
+        // have carried it past midnight before the watch first reads it.
+        QElapsedTimer running;
+        running.start();
         fixture.store().setClock([&running, start] { return start.addMSecs(running.elapsed()); });
         QSignalSpy spy(&watch, &DayWatch::dayChanged);
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
