@@ -60,6 +60,36 @@ bool tooFrequent(icalcomponent* event)
     return false;
 }
 
+// A zone's changes come once a year; a definition whose changes recur more often (a damaged or
+// hostile file) would have libical expand them from its first year on for every time read in it.
+bool zoneRecursTooOften(icalcomponent* zone)
+{
+    for (icalcomponent* change = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); change;
+         change = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        for (icalproperty* rule = icalcomponent_get_first_property(change, ICAL_RRULE_PROPERTY); rule;
+             rule = icalcomponent_get_next_property(change, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
+            if (recurrence.freq != ICAL_YEARLY_RECURRENCE)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Drops such zone definitions: their times are then read as the user's wall clock.
+void dropRunawayZones(icalcomponent* root)
+{
+    std::vector<icalcomponent*> runaway;
+    for (icalcomponent* zone = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); zone;
+         zone = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT))
+        if (zoneRecursTooOften(zone))
+            runaway.push_back(zone);
+    for (icalcomponent* zone : runaway) {
+        icalcomponent_remove_component(root, zone);
+        icalcomponent_free(zone);
+    }
+}
+
 struct Collect {
     const LocalCalendar* calendar = nullptr;
     bool floating = false;
@@ -139,6 +169,7 @@ std::vector<AgendaItem> appointments(const QByteArray& ics, const QDateTime& fro
     Component root(icalparser_parse_string(text.constData()));
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
         return items;
+    dropRunawayZones(root.get());
     QSet<QString> own;
     for (const QString& address : ownAddresses)
         own.insert(address.trimmed().toLower());

@@ -61,6 +61,20 @@ private Q_SLOTS:
                  (QStringList{u"15:00 Weekly planning (moved)"_qs, u"20:00 Evening round"_qs, u"11:00 Lunch"_qs}));
     }
 
+    // A zone whose changes are said to recur every hour would be expanded hour by hour from 1970;
+    // it is dropped, and its times read on the user's wall clock, here the same zone.
+    void aZoneThatChangesTooOftenIsReadAsTheUsersClock()
+    {
+        QByteArray ics = test::readFile(fileFixture("recurring.ics"));
+        const qsizetype yearly = ics.indexOf("RRULE:FREQ=YEARLY;BYMONTH=10");
+        QVERIFY(yearly >= 0);
+        ics.replace(yearly, qsizetype(sizeof "RRULE:FREQ=YEARLY") - 1, "RRULE:FREQ=HOURLY");
+        const std::vector<AgendaItem> items = AgendaCalendarFile::appointments(ics, fileNow, fileNow.addSecs(43200),
+                                                                               fileMe, fileZone);
+        QCOMPARE(fileDescribed(items),
+                 (QStringList{u"15:00 Weekly planning (moved)"_qs, u"20:00 Evening round"_qs, u"11:00 Lunch"_qs}));
+    }
+
     void theSourcesTogetherGiveTheThreeEarliest()
     {
         const std::vector<AgendaItem> shown = AgendaSources::upcomingIn(
