@@ -74,12 +74,15 @@ private Q_SLOTS:
     void withoutSteeringThePartsReadEmpty()
     {
         StoreFixture fixture;
+        // A clock that stands still: two reads of a running one may fall in different milliseconds.
+        const QDateTime now(QDate(2026, 12, 9), QTime(12, 0), Qt::UTC);
+        fixture.store().setClock([now] { return now; });
         const WibbeltStore& store = fixture.store();
         QVERIFY(!ProjectReadModel::find<SteeringReading>(store));
         QVERIFY(!ProjectReadModel::find<ActivityReading>(store));
         QVERIFY(!SteeringDoor::requests(store));
         QVERIFY(steeringItems(store).empty());
-        QCOMPARE(steeringNow(store), store.now());
+        QCOMPARE(steeringNow(store), now);
         QVERIFY(!goalNote(store, QStringLiteral("/nowhere")));
         QVERIFY(!openGoal(store, QStringLiteral("/nowhere")));
         QVERIFY(!claudeLimitTight(store));
