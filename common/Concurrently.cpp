@@ -71,4 +71,14 @@ void runConcurrently(std::vector<std::function<void()>> jobs, std::size_t width)
             std::rethrow_exception(error);
 }
 
+namespace detail {
+
+void startOnIoPool(std::size_t count, const std::function<void()>& work)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        PoolJob::start(ioThreadPool(), work);
+}
+
+} // namespace detail
+
 } // namespace tavrin

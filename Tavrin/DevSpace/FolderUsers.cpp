@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,27 +33,32 @@ namespace {
 enum class Use { workingFolder, openFile, mappedFile };
 
 // Processes looked at side by side, in runs of this many: a look at one process takes a few
-// system calls, less than handing it to a thread.
+// system calls, less than handing it to a thread, and a short run is soon looked at again by the
+// caller when the thread that took it is set aside on a busy machine.
 constexpr std::size_t lookWidth = 4;
 // The cheap check reads no memory maps: it is over in milliseconds, on a few more threads.
 constexpr std::size_t cheapLookWidth = 8;
-constexpr std::size_t processesPerLook = 32;
+constexpr std::size_t processesPerLook = 4;
 
 // `look` for each process, a run of them on each of a few threads; the answers in /proc's order.
+// A run may be looked at twice (concurrentlyRedoingLate), so it owns the list and the look.
 template <typename T>
-std::vector<T> lookAtEach(const std::vector<QByteArray>& processes, const std::function<T(const QByteArray&)>& look,
+std::vector<T> lookAtEach(std::vector<QByteArray> processes, std::function<T(const QByteArray&)> look,
                           std::size_t width = lookWidth)
 {
+    const auto shared = std::make_shared<const std::pair<std::vector<QByteArray>, std::function<T(const QByteArray&)>>>(
+        std::move(processes), std::move(look));
+    const std::size_t count = shared->first.size();
     std::vector<std::function<std::vector<T>()>> runs;
-    for (std::size_t first = 0; first < processes.size(); first += processesPerLook)
-        runs.push_back([&processes, &look, first] {
+    for (std::size_t first = 0; first < count; first += processesPerLook)
+        runs.push_back([shared, first, last = std::min(count, first + processesPerLook)] {
             std::vector<T> answers;
-            for (std::size_t at = first; at < std::min(processes.size(), first + processesPerLook); ++at)
-                answers.push_back(look(processes[at]));
+            for (std::size_t at = first; at < last; ++at)
+                answers.push_back(shared->second(shared->first[at]));
             return answers;
         });
     std::vector<T> answers;
-    for (std::vector<T>& run : concurrently(std::move(runs), width))
+    for (std::vector<T>& run : concurrentlyRedoingLate(std::move(runs), width))
         std::move(run.begin(), run.end(), std::back_inserter(answers));
     return answers;
 }
@@ -96,15 +103,26 @@ QByteArray readAll(const QByteArray& path)
     return content;
 }
 
+// Whether /proc shows processes at all (a kernel without it, or a sandbox that hides it, does
+// not): their working folders are links there.
+bool procReadable()
+{
+    struct stat self {};
+    return ::lstat("/proc/self/cwd", &self) == 0 && S_ISLNK(self.st_mode);
+}
+
+// Whether the process behind a /proc folder runs as the current user.
+bool ownedByUser(const char* process, uid_t uid)
+{
+    struct stat status {};
+    return ::stat(process, &status) == 0 && status.st_uid == uid;
+}
+
 // The processes of the current user: each one's /proc folder and number, this process's own left
 // out, until `visit` answers true or a stop is asked for; nothing without /proc.
 bool eachProcess(qint32 ownPid, std::stop_token stop, const std::function<bool(const QByteArray&, qint32)>& visit)
 {
-    struct stat self {};
-    if (::lstat("/proc/self/cwd", &self) != 0 || !S_ISLNK(self.st_mode))
-        return false;
-    const FileDescriptor proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!proc.isOpen())
+    if (!procReadable())
         return false;
     const uid_t uid = ::getuid();
     for (const QByteArray& name : namesIn("/proc")) {
@@ -112,27 +130,31 @@ bool eachProcess(qint32 ownPid, std::stop_token stop, const std::function<bool(c
             break;
         bool number = false;
         const qint32 pid = name.toInt(&number);
-        struct stat status {};
-        if (!number || pid == ownPid || ::fstatat(proc.get(), name.constData(), &status, 0) != 0
-            || status.st_uid != uid)
+        const QByteArray process = "/proc/" + name;
+        if (!number || pid == ownPid || !ownedByUser(process.constData(), uid))
             continue;
-        if (visit("/proc/" + name, pid))
+        if (visit(process, pid))
             break;
     }
     return true;
 }
 
-// The /proc folders of the user's other processes; nothing without /proc.
+// The /proc folders of every other process, the user's or not: whose each one is, is asked by the
+// look at it, on the look's threads. Nothing without /proc.
 std::optional<std::vector<QByteArray>> otherProcesses(std::stop_token stop)
 {
-    std::vector<QByteArray> processes;
-    const bool read = eachProcess(qint32(QCoreApplication::applicationPid()), std::move(stop),
-                                  [&processes](const QByteArray& process, qint32) {
-                                      processes.push_back(process);
-                                      return false;
-                                  });
-    if (!read)
+    if (!procReadable())
         return std::nullopt;
+    const QByteArray own = QByteArray::number(QCoreApplication::applicationPid());
+    std::vector<QByteArray> processes;
+    for (const QByteArray& name : namesIn("/proc")) {
+        if (stop.stop_requested())
+            break;
+        bool number = false;
+        name.toInt(&number);
+        if (number && name != own)
+            processes.push_back("/proc/" + name);
+    }
     return processes;
 }
 
@@ -327,12 +349,34 @@ bool anyMappedFile(const QByteArray& process, const std::function<bool(std::stri
     });
 }
 
+// Whether a process runs no program: a kernel thread, or one that has just ended. Neither holds a
+// file of anybody's. Only root owns them, and run as root, each of the machine's hundreds of
+// kernel threads would otherwise be read at every check.
+bool runsNoProgram(const QByteArray& process)
+{
+    char target = 0;
+    const QByteArray exe = process + "/exe";
+    return ::readlink(exe.constData(), &target, 1) < 0 && errno == ENOENT;
+}
+
+// The working folder of a process of the user's that can hold files, as the kernel writes it
+// (empty when it cannot be read); nothing for another user's process and for a kernel thread.
+std::optional<QByteArray> userWorkingFolder(const QByteArray& process, uid_t uid)
+{
+    // Root owns the kernel threads: asked first, they cost one call each.
+    if ((uid == 0 && runsNoProgram(process)) || !ownedByUser(process.constData(), uid))
+        return std::nullopt;
+    return linkTarget(process + "/cwd");
+}
+
 // How the process uses a folder of the set, if it does; the memory maps only when asked for.
-std::optional<Use> useOf(const QByteArray& process, const FolderSet& folders, bool withMaps)
+std::optional<Use> useOf(const QByteArray& process, const FolderSet& folders, bool withMaps, uid_t uid)
 {
     const auto held = [&folders](std::string_view path) { return folders.holds(path); };
-    const QByteArray cwd = linkTarget(process + "/cwd");
-    if (namesAFile(cwd) && held(viewOf(cwd)))
+    const std::optional<QByteArray> cwd = userWorkingFolder(process, uid);
+    if (!cwd)
+        return std::nullopt;
+    if (namesAFile(*cwd) && held(viewOf(*cwd)))
         return Use::workingFolder;
     if (anyOpenFile(process, held))
         return Use::openFile;
@@ -342,16 +386,18 @@ std::optional<Use> useOf(const QByteArray& process, const FolderSet& folders, bo
 }
 
 // The indices of the folders of the set the process uses in any way.
-std::vector<int> usedBy(const QByteArray& process, const FolderSet& folders)
+std::vector<int> usedBy(const QByteArray& process, const FolderSet& folders, uid_t uid)
 {
     std::vector<int> used;
     const auto mark = [&folders, &used](std::string_view path) {
         folders.eachHolding(path, [&used](int index) { used.push_back(index); });
         return false;
     };
-    const QByteArray cwd = linkTarget(process + "/cwd");
-    if (namesAFile(cwd))
-        mark(viewOf(cwd));
+    const std::optional<QByteArray> cwd = userWorkingFolder(process, uid);
+    if (!cwd)
+        return used;
+    if (namesAFile(*cwd))
+        mark(viewOf(*cwd));
     anyOpenFile(process, mark);
     anyMappedFile(process, mark);
     return used;
@@ -360,18 +406,19 @@ std::vector<int> usedBy(const QByteArray& process, const FolderSet& folders)
 // The first reason in /proc's order why `folder` must stay.
 std::optional<QString> firstUse(const QString& folder, bool withMaps, std::stop_token stop)
 {
-    const FolderSet folders(QStringList{folder});
-    const std::optional<std::vector<QByteArray>> processes = otherProcesses(stop);
+    const auto folders = std::make_shared<const FolderSet>(QStringList{folder});
+    std::optional<std::vector<QByteArray>> processes = otherProcesses(stop);
     if (!processes)
         return QStringLiteral("could not check what is using it");
+    const uid_t uid = ::getuid();
     // The kernel writes each memory map anew when it is read: a few at once keep the look short
     // without taking the processor from everything else.
     const std::vector<std::optional<QString>> reasons = lookAtEach<std::optional<QString>>(
-        *processes,
-        [&folders, &stop, withMaps](const QByteArray& process) -> std::optional<QString> {
+        std::move(*processes),
+        [folders, stop, withMaps, uid](const QByteArray& process) -> std::optional<QString> {
             if (stop.stop_requested())
                 return std::nullopt;
-            const std::optional<Use> use = useOf(process, folders, withMaps);
+            const std::optional<Use> use = useOf(process, *folders, withMaps, uid);
             return use ? std::optional(reasonOf(commandOf(process), *use)) : std::nullopt;
         },
         withMaps ? lookWidth : cheapLookWidth);
@@ -427,13 +474,14 @@ std::optional<QString> workingOrOpenIn(const QString& folder, std::stop_token st
 
 std::optional<std::vector<bool>> usedEach(const QStringList& folders, std::stop_token stop)
 {
-    const FolderSet set(folders);
-    const std::optional<std::vector<QByteArray>> processes = otherProcesses(stop);
+    const auto set = std::make_shared<const FolderSet>(folders);
+    std::optional<std::vector<QByteArray>> processes = otherProcesses(stop);
     if (!processes)
         return std::nullopt;
+    const uid_t uid = ::getuid();
     const std::vector<std::vector<int>> uses = lookAtEach<std::vector<int>>(
-        *processes, [&set, &stop](const QByteArray& process) -> std::vector<int> {
-            return stop.stop_requested() ? std::vector<int>{} : usedBy(process, set);
+        std::move(*processes), [set, stop, uid](const QByteArray& process) -> std::vector<int> {
+            return stop.stop_requested() ? std::vector<int>{} : usedBy(process, *set, uid);
         });
     // A look cut short saw only some processes: it tells nothing of the folders.
     if (stop.stop_requested())

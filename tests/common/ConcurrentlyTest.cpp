@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <semaphore>
 #include <stdexcept>
 #include <thread>
 
@@ -105,6 +106,68 @@ private Q_SLOTS:
         } catch (int thrown) {
             QCOMPARE(thrown, 7);
         }
+    }
+
+    // A job a pool thread has taken and not finished is run again by the caller, which does not
+    // wait for it: here every pool thread is held until the end, as a busy machine's scheduler
+    // holds one for milliseconds. The held runs' late answers count for nothing.
+    void theCallerRedoesWhatAPoolThreadStillHolds()
+    {
+        struct Held {
+            std::counting_semaphore<> taken{0};
+            std::counting_semaphore<> release{0};
+            std::atomic<int> heldRuns{0};
+            std::atomic<int> lateRunsEnded{0};
+            std::atomic<bool> sawOneTaken{false};
+        };
+        const auto held = std::make_shared<Held>();
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<std::function<int()>> jobs;
+        for (int i = 0; i < 12; ++i)
+            jobs.push_back([held, caller, i] {
+                if (std::this_thread::get_id() == caller) {
+                    // The caller's first job waits until a pool thread holds one.
+                    if (!held->sawOneTaken.exchange(true))
+                        held->taken.try_acquire_for(10s);
+                    return i * i;
+                }
+                ++held->heldRuns;
+                held->taken.release();
+                held->release.acquire();
+                ++held->lateRunsEnded;
+                return -1;
+            });
+        std::vector<int> expected;
+        for (int i = 0; i < 12; ++i)
+            expected.push_back(i * i);
+        QCOMPARE(concurrentlyRedoingLate(std::move(jobs), 4), expected);
+        const int heldRuns = held->heldRuns.load();
+        QVERIFY(heldRuns >= 1);
+        held->release.release(12);
+        QTRY_COMPARE_WITH_TIMEOUT(held->lateRunsEnded.load(), heldRuns, 10000);
+    }
+
+    // The caller's own run of a job throws: the exception comes back as itself. A pool run's
+    // exception alone does not: the caller's run answers.
+    void onlyTheCallersOwnRunThrowsToIt()
+    {
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<std::function<int()>> failing{[] { return 1; }, [] { return throw FetchError(3), 0; }};
+        try {
+            concurrentlyRedoingLate(std::move(failing), 1);
+            QFAIL("no exception");
+        } catch (const FetchError& error) {
+            QCOMPARE(error.code, 3);
+        }
+        std::vector<std::function<int()>> poolFails;
+        for (int i = 0; i < 8; ++i)
+            poolFails.push_back([caller, i] {
+                if (std::this_thread::get_id() != caller)
+                    throw FetchError(i);
+                return i + 100;
+            });
+        QCOMPARE(concurrentlyRedoingLate(std::move(poolFails), 4),
+                 (std::vector<int>{100, 101, 102, 103, 104, 105, 106, 107}));
     }
 
     // Fan-outs inside fan-outs finish even when the pool has a single thread: each caller
