@@ -14,6 +14,7 @@
 #include "Tavrin/MenuBar/Views/TrayPanel.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
 

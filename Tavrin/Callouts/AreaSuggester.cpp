@@ -2,7 +2,7 @@
 
 #include "Tavrin/Callouts/AreaSuggestions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/UsageReading.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"

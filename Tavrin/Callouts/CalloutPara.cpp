@@ -4,7 +4,7 @@
 #include "Tavrin/Callouts/CalloutLists.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/RoutingLog.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/SteeringDigests/VerdictRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"

@@ -11,6 +11,7 @@
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Callouts/VoiceMemoFolder.h"
 #include "Tavrin/Callouts/YouTubeTranscript.h"
+#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"

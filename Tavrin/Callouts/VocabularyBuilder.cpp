@@ -3,7 +3,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/ProjectVocabulary.h"
 #include "Tavrin/Callouts/RoutingLog.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/UsageReading.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"

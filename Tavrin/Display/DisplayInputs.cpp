@@ -2,7 +2,9 @@
 
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Display/Trmnl/TrmnlPreferences.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
+#include "Tavrin/ReadModel/UsageReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/ReadModel/ActivityReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

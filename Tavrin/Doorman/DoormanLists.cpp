@@ -2,7 +2,7 @@
 
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Goals/GoalStore.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"

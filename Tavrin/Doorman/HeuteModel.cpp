@@ -5,7 +5,8 @@
 #include "Tavrin/Goals/GoalPicks.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/PanelReading.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/SteeringDigests/SteeringSlices.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

@@ -5,6 +5,7 @@
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Doorman/IdeaInbox.h"
 #include "Tavrin/Lifecycle/GhCommand.h"
+#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"

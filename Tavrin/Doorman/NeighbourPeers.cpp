@@ -1,7 +1,9 @@
 #include "Tavrin/Doorman/NeighbourPeers.h"
 
 #include "Tavrin/Lifecycle/ResonanceEngine.h"
+#include "Tavrin/ReadModel/ActivityReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Steering/NameFamilies.h"
 #include "Tavrin/Steering/SteeringDoor.h"
 #include "Tavrin/Steering/SteeringRequests.h"

@@ -7,6 +7,7 @@
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin::GoalBridge {

@@ -6,6 +6,7 @@
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"

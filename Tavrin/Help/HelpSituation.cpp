@@ -1,7 +1,9 @@
 #include "Tavrin/Help/HelpSituation.h"
 
 #include "Tavrin/DevSpace/DevSpaceStore.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/RunningReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin::HelpSituation {

@@ -4,6 +4,7 @@
 #include "Tavrin/Help/HelpContent.h"
 #include "Tavrin/Help/HelpLog.h"
 #include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Json.h"

@@ -5,7 +5,9 @@
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
+#include "Tavrin/ReadModel/EveningReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/RunningReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/WebPage/WebPageStore.h"
 

@@ -3,7 +3,10 @@
 #include "Tavrin/Ideas/MirevoLink.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/ReadModel/ActivityReading.h"
+#include "Tavrin/ReadModel/IdeaSender.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPointer>

@@ -9,6 +9,8 @@
 #include "Tavrin/Leftovers/LeftoversLog.h"
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
+#include "Tavrin/ReadModel/UsageReading.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"

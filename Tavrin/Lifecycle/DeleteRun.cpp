@@ -5,6 +5,7 @@
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Concurrently.h"
 #include "common/RunOnIoPool.h"

@@ -5,7 +5,7 @@
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/SteeringDigests/SteeringSlices.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

@@ -10,6 +10,7 @@
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
 #include "Tavrin/Lifecycle/SteeringFeed.h"
+#include "Tavrin/ReadModel/LifecycleFacts.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/ProjectCache.h"

@@ -6,6 +6,7 @@
 #include "Tavrin/Lifecycle/ResonanceEngine.h"
 #include "Tavrin/Lifecycle/ResonancePrompts.h"
 #include "Tavrin/Lifecycle/SteeringFeed.h"
+#include "Tavrin/ReadModel/LifecycleFacts.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ProjectEssence.h"
 #include "Tavrin/Store/ScanStore.h"

@@ -9,6 +9,7 @@
 #include "Tavrin/Mail/MailKeychain.h"
 #include "Tavrin/Mail/MailProblemText.h"
 #include "Tavrin/Mail/MailStoreOutcome.h"
+#include "Tavrin/ReadModel/MailSource.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Concurrently.h"
 #include "common/Dates.h"

@@ -20,6 +20,7 @@
 #include "Tavrin/Mail/MailTodoAI.h"
 #include "Tavrin/Mail/MailVerify.h"
 #include "Tavrin/Mail/SecretIncidentCheck.h"
+#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Cancelled.h"

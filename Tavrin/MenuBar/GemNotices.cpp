@@ -4,6 +4,7 @@
 #include "Tavrin/MenuBar/RelevanceCheck.h"
 #include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/SteeringDigests/ComebackCandidates.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/NoticeOpeners.h"

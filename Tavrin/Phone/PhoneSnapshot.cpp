@@ -4,6 +4,7 @@
 #include "Tavrin/Phone/PhoneRequests.h"
 #include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/SteeringDigests/VerdictRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/EnumText.h"

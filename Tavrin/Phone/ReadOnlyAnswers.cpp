@@ -1,7 +1,10 @@
 #include "Tavrin/Phone/ReadOnlyAnswers.h"
 
 #include "Tavrin/Doorman/RunningRequests.h"
+#include "Tavrin/ReadModel/AgentsAtWork.h"
+#include "Tavrin/ReadModel/EveningReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/RunningReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
 #include "common/Formatters.h"

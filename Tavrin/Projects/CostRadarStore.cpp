@@ -2,7 +2,9 @@
 
 #include "Tavrin/Projects/CostRadar.h"
 #include "Tavrin/Projects/ProjectsLog.h"
+#include "Tavrin/ReadModel/CostNoteSource.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
 #include "common/RunOnIoPool.h"

@@ -6,6 +6,8 @@
 #include "Tavrin/Projects/RowMenu.h"
 #include "Tavrin/Projects/RowPayload.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/RunningReading.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Steering/SteeringDoor.h"
 #include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Store/WatchFolders.h"

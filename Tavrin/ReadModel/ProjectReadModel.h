@@ -5,22 +5,11 @@
 // narrow header, so that a feature never reaches another's slice to read a few records. A new
 // reading is a header of its own and its owner's provide(); the model does not change.
 
-// The readings it started with, so that their readers need this one include.
-#include "Tavrin/ReadModel/ActivityReading.h"
-#include "Tavrin/ReadModel/AgentsAtWork.h"
-#include "Tavrin/ReadModel/CalloutInbox.h"
-#include "Tavrin/ReadModel/CostNoteSource.h"
+// Only the readings the model holds by value (display(), panel(), lifecycle()): a reader of any
+// other includes that reading's own header, so that a change to one rebuilds only its readers.
 #include "Tavrin/ReadModel/DisplayReading.h"
-#include "Tavrin/ReadModel/EveningReading.h"
-#include "Tavrin/ReadModel/GoalNoteSource.h"
-#include "Tavrin/ReadModel/IdeaSender.h"
 #include "Tavrin/ReadModel/LifecycleFacts.h"
-#include "Tavrin/ReadModel/LookAlikes.h"
-#include "Tavrin/ReadModel/MailSource.h"
 #include "Tavrin/ReadModel/PanelReading.h"
-#include "Tavrin/ReadModel/RunningReading.h"
-#include "Tavrin/ReadModel/SteeringReading.h"
-#include "Tavrin/ReadModel/UsageReading.h"
 
 #include <QObject>
 

@@ -1,6 +1,8 @@
 #include "Tavrin/Steering/FocusStore.h"
 
+#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Records/PortfolioDecision.h"
 #include "Tavrin/Steering/FocusLists.h"
 #include "Tavrin/Steering/SteeringLog.h"

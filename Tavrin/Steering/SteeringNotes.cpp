@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/SteeringNotes.h"
 
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/CostNoteSource.h"
+#include "Tavrin/ReadModel/GoalNoteSource.h"
 
 namespace tavrin {
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/SteeringSources.h"
 
 #include "Tavrin/ReadModel/ClaudeActivity.h"
+#include "Tavrin/ReadModel/LifecycleFacts.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"

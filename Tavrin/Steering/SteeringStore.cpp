@@ -1,6 +1,8 @@
 #include "Tavrin/Steering/SteeringStore.h"
 
+#include "Tavrin/ReadModel/ActivityReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Steering/SteeringDoor.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"

@@ -1,7 +1,7 @@
 #include "Tavrin/Usage/SessionProjectRow.h"
 
 #include "Tavrin/ReadModel/AgentSessions.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>

@@ -1,6 +1,9 @@
 #include "Tavrin/Usage/UsageStore.h"
 
+#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/UsageReading.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/ClaudeSessions.h"

@@ -20,6 +20,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/PlatformText.h"

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 
 namespace tavrin {

@@ -5,6 +5,7 @@
 #include "Tavrin/Callouts/Views/ParaListRows.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/SteeringDigests/VerdictRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

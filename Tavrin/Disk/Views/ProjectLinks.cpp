@@ -8,6 +8,7 @@
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/Views/MainSelection.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"

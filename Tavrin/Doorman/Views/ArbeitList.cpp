@@ -5,6 +5,7 @@
 #include "Tavrin/Doorman/Views/ArbeitListRows.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

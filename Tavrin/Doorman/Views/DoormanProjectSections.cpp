@@ -7,6 +7,7 @@
 #include "Tavrin/Doorman/Views/UnsavedSection.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QUuid>

@@ -17,7 +17,7 @@
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Steering/SteeringDoor.h"
 #include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Store/DayWatch.h"

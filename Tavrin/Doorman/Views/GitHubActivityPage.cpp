@@ -9,6 +9,7 @@
 #include "Tavrin/Doorman/GitHubActivityText.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QBoxLayout>

@@ -12,6 +12,7 @@
 #include "Tavrin/Goals/Views/TodoRows.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Steering/SteeringDoor.h"
 #include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Steering/Views/QuickVerdicts.h"

@@ -10,7 +10,7 @@
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Goals/Views/DetailParts.h"
 #include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/MailSource.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"

@@ -5,6 +5,7 @@
 #include "Tavrin/MainWindow/ListHelpers.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RunningReading.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Steering/Views/PathVerdictMark.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

@@ -5,6 +5,7 @@
 #include "Tavrin/Ideas/MirevoSenders.h"
 #include "Tavrin/Ideas/Views/MirevoPage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/ReadModel/IdeaSender.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 
 #include <QFileDialog>

@@ -7,7 +7,7 @@
 #include "Tavrin/Leftovers/AttachmentsCleanup.h"
 #include "Tavrin/Leftovers/AttachmentsTexts.h"
 #include "Tavrin/Platform/DesktopOpener.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/UsageReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PendingOperation.h"
 

@@ -7,6 +7,7 @@
 #include "Tavrin/Leftovers/Views/AttachmentsPackageView.h"
 #include "Tavrin/Leftovers/Views/AttachmentsSheet.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Steering/Views/VerdictGlyph.h"
 #include "Tavrin/Store/WibbeltStore.h"

@@ -4,6 +4,7 @@
 #include "Tavrin/Leftovers/Views/AttachmentsSection.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 
 namespace tavrin {
 

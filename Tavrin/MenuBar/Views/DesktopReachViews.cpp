@@ -5,7 +5,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MenuBar/DesktopServices.h"
 #include "Tavrin/MenuBar/ProjectCatalog.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "Tavrin/MenuBar/Views/StoreMood.h"
 
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/SteeringDigests/ComebackCandidates.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"

@@ -11,7 +11,7 @@
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/ProjectsLog.h"
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WatchFolders.h"

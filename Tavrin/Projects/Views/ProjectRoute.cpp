@@ -9,6 +9,7 @@
 #include "Tavrin/Projects/Views/ProjectReportPage.h"
 #include "Tavrin/Projects/Views/RorarodorSection.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin::ProjectRoute {

@@ -1,6 +1,6 @@
 #include "Tavrin/Steering/Views/PathVerdictMark.h"
 
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/Views/VerdictLook.h"
 
 namespace tavrin {

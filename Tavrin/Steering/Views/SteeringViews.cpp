@@ -2,7 +2,7 @@
 
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Steering/FocusBridge.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringBridge.h"

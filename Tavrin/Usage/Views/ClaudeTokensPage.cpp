@@ -9,6 +9,7 @@
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/TokenPageText.h"
 #include "Tavrin/Usage/UsageStore.h"

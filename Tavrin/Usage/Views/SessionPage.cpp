@@ -10,6 +10,7 @@
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/SessionProjectRow.h"
 #include "Tavrin/Usage/SessionText.h"

@@ -1,6 +1,8 @@
 #include "Tavrin/Usage/Views/SessionsList.h"
 
+#include "Tavrin/ReadModel/AgentsAtWork.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/SessionProjectRow.h"
 #include "Tavrin/Usage/UsageStore.h"

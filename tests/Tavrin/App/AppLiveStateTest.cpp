@@ -1,6 +1,7 @@
 #include "Tavrin/App/AppLiveState.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FixedSteering.h"

@@ -5,6 +5,7 @@
 #include "Tavrin/Chat/ChatBridge.h"
 #include "Tavrin/Chat/ChatMail.h"
 #include "Tavrin/Chat/ChatNotes.h"
+#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/FakeAIProvider.h"

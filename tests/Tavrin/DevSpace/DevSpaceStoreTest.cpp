@@ -1,5 +1,5 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/DisplayReading.h"
 #include "common/WibbeltLogger.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"

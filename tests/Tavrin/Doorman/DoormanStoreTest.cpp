@@ -2,6 +2,7 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Dates.h"
 #include "common/Defaults.h"

@@ -2,6 +2,7 @@
 #include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
+#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "tests/support/store/HandedCallouts.h"
 #include "tests/support/store/StoreFixture.h"

@@ -2,7 +2,7 @@
 #include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailKeychain.h"
 #include "Tavrin/Mail/MailStore.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/MailSource.h"
 #include "portfolio-library/MailHeaderCache.h"
 #include "tests/MailKit/FakeGmailAccess.h"
 #include "tests/Tavrin/Mail/MailBlockEdit.h"

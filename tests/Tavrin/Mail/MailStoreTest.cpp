@@ -2,6 +2,7 @@
 #include "MailKit/ImapError.h"
 #include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Mail/MailKeychain.h"
+#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Dates.h"
 #include "portfolio-library/MailHeaderCache.h"

@@ -1,6 +1,7 @@
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/FakeGh.h"

@@ -6,6 +6,7 @@
 
 #include "Tavrin/MenuBar/GemNotices.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Dates.h"
 #include "tests/support/CapturedMessages.h"

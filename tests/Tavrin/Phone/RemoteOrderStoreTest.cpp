@@ -7,6 +7,7 @@
 #include "Tavrin/Phone/PhoneBridge.h"
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
+#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Records/PortfolioDecision.h"
 #include "common/EnumText.h"

@@ -1,4 +1,8 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/MailSource.h"
+#include "Tavrin/ReadModel/PanelReading.h"
+#include "Tavrin/ReadModel/UsageReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"

@@ -3,6 +3,7 @@
 // Mail's reading in the read model as a test gives it, with no mail slice behind it: each read
 // asks `read`. Provided while the object lives.
 
+#include "Tavrin/ReadModel/MailSource.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

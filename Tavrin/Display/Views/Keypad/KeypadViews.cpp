@@ -7,7 +7,9 @@
 #include "Tavrin/Display/Views/Keypad/N3SettingsPane.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
+#include "Tavrin/ReadModel/UsageReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

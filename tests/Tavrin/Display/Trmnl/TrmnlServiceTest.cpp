@@ -1,6 +1,7 @@
 #include "Tavrin/Display/Trmnl/TrmnlService.h"
 #include "Tavrin/Display/AgendaSources.h"
 #include "Tavrin/Display/Trmnl/TrmnlPreferences.h"
+#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Defaults.h"
 #include "common/Locations.h"

@@ -2,7 +2,7 @@
 #include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/Goals.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"

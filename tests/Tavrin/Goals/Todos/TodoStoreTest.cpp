@@ -2,7 +2,7 @@
 #include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Todos.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/Calendars.h"

@@ -17,6 +17,7 @@
 #include "Tavrin/MenuBar/Views/MacGauges.h"
 #include "Tavrin/MenuBar/Views/MenuBarPanel.h"
 #include "Tavrin/MenuBar/Views/PanelGauges.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"

@@ -1,5 +1,5 @@
 #include "Tavrin/Projects/CostRadarStore.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/CostNoteSource.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestEnv.h"

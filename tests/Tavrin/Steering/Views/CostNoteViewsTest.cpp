@@ -1,3 +1,4 @@
+#include "Tavrin/ReadModel/CostNoteSource.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"

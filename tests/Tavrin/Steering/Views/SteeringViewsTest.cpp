@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"

@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
