@@ -10,6 +10,7 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/UsageReading.h"
+#include "Tavrin/Records/GitScan.h"
 #include "Tavrin/SteeringDigests/ComebackCandidates.h"
 #include "Tavrin/SteeringDigests/SteeringSlices.h"
 #include "Tavrin/Store/ProjectCache.h"
@@ -225,10 +226,12 @@ QCoro::Task<> MaintenanceStore::refreshGitFacts(std::vector<DiscoveredProject> p
     for (const DiscoveredProject& project : projects) {
         if (stop.stop_requested())
             co_return;
-        // A folder git cannot read is still stamped, so it is tried again only once stale.
+        // The facts and their stamp in one write. A folder git cannot read is still stamped,
+        // so it is tried again only once stale.
         const std::function<void()> read = [scanner = m_store.scanner(), project] {
             try {
-                scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
+                scanner->persistGit(GitScan::of(project.path), project);
+                return;
             } catch (const std::exception& error) {
                 // Nobody asked for this pass: the log keeps why (a record that is a link, one
                 // that cannot be written).

@@ -1,7 +1,8 @@
 #pragma once
 
-// The git facts of one project folder, read by running git. Every command is started as
-// /usr/bin/env git ... through the gated runner, one permit per child; no shell is involved.
+// The git facts of one project folder, read by running git. Every command runs the git the
+// tool locator finds, as `git -C folder ...` (GitRequest), through the gated runner, one permit
+// per child; no shell is involved.
 // A command that fails only leaves its facts absent; the availability check and the
 // repository test are the two that can end a scan.
 

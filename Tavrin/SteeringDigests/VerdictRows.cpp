@@ -1,6 +1,6 @@
 #include "Tavrin/SteeringDigests/VerdictRows.h"
 
-#include <QCollator>
+#include "Tavrin/ReadModel/NameOrder.h"
 
 #include <algorithm>
 
@@ -19,13 +19,11 @@ bool decidedAs(const SteeringItem& row, std::initializer_list<Verdict> verdicts)
 template <typename Key>
 void sortBy(Rows& rows, Key key)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(rows.begin(), rows.end(), [&](const SteeringItem& a, const SteeringItem& b) {
         const auto ka = key(a), kb = key(b);
         if (ka != kb)
             return ka < kb;
-        return collator.compare(a.name, b.name) < 0;
+        return nameOrder::before(a.name, b.name);
     });
 }
 

@@ -122,12 +122,6 @@ void UsageStore::announce(const void* field)
         Q_ASSERT_X(false, "UsageStore::announce", "state field without a signal");
 }
 
-bool UsageStore::claudeLimitTight(const WibbeltStore& store)
-{
-    const UsageStore* usage = store.findSlice<UsageStore>();
-    return usage && usage->limitWatch().claudeLimitTight();
-}
-
 void UsageStore::installNotifications(NotificationCenter& notifications, Clock clock)
 {
     m_limitWatch->notices().install(notifications);

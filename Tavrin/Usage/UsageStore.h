@@ -63,8 +63,6 @@ public:
     // The limits, forced, then the token use.
     QCoro::Task<> refreshClaudeLimitsAndTokens();
     LimitWatch& limitWatch() { return *m_limitWatch; }
-    // LimitWatch::claudeLimitTight of the store's usage slice; false without one.
-    static bool claudeLimitTight(const WibbeltStore& store);
     const LimitWatch& limitWatch() const { return *m_limitWatch; }
     // The probe a limit refresh starts when the Claude readings are stale.
     LimitProbe& limitProbe() { return *m_limitProbe; }

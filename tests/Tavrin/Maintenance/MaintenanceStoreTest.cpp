@@ -3,11 +3,15 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/ProjectCache.h"
+#include "common/Dates.h"
+#include "tests/support/CapturedMessages.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/FakeGh.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/ComebackProjects.h"
 #include "tests/support/store/FixedSteering.h"
+#include "tests/support/store/RecordWrites.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QJsonArray>
@@ -92,6 +96,79 @@ private Q_SLOTS:
             QVERIFY(record->scan && record->scan->git);
         }
         QCOMPARE(store.state().config.maintenance.lastDailyRun, std::optional(at));
+    }
+
+    // A repository's facts and their stamp reach its record in one write, and the stamp holds
+    // the folder as it is then.
+    void aDailyRunWritesGitFactsWithTheirStampAtOnce()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs}));
+        const std::vector<WibbeltStore::DiscoveredProject> projects = store.state().discoveredProjects;
+        QCOMPARE(projects.size(), size_t(1));
+        const QString path = projects.front().path;
+        MaintenanceStore maintenance(store);
+        maintenance.setLimitGate([] { return true; }); // no triage: only the cheap facts
+        test::RecordWrites writes(path);
+        QVERIFY(writes.watching());
+        fixture.await(maintenance.runDailyMaintenance());
+
+        QCOMPARE(writes.count(), 1);
+        QVERIFY(writes.watching());
+        const std::optional<WibbeltData> record = StoreFixture::record(path);
+        QVERIFY(record);
+        QVERIFY(record->git.isRepo);
+        QCOMPARE(record->git.lastCommitMessage, std::optional(u"Start alpha"_qs));
+        QVERIFY(record->scan && record->scan->git);
+        const auto stale = fixture.await(store.cache().staleProjects(projects, ScanTier::Git));
+        QCOMPARE(stale, std::optional(std::vector<WibbeltStore::DiscoveredProject>{}));
+    }
+
+    // Facts older than five days that git cannot read again (no git to be found) stay as they
+    // were, the reason goes to the log, and the stamp alone is renewed: the next run leaves the
+    // folder alone until it is stale again.
+    void aRepositoryGitCannotReadIsStampedAndLeftUntilStale()
+    {
+        QDateTime at = QDateTime::currentDateTimeUtc(); // outlives the store, which reads it
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.setClock([&at] { return at; });
+        fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs}));
+        const std::vector<WibbeltStore::DiscoveredProject> projects = store.state().discoveredProjects;
+        QCOMPARE(projects.size(), size_t(1));
+        const QString path = projects.front().path;
+        MaintenanceStore maintenance(store);
+        maintenance.setLimitGate([] { return true; });
+        fixture.await(maintenance.runDailyMaintenance());
+        std::optional<WibbeltData> read = StoreFixture::record(path);
+        QVERIFY(read && read->git.isRepo && read->scan && read->scan->git);
+        const QString aged = dates::toIso8601(at.addDays(-6));
+        read->scan->git->at = aged;
+        store.scanner()->writeWibbeltFile(*read, ProjectScanner::recordPath(path));
+        fixture.await(store.cache().refreshCache());
+
+        QTemporaryDir noTools;
+        const test::ScopedVariable toolPath("TAVRIN_TOOL_PATH", noTools.path().toUtf8());
+        const test::CapturedMessages messages;
+        test::RecordWrites writes(path);
+        QVERIFY(writes.watching());
+        at = at.addSecs(30 * 3600);
+        fixture.await(maintenance.runDailyMaintenance());
+        QCOMPARE(writes.count(), 1);
+        QVERIFY(messages.atInfoOrAbove(u"git facts of alpha not stored"_qs));
+        const std::optional<WibbeltData> stamped = StoreFixture::record(path);
+        QVERIFY(stamped && stamped->scan && stamped->scan->git);
+        QCOMPARE(stamped->git, read->git);
+        const std::optional<QDateTime> renewed = dates::parseIso8601(stamped->scan->git->at);
+        QVERIFY(renewed);
+        QVERIFY2(renewed->secsTo(at) < MaintenanceStore::gitFactsMaxAgeSeconds, qPrintable(stamped->scan->git->at));
+
+        at = at.addSecs(30 * 3600);
+        fixture.await(maintenance.runDailyMaintenance());
+        QCOMPARE(store.state().config.maintenance.lastDailyRun, std::optional(at)); // the run took place
+        QCOMPARE(writes.count(), 1);
+        QVERIFY(writes.watching());
     }
 
     void dailyRunCountsNewProjectsAndLeavesFreshFactsAlone()
