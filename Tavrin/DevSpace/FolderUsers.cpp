@@ -403,13 +403,18 @@ std::vector<int> usedBy(const QByteArray& process, const FolderSet& folders, uid
     return used;
 }
 
+QString couldNotCheck()
+{
+    return QStringLiteral("could not check what is using it");
+}
+
 // The first reason in /proc's order why `folder` must stay.
 std::optional<QString> firstUse(const QString& folder, bool withMaps, std::stop_token stop)
 {
     const auto folders = std::make_shared<const FolderSet>(QStringList{folder});
     std::optional<std::vector<QByteArray>> processes = otherProcesses(stop);
     if (!processes)
-        return QStringLiteral("could not check what is using it");
+        return couldNotCheck();
     const uid_t uid = ::getuid();
     // The kernel writes each memory map anew when it is read: a few at once keep the look short
     // without taking the processor from everything else.
@@ -425,6 +430,9 @@ std::optional<QString> firstUse(const QString& folder, bool withMaps, std::stop_
     for (const std::optional<QString>& reason : reasons)
         if (reason)
             return reason;
+    // A look cut short saw only some processes: the folder stays.
+    if (stop.stop_requested())
+        return couldNotCheck();
     return std::nullopt;
 }
 

@@ -28,7 +28,7 @@ std::optional<std::vector<User>> workingFolders(qint32 ownPid);
 std::vector<QByteArray> mappedFiles(const QByteArray& maps);
 // Nothing when no other process of the user works in `folder`, holds a file below it open or has
 // one mapped; else the reason it must stay ("sleep is running in it"). A /proc that cannot be read
-// keeps it too. The folders count as given and with their links resolved.
+// keeps it too, as does a check stopped before its end. The folders count as given and with their links resolved.
 std::optional<QString> inUse(const QString& folder, std::stop_token stop = {});
 // The same without the memory maps, which cost the most to read: only the working folders and the
 // open files.

@@ -1,4 +1,5 @@
 #include "Tavrin/DevSpace/UseSurvey.h"
+#include "Tavrin/DevSpace/FolderUsers.h"
 #include "tests/Tavrin/DevSpace/FolderUserChild.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <stop_token>
 
 using namespace tavrin;
 using Way = test::FolderUserChild::Way;
@@ -80,6 +82,20 @@ private Q_SLOTS:
         const test::FolderUserChild child(Way::mappedFile, folder(u"d"_qs) + u"/sub"_qs);
         QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
         QCOMPARE(survey.inUse(folder(u"d"_qs)), std::optional(test::FolderUserChild::reason(Way::mappedFile)));
+    }
+
+    // A check stopped before its end (the application quitting) has not seen every process: the
+    // folder stays, whether the look or the check itself was cut short.
+    void aStoppedCheckKeepsTheFolder()
+    {
+        std::stop_source stopped;
+        stopped.request_stop();
+        const UseSurvey survey({folder(u"a"_qs)});
+        QVERIFY(survey.inUse(folder(u"a"_qs), stopped.get_token()).has_value());
+        QVERIFY(FolderUsers::workingOrOpenIn(folder(u"a"_qs), stopped.get_token()).has_value());
+        QVERIFY(FolderUsers::inUse(folder(u"a"_qs), stopped.get_token()).has_value());
+        // Not stopped, the same folder may go.
+        QCOMPARE(survey.inUse(folder(u"a"_qs)), std::nullopt);
     }
 
     void servesOnlyTheFoldersItWasMadeFor()
