@@ -31,6 +31,8 @@ namespace tavrin::FolderUsers {
 namespace {
 
 enum class Use { workingFolder, openFile, mappedFile };
+// How much of each process a check reads, each step costing more than the one before.
+enum class Reads { workingFolder, openFiles, everything };
 
 // Processes looked at side by side, in runs of this many: a look at one process takes a few
 // system calls, less than handing it to a thread, and a short run is soon looked at again by the
@@ -370,7 +372,7 @@ std::optional<QByteArray> userWorkingFolder(const QByteArray& process, uid_t uid
 }
 
 // How the process uses a folder of the set, if it does; the memory maps only when asked for.
-std::optional<Use> useOf(const QByteArray& process, const FolderSet& folders, bool withMaps, uid_t uid)
+std::optional<Use> useOf(const QByteArray& process, const FolderSet& folders, Reads reads, uid_t uid)
 {
     const auto held = [&folders](std::string_view path) { return folders.holds(path); };
     const std::optional<QByteArray> cwd = userWorkingFolder(process, uid);
@@ -378,9 +380,11 @@ std::optional<Use> useOf(const QByteArray& process, const FolderSet& folders, bo
         return std::nullopt;
     if (namesAFile(*cwd) && held(viewOf(*cwd)))
         return Use::workingFolder;
+    if (reads == Reads::workingFolder)
+        return std::nullopt;
     if (anyOpenFile(process, held))
         return Use::openFile;
-    if (withMaps && anyMappedFile(process, held))
+    if (reads == Reads::everything && anyMappedFile(process, held))
         return Use::mappedFile;
     return std::nullopt;
 }
@@ -409,7 +413,7 @@ QString couldNotCheck()
 }
 
 // The first reason in /proc's order why `folder` must stay.
-std::optional<QString> firstUse(const QString& folder, bool withMaps, std::stop_token stop)
+std::optional<QString> firstUse(const QString& folder, Reads reads, std::stop_token stop)
 {
     const auto folders = std::make_shared<const FolderSet>(QStringList{folder});
     std::optional<std::vector<QByteArray>> processes = otherProcesses(stop);
@@ -420,13 +424,13 @@ std::optional<QString> firstUse(const QString& folder, bool withMaps, std::stop_
     // without taking the processor from everything else.
     const std::vector<std::optional<QString>> reasons = lookAtEach<std::optional<QString>>(
         std::move(*processes),
-        [folders, stop, withMaps, uid](const QByteArray& process) -> std::optional<QString> {
+        [folders, stop, reads, uid](const QByteArray& process) -> std::optional<QString> {
             if (stop.stop_requested())
                 return std::nullopt;
-            const std::optional<Use> use = useOf(process, *folders, withMaps, uid);
+            const std::optional<Use> use = useOf(process, *folders, reads, uid);
             return use ? std::optional(reasonOf(commandOf(process), *use)) : std::nullopt;
         },
-        withMaps ? lookWidth : cheapLookWidth);
+        reads == Reads::everything ? lookWidth : cheapLookWidth);
     for (const std::optional<QString>& reason : reasons)
         if (reason)
             return reason;
@@ -472,12 +476,17 @@ std::optional<std::vector<User>> workingFolders(qint32 ownPid)
 
 std::optional<QString> inUse(const QString& folder, std::stop_token stop)
 {
-    return firstUse(folder, true, std::move(stop));
+    return firstUse(folder, Reads::everything, std::move(stop));
 }
 
 std::optional<QString> workingOrOpenIn(const QString& folder, std::stop_token stop)
 {
-    return firstUse(folder, false, std::move(stop));
+    return firstUse(folder, Reads::openFiles, std::move(stop));
+}
+
+std::optional<QString> workingIn(const QString& folder, std::stop_token stop)
+{
+    return firstUse(folder, Reads::workingFolder, std::move(stop));
 }
 
 std::optional<std::vector<bool>> usedEach(const QStringList& folders, std::stop_token stop)

@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/UseSurvey.h"
 
+#include "Tavrin/DevSpace/FolderOpenWatch.h"
 #include "Tavrin/DevSpace/FolderUsers.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@ namespace tavrin {
 UseSurvey::UseSurvey(QStringList folders) : m_folders(std::move(folders))
 {
 }
+
+UseSurvey::~UseSurvey() = default;
 
 bool UseSurvey::serves(const QStringList& folders) const
 {
@@ -23,6 +26,8 @@ bool UseSurvey::look(std::stop_token stop) const
 {
     const std::lock_guard lock(m_lock);
     if (!m_used) {
+        // Begun before the look, so that what is opened after a process was read is still seen.
+        m_watch = std::make_unique<FolderOpenWatch>(m_folders);
         m_used = FolderUsers::usedEach(m_folders, std::move(stop));
         if (m_used)
             m_lookedAt = std::chrono::steady_clock::now();
@@ -38,8 +43,17 @@ std::optional<QString> UseSurvey::inUse(const QString& folder, std::stop_token s
     // In use when the look was taken: asked again in full, it may have been let go since.
     if (m_used->at(std::size_t(index)))
         return FolderUsers::inUse(folder, stop);
-    // Unused then: what could have started since is a process working in it or opening a file.
-    return FolderUsers::workingOrOpenIn(folder, stop);
+    // Unused then: what could have started since is a process working in it or opening a file,
+    // and an open is seen by the watch.
+    if (touchedSinceLook(index))
+        return FolderUsers::workingOrOpenIn(folder, stop);
+    return FolderUsers::workingIn(folder, stop);
+}
+
+bool UseSurvey::touchedSinceLook(qsizetype index) const
+{
+    const std::lock_guard lock(m_lock);
+    return !m_watch || m_watch->touched(index);
 }
 
 } // namespace tavrin

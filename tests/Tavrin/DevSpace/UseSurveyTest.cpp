@@ -37,20 +37,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<Way>("way");
         QTest::addColumn<bool>("afterTheLook");
-        QTest::newRow("working in it before") << Way::workingFolder << false;
-        QTest::newRow("a file open before") << Way::openFile << false;
-        QTest::newRow("a file mapped before") << Way::mappedFile << false;
-        QTest::newRow("working in it after") << Way::workingFolder << true;
-        QTest::newRow("a file open after") << Way::openFile << true;
+        QTest::addColumn<QString>("place");
+        QTest::newRow("working in it before") << Way::workingFolder << false << u"sub"_qs;
+        QTest::newRow("a file open before") << Way::openFile << false << u"sub"_qs;
+        QTest::newRow("a file mapped before") << Way::mappedFile << false << u"sub"_qs;
+        QTest::newRow("working in it after") << Way::workingFolder << true << u"sub"_qs;
+        QTest::newRow("a file open after") << Way::openFile << true << u"sub"_qs;
+        // The folder made after the look is not among those watched since: its making is seen.
+        QTest::newRow("a file open after, in a folder made after the look") << Way::openFile << true << u"late"_qs;
+        QTest::newRow("working after in a folder made after the look") << Way::workingFolder << true << u"late"_qs;
     }
     void aFolderInUseStaysWhenItsUserCameBeforeOrAfterTheLook()
     {
         QFETCH(Way, way);
         QFETCH(bool, afterTheLook);
+        QFETCH(QString, place);
         const UseSurvey survey({folder(u"a"_qs), folder(u"b"_qs), folder(u"c"_qs)});
         std::unique_ptr<test::FolderUserChild> child;
         const auto start = [&] {
-            child = std::make_unique<test::FolderUserChild>(way, folder(u"b"_qs) + u"/sub"_qs);
+            QVERIFY(QDir().mkpath(folder(u"b/"_qs + place)));
+            child = std::make_unique<test::FolderUserChild>(way, folder(u"b/"_qs + place));
             QVERIFY2(child->failure().isEmpty(), qPrintable(child->failure()));
         };
         if (!afterTheLook)
