@@ -40,6 +40,7 @@ void ErrorFileLogger::initialize()
     m_state.withLock([this](FileState& state) {
         state.initialized = false;
         state.file.reset();
+        state.descriptor.close();
         if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
             return;
         if (QFileInfo::exists(m_filePath) && !rotateIfLarge(m_filePath, m_maxFileSize))
@@ -48,8 +49,9 @@ void ErrorFileLogger::initialize()
         FileDescriptor opened = files::openForAppending(m_filePath);
         auto file = std::make_unique<QFile>(m_filePath);
         if (!opened.isOpen()
-            || !file->open(opened.release(), QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle))
+            || !file->open(opened.get(), QIODevice::WriteOnly | QIODevice::Append, QFileDevice::DontCloseHandle))
             return;
+        state.descriptor = std::move(opened);
         state.file = std::move(file);
         state.initialized = true;
     });

@@ -7,6 +7,7 @@
 
 #include "HarniskRunApp/ErrorEntry.h"
 #include "HarniskRunApp/Lock.h"
+#include "common/FileDescriptor.h"
 
 #include <QFile>
 #include <QString>
@@ -36,6 +37,9 @@ public:
 
 private:
     struct FileState {
+        // The file writes through it and goes first (members go in reverse order); closed by
+        // our code, as a close inside Qt goes unseen by ThreadSanitizer (tests/tsan.supp).
+        FileDescriptor descriptor;
         std::unique_ptr<QFile> file;
         bool initialized = false;
     };

@@ -86,10 +86,14 @@ private:
             QDir().mkpath(QFileInfo(path).absolutePath());
         else if (file.size() + line.size() > maxFileSize.load())
             rotate(path);
-        FileDescriptor opened = files::openForAppending(path);
+        // Closed by our code, not inside Qt: ThreadSanitizer ignores Qt's own calls, and a close
+        // it never saw makes the number's next owner look like a race (tests/tsan.supp).
+        const FileDescriptor opened = files::openForAppending(path);
         if (opened.isOpen()
-            && file.open(opened.release(), QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle))
+            && file.open(opened.get(), QIODevice::WriteOnly | QIODevice::Append, QFileDevice::DontCloseHandle)) {
             file.write(line);
+            file.close();
+        }
     }
 
     // The full file becomes the one older file; an earlier older file goes.

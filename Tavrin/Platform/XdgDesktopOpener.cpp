@@ -5,11 +5,11 @@
 #include "Tavrin/Platform/ReEntryActions.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
+#include "common/ProgressRelay.h"
 #include "common/ToolLocator.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 
 namespace tavrin {
 
@@ -75,15 +75,15 @@ void XdgDesktopOpener::openFolderTelling(const QString& folder, const QString& a
         return;
     }
     // xdg-open waits for the handler it starts where the desktop has no opener of its own, so
-    // its end is heard of whenever it comes; a failed exit is a folder nothing could open.
-    QPointer<XdgDesktopOpener> self(this);
-    const auto ended = [self, folder, asked, isFolder](int exitCode) {
-        if (exitCode == 0)
-            return;
-        QMetaObject::invokeMethod(self.get(), [self, folder, asked, isFolder] {
-            if (self)
-                self->tell(QFileInfo(folder).isDir() ? noFileManager(asked, isFolder) : missingFolder(asked, isFolder));
-        });
+    // its end is heard of whenever it comes, on the child's watcher thread; a failed exit is a
+    // folder nothing could open. The opener may be gone by then: the relay tells it only on its
+    // own thread and while it lives.
+    const ProgressRelay<int> failed(this, [this, folder, asked, isFolder](int) {
+        tell(QFileInfo(folder).isDir() ? noFileManager(asked, isFolder) : missingFolder(asked, isFolder));
+    });
+    const auto ended = [failed](int exitCode) {
+        if (exitCode != 0)
+            failed(exitCode);
     };
     try {
         ProcessRunner::startDetached({.program = *program, .arguments = {folder}}, ended);

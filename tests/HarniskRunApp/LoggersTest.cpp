@@ -148,6 +148,25 @@ private Q_SLOTS:
         QVERIFY(lines[3].isEmpty());
     }
 
+    // The file's descriptor goes with a new start and with the logger: none is left open.
+    void aLoggerLeavesNoDescriptorOpen()
+    {
+        const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
+        const auto before = openDescriptors();
+        {
+            ErrorFileLogger logger(ErrorFileLogger::defaultFilePath(), ErrorFileLogger::defaultMaxFileSize);
+            logger.initialize();
+            const auto started = openDescriptors();
+            QCOMPARE(started, before + 1);
+            logger.initialize();
+            QVERIFY(logger.isActive());
+            QCOMPARE(openDescriptors(), started);
+            logger.log(loggedEntry(QStringLiteral("after a new start")));
+        }
+        QCOMPARE(openDescriptors(), before);
+        QVERIFY(test::readFile(runapp::kitfiles::errorLogPath()).contains("after a new start"));
+    }
+
     void oversizedLogIsRotatedAtStart_data()
     {
         QTest::addColumn<qint64>("size");

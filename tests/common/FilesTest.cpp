@@ -493,6 +493,20 @@ private Q_SLOTS:
         QCOMPARE(kept, QByteArray("the user's\n"));
     }
 
+    // Each line opens the log and closes it again: nothing stays open between lines.
+    void theLogKeepsNoDescriptorOpen()
+    {
+        const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
+        WibbeltLogger::log(QStringLiteral("INFO"), QStringLiteral("first"));
+        WibbeltLogger::flush();
+        const auto before = openDescriptors();
+        for (int n = 0; n < 20; ++n)
+            WibbeltLogger::log(QStringLiteral("INFO"), QStringLiteral("line %1").arg(n));
+        WibbeltLogger::flush();
+        QCOMPARE(openDescriptors(), before);
+        QVERIFY(logText().contains(QStringLiteral("line 19")));
+    }
+
     void qtMessagesReachTheLog_data()
     {
         QTest::addColumn<int>("type");

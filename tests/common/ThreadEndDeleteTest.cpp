@@ -1,4 +1,5 @@
 #include "common/ThreadEndDelete.h"
+#include "tests/support/BlockingCall.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QPointer>
@@ -16,8 +17,7 @@ private Q_SLOTS:
         auto* object = new QObject;
         object->moveToThread(&thread);
         thread.start();
-        QMetaObject::invokeMethod(
-            object, [object] { deleteWhenThreadEnds(object); }, Qt::BlockingQueuedConnection);
+        test::callAndWait(object, [object] { deleteWhenThreadEnds(object); });
         QPointer<QObject> watched(object);
         QVERIFY(watched);
         thread.quit();
@@ -33,13 +33,10 @@ private Q_SLOTS:
         QSignalSpy destroyed(object, &QObject::destroyed);
         object->moveToThread(&thread);
         thread.start();
-        QMetaObject::invokeMethod(
-            object,
-            [object] {
-                deleteWhenThreadEnds(object);
-                delete object;
-            },
-            Qt::BlockingQueuedConnection);
+        test::callAndWait(object, [object] {
+            deleteWhenThreadEnds(object);
+            delete object;
+        });
         QCOMPARE(destroyed.count(), 1);
         thread.quit();
         QVERIFY(thread.wait());

@@ -10,6 +10,7 @@
 #include "common/ChildProcess.h"
 #include "common/LaunchError.h"
 #include "common/Locations.h"
+#include "common/ProgressRelay.h"
 #include "common/RunOnIoPool.h"
 #include "common/Text.h"
 
@@ -137,21 +138,10 @@ void N3Service::launch(const QString& path)
     }
     m_writing = false;
     const quint64 generation = ++m_generation;
-    // The reader thread's words come to the GUI thread through the application's queue, and
-    // only while this service is there.
-    const QPointer<N3Service> self(this);
-    const auto post = [self](std::function<void(N3Service&)> call) {
-        QCoreApplication* application = QCoreApplication::instance();
-        if (!application)
-            return; // the program ends
-        QMetaObject::invokeMethod(
-            application,
-            [self, call = std::move(call)] {
-                if (self)
-                    call(*self);
-            },
-            Qt::QueuedConnection);
-    };
+    // The reader thread's words come to the GUI thread in the order they were heard, and only
+    // while this service is there.
+    using Call = std::function<void(N3Service&)>;
+    const ProgressRelay<Call> post(this, [this](const Call& call) { call(*this); });
     auto child = std::make_shared<ChildProcess>();
     try {
         child->start(

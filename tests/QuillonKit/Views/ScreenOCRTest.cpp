@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 
 using namespace tavrin::quillon;
@@ -188,15 +189,19 @@ private Q_SLOTS:
         const QImage image = renderedWords();
         std::optional<QList<QVNRecognisedLine>> lines;
         QSet<QString> started;
+        std::promise<void> answered;
+        const std::future<void> answer = answered.get_future();
         const std::unique_ptr<QThread> asking(QThread::create([&] {
             const QSet<QString> before = threadIds();
             lines = screenOCR::systemRecognizer()->recognize(image, std::stop_token());
             started = threadIds() - before;
+            answered.set_value();
         }));
         asking->start();
         // Waited for on the monotonic clock: a timed QThread::wait reads the wall clock, which
-        // the runs on other days move.
-        QTRY_VERIFY_WITH_TIMEOUT(asking->isFinished(), 60000);
+        // the runs on other days move. The promise also hands the answer over where
+        // ThreadSanitizer sees it; the end of a QThread is ordered inside Qt, where it does not.
+        QVERIFY(answer.wait_for(std::chrono::seconds(60)) == std::future_status::ready);
         asking->wait();
         QVERIFY(lines);
         QStringList read;
