@@ -21,8 +21,9 @@ using namespace std::chrono_literals;
 
 // Short waits: a server that does not end on TERM is killed after 0.5 s.
 const ProcessStop::Timing quick{50ms, 10, 500ms};
-// For a server whose TERM handler does something (ends, or leaves its project): a loaded machine
-// may take Python more than 0.5 s to run it, which is not what these tests are about.
+// For a server whose TERM handler does something (ends, leaves its project, or runs another
+// program): a loaded machine may take Python more than 0.5 s to run it, which is not what these
+// tests are about.
 const ProcessStop::Timing patient{50ms, 200, 500ms};
 
 // A child in `folder` that prints "ready" once its handling of SIGTERM is in place.
@@ -174,7 +175,7 @@ private Q_SLOTS:
             project.path(),
             QStringLiteral("signal.signal(signal.SIGTERM, lambda *a: os.execv('/bin/sleep', ['sleep', '120']))"));
         QVERIFY(child.ready());
-        QCOMPARE(Abraeumer::stopServer(child.server(project.path()), quick), ServerStop::changed);
+        QCOMPARE(Abraeumer::stopServer(child.server(project.path()), patient), ServerStop::changed);
         QVERIFY(stillRuns(child.process().processId()));
         QCOMPARE(LoadWatch::ProcessIdentity::read(child.process().processId())->command, QStringLiteral("sleep 120"));
     }
