@@ -57,8 +57,7 @@ void runConcurrently(std::vector<std::function<void()>> jobs, std::size_t width)
     batch->errors.resize(jobs.size());
     batch->jobs = std::move(jobs);
     const std::size_t helpers = std::clamp<std::size_t>(width, 1, batch->jobs.size()) - 1;
-    for (std::size_t i = 0; i < helpers; ++i)
-        PoolJob::start(ioThreadPool(), [batch] { batch->work(); });
+    detail::startOnIoPool(helpers, [batch] { batch->work(); });
     batch->work();
     std::vector<std::exception_ptr> errors;
     {

@@ -120,34 +120,13 @@ bool ownedByUser(const char* process, uid_t uid)
     return ::stat(process, &status) == 0 && status.st_uid == uid;
 }
 
-// The processes of the current user: each one's /proc folder and number, this process's own left
-// out, until `visit` answers true or a stop is asked for; nothing without /proc.
-bool eachProcess(qint32 ownPid, std::stop_token stop, const std::function<bool(const QByteArray&, qint32)>& visit)
-{
-    if (!procReadable())
-        return false;
-    const uid_t uid = ::getuid();
-    for (const QByteArray& name : namesIn("/proc")) {
-        if (stop.stop_requested())
-            break;
-        bool number = false;
-        const qint32 pid = name.toInt(&number);
-        const QByteArray process = "/proc/" + name;
-        if (!number || pid == ownPid || !ownedByUser(process.constData(), uid))
-            continue;
-        if (visit(process, pid))
-            break;
-    }
-    return true;
-}
-
-// The /proc folders of every other process, the user's or not: whose each one is, is asked by the
-// look at it, on the look's threads. Nothing without /proc.
-std::optional<std::vector<QByteArray>> otherProcesses(std::stop_token stop)
+// The /proc folders of every process but `ownPid`, the user's or not: whose each one is, is asked
+// by the look at it, on the look's threads. Nothing without /proc.
+std::optional<std::vector<QByteArray>> otherProcesses(qint32 ownPid, std::stop_token stop = {})
 {
     if (!procReadable())
         return std::nullopt;
-    const QByteArray own = QByteArray::number(QCoreApplication::applicationPid());
+    const QByteArray own = QByteArray::number(ownPid);
     std::vector<QByteArray> processes;
     for (const QByteArray& name : namesIn("/proc")) {
         if (stop.stop_requested())
@@ -416,7 +395,7 @@ QString couldNotCheck()
 std::optional<QString> firstUse(const QString& folder, Reads reads, std::stop_token stop)
 {
     const auto folders = std::make_shared<const FolderSet>(QStringList{folder});
-    std::optional<std::vector<QByteArray>> processes = otherProcesses(stop);
+    std::optional<std::vector<QByteArray>> processes = otherProcesses(qint32(QCoreApplication::applicationPid()), stop);
     if (!processes)
         return couldNotCheck();
     const uid_t uid = ::getuid();
@@ -462,15 +441,19 @@ std::vector<QByteArray> mappedFiles(const QByteArray& maps)
 
 std::optional<std::vector<User>> workingFolders(qint32 ownPid)
 {
+    const std::optional<std::vector<QByteArray>> processes = otherProcesses(ownPid);
+    if (!processes)
+        return std::nullopt;
+    const uid_t uid = ::getuid();
     std::vector<User> users;
-    const bool read = eachProcess(ownPid, {}, [&users](const QByteArray& process, qint32 pid) {
+    for (const QByteArray& process : *processes) {
+        if (!ownedByUser(process.constData(), uid))
+            continue;
         const QByteArray cwd = linkTarget(process + "/cwd");
         if (namesAFile(cwd))
-            users.push_back({pid, commandOf(process), QFile::decodeName(cwd)});
-        return false;
-    });
-    if (!read)
-        return std::nullopt;
+            users.push_back(
+                {process.mid(qsizetype(std::strlen("/proc/"))).toInt(), commandOf(process), QFile::decodeName(cwd)});
+    }
     return users;
 }
 
@@ -492,7 +475,7 @@ std::optional<QString> workingIn(const QString& folder, std::stop_token stop)
 std::optional<std::vector<bool>> usedEach(const QStringList& folders, std::stop_token stop)
 {
     const auto set = std::make_shared<const FolderSet>(folders);
-    std::optional<std::vector<QByteArray>> processes = otherProcesses(stop);
+    std::optional<std::vector<QByteArray>> processes = otherProcesses(qint32(QCoreApplication::applicationPid()), stop);
     if (!processes)
         return std::nullopt;
     const uid_t uid = ::getuid();
