@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -112,6 +113,28 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(deep));
         }
         FolderOpenWatch watch({tree, path(u"b"_qs)});
+        QVERIFY(watch.touched(0));
+        QVERIFY(!watch.touched(1));
+    }
+
+    // A tree with a FIFO, a link to an endless device and a folder whose name holds a line feed
+    // and bytes that are not UTF-8 is watched whole without the walk opening either special file,
+    // and an open in the oddly named folder is seen.
+    void specialFilesAndOddNamesAreWatched()
+    {
+        const QByteArray tree = QFile::encodeName(path(u"a"_qs));
+        QCOMPARE(::mkfifo(QByteArray(tree + "/fifo").constData(), 0600), 0);
+        QCOMPARE(::symlink("/dev/zero", QByteArray(tree + "/zero").constData()), 0);
+        const QByteArray odd = QByteArray(tree) + "/-odd\nname\xff\xfe";
+        QCOMPARE(::mkdir(odd.constData(), 0700), 0);
+        const int made = ::open(QByteArray(odd + "/blob").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(made >= 0);
+        ::close(made);
+        FolderOpenWatch watch({path(u"a"_qs), path(u"b"_qs)});
+        QVERIFY(!watch.touched(0));
+        const int opened = ::open(QByteArray(odd + "/blob").constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(opened >= 0);
+        ::close(opened);
         QVERIFY(watch.touched(0));
         QVERIFY(!watch.touched(1));
     }
