@@ -469,6 +469,15 @@ std::optional<QString> trimmedOrAbsent(const std::optional<QString>& text)
 
 QCoro::Task<QString> QuillonKitReports::submitFeedback(QString title, QString details)
 {
+    auto queueing = queueFeedback(std::move(title), std::move(details));
+    const QString localId = co_await queueing;
+    auto flushing = flushOutbox();
+    co_await flushing;
+    co_return localId;
+}
+
+QCoro::Task<QString> QuillonKitReports::queueFeedback(QString title, QString details)
+{
     ++m_kit.m_rawMetrics.feedbackCount;
     m_kit.m_rawMetrics.feedbackLengthTotal += automaticReports::characterCount(details);
     BugReportInput input;
@@ -479,10 +488,7 @@ QCoro::Task<QString> QuillonKitReports::submitFeedback(QString title, QString de
     input.severity = BugSeverity::low;
     input.category = BugCategory::functional;
     auto queueing = submitBugReportDurable(std::move(input), {});
-    const QString localId = co_await queueing;
-    auto flushing = flushOutbox();
-    co_await flushing;
-    co_return localId;
+    co_return co_await queueing;
 }
 
 QCoro::Task<> QuillonKitReports::submitFeedbackText(QString text, std::optional<int> rating)

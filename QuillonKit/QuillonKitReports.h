@@ -89,6 +89,8 @@ public:
     // The tester's own words. Feedback is queued as a general-feedback report and sent at once
     // when it can be; the other calls go straight to the service and throw.
     QCoro::Task<QString> submitFeedback(QString title, QString details);
+    // The same feedback queued only: answers the row's id once it is stored, sends nothing.
+    QCoro::Task<QString> queueFeedback(QString title, QString details);
     QCoro::Task<> submitFeedbackText(QString text, std::optional<int> rating);
     // The session-end questionnaire, queued like feedback; it does not count as one of the
     // session's reports. Never throws; answers the queued row's id.

@@ -49,19 +49,25 @@ QCoro::Task<FeedbackFate> fateOf(QuillonKitReports& reports, QString localId)
     co_return fate;
 }
 
-QCoro::Task<FeedbackFate> fileOnKit(std::shared_ptr<QuillonKit> kit, QString title, QString details)
+QCoro::Task<FeedbackFate> sendOnKit(std::shared_ptr<QuillonKit> kit, QString localId)
 {
-    auto filing = kit->reports().submitFeedback(std::move(title), std::move(details));
-    const QString localId = co_await filing;
+    auto flushing = kit->reports().flushOutbox();
+    co_await flushing;
     auto reading = fateOf(kit->reports(), localId);
     co_return co_await reading;
 }
 
-QCoro::Task<FeedbackFate> file(KitSource kits, QString title, QString details)
+// Stored first, then told, then sent: the tester hears it is saved while a silent service is
+// still being waited for.
+QCoro::Task<FeedbackFate> file(KitSource kits, QString title, QString details, std::function<void()> onStored)
 {
     auto kit = requireKit(kits);
-    auto asking = onKitThread([kit, title, details]() { return fileOnKit(kit, title, details); });
-    co_return co_await asking;
+    auto queueing = onKitThread([kit, title, details]() { return kit->reports().queueFeedback(title, details); });
+    const QString localId = co_await queueing;
+    if (onStored)
+        onStored();
+    auto sending = onKitThread([kit, localId]() { return sendOnKit(kit, localId); });
+    co_return co_await sending;
 }
 
 QCoro::Task<std::optional<SessionSnapshot>> snapshot(KitSource kits)
@@ -145,8 +151,8 @@ FeedbackViewCalls FeedbackViewCalls::live(QVNKitContext& context)
     FeedbackViewCalls calls;
     calls.access = &context.access();
     calls.hasKit = [kits] { return kits() != nullptr; };
-    calls.fileFeedback = [kits](QString title, QString details) {
-        return file(kits, std::move(title), std::move(details));
+    calls.fileFeedback = [kits](QString title, QString details, std::function<void()> onStored) {
+        return file(kits, std::move(title), std::move(details), std::move(onStored));
     };
     calls.sessionSnapshot = [kits] { return snapshot(kits); };
     calls.endSession = [kits](SessionEnd end) { return endTesting(kits, std::move(end)); };

@@ -25,8 +25,10 @@ class QVNKitContext;
 
 struct FeedbackViewCalls {
     std::function<bool()> hasKit;
-    // Queues the feedback, tries to send it once and tells what became of it.
-    std::function<QCoro::Task<FeedbackFate>(QString title, QString details)> fileFeedback;
+    // Queues the feedback, tries to send it once and tells what became of it; `onStored` is
+    // called on the calling thread once the feedback is stored, while the send goes on.
+    std::function<QCoro::Task<FeedbackFate>(QString title, QString details, std::function<void()> onStored)>
+        fileFeedback;
     std::function<QCoro::Task<std::optional<SessionSnapshot>>()> sessionSnapshot;
     // Files the questionnaire and the demand answers, sends the session's buffers and ends the
     // session; what fails on the way after the questionnaire is left behind without a word.

@@ -165,8 +165,15 @@ void QVNGeneralFeedbackDialog::render()
     const std::optional<QString> handle = QVNAccessModel::handleOf(m_calls.access);
     switch (m_state) {
     case State::editing:
-    case State::sending:
         m_status->clear();
+        break;
+    case State::sending:
+        if (m_stored) {
+            m_status->setText(QVNL10n::text(u"Saved — sending…", u"Gespeichert — wird gesendet …"));
+            setColour(m_status, palette().color(QPalette::PlaceholderText));
+        } else {
+            m_status->clear();
+        }
         break;
     case State::sent:
         m_status->setText(QStringLiteral("✓ ") + feedbackForm::thanks(handle, false));
@@ -224,6 +231,7 @@ QCoro::Task<> QVNGeneralFeedbackDialog::submit(QString title, QString text)
     QPointer<QVNGeneralFeedbackDialog> self(this);
     const FeedbackViewCalls calls = m_calls;
     const ViewPacing pacing = m_pacing;
+    m_stored = false;
     setState(State::sending);
     if (!calls.hasKit()) {
         Q_EMIT closeRequested();
@@ -231,7 +239,12 @@ QCoro::Task<> QVNGeneralFeedbackDialog::submit(QString title, QString text)
     }
     std::optional<FeedbackFate> fate;
     try {
-        auto filing = calls.fileFeedback(title, text);
+        auto filing = calls.fileFeedback(title, text, [self] {
+            if (!self)
+                return;
+            self->m_stored = true;
+            self->render();
+        });
         fate = co_await filing;
     } catch (const std::exception&) {
         fate.reset();

@@ -55,6 +55,8 @@ private:
     int m_rating = 3;
     bool m_showErrors = false;
     State m_state = State::editing;
+    // The feedback being sent is stored on this computer already.
+    bool m_stored = false;
     std::optional<QVNGateError> m_refusal;
     std::optional<OutboxFate> m_notSent;
 

@@ -105,8 +105,10 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::startBetaKit()
 {
-    if (!BetaSettings::read(Defaults::standard()).developerLiveLink)
+    if (!BetaSettings::read(Defaults::standard()).developerLiveLink) {
+        m_app.kitService().resumeForTester();
         return;
+    }
     WibbeltStore& store = m_app.store();
     startLiveLink(m_app.kitService(), [&store] { return QJsonValue(appLiveState::of(store)); });
 }

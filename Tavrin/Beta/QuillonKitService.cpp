@@ -117,6 +117,16 @@ QCoro::Task<> QuillonKitService::start()
     Q_EMIT startEnded();
 }
 
+QCoro::Task<> QuillonKitService::resumeForTester()
+{
+    const BetaSettings settings = BetaSettings::read(m_settings);
+    if (!settings.betaTester || !settings.hasService())
+        co_return;
+    qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] tester signed in: starting the kit for its outbox");
+    auto starting = start();
+    co_await starting;
+}
+
 QCoro::Task<> QuillonKitService::boot()
 {
     if (m_sdk)

@@ -64,6 +64,10 @@ public:
 
     // Makes sure a start has run; callers that come during a start wait for it. Never throws.
     QCoro::Task<> start();
+    // At launch: a tester verified on this computer, with a testing service set, gets the kit
+    // started, so that the reports an earlier run queued go now and not only once a page of the
+    // kit is opened. Starts nothing for anybody else. Never throws.
+    QCoro::Task<> resumeForTester();
     // Hidden without touching the kit for a user with neither the developer's switch nor a past
     // verification, unless forced; otherwise the kit's access, published on the access model.
     QCoro::Task<quillon::QVNAccess> access(bool force);

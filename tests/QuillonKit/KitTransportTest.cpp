@@ -78,6 +78,10 @@ private Q_SLOTS:
         const SendVerdict refused = SendVerdict::of(std::make_exception_ptr(
             test::HttpFailure(422, u"{\"message\":\"key "_qs + githubToken + u" is revoked\"}"_qs)));
         QCOMPARE(refused.reason, u"key ghp_*** is revoked"_qs);
+        // A short refusal in plain text is the service's words as well.
+        const SendVerdict plain = SendVerdict::of(
+            std::make_exception_ptr(test::HttpFailure(403, u"token "_qs + githubToken + u" is revoked"_qs)));
+        QCOMPARE(plain.reason, u"token ghp_*** is revoked"_qs);
     }
 
     // The voice recorder's failure text shows the start of the refusal, masked.

@@ -3,6 +3,7 @@
 #include "QuillonKit/Reports/ReportEncodingError.h"
 #include "QuillonKit/Views/QVNFeedbackSheet.h"
 #include "QuillonKit/Views/QVNGeneralFeedbackDialog.h"
+#include "tests/QuillonKit/CallHold.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/QuillonKit/SteppedPacing.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
@@ -217,7 +218,7 @@ private Q_SLOTS:
     {
         FeedbackViewCalls calls;
         calls.hasKit = [] { return true; };
-        calls.fileFeedback = [](QString, QString) -> QCoro::Task<FeedbackFate> {
+        calls.fileFeedback = [](QString, QString, std::function<void()>) -> QCoro::Task<FeedbackFate> {
             throw ReportEncodingError(u"description"_qs);
             co_return FeedbackFate{};
         };
@@ -234,6 +235,53 @@ private Q_SLOTS:
         QCOMPARE(closing.count(), 0);
         QCOMPARE(thanked.count(), 0);
         QVERIFY(clock->pauses.empty());
+    }
+
+    // Stored on this computer, the feedback says so at once, however long the service stays
+    // silent; its answer still ends the send.
+    void storedFeedbackSaysSoWhileTheSendGoesOn()
+    {
+        CallHold service;
+        service.closed = true;
+        FeedbackViewCalls calls;
+        calls.hasKit = [] { return true; };
+        calls.fileFeedback = [&service](QString, QString, std::function<void()> onStored) -> QCoro::Task<FeedbackFate> {
+            onStored();
+            auto answering = service.pass();
+            co_await answering;
+            FeedbackFate fate;
+            fate.delivered = true;
+            co_return fate;
+        };
+        auto clock = std::make_shared<SteppedClock>();
+        QVNGeneralFeedbackDialog view(calls, steppedPacing(clock));
+        view.show();
+        fillIn(view, u"Great search"_qs, u"Finds every file at once."_qs);
+        part<QPushButton>(view, "qvn_feedback_submit")->click();
+        QCOMPARE(view.state(), FeedbackState::sending);
+        QCOMPARE(statusOf(view), u"Saved — sending…"_qs);
+        QVERIFY(!part<QPushButton>(view, "qvn_feedback_submit")->isEnabled());
+        service.release();
+        QTRY_COMPARE(view.state(), FeedbackState::sent);
+        QVERIFY(statusOf(view).startsWith(u"✓ Thanks — it arrived."_qs));
+    }
+
+    // The kit's calls tell the dialog the feedback is stored before they answer its fate.
+    void theKitsCallsTellOfTheStoredFeedbackBeforeItsFate()
+    {
+        ServiceKit kit;
+        kit.startSession();
+        kit.service.setDown(true);
+        std::vector<QString> heard;
+        [](FeedbackViewCalls calls, std::vector<QString>& heard) -> QCoro::Task<> {
+            auto filing = calls.fileFeedback(u"Great search"_qs, u"Finds every file at once."_qs,
+                                             [&heard] { heard.push_back(u"stored"_qs); });
+            const FeedbackFate fate = co_await filing;
+            heard.push_back(fate.delivered ? u"delivered"_qs : u"waiting"_qs);
+        }(FeedbackViewCalls::live(kit.kit.context), heard);
+        QTRY_COMPARE_WITH_TIMEOUT(heard.size(), size_t(2), 15'000);
+        QCOMPARE(heard, (std::vector<QString>{u"stored"_qs, u"waiting"_qs}));
+        QCOMPARE(int(kit.queued().size()), 1);
     }
 
     void aStoreBuildShowsNoSheetAndABetaSheetClosesWithItsDialog()

@@ -49,6 +49,12 @@ struct ServiceUnderTest {
         fake.answer("/v1/testers/me/profile", {answered(profileAnswer(true, true))});
         fake.answer(reportsPath, {answered(R"({"id":"r-1","status":"new"})")});
         fake.answer("/v1/testers/me/bug-reports/r-1/attachments", {answered(R"({"id":"a-1"})")});
+        restart();
+    }
+
+    // A service anew over the same settings and kit files, as after the program started again.
+    void restart()
+    {
         service = std::make_unique<QuillonKitService>(
             settings,
             [this](QuillonKitConfig config, QVNKitContext& context) -> QCoro::Task<std::shared_ptr<QuillonKit>> {

@@ -79,6 +79,41 @@ private Q_SLOTS:
         QVERIFY(under.queued().empty());
     }
 
+    // A report queued while the service was down goes at the next launch of a tester verified on
+    // this computer, with no page of the kit opened; nobody else's launch starts the kit.
+    void aQueuedReportGoesAtTheNextLaunchOfATester_data()
+    {
+        QTest::addColumn<bool>("tester");
+        QTest::newRow("a verified tester") << true;
+        QTest::newRow("not a tester") << false;
+    }
+    void aQueuedReportGoesAtTheNextLaunchOfATester()
+    {
+        QFETCH(bool, tester);
+        ServiceUnderTest under(false);
+        under.fake.setDown(true);
+        under.startAndSettle();
+        QCOMPARE(under.report(std::nullopt).kind, ReportResult::Kind::queued);
+        finish(under.service->stop());
+        under.fake.setDown(false);
+        under.settings.setValue(QString::fromUtf16(BetaSettings::betaTesterKey), tester);
+        under.restart();
+        const int bootsBefore = under.boots;
+        finish(under.service->resumeForTester());
+        QCOMPARE(under.service->hasKit(), tester);
+        QCOMPARE(under.boots - bootsBefore, tester ? 1 : 0);
+        if (tester) {
+            under.fixture.onKit([k = under.fixture.kit]() -> QCoro::Task<> {
+                auto settled = k->lifecycle().awaitBootstrap();
+                co_await settled;
+            });
+            QTRY_COMPARE_WITH_TIMEOUT(under.fake.requestsTo(reportsPath).size(), qsizetype(1), 20'000);
+            QVERIFY(under.queued().empty());
+        } else {
+            QCOMPARE(under.fake.requestsTo(reportsPath).size(), qsizetype(0));
+        }
+    }
+
     void aScreenshotThatCouldNotGoWaitsWithItsReport()
     {
         ServiceUnderTest under;
