@@ -2,13 +2,30 @@ include(${CMAKE_CURRENT_LIST_DIR}/IncludedFolders.cmake)
 
 # The rules the configure step holds over the rows of TAVRIN_FEATURES (Tavrin/CMakeLists.txt).
 #
-# tavrin_check_feature_chains(MAX n BASE folders... FOLDERS folders...)
+# tavrin_check_feature_chains(MAX n BASE folders... ASSEMBLY folders... FOLDERS folders...)
 # The longest chain of features that depend on each other, the floors a change below may have to
 # climb: printed at each run, and a fatal error naming every chain longer than MAX folders. The
-# BASE folders (the layers every feature may use, and the application that assembles them) are
-# left out. Reads the row's uses from _uses_<folder> in the caller's scope.
+# BASE folders (the layers every feature may use) and the ASSEMBLY (the application that
+# assembles them) are left out. A base row may name only base folders: one that named a feature
+# would hide every chain that climbs through it, so that is a fatal error too. Reads the row's
+# uses from _uses_<folder> in the caller's scope.
 function(tavrin_check_feature_chains)
-  cmake_parse_arguments(ARG "" "MAX" "BASE;FOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAX" "BASE;ASSEMBLY;FOLDERS" ${ARGN})
+  set(_lifted "")
+  foreach(_folder ${ARG_BASE})
+    foreach(_use ${_uses_${_folder}})
+      if(_use IN_LIST ARG_FOLDERS AND NOT _use IN_LIST ARG_BASE)
+        string(APPEND _lifted "  the base row ${_folder} names the feature ${_use}\n")
+      endif()
+    endforeach()
+  endforeach()
+  if(_lifted)
+    message(FATAL_ERROR
+      "A base row of TAVRIN_FEATURES may name only base folders:\n${_lifted}"
+      "Move what the base folder needs of the feature below it (Tavrin/ReadModel), or make the folder a "
+      "feature row (docs/architecture.md).")
+  endif()
+  list(APPEND ARG_BASE ${ARG_ASSEMBLY})
   set(_features "")
   foreach(_folder ${ARG_FOLDERS})
     if(_folder IN_LIST ARG_BASE)

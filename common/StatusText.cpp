@@ -32,6 +32,31 @@ QString success(const QString& text)
     return successMark() + u' ' + text;
 }
 
+QString doneMark()
+{
+    return QStringLiteral("✓");
+}
+
+QString done(const QString& text)
+{
+    return doneMark() + u' ' + text;
+}
+
+QString outcome(bool ok, const QString& text)
+{
+    return ok ? done(text) : caution(text);
+}
+
+QString waitingMark()
+{
+    return QStringLiteral("⏳");
+}
+
+QString waiting(const QString& text)
+{
+    return waitingMark() + u' ' + text;
+}
+
 QString notSavedPhrase(const QString& what, const QString& why)
 {
     const QString phrase = what + QStringLiteral(" not saved");

@@ -1,6 +1,7 @@
 #include "QuillonKit/Overlay/OverlayTexts.h"
 
 #include "QuillonKit/QVNL10n.h"
+#include "common/StatusText.h"
 
 namespace tavrin::quillon::overlayTexts {
 
@@ -49,7 +50,7 @@ QString handleHeader(const QString& handle)
 QString taskProgress(qint64 done, qint64 total)
 {
     if (done >= total)
-        return QVNL10n::text(u"✓ All done", u"✓ Alle erledigt");
+        return statusText::done(QVNL10n::text(u"All done", u"Alle erledigt"));
     if (QVNL10n::isGerman())
         return u"Aufgaben: "_qs + n(done) + u" von "_qs + n(total) + u" erledigt"_qs;
     return u"Tasks: "_qs + n(done) + u" of "_qs + n(total) + u" done"_qs;

@@ -6,6 +6,7 @@
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/QVNImage.h"
 #include "common/EnumText.h"
+#include "common/StatusText.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -420,8 +421,8 @@ QWidget* QVNBugReportWizard::attachmentsSection(QWidget* parent)
         row->addWidget(thumbnail);
         auto* actions = new QVBoxLayout;
         actions->setSpacing(8);
-        actions->addWidget(
-            text(section, TextStyle::caption, tr2(u"Screenshot Captured ✓", u"Screenshot aufgenommen ✓")));
+        actions->addWidget(text(section, TextStyle::caption,
+                                tr2(u"Screenshot Captured ", u"Screenshot aufgenommen ") + statusText::doneMark()));
         QPushButton* mark = button(section, tr2(u"Mark the problem", u"Problem markieren"), "qvn_bug_mark");
         connect(mark, &QPushButton::clicked, this, &QVNBugReportWizard::showAnnotation);
         QPushButton* remove = button(section, tr2(u"Remove", u"Entfernen"), "qvn_bug_remove_screenshot");
@@ -441,7 +442,8 @@ QWidget* QVNBugReportWizard::attachmentsSection(QWidget* parent)
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         row->addWidget(text(section, TextStyle::caption,
-                            tr2(u"Screen recording ✓ (", u"Bildschirmaufnahme ✓ (") + megabytes(mp4->size()) + u')',
+                            tr2(u"Screen recording ", u"Bildschirmaufnahme ") + statusText::doneMark() + u" ("
+                                + megabytes(mp4->size()) + u')',
                             "qvn_bug_recording"));
         QPushButton* remove = button(section, tr2(u"Remove", u"Entfernen"), "qvn_bug_remove_recording");
         kitLook::setFailure(remove);

@@ -4,6 +4,7 @@
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Reports/GeneralFeedbackForm.h"
 #include "QuillonKit/Views/KitLook.h"
+#include "common/StatusText.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -176,11 +177,11 @@ void QVNGeneralFeedbackDialog::render()
         }
         break;
     case State::sent:
-        m_status->setText(QStringLiteral("✓ ") + feedbackForm::thanks(handle, false));
+        m_status->setText(statusText::done(feedbackForm::thanks(handle, false)));
         setColour(m_status, QColor(0x1E, 0x8E, 0x3E));
         break;
     case State::queued:
-        m_status->setText(QStringLiteral("✓ ") + feedbackForm::thanks(handle, true));
+        m_status->setText(statusText::done(feedbackForm::thanks(handle, true)));
         setColour(m_status, QColor(0xD9, 0x73, 0x06));
         break;
     case State::refused:

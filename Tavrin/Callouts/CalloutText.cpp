@@ -36,7 +36,7 @@ std::vector<std::pair<QString, QString>> signsOf(const Find& find, const QDateTi
     if (notPrepared && !find.title)
         signs.emplace_back(statusText::failureMark(), QStringLiteral("Not prepared"));
     else if (beingPrepared(find, now))
-        signs.emplace_back(QStringLiteral("⏳"), QStringLiteral("Being prepared"));
+        signs.emplace_back(statusText::waitingMark(), QStringLiteral("Being prepared"));
     return signs;
 }
 

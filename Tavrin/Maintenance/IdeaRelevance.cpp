@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/Records/ScoreOrReport.h"
+#include "common/StatusText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -147,7 +148,7 @@ std::optional<QString> findingLine(qint64 aging, qint64 obsolete)
         parts << QString::number(obsolete) + QStringLiteral(" obsolete");
     if (parts.isEmpty())
         return std::nullopt;
-    return QStringLiteral("⏳ Idea relevance: ") + parts.join(QStringLiteral(", "));
+    return statusText::waiting(QStringLiteral("Idea relevance: ") + parts.join(QStringLiteral(", ")));
 }
 
 } // namespace tavrin::ideaRelevance

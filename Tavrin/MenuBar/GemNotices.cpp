@@ -16,6 +16,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
 
@@ -189,7 +190,7 @@ QCoro::Task<> GemNotices::maybeNudge()
     const std::optional<ReEntryReport> report = record ? record->report : std::nullopt;
     QString reason = pick->comebackReason;
     if (record && record->relevance && record->relevance->status == RelevanceVerdict::Status::Aging)
-        reason = QStringLiteral("⏳ ") + pick->comebackReason;
+        reason = statusText::waiting(pick->comebackReason);
     const QString step = report && report->reEntryAction ? *report->reEntryAction
                                                          : pick->aiSuggestion.value_or(QString());
     const QString effort = report ? report->reEntryEffort.value_or(QString()) : QString();
@@ -285,7 +286,7 @@ QCoro::Task<bool> GemNotices::judgedObsolete(PriorityProject pick, QDateTime now
                              + QStringLiteral(" looks obsolete"));
     WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("🧞 Obsolete because: ") + parsed->reason);
     m_store.reportStatus(lcStore(),
-                         QStringLiteral("⏳ ") + pick.name + QStringLiteral(" looks obsolete — no morning nudge today"));
+                         statusText::waiting(pick.name + QStringLiteral(" looks obsolete — no morning nudge today")));
     co_return true;
 }
 

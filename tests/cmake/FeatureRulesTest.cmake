@@ -15,7 +15,18 @@ if(DEFINED CASE)
     set(_uses_Doorman Goals Steering)
     set(_uses_Projects Doorman Store)
     set(_uses_Scan Store)
-    tavrin_check_feature_chains(MAX ${MAX} BASE Store FOLDERS Store Usage Steering Goals Doorman Projects Scan)
+    tavrin_check_feature_chains(MAX ${MAX} BASE Store ASSEMBLY App FOLDERS Store Usage Steering Goals Doorman Projects Scan App)
+  elseif(CASE STREQUAL "lifted")
+    # ArchiveRun is a base row that names the feature Analyses: the chain Phone → Doorman →
+    # Steering → ArchiveRun → Analyses would be hidden behind it. The assembly names features freely.
+    set(_uses_Analyses Store)
+    set(_uses_ArchiveRun Store Analyses)
+    set(_uses_Steering ArchiveRun Store)
+    set(_uses_Doorman Steering)
+    set(_uses_Phone Doorman)
+    set(_uses_App Phone Doorman Steering Analyses)
+    tavrin_check_feature_chains(MAX 3 BASE Store ArchiveRun ASSEMBLY App
+                                FOLDERS Store Analyses ArchiveRun Steering Doorman Phone App)
   elseif(CASE STREQUAL "unused")
     set(CMAKE_CURRENT_SOURCE_DIR ${WORK})
     set(_lines "")
@@ -56,6 +67,14 @@ expect(_result EQUAL 0 BECAUSE "a chain of five folders failed a limit of five: 
 string(FIND "${_text}" "Longest feature chain (5 folders, at most 5): Projects → Doorman → Goals → Steering → Usage"
        _longest)
 expect(_longest GREATER -1 BECAUSE "the longest chain is not printed: ${_text}")
+
+# A base row that names a feature fails the configure step and is named; the assembly's row is no
+# base row.
+run_case(_result _text -DCASE=lifted)
+string(FIND "${_text}" "the base row ArchiveRun names the feature Analyses" _lifted)
+string(FIND "${_text}" "the base row App" _assembly)
+expect(NOT _result EQUAL 0 AND _lifted GREATER -1 BECAUSE "a base row naming a feature passed: ${_text}")
+expect(_assembly EQUAL -1 BECAUSE "the assembly's row was taken for a base row: ${_text}")
 
 # The row names Goals, which no source includes; Steering, included by a view only, counts for
 # the row.

@@ -17,6 +17,7 @@
 #include "common/Formatters.h"
 #include "common/Locations.h"
 #include "common/PlatformText.h"
+#include "common/StatusText.h"
 #include "common/Text.h"
 
 #include <QHBoxLayout>
@@ -106,7 +107,7 @@ void AdvicePage::showEvent(QShowEvent* event)
 
 void AdvicePage::showProgress()
 {
-    m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⏳ ") : QString())
+    m_page->setWhen((m_disk.storageMeasuring() ? statusText::waitingMark() + u' ' : QString())
                     + m_disk.storageMeasureLine(QDateTime::currentDateTimeUtc()));
 }
 

@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "common/StatusText.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -79,7 +80,7 @@ void DiskMapProgressCard::refresh()
     }
     const int current = diskText::stepIndex(m_disk.diskMapStep());
     for (int i = 0; i < int(m_steps.size()); ++i) {
-        const QString mark = i < current ? QStringLiteral("✓ ")
+        const QString mark = i < current ? statusText::doneMark() + u' '
             : i == current               ? QStringLiteral("◌ ")
                                          : QStringLiteral("○ ");
         m_steps[std::size_t(i)]->setText(mark + diskText::measureSteps()[i]);

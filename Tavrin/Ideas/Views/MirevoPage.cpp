@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Ideas/MirevoSender.h"
+#include "common/StatusText.h"
 #include "common/Text.h"
 
 #include <QButtonGroup>
@@ -705,7 +706,7 @@ QWidget* MirevoPage::endState()
             sender->close();
     });
     if (const std::optional<MirevoSent>& sent = m_sender->sent()) {
-        centred(textLabel(QStringLiteral("✓"), 34, QFont::Normal, KitLabel::Tone::secondary));
+        centred(textLabel(statusText::doneMark(), 34, QFont::Normal, KitLabel::Tone::secondary));
         centred(textLabel(sent->replaced ? QStringLiteral("Draft replaced.") : QStringLiteral("Draft created."), 20,
                           QFont::DemiBold));
         centred(textLabel(QStringLiteral("It is private. Check it and publish it in Mirevo when you want to."), 13,

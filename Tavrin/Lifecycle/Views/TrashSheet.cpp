@@ -220,8 +220,7 @@ QWidget* TrashSheet::resultView()
     auto* layout = new QVBoxLayout(view);
     layout->addWidget(styledLabel(QStringLiteral("Done"), TextStyle::headline, view));
     const auto line = [&](const QString& text, bool ok) {
-        layout->addWidget(
-            styledLabel((ok ? QStringLiteral("✓ ") + text : statusText::caution(text)), TextStyle::callout, view));
+        layout->addWidget(styledLabel(statusText::outcome(ok, text), TextStyle::callout, view));
     };
     const QString names = QStringLiteral(", ");
     line(QStringLiteral("%1 in the Trash").arg(balance.trashed.size()), true);

@@ -94,8 +94,7 @@ void ArchiveSheet::showBalance(const ArchiveBalance& balance)
     title->setFont(bfont(this, TextStyle::headline));
     column->addWidget(title);
     for (const ArchiveBalance::Line& line : balance.resultLines())
-        column->addWidget(label((line.ok ? QStringLiteral("✓ ") + line.text : statusText::caution(line.text)),
-                                QStringLiteral("line")));
+        column->addWidget(label(statusText::outcome(line.ok, line.text), QStringLiteral("line")));
     auto* done = new QPushButton(QStringLiteral("Done"));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
