@@ -70,7 +70,8 @@ std::pair<FileDescriptor, qsizetype> deepestFolder(int root, const Names& names)
             return {FileDescriptor(), 0};
         // A link at the first missing name (a dangling one) would be followed by whoever makes it.
         struct stat status {};
-        if (!missing.isEmpty() && ::fstatat(folder.get(), missing.front().constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        if (!missing.isEmpty()
+            && ::fstatat(folder.get(), missing.front().constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
             return {FileDescriptor(), 0};
         return {std::move(folder), reached};
     }

@@ -154,8 +154,8 @@ std::optional<DemandVerdict> ACPBridge::demandVerdict(const QString& projectPath
                                                       std::stop_token stop)
 {
     // In the project's folder: the agent reads the project's files and no other.
-    const QString answer = promptInNewSession(projectPath, EvaluationPrompts::demandVerdictPrompt(projectPath, tasteAnchors),
-                                              model, completeSeconds, stop);
+    const QString answer = promptInNewSession(
+        projectPath, EvaluationPrompts::demandVerdictPrompt(projectPath, tasteAnchors), model, completeSeconds, stop);
     return JSONRepair::decode<DemandVerdict>(answer);
 }
 

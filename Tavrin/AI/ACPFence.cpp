@@ -48,9 +48,10 @@ Result<QString> read(const QString& folder, const QString& path)
     // Read through the descriptor: the bounded reader's rules, on the very file resolved.
     const files::BoundedRead got = files::readBounded(beneath::pathIn(file), files::cap::projectFile);
     if (!got.bytes)
-        return Result<QString>::failure(QStringLiteral("%1 is not read: %2")
-                                            .arg(path, got.refusal.isEmpty() ? QStringLiteral("it is missing")
-                                                                              : QStringLiteral("not a readable file")));
+        return Result<QString>::failure(
+            QStringLiteral("%1 is not read: %2")
+                .arg(path,
+                     got.refusal.isEmpty() ? QStringLiteral("it is missing") : QStringLiteral("not a readable file")));
     const std::optional<QString> text = utf8::decode(*got.bytes);
     if (!text)
         return Result<QString>::failure(QStringLiteral("%1 is not read: it is not UTF-8 text").arg(path));

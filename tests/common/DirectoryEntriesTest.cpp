@@ -31,7 +31,8 @@ private Q_SLOTS:
         QTest::addColumn<Listed>("listed");
         QTest::addColumn<int>("handed");
         QTest::newRow("every entry") << QString() << int(O_RDONLY | O_DIRECTORY) << -1 << Listed::whole << 3;
-        QTest::newRow("stopped by the visitor") << QString() << int(O_RDONLY | O_DIRECTORY) << 1 << Listed::stopped << 1;
+        QTest::newRow("stopped by the visitor")
+            << QString() << int(O_RDONLY | O_DIRECTORY) << 1 << Listed::stopped << 1;
         QTest::newRow("an empty folder") << u"empty"_qs << int(O_RDONLY | O_DIRECTORY) << -1 << Listed::whole << 0;
         // The kernel refuses to list a file and a path descriptor.
         QTest::newRow("a file, not a folder") << u"file"_qs << int(O_RDONLY) << -1 << Listed::failed << 0;

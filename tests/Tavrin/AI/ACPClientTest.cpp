@@ -9,11 +9,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <future>
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QTest::newRow("dot-dot above the root and back") << "$/a/b/../b/x"
                                                          << "$/a/b" << false;
         QTest::newRow("dot-dot after a link that leads out") << "$/a/b/docs/../x"
-                                        << "$/a/b" << false;
+                                                             << "$/a/b" << false;
         QTest::newRow("dot-dot outside") << "$/a/b/../c/x"
                                          << "$/a/b" << false;
         QTest::newRow("root with slash") << "$/a/b/x"
@@ -244,9 +244,8 @@ private Q_SLOTS:
                                                 << "selected:a";
         QTest::newRow("edit outside write root") << call("edit", allowFirst, "$/other/x") << "$/w"
                                                  << "rejected";
-        QTest::newRow("edit through a committed link that leads out")
-            << call("edit", allowFirst, "$/w/docs/x") << "$/w"
-            << "rejected";
+        QTest::newRow("edit through a committed link that leads out") << call("edit", allowFirst, "$/w/docs/x") << "$/w"
+                                                                      << "rejected";
         QTest::newRow("a move out through a committed link") << call("move", allowFirst, "$/w/docs/moved") << "$/w"
                                                              << "rejected";
         QTest::newRow("delete inside write root") << call("delete", allowFirst, "$/w/x") << "$/w"
@@ -273,13 +272,14 @@ private Q_SLOTS:
         const QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.path() + "/w") && QDir().mkpath(dir.path() + "/other"));
         QVERIFY(QFile::link("../other", dir.path() + "/w/docs"));
-        const auto writeRoot =
-            root.isEmpty() ? std::nullopt : std::optional<QString>(QString(root).replace("$", dir.path()));
-        const QJsonObject answer = ACPMessages::permissionAnswer(
-                                       QJsonDocument::fromJson(QString(params).replace("$", dir.path()).toUtf8()).object(),
-                                       writeRoot, dir.path() + "/w")
-                                       .value("outcome")
-                                       .toObject();
+        const auto writeRoot = root.isEmpty() ? std::nullopt
+                                              : std::optional<QString>(QString(root).replace("$", dir.path()));
+        const QJsonObject answer =
+            ACPMessages::permissionAnswer(
+                QJsonDocument::fromJson(QString(params).replace("$", dir.path()).toUtf8()).object(), writeRoot,
+                dir.path() + "/w")
+                .value("outcome")
+                .toObject();
         const QString got = answer.value("outcome").toString()
             + (answer.contains("optionId") ? ":" + answer.value("optionId").toString() : QString());
         QCOMPARE(got, outcome);
@@ -371,14 +371,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withFolder");
         QTest::addColumn<QString>("answer"); // "$" stands for the path asked
         QTest::newRow("a file of the project") << "project/notes.txt" << true << "read:notes";
-        QTest::newRow("a link inside that leads out") << "project/keys/id_ed25519" << true
-                                                      << "read-error:-32602:read denied by Tavrin: $ lies outside $P";
+        QTest::newRow("a link inside that leads out")
+            << "project/keys/id_ed25519" << true << "read-error:-32602:read denied by Tavrin: $ lies outside $P";
         QTest::newRow("dot-dot out") << "project/../.ssh/id_ed25519" << true
                                      << "read-error:-32602:read denied by Tavrin: $ lies outside $P";
-        QTest::newRow("an absolute path outside") << ".ssh/id_ed25519" << true
-                                                  << "read-error:-32602:read denied by Tavrin: $ lies outside $P";
-        QTest::newRow("a session of no folder") << "project/notes.txt" << false
-                                                << "read-error:-32601:read denied by Tavrin (a session of no folder): $";
+        QTest::newRow("an absolute path outside")
+            << ".ssh/id_ed25519" << true << "read-error:-32602:read denied by Tavrin: $ lies outside $P";
+        QTest::newRow("a session of no folder")
+            << "project/notes.txt" << false << "read-error:-32601:read denied by Tavrin (a session of no folder): $";
     }
 
     void readsStayInsideTheSessionsFolder()

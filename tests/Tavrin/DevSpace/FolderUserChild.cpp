@@ -27,11 +27,10 @@ const QString mapper = QStringLiteral(
     "time.sleep(300)\n");
 
 // Holds a path descriptor of the file, which opens nothing for reading, says so, then waits.
-const QString pathHolder = QStringLiteral(
-    "import os, sys, time\n"
-    "fd = os.open(sys.argv[1], os.O_PATH)\n"
-    "sys.stdout.write('ready\\n'); sys.stdout.flush()\n"
-    "time.sleep(300)\n");
+const QString pathHolder = QStringLiteral("import os, sys, time\n"
+                                          "fd = os.open(sys.argv[1], os.O_PATH)\n"
+                                          "sys.stdout.write('ready\\n'); sys.stdout.flush()\n"
+                                          "time.sleep(300)\n");
 
 QString heldFile(FolderUserChild::Way way, const QString& folder)
 {
