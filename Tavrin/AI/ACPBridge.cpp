@@ -153,8 +153,9 @@ std::optional<DemandVerdict> ACPBridge::demandVerdict(const QString& projectPath
                                                       const std::optional<QString>& tasteAnchors, const QString& model,
                                                       std::stop_token stop)
 {
-    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath, tasteAnchors), model,
-                                    std::move(stop));
+    // In the project's folder: the agent reads the project's files and no other.
+    const QString answer = promptInNewSession(
+        projectPath, EvaluationPrompts::demandVerdictPrompt(projectPath, tasteAnchors), model, completeSeconds, stop);
     return JSONRepair::decode<DemandVerdict>(answer);
 }
 

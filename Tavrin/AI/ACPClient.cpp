@@ -1,15 +1,14 @@
 #include "Tavrin/AI/ACPClient.h"
 
 #include "Tavrin/AI/ACPAgentProcess.h"
+#include "Tavrin/AI/ACPFence.h"
 #include "Tavrin/AI/ACPMessages.h"
 #include "Tavrin/AI/AILog.h"
-#include "common/AtomicFile.h"
 #include "common/Cancelled.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 #include "common/SecretMask.h"
 #include "common/Text.h"
-#include "common/Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,6 +113,11 @@ QString ACPClient::newSession(const std::optional<QString>& cwd, const std::opti
     const QJsonValue sessionId = result.value(QLatin1String("sessionId"));
     if (!sessionId.isString())
         throw ACPError::rpc(QStringLiteral("session/new ohne sessionId: ") + render(result));
+    if (cwd) {
+        // The agent reads inside the folder its session was started for, nowhere else.
+        std::lock_guard lock(m_mutex);
+        m_sessionFolders.insert(sessionId.toString(), *cwd);
+    }
     if (model && !model->isEmpty()) {
         try {
             requestUntil(QStringLiteral("session/set_config_option"),
@@ -410,31 +414,43 @@ void ACPClient::collect(const QJsonObject& message)
 
 void ACPClient::respond(const QJsonValue& id, const QString& method, const QJsonObject& params, const Budget& budget)
 {
-    if (method == QLatin1String("fs/read_text_file")) {
-        const QJsonValue path = params.value(QLatin1String("path"));
-        const auto content = path.isString() ? utf8::readFile(path.toString()) : std::nullopt;
-        if (content)
-            sendResult(id, {{QStringLiteral("content"), *content}}, budget);
-        else
-            sendError(id, badParamsCode, QStringLiteral("unreadable"), budget);
-        return;
-    }
     std::optional<QString> writeRoot;
+    std::optional<QString> readRoot;
     {
         std::lock_guard lock(m_mutex);
         writeRoot = m_writeRoot;
+        const auto folder = m_sessionFolders.constFind(params.value(QLatin1String("sessionId")).toString());
+        if (folder != m_sessionFolders.constEnd())
+            readRoot = *folder;
+    }
+    if (method == QLatin1String("fs/read_text_file")) {
+        const QJsonValue path = params.value(QLatin1String("path"));
+        if (!path.isString()) {
+            sendError(id, badParamsCode, QStringLiteral("unreadable"), budget);
+            return;
+        }
+        if (!readRoot) {
+            sendError(id, methodDeniedCode,
+                      QStringLiteral("read denied by Tavrin (a session of no folder): ") + path.toString(), budget);
+            return;
+        }
+        const Result<QString> content = ACPFence::read(*readRoot, path.toString());
+        if (content)
+            sendResult(id, {{QStringLiteral("content"), *content}}, budget);
+        else
+            sendError(id, badParamsCode, QStringLiteral("read denied by Tavrin: ") + content.error(), budget);
+        return;
     }
     if (method == QLatin1String("fs/write_text_file")) {
         const QJsonValue path = params.value(QLatin1String("path"));
         const QJsonValue content = params.value(QLatin1String("content"));
-        if (!writeRoot || !path.isString() || !ACPMessages::isUnder(path.toString(), *writeRoot)
-            || !content.isString()) {
+        if (!writeRoot || !path.isString() || !content.isString()) {
             sendError(id, methodDeniedCode, QStringLiteral("write denied by Tavrin (outside mission root)"), budget);
             return;
         }
-        const auto written = files::writeAtomically(path.toString(), content.toString().toUtf8());
+        const Result<void> written = ACPFence::write(*writeRoot, path.toString(), content.toString().toUtf8());
         if (!written) {
-            sendError(id, badParamsCode, QStringLiteral("write failed: ") + written.error(), budget);
+            sendError(id, methodDeniedCode, QStringLiteral("write denied by Tavrin: ") + written.error(), budget);
             return;
         }
         qCInfo(lcAi).noquote() << QStringLiteral("ACP write: ") + path.toString();
@@ -443,7 +459,7 @@ void ACPClient::respond(const QJsonValue& id, const QString& method, const QJson
     }
     if (method == QLatin1String("session/request_permission")) {
         qCDebug(lcAi).noquote() << QStringLiteral("ACP permission params: ") + render(params);
-        sendResult(id, ACPMessages::permissionAnswer(params, writeRoot), budget);
+        sendResult(id, ACPMessages::permissionAnswer(params, writeRoot, readRoot), budget);
         return;
     }
     sendError(id, methodDeniedCode, QStringLiteral("denied by Tavrin (read-only ACP policy)"), budget);

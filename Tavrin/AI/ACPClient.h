@@ -3,7 +3,8 @@
 // Drives one coding agent that speaks the Agent Client Protocol: JSON-RPC 2.0, one JSON object
 // per line over the agent's standard input and output. Starts the agent, performs the
 // handshake, opens sessions, sends prompts and gathers their streamed answers, and answers
-// the agent's own requests (file reads, writes below a write root, tool permissions).
+// the agent's own requests (file reads inside the session's folder, writes below a write root,
+// tool permissions).
 //
 // Blocking and thread-safe: every operation may be called from any worker thread, several at
 // once. Each prompt collects its answer under its own session id, and prompts on one session
@@ -65,7 +66,8 @@ public:
 
     // Starts the agent (absolute path) and performs the "initialize" handshake.
     void start(const QString& command, const QStringList& args);
-    // Opens a session in `cwd` (the home folder when absent) and sets its model when given.
+    // Opens a session in `cwd` (the home folder when absent) and sets its model when given. The
+    // agent's file reads in the session stay inside `cwd`; a session without one reads no file.
     QString newSession(const std::optional<QString>& cwd, const std::optional<QString>& model);
     // Sends one prompt in an open session and returns the whole streamed answer.
     // A stop request cancels the prompt on the agent and throws Cancelled.
@@ -125,6 +127,8 @@ private:
     QHash<QString, std::shared_ptr<Collector>> m_collectors;
     ProgressHandler m_progressHandler;
     std::optional<QString> m_writeRoot;
+    // The folder each session was started for, by session id.
+    QHash<QString, QString> m_sessionFolders;
 };
 
 } // namespace tavrin

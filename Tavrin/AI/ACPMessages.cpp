@@ -1,11 +1,12 @@
 #include "Tavrin/AI/ACPMessages.h"
 
+#include "Tavrin/AI/ACPFence.h"
 #include "Tavrin/AI/AILog.h"
+#include "common/BeneathRoot.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 #include "common/Text.h"
 
-#include <QDir>
 #include <QJsonArray>
 
 namespace tavrin::ACPMessages {
@@ -23,14 +24,6 @@ QString render(const QJsonValue& value)
 QString textOf(const QJsonValue& value)
 {
     return value.isString() ? value.toString() : (value.isUndefined() || value.isNull() ? QString() : render(value));
-}
-
-QString standardised(const QString& path)
-{
-    QString expanded = path;
-    if (expanded == QLatin1String("~") || expanded.startsWith(QLatin1String("~/")))
-        expanded = locations::homeDir() + expanded.mid(1);
-    return QDir::cleanPath(expanded);
 }
 
 // The last `count` grapheme clusters of `text`.
@@ -76,14 +69,17 @@ bool locationsUnder(const QJsonObject& toolCall, const QString& root)
     return true;
 }
 
-// Reads are granted; edits, deletions and moves only inside the write root; command runs only
-// when a write root is set. Anything else (fetches, unknown kinds) is refused.
-bool policyAllows(const QJsonObject& params, const std::optional<QString>& writeRoot)
+// Reads are granted inside the session's folder, and where they name no place; edits, deletions
+// and moves only inside the write root; command runs only when a write root is set. Anything
+// else (fetches, unknown kinds) is refused.
+bool policyAllows(const QJsonObject& params, const std::optional<QString>& writeRoot,
+                  const std::optional<QString>& readRoot)
 {
     const QJsonObject toolCall = params.value(QLatin1String("toolCall")).toObject();
     const QString kind = toolCall.value(QLatin1String("kind")).toString();
     if (isReadKind(kind))
-        return true;
+        return toolCall.value(QLatin1String("locations")).toArray().isEmpty()
+            || (readRoot && locationsUnder(toolCall, *readRoot));
     if (!writeRoot)
         return false;
     if (isChangeKind(kind))
@@ -99,9 +95,10 @@ QJsonObject rejectedOutcome()
 
 } // namespace
 
-QJsonObject permissionAnswer(const QJsonObject& params, const std::optional<QString>& writeRoot)
+QJsonObject permissionAnswer(const QJsonObject& params, const std::optional<QString>& writeRoot,
+                             const std::optional<QString>& readRoot)
 {
-    if (!policyAllows(params, writeRoot))
+    if (!policyAllows(params, writeRoot, readRoot))
         return rejectedOutcome();
     for (const QJsonValue& value : params.value(QLatin1String("options")).toArray()) {
         const QJsonObject option = value.toObject();
@@ -122,13 +119,7 @@ QJsonObject permissionAnswer(const QJsonObject& params, const std::optional<QStr
 
 bool isUnder(const QString& path, const QString& root)
 {
-    const QString standardPath = standardised(path);
-    QString standardRoot = standardised(root);
-    if (standardPath == standardRoot)
-        return true;
-    if (!standardRoot.endsWith(QLatin1Char('/')))
-        standardRoot += QLatin1Char('/');
-    return standardPath.startsWith(standardRoot);
+    return beneath::holds(ACPFence::expanded(root), ACPFence::expanded(path));
 }
 
 std::optional<qint64> requestId(const QJsonValue& id)

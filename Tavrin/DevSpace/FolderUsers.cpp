@@ -32,7 +32,7 @@ namespace {
 
 enum class Use { workingFolder, openFile, mappedFile };
 // How much of each process a check reads, each step costing more than the one before.
-enum class Reads { workingFolder, openFiles, everything };
+enum class Reads { openFiles, everything };
 
 // Processes looked at side by side, in runs of this many: a look at one process takes a few
 // system calls, less than handing it to a thread, and a short run is soon looked at again by the
@@ -359,8 +359,6 @@ std::optional<Use> useOf(const QByteArray& process, const FolderSet& folders, Re
         return std::nullopt;
     if (namesAFile(*cwd) && held(viewOf(*cwd)))
         return Use::workingFolder;
-    if (reads == Reads::workingFolder)
-        return std::nullopt;
     if (anyOpenFile(process, held))
         return Use::openFile;
     if (reads == Reads::everything && anyMappedFile(process, held))
@@ -465,11 +463,6 @@ std::optional<QString> inUse(const QString& folder, std::stop_token stop)
 std::optional<QString> workingOrOpenIn(const QString& folder, std::stop_token stop)
 {
     return firstUse(folder, Reads::openFiles, std::move(stop));
-}
-
-std::optional<QString> workingIn(const QString& folder, std::stop_token stop)
-{
-    return firstUse(folder, Reads::workingFolder, std::move(stop));
 }
 
 std::optional<std::vector<bool>> usedEach(const QStringList& folders, std::stop_token stop)

@@ -31,10 +31,8 @@ std::vector<QByteArray> mappedFiles(const QByteArray& maps);
 // keeps it too, as does a check stopped before its end. The folders count as given and with their links resolved.
 std::optional<QString> inUse(const QString& folder, std::stop_token stop = {});
 // The same without the memory maps, which cost the most to read: only the working folders and the
-// open files.
+// open files, path descriptors among them.
 std::optional<QString> workingOrOpenIn(const QString& folder, std::stop_token stop = {});
-// Only the working folders: what a process can come to use without opening anything.
-std::optional<QString> workingIn(const QString& folder, std::stop_token stop = {});
 // One look for many folders at once: for each, whether a process uses it as inUse() would find;
 // nothing when /proc cannot be read or the look was stopped.
 std::optional<std::vector<bool>> usedEach(const QStringList& folders, std::stop_token stop = {});

@@ -2,17 +2,19 @@
 
 // The in-use check of a batch of removals: one look over /proc for all of the batch's folders,
 // taken when the first of them is checked, then for each folder right before it goes either the
-// full check again (the look found it in use) or a cheap one. Reading every process's maps once
-// per removal cost more than the removals themselves, and reading every open file as much again
-// on a busy machine. The cheap check reads the working folders and open files; where nothing in
-// the folder's tree was opened since the look (FolderOpenWatch, begun before it), only the working
-// folders. A folder the survey was not made for gets the full check. Safe to use from several
-// threads; blocking: run it on the I/O pool.
+// full check again or a cheap one. Reading every process's maps once per removal cost more than
+// the removals themselves. The full check goes to a folder the look found in use and to one
+// whose tree something opened since the look (FolderOpenWatch, begun before it): an opened file
+// may be mapped and closed again (a program started, a library loaded), and only the maps show
+// it then. Any other folder gets the cheap check, the working folders and open files: a path
+// descriptor (O_PATH) is opened without any event. A folder the survey was not made for gets the
+// full check. Safe to use from several threads; blocking: run it on the I/O pool.
 
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,10 +27,13 @@ class FolderOpenWatch;
 
 class UseSurvey final {
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
     // A look older than this is taken again for the folders still to go: what it saw grows stale.
     static constexpr std::chrono::seconds freshFor{30};
 
-    explicit UseSurvey(QStringList folders);
+    // `clock` tells how old the look is.
+    explicit UseSurvey(QStringList folders, Clock clock = &std::chrono::steady_clock::now);
     ~UseSurvey();
 
     // Whether the survey was made for every one of the folders and its look is not stale.
@@ -43,6 +48,7 @@ private:
     bool touchedSinceLook(qsizetype index) const;
 
     QStringList m_folders;
+    Clock m_clock;
     mutable std::mutex m_lock;
     mutable std::optional<std::chrono::steady_clock::time_point> m_lookedAt;
     mutable std::optional<std::vector<bool>> m_used;

@@ -81,8 +81,9 @@ bool gone(const QByteArray& path)
 
 const std::vector<std::string>& ScratchFolder::plainRemover()
 {
-    // A mount inside is left alone, and a link is removed, never followed.
-    static const std::vector<std::string> command{"rm", "-rf", "--one-file-system", "--"};
+    // The one removal walker: a mount inside (a bind mount of the same file system too) is left
+    // alone, and a link is removed, never followed.
+    static const std::vector<std::string> command{TAVRIN_SCRATCH_REMOVER};
     return command;
 }
 

@@ -18,7 +18,7 @@ namespace tavrin::bench {
 
 class ScratchFolder final {
 public:
-    // The command that removes a folder named as its last argument, sought on PATH.
+    // The command that removes a folder named as its last argument: the removal walker's program.
     static const std::vector<std::string>& plainRemover();
 
     // `patience`: how long its end waits for the removal.

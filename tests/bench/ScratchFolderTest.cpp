@@ -1,4 +1,5 @@
 #include "bench/support/ScratchFolder.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -130,6 +131,27 @@ private Q_SLOTS:
         // A wait that ends without the folder gone ends with the patience, not long after it.
         if (!removed)
             QVERIFY2(waited < patienceMs + 10'000, qPrintable(QString::number(waited)));
+    }
+
+    // A folder of the same file system bind-mounted inside the scratch folder is left as it is:
+    // the removal stops at the mount, whose device number is the same as the scratch folder's.
+    void aBindMountInsideIsLeftAlone()
+    {
+        const QTemporaryDir dir;
+        const QString scratch = dir.path() + QStringLiteral("/scratch");
+        const QString outside = dir.path() + QStringLiteral("/outside");
+        QVERIFY(QDir().mkpath(scratch + QStringLiteral("/mounted")));
+        QVERIFY(QDir().mkpath(outside));
+        writeFile(scratch + QStringLiteral("/file"));
+        writeFile(outside + QStringLiteral("/keep"));
+        const test::BindMount mount(outside, scratch + QStringLiteral("/mounted"));
+        // Mounting needs root (as the tests run in CI); elsewhere the case cannot be set up.
+        if (!mount.failure().isEmpty())
+            QSKIP(qPrintable(mount.failure()));
+        QVERIFY(!ScratchFolder::removeWithin(scratch, std::chrono::milliseconds(1000)));
+        QVERIFY(exists(outside + QStringLiteral("/keep")));
+        QVERIFY(exists(scratch + QStringLiteral("/mounted/keep")));
+        QVERIFY(!exists(scratch + QStringLiteral("/file")));
     }
 
     // A removal the disk holds up past the patience: the wait ends with the patience, and the

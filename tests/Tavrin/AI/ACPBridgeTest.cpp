@@ -228,7 +228,7 @@ private Q_SLOTS:
         std::stop_source stop;
         auto waiting = std::async(std::launch::async, [&] {
             try {
-                bridge.complete(text, "", stop.get_token());
+                bridge.completeIn(test::homeDir(), text, "", stop.get_token());
             } catch (const Cancelled&) {
                 return true;
             }

@@ -8,9 +8,12 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <future>
@@ -159,21 +162,26 @@ private Q_SLOTS:
 
     void pathsUnderRoot_data()
     {
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("path"); // "$" stands for a temporary folder holding a/b and a/bc
         QTest::addColumn<QString>("root");
         QTest::addColumn<bool>("under");
-        QTest::newRow("inside") << "/a/b/x"
-                                << "/a/b" << true;
-        QTest::newRow("the root itself") << "/a/b/"
-                                         << "/a/b" << true;
-        QTest::newRow("sibling with common prefix") << "/a/bc/x"
-                                                    << "/a/b" << false;
-        QTest::newRow("dot-dot back inside") << "/a/b/../b/x"
-                                             << "/a/b" << true;
-        QTest::newRow("dot-dot outside") << "/a/b/../c/x"
-                                         << "/a/b" << false;
-        QTest::newRow("root with slash") << "/a/b/x"
-                                         << "/a/b/" << true;
+        QTest::newRow("inside") << "$/a/b/x"
+                                << "$/a/b" << true;
+        QTest::newRow("the root itself") << "$/a/b/"
+                                         << "$/a/b" << true;
+        QTest::newRow("sibling with common prefix") << "$/a/bc/x"
+                                                    << "$/a/b" << false;
+        // Resolved by the kernel, a ".." above the root leaves it, wherever it leads after.
+        QTest::newRow("dot-dot above the root and back") << "$/a/b/../b/x"
+                                                         << "$/a/b" << false;
+        QTest::newRow("dot-dot after a link that leads out") << "$/a/b/docs/../x"
+                                                             << "$/a/b" << false;
+        QTest::newRow("dot-dot outside") << "$/a/b/../c/x"
+                                         << "$/a/b" << false;
+        QTest::newRow("root with slash") << "$/a/b/x"
+                                         << "$/a/b/" << true;
+        QTest::newRow("a committed link that leads out") << "$/a/b/docs/x"
+                                                         << "$/a/b" << false;
         QTest::newRow("tilde") << "~/p/x" << test::homeDir() + "/p" << true;
     }
 
@@ -182,7 +190,12 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, root);
         QFETCH(bool, under);
-        QCOMPARE(ACPMessages::isUnder(path, root), under);
+        const QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.path() + "/a/b") && QDir().mkpath(dir.path() + "/a/bc"));
+        QVERIFY(QFile::link("../bc", dir.path() + "/a/b/docs"));
+        QVERIFY(QDir().mkpath(test::homeDir() + "/p"));
+        QCOMPARE(ACPMessages::isUnder(QString(path).replace("$", dir.path()), QString(root).replace("$", dir.path())),
+                 under);
     }
 
     void permissionChoice_data()
@@ -225,15 +238,27 @@ private Q_SLOTS:
         QTest::newRow("missing kind") << R"({"options":[{"optionId":"a","name":"Allow"}]})"
                                       << ""
                                       << "rejected";
-        QTest::newRow("fetch") << call("fetch", allowFirst) << "/w"
+        QTest::newRow("fetch") << call("fetch", allowFirst) << "$/w"
                                << "rejected";
-        QTest::newRow("edit inside write root") << call("edit", allowFirst, "/w/x") << "/w"
+        QTest::newRow("edit inside write root") << call("edit", allowFirst, "$/w/x") << "$/w"
                                                 << "selected:a";
-        QTest::newRow("edit outside write root") << call("edit", allowFirst, "/other/x") << "/w"
+        QTest::newRow("edit outside write root") << call("edit", allowFirst, "$/other/x") << "$/w"
                                                  << "rejected";
-        QTest::newRow("edit without locations") << call("edit", allowFirst) << "/w"
+        QTest::newRow("edit through a committed link that leads out") << call("edit", allowFirst, "$/w/docs/x") << "$/w"
+                                                                      << "rejected";
+        QTest::newRow("a move out through a committed link") << call("move", allowFirst, "$/w/docs/moved") << "$/w"
+                                                             << "rejected";
+        QTest::newRow("delete inside write root") << call("delete", allowFirst, "$/w/x") << "$/w"
+                                                  << "selected:a";
+        QTest::newRow("read inside the session's folder") << call("read", allowFirst, "$/w/x") << ""
+                                                          << "selected:a";
+        QTest::newRow("read outside the session's folder") << call("read", allowFirst, "$/other/x") << ""
+                                                           << "rejected";
+        QTest::newRow("read through a committed link that leads out") << call("read", allowFirst, "$/w/docs/x") << ""
+                                                                      << "rejected";
+        QTest::newRow("edit without locations") << call("edit", allowFirst) << "$/w"
                                                 << "rejected";
-        QTest::newRow("execute with write root") << call("execute", allowFirst) << "/w"
+        QTest::newRow("execute with write root") << call("execute", allowFirst) << "$/w"
                                                  << "selected:a";
     }
 
@@ -242,11 +267,19 @@ private Q_SLOTS:
         QFETCH(QString, params);
         QFETCH(QString, root);
         QFETCH(QString, outcome);
-        const auto writeRoot = root.isEmpty() ? std::nullopt : std::optional<QString>(root);
-        const QJsonObject answer = ACPMessages::permissionAnswer(QJsonDocument::fromJson(params.toUtf8()).object(),
-                                                                 writeRoot)
-                                       .value("outcome")
-                                       .toObject();
+        // "$" stands for a folder holding the session's folder w, with a link w/docs to a folder
+        // beside it, and that folder.
+        const QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.path() + "/w") && QDir().mkpath(dir.path() + "/other"));
+        QVERIFY(QFile::link("../other", dir.path() + "/w/docs"));
+        const auto writeRoot = root.isEmpty() ? std::nullopt
+                                              : std::optional<QString>(QString(root).replace("$", dir.path()));
+        const QJsonObject answer =
+            ACPMessages::permissionAnswer(
+                QJsonDocument::fromJson(QString(params).replace("$", dir.path()).toUtf8()).object(), writeRoot,
+                dir.path() + "/w")
+                .value("outcome")
+                .toObject();
         const QString got = answer.value("outcome").toString()
             + (answer.contains("optionId") ? ":" + answer.value("optionId").toString() : QString());
         QCOMPARE(got, outcome);
@@ -298,9 +331,10 @@ private Q_SLOTS:
 
     void agentRequestsAreAnswered()
     {
-        const QString readable = test::homeDir() + "/notes.txt";
+        const QString project = test::homeDir() + "/project";
+        const QString readable = project + "/notes.txt";
         test::writeFile(readable, "hello file");
-        const QString binary = test::homeDir() + "/binary.dat";
+        const QString binary = project + "/binary.dat";
         test::writeFile(binary,
                         QByteArray("\xff\xfe\x00"
                                    "bad",
@@ -309,8 +343,11 @@ private Q_SLOTS:
         QDir().mkpath(root);
 
         auto client = started();
-        QCOMPARE(ask(*client, "@fake read " + readable), QStringLiteral("read:hello file"));
-        QCOMPARE(ask(*client, "@fake read " + binary), QStringLiteral("read-error:-32602"));
+        const QString session = client->newSession(project, std::nullopt);
+        const auto askIn = [&](const QString& prompt) { return client->promptIn(session, prompt, 20); };
+        QCOMPARE(askIn("@fake read " + readable), QStringLiteral("read:hello file"));
+        QCOMPARE(askIn("@fake read " + binary),
+                 "read-error:-32602:read denied by Tavrin: " + binary + " is not read: it is not UTF-8 text");
         QCOMPARE(ask(*client, "@fake write " + root + "/a.txt"), QStringLiteral("write:-32601")); // no write root
         QCOMPARE(ask(*client, "@fake terminal"), QStringLiteral("terminal:-32601"));
         QCOMPARE(ask(*client, "@fake permission read"),
@@ -324,6 +361,73 @@ private Q_SLOTS:
         QCOMPARE(ask(*client, "@fake write " + root + "x/a.txt"), QStringLiteral("write:-32601"));
         QCOMPARE(ask(*client, "@fake permission edit " + root + "/b.txt"),
                  QStringLiteral(R"(permission:{"outcome": {"optionId": "allow", "outcome": "selected"}})"));
+    }
+
+    // The agent reads inside the folder its session was started for, as the kernel resolves the
+    // path there, and nothing else of the user's; each refusal names the path.
+    void readsStayInsideTheSessionsFolder_data()
+    {
+        QTest::addColumn<QString>("asked"); // below the home folder
+        QTest::addColumn<bool>("withFolder");
+        QTest::addColumn<QString>("answer"); // "$" stands for the path asked
+        QTest::newRow("a file of the project") << "project/notes.txt" << true << "read:notes";
+        QTest::newRow("a link inside that leads out")
+            << "project/keys/id_ed25519" << true << "read-error:-32602:read denied by Tavrin: $ lies outside $P";
+        QTest::newRow("dot-dot out") << "project/../.ssh/id_ed25519" << true
+                                     << "read-error:-32602:read denied by Tavrin: $ lies outside $P";
+        QTest::newRow("an absolute path outside")
+            << ".ssh/id_ed25519" << true << "read-error:-32602:read denied by Tavrin: $ lies outside $P";
+        QTest::newRow("a session of no folder")
+            << "project/notes.txt" << false << "read-error:-32601:read denied by Tavrin (a session of no folder): $";
+    }
+
+    void readsStayInsideTheSessionsFolder()
+    {
+        QFETCH(QString, asked);
+        QFETCH(bool, withFolder);
+        QFETCH(QString, answer);
+        const QString project = test::homeDir() + "/project";
+        test::writeFile(project + "/notes.txt", "notes");
+        test::writeFile(test::homeDir() + "/.ssh/id_ed25519", "PRIVATE KEY");
+        QFile::remove(project + "/keys");
+        QVERIFY(QFile::link("../.ssh", project + "/keys"));
+        auto client = started();
+        const QString session = client->newSession(withFolder ? std::optional(project) : std::nullopt, std::nullopt);
+        const QString path = test::homeDir() + "/" + asked;
+        const QString got = client->promptIn(session, "@fake read " + path, 20);
+        QCOMPARE(got, QString(answer).replace("$P", project).replace("$", path));
+        QVERIFY(!got.contains("PRIVATE KEY"));
+    }
+
+    // A write lands below the write root as the kernel resolves it: a link committed in the
+    // repository that leads out of it takes nothing out, nor does a "..".
+    void writesStayBelowTheWriteRoot_data()
+    {
+        QTest::addColumn<QString>("asked"); // below the mission root
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a new file in a new folder") << "new/a.txt" << true;
+        QTest::newRow("through a committed link that leads out") << "docs/a.txt" << false;
+        QTest::newRow("into a new folder through the link") << "docs/new/a.txt" << false;
+        QTest::newRow("dot-dot out") << "sub/../../outside/a.txt" << false;
+    }
+
+    void writesStayBelowTheWriteRoot()
+    {
+        QFETCH(QString, asked);
+        QFETCH(bool, written);
+        const QString root = test::homeDir() + "/mission";
+        const QString outside = test::homeDir() + "/outside";
+        QVERIFY(QDir().mkpath(root + "/sub") && QDir().mkpath(outside));
+        QFile::remove(root + "/docs");
+        QVERIFY(QFile::link("../outside", root + "/docs"));
+        auto client = started();
+        client->setWriteRoot(root);
+        const QString path = root + "/" + asked;
+        const QString got = ask(*client, "@fake write " + path);
+        QCOMPARE(got, written ? QStringLiteral("write:{}") : QStringLiteral("write:-32601"));
+        QCOMPARE(QDir(outside).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        if (written)
+            QCOMPARE(test::readFile(path), QByteArray("written"));
     }
 
     void failedAndEmptyPrompts()
@@ -421,7 +525,7 @@ private Q_SLOTS:
         QFETCH(qsizetype, streamed);
         const auto [path, digest] = bigTextFile(fileSize);
         auto client = started();
-        const QString session = client->newSession(std::nullopt, std::nullopt);
+        const QString session = client->newSession(test::homeDir(), std::nullopt);
         QElapsedTimer timer;
         timer.start();
         const QString answer = client->promptIn(session, QStringLiteral("@fake flood %1 %2").arg(path).arg(streamed),
@@ -447,7 +551,7 @@ private Q_SLOTS:
         QFETCH(QString, outcome);
         const QString path = bigTextFile(fiveMegabytes).first;
         auto client = started();
-        const QString session = client->newSession(std::nullopt, std::nullopt);
+        const QString session = client->newSession(test::homeDir(), std::nullopt);
         std::stop_source stop;
         const int limitSeconds = byStop ? 600 : 3;
         QElapsedTimer timer;

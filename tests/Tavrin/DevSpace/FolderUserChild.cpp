@@ -2,6 +2,9 @@
 
 #include "tests/support/TestEnv.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace tavrin::test {
 
 namespace {
@@ -23,12 +26,36 @@ const QString mapper = QStringLiteral(
     "sys.stdout.write('ready\\n'); sys.stdout.flush()\n"
     "time.sleep(300)\n");
 
+// Holds a path descriptor of the file, which opens nothing for reading, says so, then waits.
+const QString pathHolder = QStringLiteral("import os, sys, time\n"
+                                          "fd = os.open(sys.argv[1], os.O_PATH)\n"
+                                          "sys.stdout.write('ready\\n'); sys.stdout.flush()\n"
+                                          "time.sleep(300)\n");
+
+QString heldFile(FolderUserChild::Way way, const QString& folder)
+{
+    return folder + (way == FolderUserChild::Way::programRun ? QStringLiteral("/sleep") : QStringLiteral("/held.bin"));
+}
+
 } // namespace
+
+void FolderUserChild::prepare(Way way, const QString& folder)
+{
+    const QString file = heldFile(way, folder);
+    if (QFileInfo::exists(file))
+        return;
+    if (way == Way::programRun) {
+        QFile::copy(QStringLiteral("/bin/sleep"), file);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return;
+    }
+    writeFile(file, ready);
+}
 
 FolderUserChild::FolderUserChild(Way way, const QString& folder)
 {
-    const QString file = folder + QStringLiteral("/held.bin");
-    writeFile(file, ready);
+    const QString file = heldFile(way, folder);
+    prepare(way, folder);
     switch (way) {
     case Way::workingFolder:
         // The working folder is set before the program starts.
@@ -42,6 +69,16 @@ FolderUserChild::FolderUserChild(Way way, const QString& folder)
     case Way::mappedFile:
         m_child = std::make_unique<SpawnedTestChild>(QStringLiteral("/usr/bin/python3"),
                                                      QStringList{QStringLiteral("-c"), mapper, file});
+        break;
+    case Way::programRun:
+        // Run from the folder, working elsewhere: only its memory map holds the program. The
+        // spawn returns once the program runs.
+        m_child = std::make_unique<SpawnedTestChild>(file, QStringList{QStringLiteral("300")});
+        m_failure = m_child->failure();
+        return;
+    case Way::pathDescriptor:
+        m_child = std::make_unique<SpawnedTestChild>(QStringLiteral("/usr/bin/python3"),
+                                                     QStringList{QStringLiteral("-c"), pathHolder, file});
         break;
     }
     if (!m_child->failure().isEmpty())
@@ -61,6 +98,10 @@ QString FolderUserChild::reason(Way way)
         return QStringLiteral("tail has a file in it open");
     case Way::mappedFile:
         return QStringLiteral("python3 has a file in it loaded");
+    case Way::programRun:
+        return QStringLiteral("sleep has a file in it loaded");
+    case Way::pathDescriptor:
+        return QStringLiteral("python3 has a file in it open");
     }
     return {};
 }

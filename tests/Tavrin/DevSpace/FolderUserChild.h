@@ -1,8 +1,11 @@
 #pragma once
 
 // A real child process that uses a folder the way programs keep a cache or a model busy: working
-// in it, holding a file in it open, or having a file in it mapped into memory. The constructor
-// returns once the child shows it does so; the child is killed when the object goes.
+// in it, holding a file in it open, or having a file in it mapped into memory; or the way a build
+// folder is held: a program in it running, or a path descriptor (O_PATH) of a file in it held.
+// The file it holds ("held.bin", or the program "sleep") is made unless it is there already, so
+// that a test may make it before a look at /proc. The constructor returns once the child shows
+// it does so; the child is killed when the object goes.
 
 #include "tests/support/SpawnedTestChild.h"
 
@@ -15,10 +18,12 @@ namespace tavrin::test {
 
 class FolderUserChild final {
 public:
-    enum class Way { workingFolder, openFile, mappedFile };
+    enum class Way { workingFolder, openFile, mappedFile, programRun, pathDescriptor };
 
     FolderUserChild(Way way, const QString& folder);
     ~FolderUserChild();
+    // Makes what a child of `way` holds in `folder`, unless it is there.
+    static void prepare(Way way, const QString& folder);
     FolderUserChild(const FolderUserChild&) = delete;
     FolderUserChild& operator=(const FolderUserChild&) = delete;
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 #include <stop_token>
 
@@ -41,8 +42,15 @@ private Q_SLOTS:
         QTest::newRow("working in it before") << Way::workingFolder << false << u"sub"_qs;
         QTest::newRow("a file open before") << Way::openFile << false << u"sub"_qs;
         QTest::newRow("a file mapped before") << Way::mappedFile << false << u"sub"_qs;
+        QTest::newRow("a program in it running before") << Way::programRun << false << u"sub"_qs;
+        QTest::newRow("a path descriptor held before") << Way::pathDescriptor << false << u"sub"_qs;
         QTest::newRow("working in it after") << Way::workingFolder << true << u"sub"_qs;
         QTest::newRow("a file open after") << Way::openFile << true << u"sub"_qs;
+        // Opened after the look, then closed: only the memory map holds the file.
+        QTest::newRow("a file mapped after") << Way::mappedFile << true << u"sub"_qs;
+        QTest::newRow("a program in it started after") << Way::programRun << true << u"sub"_qs;
+        // Opened after the look without any event of the kernel's.
+        QTest::newRow("a path descriptor held after") << Way::pathDescriptor << true << u"sub"_qs;
         // The folder made after the look is not among those watched since: its making is seen.
         QTest::newRow("a file open after, in a folder made after the look") << Way::openFile << true << u"late"_qs;
         QTest::newRow("working after in a folder made after the look") << Way::workingFolder << true << u"late"_qs;
@@ -52,6 +60,9 @@ private Q_SLOTS:
         QFETCH(Way, way);
         QFETCH(bool, afterTheLook);
         QFETCH(QString, place);
+        // What the child holds is there before the look, where the folder is.
+        if (place == u"sub"_qs)
+            test::FolderUserChild::prepare(way, folder(u"b/sub"_qs));
         const UseSurvey survey({folder(u"a"_qs), folder(u"b"_qs), folder(u"c"_qs)});
         std::unique_ptr<test::FolderUserChild> child;
         const auto start = [&] {
@@ -102,6 +113,34 @@ private Q_SLOTS:
         QVERIFY(FolderUsers::inUse(folder(u"a"_qs), stopped.get_token()).has_value());
         // Not stopped, the same folder may go.
         QCOMPARE(survey.inUse(folder(u"a"_qs)), std::nullopt);
+    }
+
+    // A look stopped before its end saw only some processes: it is taken again at the next check,
+    // and a file mapped since before it still keeps its folder.
+    void aStoppedLookIsTakenAgain()
+    {
+        std::stop_source stopped;
+        stopped.request_stop();
+        QCOMPARE(FolderUsers::usedEach({folder(u"a"_qs), folder(u"b"_qs)}, stopped.get_token()), std::nullopt);
+        const test::FolderUserChild child(Way::mappedFile, folder(u"b/sub"_qs));
+        QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
+        const UseSurvey survey({folder(u"a"_qs), folder(u"b"_qs)});
+        QVERIFY(survey.inUse(folder(u"a"_qs), stopped.get_token()).has_value());
+        QCOMPARE(survey.inUse(folder(u"b"_qs)), std::optional(test::FolderUserChild::reason(Way::mappedFile)));
+    }
+
+    // A look older than its freshness serves no more: the caller takes a new survey.
+    void aStaleSurveyServesNoMore()
+    {
+        auto now = std::chrono::steady_clock::now();
+        const UseSurvey survey({folder(u"a"_qs)}, [&now] { return now; });
+        QVERIFY(survey.serves({folder(u"a"_qs)}));
+        QCOMPARE(survey.inUse(folder(u"a"_qs)), std::nullopt);
+        now += UseSurvey::freshFor;
+        QVERIFY(survey.serves({folder(u"a"_qs)}));
+        now += std::chrono::seconds(1);
+        QVERIFY(!survey.serves({folder(u"a"_qs)}));
+        QVERIFY(!survey.serves({}));
     }
 
     void servesOnlyTheFoldersItWasMadeFor()
