@@ -67,7 +67,7 @@ std::vector<MailKopf> matching(const Sorted& sorted, bool (*keep)(const MailKopf
 
 } // namespace
 
-MailOverview MailOverview::fromKoepfe(const std::vector<MailKopf>& koepfe)
+MailOverview MailOverview::fromHeads(const std::vector<MailKopf>& koepfe)
 {
     return fromNewestFirst(newestFirst(koepfe));
 }

@@ -19,7 +19,7 @@ struct MailOverview final {
     int erledigt = 0;
 
     // The overview of already bucketed records.
-    static MailOverview fromKoepfe(const std::vector<MailKopf>& koepfe);
+    static MailOverview fromHeads(const std::vector<MailKopf>& koepfe);
     // The same of records already in newest-first order (`newestFirst`).
     static MailOverview fromNewestFirst(const std::vector<const MailKopf*>& koepfe);
 

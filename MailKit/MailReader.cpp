@@ -225,9 +225,9 @@ MailKopf kopf(const ImapFetchRow& row, const QString& konto, const MailProfile& 
     if (profile.services)
         record.harniskArt = headers.value(profile.services->routineHeader);
     record.pruefung = headers.value(u"authentication-results");
-    const Classification einordnung = einordnen(record);
-    record.topf = einordnung.topf;
-    record.geld = einordnung.geld;
+    const Classification classification = einordnen(record);
+    record.topf = classification.topf;
+    record.geld = classification.geld;
     return record;
 }
 

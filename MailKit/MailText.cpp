@@ -84,7 +84,7 @@ const QRegularExpression& steuerzeichen()
     return pattern;
 }
 
-const QRegularExpression& zugangPattern()
+const QRegularExpression& accessPattern()
 {
     static const QRegularExpression pattern = compileMailPatternIgnoringCase(QStringLiteral(
         "anmelde-?(code|link)|login[- ]?(code|link)|verification code|bestätigungscode|sicherheitscode|einmal-?(code|"
@@ -154,7 +154,7 @@ std::optional<QString> antwortPrompt(const QString& betreff, const QString& abse
 bool hatZugang(const QString& betreff, const QString& text)
 {
     // A key or token the mail carries is access data whatever the words around it say.
-    return foundIn(zugangPattern(), betreff) || foundIn(zugangPattern(), text) || secretMask::holdsSecret(betreff)
+    return foundIn(accessPattern(), betreff) || foundIn(accessPattern(), text) || secretMask::holdsSecret(betreff)
         || secretMask::holdsSecret(text);
 }
 

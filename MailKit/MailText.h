@@ -18,7 +18,7 @@ QString codeMask();
 const QRegularExpression& steuerzeichen();
 
 // Access data: login codes and links, password resets, two-factor sign-in, keys and tokens.
-const QRegularExpression& zugangPattern();
+const QRegularExpression& accessPattern();
 
 // `text` without the characters at both ends for which `trimmed` holds.
 QString trimmedOf(QStringView text, bool (*trimmed)(QChar));

@@ -13,7 +13,7 @@ namespace tavrin::mail::MailSorter {
 
 namespace {
 
-constexpr qsizetype maxTreffer = 200;
+constexpr qsizetype maxHits = 200;
 constexpr qsizetype maxBetreff = 90;
 
 // Only a plain address ever reaches a search text.
@@ -49,8 +49,8 @@ std::vector<MailVerlaufszeile> verlaufVon(MailboxSession& session, const QString
 {
     std::vector<qint64> uids = session.treffer(QStringLiteral("from:") + address + QStringLiteral(" newer_than:")
                                                + QString::number(dienstFensterTage) + u'd');
-    if (qsizetype(uids.size()) > maxTreffer)
-        uids.erase(uids.begin(), uids.end() - maxTreffer);
+    if (qsizetype(uids.size()) > maxHits)
+        uids.erase(uids.begin(), uids.end() - maxHits);
     std::vector<MailVerlaufszeile> rows;
     if (uids.empty())
         return rows;

@@ -12,9 +12,9 @@ constexpr int mindestensWiederholt = 3;
 bool kamSchonVor(const MailKopf& kopf, const SenderHistory& frueher)
 {
     QStringList subjects;
-    for (const MailVerlaufszeile& zeile : frueher.value(kopf.von))
-        if (zeile.datum < kopf.datum)
-            subjects.append(zeile.betreff);
+    for (const MailVerlaufszeile& line : frueher.value(kopf.von))
+        if (line.datum < kopf.datum)
+            subjects.append(line.betreff);
     return wiederkehrend(kopf.betreff, subjects, mindestensWiederholt);
 }
 
@@ -50,13 +50,13 @@ std::vector<MailPlanZeile> planen(const std::vector<MailKopf>& koepfe, const Sen
             zeilen.push_back(zeileFuer(kopf, frueher, zurueckgeholt, ohne, profile));
 
     QSet<QString> bleibendeThreads;
-    for (const MailPlanZeile& zeile : zeilen)
-        if (!zeile.art)
-            bleibendeThreads.insert(zeile.kopf.thread);
-    for (MailPlanZeile& zeile : zeilen) {
-        if (zeile.art && bleibendeThreads.contains(zeile.kopf.thread)) {
-            zeile.art.reset();
-            zeile.grund = QStringLiteral("same thread as a mail that stays");
+    for (const MailPlanZeile& line : zeilen)
+        if (!line.art)
+            bleibendeThreads.insert(line.kopf.thread);
+    for (MailPlanZeile& line : zeilen) {
+        if (line.art && bleibendeThreads.contains(line.kopf.thread)) {
+            line.art.reset();
+            line.grund = QStringLiteral("same thread as a mail that stays");
         }
     }
     return zeilen;

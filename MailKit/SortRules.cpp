@@ -65,7 +65,7 @@ const CompiledChecks& harniskPruefung()
     return checks;
 }
 
-SortDecision bleibt(const QString& grund)
+SortDecision stays(const QString& grund)
 {
     return {std::nullopt, grund};
 }
@@ -74,23 +74,23 @@ SortDecision bleibt(const QString& grund)
 SortDecision fremdeMail(const MailKopf& kopf, const MailProfile& profile)
 {
     if (kopf.listeEigen && !(kopf.autoGesendet && istWerbung(kopf.kategorie)))
-        return bleibt(QStringLiteral("came through your own group, a request can be behind it"));
+        return stays(QStringLiteral("came through your own group, a request can be behind it"));
     if (kopf.imVerlauf)
-        return bleibt(QStringLiteral("a thread you wrote in"));
+        return stays(QStringLiteral("a thread you wrote in"));
     if (kopf.bekannt)
-        return bleibt(QStringLiteral("you wrote to this sender before"));
+        return stays(QStringLiteral("you wrote to this sender before"));
     if (foundIn(freemailPattern(), kopf.von))
-        return bleibt(QStringLiteral("private address, probably a person"));
+        return stays(QStringLiteral("private address, probably a person"));
     if (!kopf.antwortAn.isEmpty() && domainVon(kopf.antwortAn) != domainVon(kopf.von)
         && !foundIn(maschinePattern(), kopf.antwortAn) && !profile.istEigeneDomain(kopf.antwortAn))
-        return bleibt(QStringLiteral("reply address points elsewhere, maybe a person"));
+        return stays(QStringLiteral("reply address points elsewhere, maybe a person"));
     if (foundIn(ernsterAbsender(), kopf.von))
-        return bleibt(QStringLiteral("sender sounds like money, access or law"));
-    if (foundIn(handlungPattern(), kopf.betreff) || foundIn(zugangPattern(), kopf.betreff)
+        return stays(QStringLiteral("sender sounds like money, access or law"));
+    if (foundIn(actionPattern(), kopf.betreff) || foundIn(accessPattern(), kopf.betreff)
         || foundIn(kalenderPattern(), kopf.betreff))
-        return bleibt(QStringLiteral("subject sounds like something to do"));
+        return stays(QStringLiteral("subject sounds like something to do"));
     if (kopf.anhang)
-        return bleibt(QStringLiteral("has an attachment"));
+        return stays(QStringLiteral("has an attachment"));
     if (kopf.kategorie == u"promotions")
         return {Art::Werbung, QStringLiteral("Gmail tab Promotions")};
     if (kopf.kategorie == u"social")
@@ -101,22 +101,22 @@ SortDecision fremdeMail(const MailKopf& kopf, const MailProfile& profile)
         return {Art::Newsletter, QStringLiteral("unsubscribe or list header")};
     if (foundIn(maschinePattern(), kopf.von))
         return {Art::Dienste, QStringLiteral("machine address, this subject pattern came before")};
-    return bleibt(noSureSign());
+    return stays(noSureSign());
 }
 
 // The rules for mail from the owner or his domains: only his own service's proven routine goes.
 SortDecision eigeneMail(const MailKopf& kopf, const MailProfile& profile)
 {
     if (!profile.services)
-        return bleibt(QStringLiteral("from your own domain, a person can be behind it"));
+        return stays(QStringLiteral("from your own domain, a person can be behind it"));
     if (kopf.harniskArt.trimmed().toLower() != u"routine")
-        return bleibt(QStringLiteral("own service without a routine mark, a request can be behind it"));
+        return stays(QStringLiteral("own service without a routine mark, a request can be behind it"));
     if (!eigenerAbsenderGeprueft(kopf.von, kopf.pruefung, profile))
-        return bleibt(QStringLiteral("routine mark without proof that it comes from your own service"));
+        return stays(QStringLiteral("routine mark without proof that it comes from your own service"));
     if (kopf.imVerlauf)
-        return bleibt(QStringLiteral("a thread you wrote in"));
+        return stays(QStringLiteral("a thread you wrote in"));
     if (kopf.anhang)
-        return bleibt(QStringLiteral("has an attachment"));
+        return stays(QStringLiteral("has an attachment"));
     return {Art::Dienste, QStringLiteral("own service, marked routine, origin confirmed by Google")};
 }
 
@@ -142,7 +142,7 @@ QString googleAuthServiceId()
     return QStringLiteral("mx.google.com");
 }
 
-const QRegularExpression& handlungPattern()
+const QRegularExpression& actionPattern()
 {
     static const QRegularExpression pattern = compileMailPatternIgnoringCase(QStringList{
         QStringLiteral(
@@ -182,10 +182,10 @@ const QRegularExpression& handlungPattern()
 SortDecision einsortierArt(const MailKopf& kopf, const MailProfile& profile)
 {
     if (kopf.labels.contains(QStringLiteral("\\Starred")))
-        return bleibt(QStringLiteral("starred"));
+        return stays(QStringLiteral("starred"));
     for (const QString& label : kopf.labels)
         if (!label.startsWith(u'\\') && !label.startsWith(sortierPrefix()))
-            return bleibt(QStringLiteral("already has a label of yours"));
+            return stays(QStringLiteral("already has a label of yours"));
     if (!kopf.eigene && !profile.istEigeneDomain(kopf.von))
         return fremdeMail(kopf, profile);
     return eigeneMail(kopf, profile);

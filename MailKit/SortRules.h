@@ -21,7 +21,7 @@ QString noSureSign();
 QString googleAuthServiceId();
 
 // Subjects that ask for action (money, deadlines, access, failures, terms, requests).
-const QRegularExpression& handlungPattern();
+const QRegularExpression& actionPattern();
 
 SortDecision einsortierArt(const MailKopf& kopf, const MailProfile& profile);
 

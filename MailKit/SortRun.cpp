@@ -10,22 +10,22 @@ namespace tavrin::mail::MailSorter {
 
 namespace {
 
-bool bewegt(const MailPlanZeile& zeile)
+bool bewegt(const MailPlanZeile& planned)
 {
-    return zeile.art && zeile.kopf.ungelesen;
+    return planned.art && planned.kopf.ungelesen;
 }
 
 std::vector<qint64> uidsOf(const std::vector<MailPlanZeile>& zeilen)
 {
     std::vector<qint64> uids;
-    for (const MailPlanZeile& zeile : zeilen)
-        uids.push_back(zeile.kopf.uid);
+    for (const MailPlanZeile& planned : zeilen)
+        uids.push_back(planned.kopf.uid);
     return uids;
 }
 
-SortLogEntry sortLine(const QString& lauf, const MailPlanZeile& zeile, const QString& label)
+SortLogEntry sortLine(const QString& lauf, const MailPlanZeile& planned, const QString& label)
 {
-    return SortLogEntry{lauf, dates::toIso8601(dates::now()), zeile.kopf.konto, zeile.kopf.uid, label, {}, {}};
+    return SortLogEntry{lauf, dates::toIso8601(dates::now()), planned.kopf.konto, planned.kopf.uid, label, {}, {}};
 }
 
 // What one account's part of the run counted, also when it stopped early.
@@ -48,7 +48,7 @@ public:
     {
         const QStringList mailboxes = m_session.alleSchreibbarOeffnen();
         const std::vector<MailPlanZeile> open = offeneZeilen(zeilen);
-        m_stand.geaendert = int(zeilen.size() - open.size());
+        m_tally.geaendert = int(zeilen.size() - open.size());
         try {
             for (const Art art : alleArten)
                 moveGroup(open, art, mailboxes);
@@ -59,17 +59,17 @@ public:
         confirm();
     }
 
-    const KontoStand& stand() const { return m_stand; }
+    const KontoStand& stand() const { return m_tally; }
 
 private:
     std::vector<MailPlanZeile> offeneZeilen(const std::vector<MailPlanZeile>& zeilen)
     {
         const auto states = mailStand(m_session, uidsOf(zeilen));
         std::vector<MailPlanZeile> open;
-        for (const MailPlanZeile& zeile : zeilen) {
-            const auto state = states.constFind(zeile.kopf.uid);
+        for (const MailPlanZeile& planned : zeilen) {
+            const auto state = states.constFind(planned.kopf.uid);
             if (state != states.constEnd() && !state->gelesen && state->labels.contains(inboxLabel()))
-                open.push_back(zeile);
+                open.push_back(planned);
         }
         return open;
     }
@@ -78,15 +78,15 @@ private:
     {
         std::vector<MailPlanZeile> group;
         std::copy_if(open.begin(), open.end(), std::back_inserter(group),
-                     [art](const MailPlanZeile& zeile) { return zeile.art == art; });
+                     [art](const MailPlanZeile& planned) { return planned.art == art; });
         if (group.empty())
             return;
         const QString label = labelVon(art);
         if (!mailboxes.contains(label))
             m_session.labelAnlegen(label);
         std::vector<SortLogEntry> lines;
-        for (const MailPlanZeile& zeile : group)
-            lines.push_back(sortLine(m_lauf, zeile, label));
+        for (const MailPlanZeile& planned : group)
+            lines.push_back(sortLine(m_lauf, planned, label));
         m_log.append(lines);
         const std::vector<qint64> uids = uidsOf(group);
         try {
@@ -97,8 +97,8 @@ private:
             logAborts(group, label);
             throw;
         }
-        for (const MailPlanZeile& zeile : group)
-            m_moved.push_back({zeile, label});
+        for (const MailPlanZeile& planned : group)
+            m_moved.push_back({planned, label});
     }
 
     // Abort lines for the group's mails that did not leave the Inbox or cannot be read.
@@ -111,11 +111,11 @@ private:
             states.clear();
         }
         std::vector<SortLogEntry> aborts;
-        for (const MailPlanZeile& zeile : group) {
-            const auto state = states.constFind(zeile.kopf.uid);
+        for (const MailPlanZeile& planned : group) {
+            const auto state = states.constFind(planned.kopf.uid);
             if (state != states.constEnd() && !state->labels.contains(inboxLabel()))
                 continue;
-            SortLogEntry line = sortLine(m_lauf, zeile, label);
+            SortLogEntry line = sortLine(m_lauf, planned, label);
             line.abgebrochen = true;
             aborts.push_back(line);
         }
@@ -130,16 +130,16 @@ private:
     {
         std::vector<qint64> uids;
         for (const auto& moved : m_moved)
-            uids.push_back(moved.zeile.kopf.uid);
+            uids.push_back(moved.planned.kopf.uid);
         const auto states = mailStand(m_session, uids);
         for (const auto& moved : m_moved) {
-            const auto state = states.constFind(moved.zeile.kopf.uid);
+            const auto state = states.constFind(moved.planned.kopf.uid);
             const bool confirmed = state != states.constEnd() && state->gelesen && state->labels.contains(moved.label)
                 && !state->labels.contains(inboxLabel());
             if (confirmed)
-                ++m_stand.bestaetigt;
+                ++m_tally.bestaetigt;
             else
-                m_stand.nichtBestaetigt.append(moved.zeile.id());
+                m_tally.nichtBestaetigt.append(moved.planned.id());
         }
     }
 
@@ -149,15 +149,15 @@ private:
         try {
             confirm();
         } catch (...) {
-            m_stand.bestaetigt = 0;
-            m_stand.nichtBestaetigt.clear();
+            m_tally.bestaetigt = 0;
+            m_tally.nichtBestaetigt.clear();
             for (const auto& moved : m_moved)
-                m_stand.nichtBestaetigt.append(moved.zeile.id());
+                m_tally.nichtBestaetigt.append(moved.planned.id());
         }
     }
 
     struct Moved {
-        MailPlanZeile zeile;
+        MailPlanZeile planned;
         QString label;
     };
 
@@ -165,7 +165,7 @@ private:
     const SortLog& m_log;
     const QString& m_lauf;
     std::vector<Moved> m_moved;
-    KontoStand m_stand;
+    KontoStand m_tally;
 };
 
 void addCounts(Ergebnis& ergebnis, const KontoStand& stand)

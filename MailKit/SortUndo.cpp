@@ -23,19 +23,19 @@ struct AccountSortLines {
     QHash<qint64, QString> labels;
 };
 
-AccountRestore restoreInAccount(MailboxSession& session, const QString& konto, const AccountSortLines& eintraege)
+AccountRestore restoreInAccount(MailboxSession& session, const QString& konto, const AccountSortLines& entries)
 {
     session.alleSchreibbarOeffnen();
-    const auto states = mailStand(session, eintraege.uids);
-    AccountRestore rueckgabe;
+    const auto states = mailStand(session, entries.uids);
+    AccountRestore outcome;
     QMap<QString, std::vector<qint64>> groups;
-    for (const qint64 uid : eintraege.uids) {
-        const QString label = eintraege.labels.value(uid);
+    for (const qint64 uid : entries.uids) {
+        const QString label = entries.labels.value(uid);
         const auto state = states.constFind(uid);
         if (state != states.constEnd() && state->labels.contains(label))
             groups[label].push_back(uid);
         else
-            ++rueckgabe.ohneLabel;
+            ++outcome.ohneLabel;
     }
     std::vector<qint64> restored;
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
@@ -45,17 +45,17 @@ AccountRestore restoreInAccount(MailboxSession& session, const QString& konto, c
         restored.insert(restored.end(), group.value().begin(), group.value().end());
     }
     const auto after = mailStand(session, restored);
-    rueckgabe.moeglich = int(restored.size());
+    outcome.moeglich = int(restored.size());
     for (const qint64 uid : restored) {
         const auto state = after.constFind(uid);
         const bool confirmed = state != after.constEnd() && !state->gelesen && state->labels.contains(inboxLabel())
-            && !state->labels.contains(eintraege.labels.value(uid));
+            && !state->labels.contains(entries.labels.value(uid));
         if (confirmed)
-            ++rueckgabe.bestaetigt;
+            ++outcome.bestaetigt;
         else
-            rueckgabe.nichtBestaetigt.append(konto + u':' + QString::number(uid));
+            outcome.nichtBestaetigt.append(konto + u':' + QString::number(uid));
     }
-    return rueckgabe;
+    return outcome;
 }
 
 } // namespace
@@ -72,10 +72,10 @@ ZurueckErgebnis zurueck(const QString& lauf, const SortLog& log, const std::vect
             continue;
         if (!konten.contains(entry.konto))
             konten.append(entry.konto);
-        AccountSortLines& eintraege = byKonto[entry.konto];
-        if (!eintraege.labels.contains(entry.uid)) {
-            eintraege.uids.push_back(entry.uid);
-            eintraege.labels.insert(entry.uid, entry.label);
+        AccountSortLines& entries = byKonto[entry.konto];
+        if (!entries.labels.contains(entry.uid)) {
+            entries.uids.push_back(entry.uid);
+            entries.labels.insert(entry.uid, entry.label);
         }
     }
     // Nothing of this run was sorted: a marker would show an empty run as taken back.
@@ -92,13 +92,13 @@ ZurueckErgebnis zurueck(const QString& lauf, const SortLog& log, const std::vect
             continue;
         }
         try {
-            const AccountRestore rueckgabe = inSession(
+            const AccountRestore outcome = inSession(
                 connect, *zugang, SessionMode::zurueck, stop,
                 [&](MailboxSession& session) { return restoreInAccount(session, konto, byKonto.value(konto)); });
-            ergebnis.moeglich += rueckgabe.moeglich;
-            ergebnis.bestaetigt += rueckgabe.bestaetigt;
-            ergebnis.nichtBestaetigt += rueckgabe.nichtBestaetigt;
-            ergebnis.ohneLabel += rueckgabe.ohneLabel;
+            ergebnis.moeglich += outcome.moeglich;
+            ergebnis.bestaetigt += outcome.bestaetigt;
+            ergebnis.nichtBestaetigt += outcome.nichtBestaetigt;
+            ergebnis.ohneLabel += outcome.ohneLabel;
         } catch (...) {
             ergebnis.probleme.insert(konto, currentErrorText());
         }

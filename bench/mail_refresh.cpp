@@ -139,7 +139,7 @@ int main(int argc, char** argv)
                             std::vector<MailKopf> all;
                             for (const KontoStand& stand : stands)
                                 all.insert(all.end(), stand.koepfe.begin(), stand.koepfe.end());
-                            const MailOverview overview = MailOverview::fromKoepfe(all);
+                            const MailOverview overview = MailOverview::fromHeads(all);
                             (void)overview;
                             peerCount = all.size();
                         }));

@@ -184,12 +184,12 @@ std::vector<Find> CalloutStore::archivedZurufe() const
     return calloutLists::archived(m_finds);
 }
 
-std::vector<Find> CalloutStore::calloutsForProject(const QString& path) const
+std::vector<Find> CalloutStore::findsForProject(const QString& path) const
 {
     return calloutLists::forProject(m_finds, path);
 }
 
-std::vector<Find> CalloutStore::zurufeForArea(const QUuid& area) const
+std::vector<Find> CalloutStore::findsForArea(const QUuid& area) const
 {
     QSet<QString> projectPaths;
     const std::vector<ParaBook::Area>& areas = m_para.book().areas;

@@ -64,9 +64,9 @@ public:
     std::vector<Find> eingangZurufe() const override;
     std::vector<Find> resourceFinds() const override;
     std::vector<Find> archivedZurufe() const override;
-    std::vector<Find> calloutsForProject(const QString& path) const override;
+    std::vector<Find> findsForProject(const QString& path) const override;
     // Placed in the area, or in a project the area holds in the PARA book.
-    std::vector<Find> zurufeForArea(const QUuid& area) const override;
+    std::vector<Find> findsForArea(const QUuid& area) const override;
     void watchCallouts(QObject* context, std::function<void()> changed) const override;
 
     // The operations on one callout, on the callout database; the default database is used

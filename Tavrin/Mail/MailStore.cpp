@@ -317,7 +317,7 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
         showOverviewed(std::move(overviewed));
     } else {
         setHeaders(std::move(overviewed.koepfe));
-        m_state.overview = MailOverview::fromKoepfe(m_state.koepfe);
+        m_state.overview = MailOverview::fromHeads(m_state.koepfe);
     }
     for (auto it = problems.begin(); it != problems.end();)
         it = isCurrent(it.key()) ? std::next(it) : problems.erase(it);
@@ -528,7 +528,7 @@ void MailStore::seed(const std::vector<MailSettings::Account>& accounts)
     m_state.seeded = true;
     m_state.problems.clear();
     setHeaders(MailDemo::koepfe(a, b, now));
-    m_state.overview = MailOverview::fromKoepfe(m_state.koepfe);
+    m_state.overview = MailOverview::fromHeads(m_state.koepfe);
     m_state.readAt = now;
     m_state.plan = MailDemo::plan(m_state.koepfe);
     m_state.planRead = true;

@@ -203,7 +203,7 @@ PhoneSnapshot PhoneSnapshot::gather(WibbeltStore& store, CalloutRequests& callou
         for (const SteeringItem& row : *group) {
             snapshot.projekte.push_back(
                 {row.name, row.path,
-                 firstKept(callouts.reading().list().calloutsForProject(row.path), perPlaceCount, listedUnderProject)});
+                 firstKept(callouts.reading().list().findsForProject(row.path), perPlaceCount, listedUnderProject)});
             listed.insert(row.path);
         }
     }
@@ -216,7 +216,7 @@ PhoneSnapshot PhoneSnapshot::gather(WibbeltStore& store, CalloutRequests& callou
             projects.append(nameOf(path, names));
         snapshot.bereiche.push_back(
             {area.name, projects,
-             firstKept(callouts.reading().list().zurufeForArea(area.id), perPlaceCount, isOpenStatus)});
+             firstKept(callouts.reading().list().findsForArea(area.id), perPlaceCount, isOpenStatus)});
     }
 
     QSet<QUuid> cardIds;

@@ -27,8 +27,8 @@ public:
     // area's (placed in it, or in a project the area holds).
     virtual std::vector<Find> resourceFinds() const = 0;
     virtual std::vector<Find> archivedZurufe() const = 0;
-    virtual std::vector<Find> calloutsForProject(const QString& path) const = 0;
-    virtual std::vector<Find> zurufeForArea(const QUuid& area) const = 0;
+    virtual std::vector<Find> findsForProject(const QString& path) const = 0;
+    virtual std::vector<Find> findsForArea(const QUuid& area) const = 0;
     // Calls `changed` after each change of the callouts, as long as `context` lives.
     virtual void watchCallouts(QObject* context, std::function<void()> changed) const = 0;
 

@@ -107,7 +107,7 @@ private Q_SLOTS:
         sameThreadOlder.thread = QStringLiteral("t2");
         auto otherAccount = bucketed(QStringLiteral("b"), 4, QStringLiteral("new@x.de"), Topf::antwort, 3);
         otherAccount.thread = QStringLiteral("t2");
-        const auto overview = MailOverview::fromKoepfe({sameThreadOlder, older, newest, otherAccount});
+        const auto overview = MailOverview::fromHeads({sameThreadOlder, older, newest, otherAccount});
         QCOMPARE(overview.antwort.size(), size_t(3));
         QCOMPARE(overview.antwort.at(0).uid, 1);
         QCOMPARE(overview.antwort.at(1).uid, 2);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         records[4].geld = true;
         records[5].geld = true;
         records[5].eigene = true;
-        const auto overview = MailOverview::fromKoepfe(records);
+        const auto overview = MailOverview::fromHeads(records);
         QCOMPARE(overview.weg.size(), size_t(2));
         const SenderGruppe expected{QStringLiteral("s@x.de"), 3, 2, records[1].datum,
                                     QStringList{QStringLiteral("b"), QStringLiteral("a")}};
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(overview.neu.size(), size_t(2));
         QCOMPARE(overview.neu.at(0).uid, 6);
         QCOMPARE(overview.neu.at(1).uid, 5);
-        QCOMPARE(MailOverview::fromKoepfe({}), MailOverview());
+        QCOMPARE(MailOverview::fromHeads({}), MailOverview());
     }
     void newestFirstOrder_data()
     {
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(sorted, uids);
         // The overview lists its mails in the same order.
         QList<qint64> listed;
-        for (const MailKopf& record : MailOverview::fromKoepfe(records).neu)
+        for (const MailKopf& record : MailOverview::fromHeads(records).neu)
             listed << record.uid;
         QCOMPARE(listed, uids);
     }

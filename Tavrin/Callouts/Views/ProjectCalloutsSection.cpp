@@ -47,13 +47,13 @@ ProjectCalloutsSection::ProjectCalloutsSection(WibbeltStore& store, QString path
 bool ProjectCalloutsSection::hasContent(const CalloutStore& callouts, const QString& path)
 {
     return callouts.para().book().vocab.contains(path)
-        || !ProjectCallouts::listed(callouts.calloutsForProject(path)).empty();
+        || !ProjectCallouts::listed(callouts.findsForProject(path)).empty();
 }
 
 void ProjectCalloutsSection::refresh()
 {
     const CalloutStore& callouts = m_store.slice<CalloutStore>();
-    const std::vector<Find> listed = ProjectCallouts::listed(callouts.calloutsForProject(m_path));
+    const std::vector<Find> listed = ProjectCallouts::listed(callouts.findsForProject(m_path));
     const QMap<QString, ParaBook::Vocab>& vocabulary = callouts.para().book().vocab;
     const std::optional<ParaBook::Vocab> vocab = vocabulary.contains(m_path) ? std::optional(vocabulary.value(m_path))
                                                                              : std::nullopt;

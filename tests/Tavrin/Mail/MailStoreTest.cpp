@@ -161,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(state.problems.isEmpty());
         QVERIFY(state.readAt);
         QVERIFY(!state.reading);
-        const MailOverview overview = MailOverview::fromKoepfe(state.koepfe);
+        const MailOverview overview = MailOverview::fromHeads(state.koepfe);
         QCOMPARE(state.overview, overview);
         QCOMPARE(m_server->state().logins, 2);
         // Nothing the read did marked a mail as seen.

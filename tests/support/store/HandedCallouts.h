@@ -43,8 +43,8 @@ public:
     std::vector<Find> eingangZurufe() const override { return callouts; }
     std::vector<Find> resourceFinds() const override { return {}; }
     std::vector<Find> archivedZurufe() const override { return {}; }
-    std::vector<Find> calloutsForProject(const QString&) const override { return {}; }
-    std::vector<Find> zurufeForArea(const QUuid&) const override { return {}; }
+    std::vector<Find> findsForProject(const QString&) const override { return {}; }
+    std::vector<Find> findsForArea(const QUuid&) const override { return {}; }
     void watchCallouts(QObject*, std::function<void()>) const override {}
 
     const ParaBook& book() const override { return m_book; }

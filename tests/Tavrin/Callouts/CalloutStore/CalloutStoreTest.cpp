@@ -229,8 +229,8 @@ private Q_SLOTS:
         slice.setFinds({placed, unplaced});
 
         QCOMPARE(inbox->list().finds().size(), size_t(2));
-        QCOMPARE(inbox->list().zurufeForArea(*area).size(), size_t(1));
-        QCOMPARE(inbox->list().zurufeForArea(*area).front().id, placed.id);
+        QCOMPARE(inbox->list().findsForArea(*area).size(), size_t(1));
+        QCOMPARE(inbox->list().findsForArea(*area).front().id, placed.id);
         QCOMPARE(inbox->list().eingangZurufe().size(), size_t(1));
         QCOMPARE(inbox->list().eingangZurufe().front().id, unplaced.id);
         QCOMPARE(inbox->para().areaCount(), qsizetype(1));
