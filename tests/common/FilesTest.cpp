@@ -273,13 +273,13 @@ private Q_SLOTS:
     }
 
     // A settings file that is there but that the reader refuses is unreadable, not empty: no key
-    // is written over it until replacing it is chosen, and then it is set aside first.
+    // is written over it until replacing it is chosen, and then it is set aside first. (A link to
+    // a settings file of the user's elsewhere is read: OwnLinksTest.)
     void refusedSettingsAreNotWrittenOver_data()
     {
         QTest::addColumn<test::Place>("place");
         QTest::addColumn<QString>("domain");
         QTest::newRow("FIFO") << test::Place::fifo << "org.example.fifo";
-        QTest::newRow("link to settings elsewhere") << test::Place::linkToFile << "org.example.linked";
         QTest::newRow("dangling link") << test::Place::danglingLink << "org.example.dangling";
         QTest::newRow("link to a device") << test::Place::linkToDevice << "org.example.device";
         QTest::newRow("past the cap") << test::Place::pastRecordCap << "org.example.huge";
@@ -307,8 +307,6 @@ private Q_SLOTS:
         const QStringList asides = folder.entryList({domain + ".json.unreadable-*"}, QDir::AllEntries | QDir::System);
         QCOMPARE(asides.size(), 1);
         QCOMPARE(test::entryAt(folder.filePath(asides.front())), before);
-        if (place == test::Place::linkToFile)
-            QCOMPARE(test::readFile(target), QByteArray(R"({"kept": 1})"));
     }
 
     void copyAsideReportsFailure_data()
