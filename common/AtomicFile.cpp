@@ -216,8 +216,9 @@ int renameToFreeName(const QByteArray& from, const QByteArray& to)
 int copyBytes(const QString& path, const QString& target, const struct stat& facts, Links links)
 {
     // The reader's rules: a regular file reached without a link (or through the user's own),
-    // within the cap, read without blocking.
-    if (!S_ISREG(facts.st_mode) || facts.st_size > cap::record)
+    // within the cap of records, which the reader holds, read without blocking. A device is not
+    // even opened.
+    if (!S_ISREG(facts.st_mode))
         return EINVAL;
     const BoundedRead read = readBounded(path, cap::record, links);
     if (!read.bytes)

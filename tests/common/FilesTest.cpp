@@ -340,6 +340,32 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(*copy), QByteArray("{old"));
     }
 
+    // The log says how the unreadable file was kept: copied, or renamed whole where the reader
+    // would not read it.
+    void replaceUnreadableSaysHowTheFileWasKept_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a file that does not parse") << false << "copied aside to ";
+        QTest::newRow("a FIFO") << true << "renamed to ";
+    }
+    void replaceUnreadableSaysHowTheFileWasKept()
+    {
+        QFETCH(bool, fifo);
+        QFETCH(QString, kept);
+        const QString path = test::homeDir() + "/kept/" + QTest::currentDataTag() + "/state.json";
+        if (fifo)
+            test::makePlace(test::Place::fifo, path, {}, {});
+        else
+            test::writeFile(path, "{old");
+        const auto copy = files::replaceUnreadable(path, "{}");
+        QVERIFY2(copy, qPrintable(copy.error()));
+        QCOMPARE(test::readFile(path), QByteArray("{}"));
+        const QString log = logText();
+        QVERIFY2(log.contains(path + " was unreadable, " + kept + *copy), qPrintable(log.right(2000)));
+        QCOMPARE(log.count(path + " was unreadable, "), 1);
+    }
+
     void replaceUnreadableWritesNothingWithoutACopy()
     {
         const QString path = test::homeDir() + "/replace/" + nameWithoutRoomForACopy();
