@@ -240,8 +240,8 @@ Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime
 {
     const QByteArray name = QFile::encodeName(path);
     // The user's link is the user's: never moved; the file it leads to is what is copied.
-    const std::optional<Result<QString>> ownLink =
-        links == Links::toOwnFile ? ownLinkTarget(path) : std::optional<Result<QString>>();
+    const std::optional<Result<QString>> ownLink = links == Links::toOwnFile ? ownLinkTarget(path)
+                                                                             : std::optional<Result<QString>>();
     if (ownLink && !*ownLink)
         return Result<QString>::failure(QStringLiteral("%1 is not copied: %2").arg(path, ownLink->error()));
     struct stat facts {};

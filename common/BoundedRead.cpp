@@ -101,8 +101,7 @@ Opened openRegular(const QString& path, Links links = Links::follow)
     const int noLink = name.followLink ? 0 : O_NOFOLLOW;
     Opened opened{FileDescriptor(::open(QFile::encodeName(name.path).constData(),
                                         O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noLink)),
-                  0,
-                  std::nullopt};
+                  0, std::nullopt};
     if (!opened.file.isOpen()) {
         const int error = errno;
         if (error == ELOOP && !name.followLink && QFileInfo(name.path).isSymLink())

@@ -150,9 +150,9 @@ void AppDelegate::askAboutUnreadableSettings(const QString& problem)
 {
     const Defaults defaults = Defaults::standard();
     // The file stays where it is until the user chooses: one the reader refuses is not copied.
-    const Result<QString> copy =
-        files::copyAsideOnce(defaults.filePath(), files::AsideStamp::localTime, QDateTime::currentDateTime(),
-                             files::Uncopyable::leaveInPlace, files::Links::toOwnFile);
+    const Result<QString> copy = files::copyAsideOnce(defaults.filePath(), files::AsideStamp::localTime,
+                                                      QDateTime::currentDateTime(), files::Uncopyable::leaveInPlace,
+                                                      files::Links::toOwnFile);
     const QString text = unreadableSettingsText(defaults.filePath(), problem,
                                                 copy ? std::optional(*copy) : std::nullopt);
     m_app.store().reportFailure(

@@ -122,7 +122,8 @@ ParaBook::Loaded ParaBook::read(const QString& path, const QDateTime& now)
 {
     // An unreadable file is kept aside, so that the next save, which replaces it, loses nothing.
     // The areas are the user's own: a link to a file of theirs is read through.
-    RecordFile file(path, files::AsideStamp::brokenJson, [now] { return now; }, files::Links::toOwnFile);
+    RecordFile file(
+        path, files::AsideStamp::brokenJson, [now] { return now; }, files::Links::toOwnFile);
     RecordFile::Report report;
     Loaded loaded;
     const std::function<ParaBook(const QJsonValue&, RecordFile::Report&)> decode = [](const QJsonValue& value,

@@ -68,7 +68,8 @@ private Q_SLOTS:
         const QString dotfiles = test::homeDir() + "/dotfiles/" + QTest::currentDataTag();
         const QString target = dotfiles + "/settings.json";
         test::makePlace(place, path, target, "old");
-        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        QVERIFY(
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
         const std::optional<test::Entry> link = test::entryAt(path);
         const QStringList targetFolder = entriesOf(dotfiles);
 
@@ -140,9 +141,8 @@ private Q_SLOTS:
 
         // Neither a copy kept while the file is in use nor one before a replacement moves the link.
         for (const files::Uncopyable uncopyable : {files::Uncopyable::leaveInPlace, files::Uncopyable::renameAside}) {
-            const Result<QString> copy = files::copyAsideOnce(path, files::AsideStamp::localTime,
-                                                              QDateTime::currentDateTime(), uncopyable,
-                                                              files::Links::toOwnFile);
+            const Result<QString> copy = files::copyAsideOnce(
+                path, files::AsideStamp::localTime, QDateTime::currentDateTime(), uncopyable, files::Links::toOwnFile);
             QCOMPARE(copy.error(), path + " is not copied: " + named);
         }
         QVERIFY_THROWS_EXCEPTION(GuardedWriteError,
@@ -221,7 +221,8 @@ private Q_SLOTS:
         const QString target = test::homeDir() + "/dotfiles/settings/missing.json";
         test::makePlace(test::Place::danglingLink, settings.filePath(), target, {});
         const std::optional<test::Entry> link = test::entryAt(settings.filePath());
-        QCOMPARE(settings.readProblem(), std::optional<QString>("it is a link to " + target + ", which does not exist"));
+        QCOMPARE(settings.readProblem(),
+                 std::optional<QString>("it is a link to " + target + ", which does not exist"));
         QVERIFY(!settings.setValue("c", true));
         QCOMPARE(test::entryAt(settings.filePath()), link);
         QVERIFY(!QFileInfo::exists(target));

@@ -50,8 +50,8 @@ private Q_SLOTS:
         test::writeFile(path, "{broken");
         const QString earlierCopy = path + ".unreadable-1000000000";
         test::writeFile(earlierCopy, earlier);
-        const Result<QString> copy =
-            files::copyAsideOnce(path, files::AsideStamp::unixSeconds, copyClock, files::Uncopyable::leaveInPlace);
+        const Result<QString> copy = files::copyAsideOnce(path, files::AsideStamp::unixSeconds, copyClock,
+                                                          files::Uncopyable::leaveInPlace);
         QVERIFY2(copy, qPrintable(copy.error()));
         QCOMPARE(*copy, reused ? earlierCopy : copyName(path));
         QCOMPARE(test::readFile(*copy), QByteArray("{broken"));

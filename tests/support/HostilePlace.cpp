@@ -47,7 +47,8 @@ void makePlace(Place place, const QString& path, const QString& target, const QB
         break;
     case Place::linkToLinkToFile:
         writeFile(target, targetBytes);
-        made = QFile::link(target, target + QStringLiteral("-hop")) && QFile::link(target + QStringLiteral("-hop"), path);
+        made = QFile::link(target, target + QStringLiteral("-hop"))
+            && QFile::link(target + QStringLiteral("-hop"), path);
         break;
     case Place::linkToFifo:
         made = ::mkfifo(QFile::encodeName(target).constData(), 0600) == 0 && QFile::link(target, path);

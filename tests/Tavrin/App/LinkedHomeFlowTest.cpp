@@ -1,11 +1,9 @@
-#include "Tavrin/Config/WibbeltConfig.h"
 #include "common/Defaults.h"
 #include "common/Locations.h"
 #include "tests/support/AppLog.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/XvfbDisplay.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -80,7 +78,8 @@ private Q_SLOTS:
         const QString watched = app.watchFolder() + u"=on"_qs;
         QVERIFY(app.action(u"goalSet"_qs, {{u"text"_qs, u"Ten customers"_qs}}).success);
         QVERIFY(app.action(u"todoAdd"_qs, {{u"text"_qs, u"Call the bank"_qs}}).success);
-        const ActionResult parked = app.action(u"steeringDecide"_qs, {{u"project"_qs, u"atlas"_qs}, {u"verdict"_qs, u"park"_qs}});
+        const ActionResult parked = app.action(u"steeringDecide"_qs,
+                                               {{u"project"_qs, u"atlas"_qs}, {u"verdict"_qs, u"park"_qs}});
         QVERIFY2(parked.success, qPrintable(parked.message));
         QVERIFY(app.stop());
 
@@ -96,7 +95,8 @@ private Q_SLOTS:
         }
 
         QVERIFY2(app.start(), qPrintable(app.error()));
-        QVERIFY2(app.waitForState(u"folders.watched"_qs, valueIs(watched)), qPrintable(app.lastState(u"folders.watched"_qs)));
+        QVERIFY2(app.waitForState(u"folders.watched"_qs, valueIs(watched)),
+                 qPrintable(app.lastState(u"folders.watched"_qs)));
         QVERIFY2(app.waitForState(u"steering.atlas"_qs, valueHas(u"decision=park"_qs)),
                  qPrintable(app.lastState(u"steering.atlas"_qs)));
         QVERIFY(app.waitForState(u"steering.beacon"_qs, valueHas(u"decision=-"_qs)));
@@ -107,15 +107,11 @@ private Q_SLOTS:
 
         QVERIFY(app.action(u"goalSet"_qs, {{u"text"_qs, u"A second market"_qs}}).success);
         QVERIFY(app.action(u"todoAdd"_qs, {{u"text"_qs, u"Write to Ada"_qs}}).success);
-        const ActionResult stopped = app.action(u"steeringDecide"_qs, {{u"project"_qs, u"beacon"_qs}, {u"verdict"_qs, u"stopp"_qs}});
+        const ActionResult stopped = app.action(u"steeringDecide"_qs,
+                                                {{u"project"_qs, u"beacon"_qs}, {u"verdict"_qs, u"stopp"_qs}});
         QVERIFY2(stopped.success, qPrintable(stopped.message));
-        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Allgemein"_qs}}).success);
-        const auto field = app.waitForNode(
-            [](const UITopologyNode& node) { return node.accessibilityID == u"userName"_qs; });
-        QVERIFY2(field, "General has no field for the user's name");
-        QVERIFY(app.click(*field));
-        QVERIFY(XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Ada"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(app.savedConfig().userName, std::optional(u"Ada"_qs), 10000);
+        const QString typed = typeUserName(app, u"Ada"_qs);
+        QVERIFY2(typed.isEmpty(), qPrintable(typed));
         QVERIFY(app.stop());
 
         const std::map<QString, QByteArray> added{{u"settings"_qs, "Ada"},
@@ -156,9 +152,10 @@ private Q_SLOTS:
         const QString othersTarget = ::geteuid() == 0 ? others : u"/etc/passwd"_qs;
         const std::map<QString, QString> linked{
             {u"settings"_qs, fifo}, {u"goals"_qs, missing}, {u"to-dos"_qs, othersTarget}};
-        const std::map<QString, QString> said{{u"settings"_qs, u"it is a link to "_qs + fifo + u", a FIFO"_qs},
-                                              {u"goals"_qs, u"it is a link to "_qs + missing + u", which does not exist"_qs},
-                                              {u"to-dos"_qs, u"it is a link to "_qs + othersTarget + u", a file of another user"_qs}};
+        const std::map<QString, QString> said{
+            {u"settings"_qs, u"it is a link to "_qs + fifo + u", a FIFO"_qs},
+            {u"goals"_qs, u"it is a link to "_qs + missing + u", which does not exist"_qs},
+            {u"to-dos"_qs, u"it is a link to "_qs + othersTarget + u", a file of another user"_qs}};
         for (const OwnFile& file : files) {
             if (!linked.count(file.what))
                 continue;
@@ -175,8 +172,8 @@ private Q_SLOTS:
                      20000),
                  "the window does not say that the settings could not be read");
         for (const auto& [what, text] : said)
-            QTRY_VERIFY2_WITH_TIMEOUT(appLogText().contains(text), qPrintable(what + u": "_qs + appLogText().right(3000)),
-                                      20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(appLogText().contains(text),
+                                      qPrintable(what + u": "_qs + appLogText().right(3000)), 20000);
         QVERIFY2(!appLogText().contains(u"cannot be opened"_qs), qPrintable(appLogText().right(3000)));
         QVERIFY2(!appLogText().contains(u"First run"_qs), qPrintable(appLogText().right(3000)));
         QVERIFY(app.stop());
