@@ -174,7 +174,9 @@ private Q_SLOTS:
         for (const auto& [what, text] : said)
             QTRY_VERIFY2_WITH_TIMEOUT(appLogText().contains(text),
                                       qPrintable(what + u": "_qs + appLogText().right(3000)), 20000);
+        QVERIFY2(appLogText().contains(u"The link stays as it is."_qs), qPrintable(appLogText().right(3000)));
         QVERIFY2(!appLogText().contains(u"cannot be opened"_qs), qPrintable(appLogText().right(3000)));
+        QVERIFY2(!appLogText().contains(u"No copy of the file could be kept"_qs), qPrintable(appLogText().right(3000)));
         QVERIFY2(!appLogText().contains(u"First run"_qs), qPrintable(appLogText().right(3000)));
         QVERIFY(app.stop());
 
