@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,11 +221,18 @@ std::optional<Result<QString>> ownLinkTarget(const QString& path)
     const QFileInfo link(path);
     if (!link.isSymLink())
         return std::nullopt;
-    // The whole chain of links resolved: what the last one names.
-    const QString target = link.canonicalFilePath();
+    // The whole chain of links resolved: what the last one names, itself no link.
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(QFile::encodeName(path).constData(), nullptr),
+                                                               &std::free);
+    const int error = resolved ? 0 : errno;
+    const QString target = resolved ? QFile::decodeName(resolved.get()) : QString();
     const QString named = QStringLiteral("it is a link to %1, ").arg(target.isEmpty() ? link.symLinkTarget() : target);
     struct stat facts {};
-    if (target.isEmpty() || ::lstat(QFile::encodeName(target).constData(), &facts) != 0)
+    if (error == ELOOP)
+        return Result<QString>::failure(named + QStringLiteral("a loop of links"));
+    if (error != 0 && error != ENOENT && error != ENOTDIR)
+        return Result<QString>::failure(named + QStringLiteral("which cannot be reached: ") + systemError(error));
+    if (target.isEmpty() || ::lstat(resolved.get(), &facts) != 0)
         return Result<QString>::failure(named + QStringLiteral("which does not exist"));
     if (!S_ISREG(facts.st_mode))
         return Result<QString>::failure(named + kindOf(facts.st_mode));

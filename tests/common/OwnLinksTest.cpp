@@ -105,6 +105,7 @@ private Q_SLOTS:
         QTest::addColumn<test::Place>("place");
         QTest::addColumn<QString>("what");
         QTest::newRow("dangling") << test::Place::danglingLink << "which does not exist";
+        QTest::newRow("in a loop") << test::Place::linkLoop << "a loop of links";
         QTest::newRow("to a FIFO") << test::Place::linkToFifo << "a FIFO";
         QTest::newRow("to a device") << test::Place::linkToDevice << "a device";
         QTest::newRow("to a folder") << test::Place::linkToFolder << "a folder";

@@ -56,6 +56,9 @@ void makePlace(Place place, const QString& path, const QString& target, const QB
     case Place::linkToFolder:
         made = QDir().mkpath(target) && QFile::link(target, path);
         break;
+    case Place::linkLoop:
+        made = QFile::link(path, target) && QFile::link(target, path);
+        break;
     case Place::linkToOthersFile:
         if (::geteuid() == 0) {
             writeFile(target, targetBytes);

@@ -27,6 +27,7 @@ enum class Place {
     linkToFifo,
     linkToFolder,
     linkToOthersFile,
+    linkLoop,
 };
 
 // Puts `place` at `path`. A link to a file points to `target`, which holds `targetBytes` (a link
@@ -34,7 +35,7 @@ enum class Place {
 // does not exist; a link to a FIFO or a folder points to one made at `target`; a link to a device
 // points to a null device made at `target` (as root; else to /dev/null, which only root could
 // replace); a link to another user's file points to `target` given to the user nobody (as root;
-// else to /etc/passwd, root's).
+// else to /etc/passwd, root's); a loop of links points to `target`, a link back to `path`.
 void makePlace(Place place, const QString& path, const QString& target, const QByteArray& targetBytes);
 
 // What stands at a name, without following a link: it moved when a rename moved it, and it was
