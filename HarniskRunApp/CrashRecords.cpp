@@ -24,8 +24,9 @@ void setAside(const QString& path, const QString& why)
             << QStringLiteral("crash file %1 %2 and cannot be copied aside: %3").arg(path, why, copy.error());
         return;
     }
+    const QString kept = files::keptAsideText(path, *copy);
     QFile::remove(path);
-    qCWarning(lcRunApp).noquote() << QStringLiteral("crash file %1 %2, copied aside to %3").arg(path, why, *copy);
+    qCWarning(lcRunApp).noquote() << QStringLiteral("crash file %1 %2, %3").arg(path, why, kept);
 }
 
 } // namespace

@@ -129,9 +129,16 @@ FileDescriptor openForAppending(const QString& path, mode_t mode)
 }
 
 Result<void> writeAtomically(const QString& path, const QByteArray& data,
-                             std::optional<QFileDevice::Permissions> permissions)
+                             std::optional<QFileDevice::Permissions> permissions, Links links)
 {
     using Outcome = Result<void>;
+    // The user's link stays; the file it leads to is replaced in its own folder.
+    if (links == Links::toOwnFile)
+        if (const std::optional<Result<QString>> target = ownLinkTarget(path)) {
+            if (!*target)
+                return Outcome::failure(QStringLiteral("%1 is not written: %2").arg(path, target->error()));
+            return writeAtomically(**target, data, permissions, Links::refuse);
+        }
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return Outcome::failure(QStringLiteral("cannot create folder %1").arg(folder));
@@ -205,12 +212,15 @@ int renameToFreeName(const QByteArray& from, const QByteArray& to)
 }
 
 // The bytes of `path` copied to the new file `target` with the same mode; 0 or why not.
-int copyBytes(const QString& path, const QString& target, const struct stat& facts)
+// `facts` are those of the file the bytes are read from.
+int copyBytes(const QString& path, const QString& target, const struct stat& facts, Links links)
 {
-    // The reader's rules: a regular file reached without a link, within the cap, read without blocking.
-    if (!S_ISREG(facts.st_mode) || facts.st_size > cap::record)
+    // The reader's rules: a regular file reached without a link (or through the user's own),
+    // within the cap of records, which the reader holds, read without blocking. A device is not
+    // even opened.
+    if (!S_ISREG(facts.st_mode))
         return EINVAL;
-    const BoundedRead read = readBounded(path, cap::record, Links::refuse);
+    const BoundedRead read = readBounded(path, cap::record, links);
     if (!read.bytes)
         return EINVAL;
     NewFile copy = createExclusively(QFile::encodeName(target), 0600);
@@ -225,22 +235,32 @@ int copyBytes(const QString& path, const QString& target, const struct stat& fac
 
 } // namespace
 
-Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime& at, Uncopyable uncopyable)
+Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime& at, Uncopyable uncopyable,
+                          Links links)
 {
     const QByteArray name = QFile::encodeName(path);
+    // The user's link is the user's: never moved; the file it leads to is what is copied.
+    const std::optional<Result<QString>> ownLink = links == Links::toOwnFile ? ownLinkTarget(path)
+                                                                             : std::optional<Result<QString>>();
+    if (ownLink && !*ownLink)
+        return Result<QString>::failure(QStringLiteral("%1 is not copied: %2").arg(path, ownLink->error()));
     struct stat facts {};
-    if (::lstat(name.constData(), &facts) != 0)
+    if ((ownLink ? ::stat(QFile::encodeName(**ownLink).constData(), &facts) : ::lstat(name.constData(), &facts)) != 0)
         return Result<QString>::failure(errno == ENOENT
                                             ? QStringLiteral("%1 does not exist").arg(path)
                                             : QStringLiteral("%1 cannot be copied: %2").arg(path, errnoText(errno)));
     const auto [base, suffix] = asideName(path, stamp, at);
     QString target = base + suffix;
     // A dangling link is a name in use too.
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+    for (int n = 2; standsThere(target); ++n)
         target = base + QLatin1Char('-') + QString::number(n) + suffix;
-    const int copyError = copyBytes(path, target, facts);
+    const int copyError = copyBytes(path, target, facts, ownLink ? Links::toOwnFile : Links::refuse);
     if (copyError == 0)
         return Result<QString>::success(target);
+    if (ownLink)
+        return Result<QString>::failure(
+            QStringLiteral("%1 is not copied: %2")
+                .arg(path, copyError == EINVAL ? readBounded(path, cap::record, links).reason : errnoText(copyError)));
     if (uncopyable == Uncopyable::leaveInPlace)
         return Result<QString>::failure(
             QStringLiteral("%1 is not copied: %2")
@@ -254,9 +274,10 @@ Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime
     return Result<QString>::success(target);
 }
 
-Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDateTime& at, Uncopyable uncopyable)
+Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDateTime& at, Uncopyable uncopyable,
+                              Links links)
 {
-    const std::optional<QByteArray> bytes = readBounded(path, cap::record, Links::refuse).bytes;
+    const std::optional<QByteArray> bytes = readBounded(path, cap::record, links).bytes;
     if (bytes) {
         const QFileInfo file(path);
         const QDir folder = file.absoluteDir();
@@ -267,21 +288,26 @@ Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDate
                 return Result<QString>::success(copy);
         }
     }
-    return copyAside(path, stamp, at, uncopyable);
+    return copyAside(path, stamp, at, uncopyable, links);
+}
+
+QString keptAsideText(const QString& path, const QString& copy)
+{
+    return (standsThere(path) ? QStringLiteral("copied aside to ") : QStringLiteral("renamed to ")) + copy;
 }
 
 Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
                                   std::optional<QFileDevice::Permissions> permissions, AsideStamp stamp,
-                                  const QDateTime& at)
+                                  const QDateTime& at, Links links)
 {
-    const auto copy = copyAsideOnce(path, stamp, at);
+    const auto copy = copyAsideOnce(path, stamp, at, Uncopyable::renameAside, links);
     if (!copy) {
         const auto refusal = GuardedWriteError::copyAsideFailed(path, copy.error());
         qCCritical(lcCommon).noquote() << QString::fromUtf8(refusal.what());
         throw refusal;
     }
-    qCWarning(lcCommon).noquote() << QStringLiteral("%1 was unreadable, copied aside to %2").arg(path, *copy);
-    if (const auto written = writeAtomically(path, data, permissions); !written) {
+    qCWarning(lcCommon).noquote() << QStringLiteral("%1 was unreadable, %2").arg(path, keptAsideText(path, *copy));
+    if (const auto written = writeAtomically(path, data, permissions, links); !written) {
         qCCritical(lcCommon).noquote() << QStringLiteral("%1 not replaced: %2").arg(path, written.error());
         return Result<QString>::failure(written.error());
     }

@@ -1,8 +1,12 @@
 #pragma once
 
 // The one writer of every record and store file: whole-file writes that a reader never sees half
-// done and that never go through a link, and the copy-aside of a file that cannot be read before
-// anything replaces it, under the bounded reader's rules.
+// done and that never go through a link that another hand could have put there, and the
+// copy-aside of a file that cannot be read before anything replaces it, under the bounded
+// reader's rules. Each takes the reader's Links: with Links::toOwnFile (the user's own data and
+// settings) a link to a regular file the user owns stands for that file, which is replaced in its
+// own folder while the link stays; any other link is refused by name and never moved. Otherwise
+// (Links::follow is no writer's choice and counts as Links::refuse) no link is written through.
 
 #include "common/BoundedRead.h"
 #include "common/FileDescriptor.h"
@@ -26,7 +30,8 @@ namespace tavrin::files {
 // FIFO, a device or a folder at `path` is a failure and nothing is written. The rename replaces
 // the name itself, so a link put there meanwhile is replaced, never what it points to.
 Result<void> writeAtomically(const QString& path, const QByteArray& data,
-                             std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+                             std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                             Links links = Links::refuse);
 
 // Opens `path` for appending (a log, a crash record) without following a link at its name: a
 // link, a FIFO, a device or a folder there is refused, so nothing is written through it and
@@ -57,18 +62,24 @@ enum class Uncopyable { renameAside, leaveInPlace };
 // Only what the bounded reader reads is copied: a regular file, not a link, within the cap of
 // records, opened without blocking. Anything else (a link, a FIFO, a device, a file past the cap
 // or one that cannot be opened) is renamed to that name in its own folder instead, so that
-// nothing is read through a link, nothing blocks and no huge file is copied.
+// nothing is read through a link, nothing blocks and no huge file is copied. With
+// Links::toOwnFile a link to the user's own file has that file copied, and no link is ever
+// renamed: one that leads elsewhere fails, named ("… is not copied: it is a link to …").
 // `at` is the time the stamp names.
 Result<QString> copyAside(const QString& path, AsideStamp stamp = AsideStamp::localTime,
                           const QDateTime& at = QDateTime::currentDateTime(),
-                          Uncopyable uncopyable = Uncopyable::renameAside);
+                          Uncopyable uncopyable = Uncopyable::renameAside, Links links = Links::refuse);
 
 // As copyAside, but when an earlier copy beside `path` already holds the same bytes, that copy
 // is returned and no new one is made: a file that stays unreadable from start to start is
 // kept aside once, not once per start.
 Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp = AsideStamp::localTime,
                               const QDateTime& at = QDateTime::currentDateTime(),
-                              Uncopyable uncopyable = Uncopyable::renameAside);
+                              Uncopyable uncopyable = Uncopyable::renameAside, Links links = Links::refuse);
+
+// How a copy aside of `path` at `copy` was kept, for a message: "copied aside to COPY" while the
+// file still stands at its name, "renamed to COPY" once it was moved there whole.
+QString keptAsideText(const QString& path, const QString& copy);
 
 // Replaces the unreadable file at `path` with `data` once a copy of it is kept, and returns
 // the copy's path. Throws GuardedWriteError, writing nothing, when no copy can be kept; a
@@ -76,6 +87,6 @@ Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp = AsideStamp
 Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
                                   std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                                   AsideStamp stamp = AsideStamp::localTime,
-                                  const QDateTime& at = QDateTime::currentDateTime());
+                                  const QDateTime& at = QDateTime::currentDateTime(), Links links = Links::refuse);
 
 } // namespace tavrin::files

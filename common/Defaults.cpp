@@ -1,6 +1,7 @@
 #include "common/Defaults.h"
 
 #include "common/AtomicFile.h"
+#include "common/BoundedRead.h"
 #include "common/CommonLog.h"
 #include "common/FileLock.h"
 #include "common/GuardedWriteError.h"
@@ -28,10 +29,13 @@ QString Defaults::filePath() const
 
 namespace {
 
-// The settings file as the bounded reader gives it; never read through a link.
+// The settings are the user's own: a link to a file of theirs is read and written through.
+constexpr files::Links settingsLinks = files::Links::toOwnFile;
+
+// The settings file as the bounded reader gives it.
 files::BoundedRead readSettings(const QString& path)
 {
-    return files::readBounded(path, files::cap::record, files::Links::refuse);
+    return files::readBounded(path, files::cap::record, settingsLinks);
 }
 
 } // namespace
@@ -55,7 +59,7 @@ std::optional<QString> Defaults::readProblem() const
         return std::nullopt;
     const std::optional<QByteArray>& bytes = read.bytes;
     if (!bytes)
-        return QStringLiteral("it cannot be opened");
+        return read.reason;
     if (bytes->trimmed().isEmpty())
         return std::nullopt;
     try {
@@ -143,9 +147,16 @@ bool Defaults::change(const std::function<void(QJsonObject&)>& edit)
     edit(object);
     const QByteArray data = json::prettySorted(object);
     // Never write over what we could not read without keeping a copy; that helper logs its outcome.
-    if (unreadable)
-        return files::replaceUnreadable(path, data).ok();
-    const auto written = files::writeAtomically(path, data);
+    // Starting afresh is the user's choice: a link that leads to no file of theirs is then set
+    // aside whole, as the link it is; one that does is kept and its file copied aside.
+    if (unreadable) {
+        const std::optional<Result<QString>> link = files::ownLinkTarget(path);
+        const files::Links replacing = link && !*link ? files::Links::refuse : settingsLinks;
+        return files::replaceUnreadable(path, data, std::nullopt, files::AsideStamp::localTime,
+                                        QDateTime::currentDateTime(), replacing)
+            .ok();
+    }
+    const auto written = files::writeAtomically(path, data, std::nullopt, settingsLinks);
     if (!written)
         qCCritical(lcCommon).noquote() << QStringLiteral("Defaults write failed: %1").arg(written.error());
     return written.ok();

@@ -23,8 +23,8 @@ QString RecordFile::Report::summary() const
     return text;
 }
 
-RecordFile::RecordFile(QString path, files::AsideStamp stamp, std::function<QDateTime()> clock)
-    : m_path(std::move(path)), m_stamp(stamp), m_clock(std::move(clock))
+RecordFile::RecordFile(QString path, files::AsideStamp stamp, std::function<QDateTime()> clock, files::Links links)
+    : m_path(std::move(path)), m_stamp(stamp), m_clock(std::move(clock)), m_links(links)
 {
 }
 
@@ -110,16 +110,16 @@ bool RecordFile::changedSince() const
     // A file gone is no change to take over: the list in memory writes it again.
     if (!files::standsThere(m_path))
         return false;
-    return files::readBounded(m_path, files::cap::record, files::Links::refuse).bytes != m_known;
+    return files::readBounded(m_path, files::cap::record, m_links).bytes != m_known;
 }
 
 std::optional<QJsonValue> RecordFile::readDocument(Report& report, std::optional<QChar>* marker)
 {
     m_guarded = false;
     m_known.reset();
-    // A store file is never read through a link; one that the reader refuses (a link, a FIFO, a
-    // file past the cap) is unreadable like one that does not parse.
-    files::BoundedRead read = files::readBounded(m_path, files::cap::record, files::Links::refuse);
+    // A store file is read through no link but one its policy follows; one that the reader
+    // refuses (a link, a FIFO, a file past the cap) is unreadable like one that does not parse.
+    files::BoundedRead read = files::readBounded(m_path, files::cap::record, m_links);
     if (read.missing())
         return std::nullopt;
     const std::optional<QByteArray>& bytes = m_known = std::move(read.bytes);
@@ -175,7 +175,7 @@ void RecordFile::keepAsideIfNeeded(Report& report)
 {
     if (report.clean())
         return;
-    const auto copy = files::copyAsideOnce(m_path, m_stamp, now());
+    const auto copy = files::copyAsideOnce(m_path, m_stamp, now(), files::Uncopyable::renameAside, m_links);
     if (copy) {
         report.keptAs = *copy;
         return;
@@ -189,13 +189,13 @@ Result<void> RecordFile::write(const QByteArray& data)
     if (m_guarded && !files::standsThere(m_path))
         m_guarded = false; // nothing left to protect
     if (!m_guarded) {
-        const Result<void> written = files::writeAtomically(m_path, data);
+        const Result<void> written = files::writeAtomically(m_path, data, std::nullopt, m_links);
         if (written)
             m_known = data;
         return written;
     }
     try {
-        const auto replaced = files::replaceUnreadable(m_path, data, std::nullopt, m_stamp, now());
+        const auto replaced = files::replaceUnreadable(m_path, data, std::nullopt, m_stamp, now(), m_links);
         if (!replaced)
             return Result<void>::failure(replaced.error());
     } catch (const GuardedWriteError& error) {

@@ -46,9 +46,10 @@ public:
     };
 
     // `stamp` names the copies aside; `clock` gives the time they name (the current time
-    // when none is given).
+    // when none is given); `links` whether the file is read and written through a link
+    // (Links::toOwnFile for the user's own records), else a link there is unreadable.
     explicit RecordFile(QString path, files::AsideStamp stamp = files::AsideStamp::unixSeconds,
-                        std::function<QDateTime()> clock = {});
+                        std::function<QDateTime()> clock = {}, files::Links links = files::Links::refuse);
 
     const QString& path() const { return m_path; }
     // True while the file on disk holds what the last load could not read and no copy of it
@@ -161,6 +162,7 @@ private:
     QString m_path;
     files::AsideStamp m_stamp;
     std::function<QDateTime()> m_clock;
+    files::Links m_links;
     bool m_guarded = false;
     // The bytes last read or written; absent for a file that was not there.
     std::optional<QByteArray> m_known;

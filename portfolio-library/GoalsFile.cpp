@@ -94,7 +94,8 @@ QDateTime storedDue(QDate day)
 std::optional<std::pair<QString, QDate>> nearestOpen(const QString& projectPath, const QString& goalsFile,
                                                      const QTimeZone& zone)
 {
-    const auto bytes = files::readAll(goalsFile, files::cap::record, files::Links::refuse);
+    // The user's own goals, read as the application reads them: also through a link to a file of theirs.
+    const auto bytes = files::readAll(goalsFile, files::cap::record, files::Links::toOwnFile);
     if (!bytes)
         return std::nullopt;
     // Read entry by entry as the application reads it: a goal that does not decode, or holds text

@@ -50,8 +50,8 @@ std::optional<QJsonObject> readForUpdate(const QString& path)
                 << QStringLiteral("Limits file %1 unreadable and not replaced: %2").arg(path, copy.error());
             return std::nullopt;
         }
-        qCWarning(lcAi).noquote() << QStringLiteral("Limits file %1 unreadable (%2), copied aside to %3")
-                                         .arg(path, QString::fromUtf8(error.what()), *copy);
+        qCWarning(lcAi).noquote() << QStringLiteral("Limits file %1 unreadable (%2), %3")
+                                         .arg(path, QString::fromUtf8(error.what()), files::keptAsideText(path, *copy));
         return QJsonObject();
     }
 }

@@ -87,7 +87,8 @@ QString TasteCalibration::defaultPath()
 
 std::optional<TasteCalibration> TasteCalibration::load(const QString& path)
 {
-    const auto bytes = files::readAll(path, files::cap::record, files::Links::refuse);
+    // The user's own ratings: a link to a file of theirs is read through.
+    const auto bytes = files::readAll(path, files::cap::record, files::Links::toOwnFile);
     if (!bytes)
         return std::nullopt;
     try {
@@ -106,7 +107,7 @@ std::optional<QString> TasteCalibration::storedAnchors(const QString& path)
 Result<void> TasteCalibration::save(const QString& path) const
 {
     // An unreadable file is replaced only once a copy of it is kept.
-    RecordFile file(path, files::AsideStamp::localTime);
+    RecordFile file(path, files::AsideStamp::localTime, {}, files::Links::toOwnFile);
     RecordFile::Report report;
     const auto result = file.saveRecord<TasteCalibration>(json::prettySorted(toJson()), report, &fromJson);
     if (report.unreadable)

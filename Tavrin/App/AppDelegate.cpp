@@ -23,6 +23,7 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
+#include "common/BoundedRead.h"
 #include "common/Defaults.h"
 #include "common/QuitStop.h"
 
@@ -37,11 +38,14 @@ namespace tavrin {
 
 namespace {
 
-QString unreadableSettingsText(const QString& path, const QString& problem, const std::optional<QString>& copy)
+// `link`: the settings are a link that leads to no file of the user's, which nothing copies.
+QString unreadableSettingsText(const QString& path, const QString& problem, const std::optional<QString>& copy,
+                               bool link)
 {
     return QStringLiteral("Your settings in %1 could not be read (%2). ").arg(path, problem)
-        + (copy ? QStringLiteral("A copy of the file is kept at %1. ").arg(*copy)
-                : QStringLiteral("No copy of the file could be kept. "))
+        + (copy       ? QStringLiteral("A copy of the file is kept at %1. ").arg(*copy)
+               : link ? QStringLiteral("The link stays as it is. ")
+                      : QStringLiteral("No copy of the file could be kept. "))
         + QStringLiteral("Tavrin writes nothing over it until you choose: fix the file and start Tavrin again, or "
                          "start with fresh settings.");
 }
@@ -153,9 +157,11 @@ void AppDelegate::askAboutUnreadableSettings(const QString& problem)
     const Defaults defaults = Defaults::standard();
     // The file stays where it is until the user chooses: one the reader refuses is not copied.
     const Result<QString> copy = files::copyAsideOnce(defaults.filePath(), files::AsideStamp::localTime,
-                                                      QDateTime::currentDateTime(), files::Uncopyable::leaveInPlace);
+                                                      QDateTime::currentDateTime(), files::Uncopyable::leaveInPlace,
+                                                      files::Links::toOwnFile);
     const QString text = unreadableSettingsText(defaults.filePath(), problem,
-                                                copy ? std::optional(*copy) : std::nullopt);
+                                                copy ? std::optional(*copy) : std::nullopt,
+                                                files::ownLinkTarget(defaults.filePath()).has_value());
     m_app.store().reportFailure(
         lcApp(), QStringLiteral("Settings could not be read — nothing is saved until you choose"), text, QtCriticalMsg);
     MainWindow::show(MainList::Heute, std::nullopt);

@@ -8,7 +8,11 @@
 namespace tavrin {
 
 StoredRecordList::StoredRecordList(WibbeltStore& store, QString path, QString noun, const QLoggingCategory& log)
-    : m_store(store), m_file(std::move(path)), m_noun(std::move(noun)), m_log(log)
+    // The goals and the to-dos are the user's own records, kept where the user links them.
+    : m_store(store),
+      m_file(std::move(path), files::AsideStamp::unixSeconds, {}, files::Links::toOwnFile),
+      m_noun(std::move(noun)),
+      m_log(log)
 {
 }
 
@@ -31,11 +35,16 @@ void StoredRecordList::keepWatching()
 {
     if (!m_watcher)
         return;
-    const QString folder = QFileInfo(m_file.path()).absolutePath();
+    const QFileInfo file(m_file.path());
+    QStringList folders{file.absolutePath()};
+    // A link the user keeps here leads to the file in a folder of its own, where it is replaced.
+    if (file.isSymLink() && !file.canonicalFilePath().isEmpty())
+        folders << QFileInfo(file.canonicalFilePath()).absolutePath();
     // A folder or file that is not there yet is watched once a write made it.
-    if (QFileInfo(folder).isDir() && !m_watcher->directories().contains(folder))
-        m_watcher->addPath(folder);
-    if (QFileInfo(m_file.path()).isFile() && !m_watcher->files().contains(m_file.path()))
+    for (const QString& folder : folders)
+        if (QFileInfo(folder).isDir() && !m_watcher->directories().contains(folder))
+            m_watcher->addPath(folder);
+    if (file.isFile() && !m_watcher->files().contains(m_file.path()))
         m_watcher->addPath(m_file.path());
 }
 

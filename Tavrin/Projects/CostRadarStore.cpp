@@ -43,7 +43,9 @@ std::optional<QString> retiredState(const SteeringItem& item, const QDateTime& n
 CostRadarStore::CostRadarStore(WibbeltStore& store, QString bookPath, QObject* parent)
     : QObject(parent),
       m_store(store),
-      m_bookFile(bookPath.isEmpty() ? CostBook::defaultPath() : std::move(bookPath), files::AsideStamp::localTime),
+      // The amounts are the user's own: a link to a file of theirs is read and written through.
+      m_bookFile(bookPath.isEmpty() ? CostBook::defaultPath() : std::move(bookPath), files::AsideStamp::localTime, {},
+                 files::Links::toOwnFile),
       m_scanner([](const std::vector<CostCandidate>& candidates, const QStringList& paths) {
           return CostRadar::scan(candidates, paths);
       }),

@@ -9,6 +9,13 @@
 
 namespace tavrin {
 
+namespace {
+
+// The decisions are the user's own record: a link to a file of theirs is read and written through.
+constexpr files::Links ledgerLinks = files::Links::toOwnFile;
+
+} // namespace
+
 DecisionLedgerStore::DecisionLedgerStore(QString path) : m_path(std::move(path))
 {
     load();
@@ -35,7 +42,7 @@ void DecisionLedgerStore::load()
     if (!files::standsThere(m_path))
         return;
     const QString prefix = QStringLiteral("decision ledger %1: ").arg(m_path);
-    const auto bytes = files::readAll(m_path, files::cap::record, files::Links::refuse);
+    const auto bytes = files::readAll(m_path, files::cap::record, ledgerLinks);
     if (!bytes) {
         m_unreadableOnDisk = true;
         qCWarning(lcRecords).noquote() << prefix + QStringLiteral("cannot be read, starting empty");
@@ -95,7 +102,8 @@ bool DecisionLedgerStore::setAsideUnreadableFile()
         m_unreadableOnDisk = false;
         return true;
     }
-    if (const auto copy = files::copyAside(m_path)) {
+    if (const auto copy = files::copyAside(m_path, files::AsideStamp::localTime, QDateTime::currentDateTime(),
+                                           files::Uncopyable::renameAside, ledgerLinks)) {
         qCWarning(lcRecords).noquote()
             << QStringLiteral("decision ledger %1: unreadable file kept as %2").arg(m_path, *copy);
         m_unreadableOnDisk = false;
@@ -109,7 +117,7 @@ bool DecisionLedgerStore::setAsideUnreadableFile()
 
 void DecisionLedgerStore::write()
 {
-    const auto result = files::writeAtomically(m_path, json::compact(m_ledger.toJson()));
+    const auto result = files::writeAtomically(m_path, json::compact(m_ledger.toJson()), std::nullopt, ledgerLinks);
     if (!result)
         qCCritical(lcRecords).noquote()
             << QStringLiteral("decision ledger %1: write failed — %2").arg(m_path, result.error());

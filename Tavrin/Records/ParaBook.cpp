@@ -121,7 +121,9 @@ ParaBook ParaBook::load(const QString& path, const QDateTime& now)
 ParaBook::Loaded ParaBook::read(const QString& path, const QDateTime& now)
 {
     // An unreadable file is kept aside, so that the next save, which replaces it, loses nothing.
-    RecordFile file(path, files::AsideStamp::brokenJson, [now] { return now; });
+    // The areas are the user's own: a link to a file of theirs is read through.
+    RecordFile file(
+        path, files::AsideStamp::brokenJson, [now] { return now; }, files::Links::toOwnFile);
     RecordFile::Report report;
     Loaded loaded;
     const std::function<ParaBook(const QJsonValue&, RecordFile::Report&)> decode = [](const QJsonValue& value,
@@ -142,13 +144,14 @@ ParaBook::Loaded ParaBook::read(const QString& path, const QDateTime& now)
 
 std::optional<QString> ParaBook::keepAside(const QString& path, const QDateTime& now)
 {
-    const Result<QString> copy = files::copyAsideOnce(path, files::AsideStamp::brokenJson, now);
+    const Result<QString> copy = files::copyAsideOnce(path, files::AsideStamp::brokenJson, now,
+                                                      files::Uncopyable::renameAside, files::Links::toOwnFile);
     return copy ? std::optional(*copy) : std::nullopt;
 }
 
 Result<void> ParaBook::save(const QString& path) const
 {
-    return RecordFile(path).write(json::compact(toJson()));
+    return RecordFile(path, files::AsideStamp::unixSeconds, {}, files::Links::toOwnFile).write(json::compact(toJson()));
 }
 
 std::optional<QUuid> ParaBook::addArea(const QString& name)

@@ -58,7 +58,7 @@ void keepCopyOf(const QString& filePath, const QString& why)
     if (!copy)
         throw ScanError::wibbeltWriteFailed(filePath, QStringLiteral("could not keep a copy (it %1)").arg(why));
     qCWarning(lcRecords).noquote()
-        << QStringLiteral("writeWibbeltFile: %1 %2, copied aside to %3").arg(filePath, why, *copy);
+        << QStringLiteral("writeWibbeltFile: %1 %2, %3").arg(filePath, why, files::keptAsideText(filePath, *copy));
 }
 
 void setScoring(WibbeltData& record, const WibbeltScore& score)

@@ -191,7 +191,8 @@ bool Builder::save(const Rollup& rollup)
                 << QStringLiteral("Token history %1 not replaced: %2").arg(m_file, copy.error());
             return false;
         }
-        qCWarning(lcUsage).noquote() << QStringLiteral("Token history %1 copied aside to %2").arg(m_file, *copy);
+        qCWarning(lcUsage).noquote()
+            << QStringLiteral("Token history %1 %2").arg(m_file, files::keptAsideText(m_file, *copy));
         m_fileDamaged = false;
     }
     const auto written = files::writeAtomically(m_file, rollup.toJson());

@@ -273,13 +273,13 @@ private Q_SLOTS:
     }
 
     // A settings file that is there but that the reader refuses is unreadable, not empty: no key
-    // is written over it until replacing it is chosen, and then it is set aside first.
+    // is written over it until replacing it is chosen, and then it is set aside first. (A link to
+    // a settings file of the user's elsewhere is read: OwnLinksTest.)
     void refusedSettingsAreNotWrittenOver_data()
     {
         QTest::addColumn<test::Place>("place");
         QTest::addColumn<QString>("domain");
         QTest::newRow("FIFO") << test::Place::fifo << "org.example.fifo";
-        QTest::newRow("link to settings elsewhere") << test::Place::linkToFile << "org.example.linked";
         QTest::newRow("dangling link") << test::Place::danglingLink << "org.example.dangling";
         QTest::newRow("link to a device") << test::Place::linkToDevice << "org.example.device";
         QTest::newRow("past the cap") << test::Place::pastRecordCap << "org.example.huge";
@@ -307,8 +307,6 @@ private Q_SLOTS:
         const QStringList asides = folder.entryList({domain + ".json.unreadable-*"}, QDir::AllEntries | QDir::System);
         QCOMPARE(asides.size(), 1);
         QCOMPARE(test::entryAt(folder.filePath(asides.front())), before);
-        if (place == test::Place::linkToFile)
-            QCOMPARE(test::readFile(target), QByteArray(R"({"kept": 1})"));
     }
 
     void copyAsideReportsFailure_data()
@@ -340,6 +338,32 @@ private Q_SLOTS:
         QVERIFY(copy.ok());
         QCOMPARE(test::readFile(path), QByteArray("{}"));
         QCOMPARE(test::readFile(*copy), QByteArray("{old"));
+    }
+
+    // The log says how the unreadable file was kept: copied, or renamed whole where the reader
+    // would not read it.
+    void replaceUnreadableSaysHowTheFileWasKept_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a file that does not parse") << false << "copied aside to ";
+        QTest::newRow("a FIFO") << true << "renamed to ";
+    }
+    void replaceUnreadableSaysHowTheFileWasKept()
+    {
+        QFETCH(bool, fifo);
+        QFETCH(QString, kept);
+        const QString path = test::homeDir() + "/kept/" + QTest::currentDataTag() + "/state.json";
+        if (fifo)
+            test::makePlace(test::Place::fifo, path, {}, {});
+        else
+            test::writeFile(path, "{old");
+        const auto copy = files::replaceUnreadable(path, "{}");
+        QVERIFY2(copy, qPrintable(copy.error()));
+        QCOMPARE(test::readFile(path), QByteArray("{}"));
+        const QString log = logText();
+        QVERIFY2(log.contains(path + " was unreadable, " + kept + *copy), qPrintable(log.right(2000)));
+        QCOMPARE(log.count(path + " was unreadable, "), 1);
     }
 
     void replaceUnreadableWritesNothingWithoutACopy()

@@ -1,5 +1,7 @@
 #include "tests/support/BridgeFlowFixture.h"
 
+#include "Tavrin/Config/WibbeltConfig.h"
+
 #include "common/WibbeltLogger.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
@@ -367,6 +369,23 @@ QStringList listRows(RunningApp& app)
         if (node.kind == QStringLiteral("item") && !node.metadata.value(QStringLiteral("route")).isEmpty())
             titles << node.metadata.value(QStringLiteral("text"));
     return titles;
+}
+
+QString typeUserName(RunningApp& app, const QString& name)
+{
+    if (!app.navigate(QStringLiteral("settings"), {{QStringLiteral("section"), QStringLiteral("Allgemein")}}).success)
+        return QStringLiteral("General does not open");
+    const auto field = app.waitForNode(
+        [](const UITopologyNode& node) { return node.accessibilityID == QStringLiteral("userName"); });
+    if (!field)
+        return QStringLiteral("General has no field for the user's name");
+    if (!app.click(*field))
+        return QStringLiteral("the field for the user's name takes no click");
+    if (!XvfbDisplay::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), name}))
+        return QStringLiteral("the name could not be typed");
+    if (!QTest::qWaitFor([&] { return app.savedConfig().userName == name; }, 10000))
+        return QStringLiteral("the name typed is not saved");
+    return {};
 }
 
 } // namespace tavrin::test

@@ -138,5 +138,8 @@ QString whyNotOnPage(RunningApp& app, const QString& list, const ValueMatch& sel
 // The titles of the main-window list's project rows shown now: the lines that select what they
 // name.
 QStringList listRows(RunningApp& app);
+// Types `name` into General's field for the user's name as a user does, on the virtual display;
+// empty once the saved configuration holds it, else what went wrong.
+QString typeUserName(RunningApp& app, const QString& name);
 
 } // namespace tavrin::test

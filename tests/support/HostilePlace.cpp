@@ -21,6 +21,7 @@ namespace tavrin::test {
 void makePlace(Place place, const QString& path, const QString& target, const QByteArray& targetBytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    QDir().mkpath(QFileInfo(target).absolutePath());
     const QByteArray name = QFile::encodeName(path);
     bool made = false;
     switch (place) {
@@ -43,6 +44,28 @@ void makePlace(Place place, const QString& path, const QString& target, const QB
         break;
     case Place::fifo:
         made = ::mkfifo(name.constData(), 0600) == 0;
+        break;
+    case Place::linkToLinkToFile:
+        writeFile(target, targetBytes);
+        made = QFile::link(target, target + QStringLiteral("-hop"))
+            && QFile::link(target + QStringLiteral("-hop"), path);
+        break;
+    case Place::linkToFifo:
+        made = ::mkfifo(QFile::encodeName(target).constData(), 0600) == 0 && QFile::link(target, path);
+        break;
+    case Place::linkToFolder:
+        made = QDir().mkpath(target) && QFile::link(target, path);
+        break;
+    case Place::linkLoop:
+        made = QFile::link(path, target) && QFile::link(target, path);
+        break;
+    case Place::linkToOthersFile:
+        if (::geteuid() == 0) {
+            writeFile(target, targetBytes);
+            made = ::chown(QFile::encodeName(target).constData(), 65534, 65534) == 0 && QFile::link(target, path);
+        } else {
+            made = QFile::link(QStringLiteral("/etc/passwd"), path);
+        }
         break;
     case Place::folder:
         made = QDir().mkpath(path);

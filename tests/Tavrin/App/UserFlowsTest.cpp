@@ -308,13 +308,8 @@ private Q_SLOTS:
                      .contains((u"\\n\\n"_qs + accountName::fullName() + u": What needs me?"_qs).toUtf8()),
                  readFile(app.claudeScript() + u"/calls.jsonl"_qs).right(600).constData());
 
-        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Allgemein"_qs}}).success);
-        const auto field = app.waitForNode(
-            [](const UITopologyNode& node) { return node.accessibilityID == u"userName"_qs; });
-        QVERIFY2(field, "General has no field for the user's name");
-        QVERIFY(app.click(*field));
-        QVERIFY(XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Ada"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(app.savedConfig().userName, std::optional(u"Ada"_qs), 10000);
+        const QString typed = test::typeUserName(app, u"Ada"_qs);
+        QVERIFY2(typed.isEmpty(), qPrintable(typed));
         QVERIFY(app.action(u"orchestratorAsk"_qs, {{u"q"_qs, u"And now?"_qs}}).success);
         const QByteArray calls = readFile(app.claudeScript() + u"/calls.jsonl"_qs);
         QVERIFY2(calls.contains("\\n\\nAda: And now?"), calls.right(600).constData());

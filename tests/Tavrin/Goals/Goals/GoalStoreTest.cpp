@@ -367,6 +367,45 @@ private Q_SLOTS:
         QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("Goal saved: Later"));
     }
 
+    // Goals kept in a dotfiles folder and linked into place are the user's: they load, an edit
+    // that an editor saves beside the file it leads to shows, and a save keeps the link.
+    void aGoalsFileLinkedFromADotfilesFolderIsTheUsers()
+    {
+        const QString path = GoalStore::goalsFilePath();
+        const QString target = test::homeDir() + QStringLiteral("/dotfiles/goals.json");
+        test::writeFile(
+            target,
+            QJsonDocument(QJsonArray{typedGoal(QStringLiteral("Kept"), QStringLiteral("2026-12-24"))}).toJson());
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(QFile::link(target, path));
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        goals.loadGoals();
+        QCOMPARE(texts(goals.goals()), QStringList{QStringLiteral("Kept")});
+        QVERIFY(!goals.loadProblem());
+
+        // An editor writes a new file beside the one it replaces.
+        const QJsonArray edited{typedGoal(QStringLiteral("Kept"), QStringLiteral("2026-12-24")),
+                                typedGoal(QStringLiteral("Typed"), QStringLiteral("2026-12-26"))};
+        test::writeFile(target + QStringLiteral(".swp"), QJsonDocument(edited).toJson());
+        QCOMPARE(::rename(QFile::encodeName(target + QStringLiteral(".swp")).constData(),
+                          QFile::encodeName(target).constData()),
+                 0);
+        QTRY_COMPARE(texts(goals.goals()), (QStringList{QStringLiteral("Kept"), QStringLiteral("Typed")}));
+
+        goals.saveGoal(storeGoal(QStringLiteral("Ours"), "2026-12-20 00:00"));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        RecordFile::Report report;
+        QCOMPARE(texts(RecordFile(target).load<Goal>(report)),
+                 (QStringList{QStringLiteral("Kept"), QStringLiteral("Typed"), QStringLiteral("Ours")}));
+        QCOMPARE(QDir(QFileInfo(path).absolutePath())
+                     .entryList({QStringLiteral("*unreadable*")}, QDir::AllEntries | QDir::System),
+                 QStringList());
+        QFile::remove(path);
+    }
+
     // A due day is a calendar day: set in Berlin, it is the same day read in New York, also
     // from a file an earlier version wrote with Berlin's midnight, and when the zone changes
     // while the goals are loaded.
