@@ -8,6 +8,7 @@
 #include "common/GraphicsDrivers.h"
 #include "common/IoThreadPool.h"
 #include "common/RemovalWalker.h"
+#include "tests/support/LeftoverGuard.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -69,6 +70,8 @@ void isolateMachineFolders(const QString& folder)
 
 int main(int argc, char** argv)
 {
+    // Before any child: each one inherits the test's token, and no process of the test outlives it.
+    tavrin::test::leftoverGuard::start();
     QTemporaryDir home(QDir::tempPath() + "/tavrin-test-home-XXXXXX");
     if (!home.isValid()) {
         std::fprintf(stderr, "cannot create a temporary HOME\n");
