@@ -1,11 +1,12 @@
 #include "tests/support/LeftoverGuard.h"
+#include "tests/support/ProcessRuns.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QtTest>
 
 #include <algorithm>
-#include <QtTest>
 
 #include <csignal>
 #include <unistd.h>
@@ -16,17 +17,6 @@ namespace {
 
 // Where the victim below writes the id of the process it leaves behind.
 constexpr char strayFileVariable[] = "TAVRIN_LEFTOVER_STRAY_FILE";
-
-// Whether the process runs (a zombie has ended).
-bool running(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && line.mid(close + 2, 1) != "Z";
-}
 
 } // namespace
 
@@ -53,10 +43,10 @@ private Q_SLOTS:
         QVERIFY(stray > 0);
         // Whatever fails below, the child goes with this test (a failed check ends the function).
         const auto strayGoes = qScopeGuard([stray] {
-            if (running(stray))
+            if (test::processRuns(stray))
                 ::kill(pid_t(stray), SIGKILL);
         });
-        QVERIFY(running(stray));
+        QVERIFY(test::processRuns(stray));
         // The victim's child carries this test's token too, after the victim's own: this test's
         // guard would find it as well.
         QFile environ(QStringLiteral("/proc/%1/environ").arg(stray));
@@ -73,7 +63,7 @@ private Q_SLOTS:
         // It does not end with its parent, as a server that ignores SIGTERM does not.
         ::kill(pid_t(victim.processId()), SIGKILL);
         QVERIFY(victim.waitForFinished(20000));
-        QVERIFY2(QTest::qWaitFor([stray] { return !running(stray); }, test::eventWaitGuardMs),
+        QVERIFY2(QTest::qWaitFor([stray] { return !test::processRuns(stray); }, test::eventWaitGuardMs),
                  "the child of the killed test still runs");
     }
 };
@@ -101,7 +91,7 @@ private Q_SLOTS:
     }
 };
 
-static const test::Registrar victimRegistrar("LeftoverGuardVictim",
+static const test::Registrar leftoverVictimRegistrar("LeftoverGuardVictim",
                                              [] { return std::unique_ptr<QObject>(new LeftoverGuardVictim); });
 
 #include "LeftoverGuardTest.moc"
