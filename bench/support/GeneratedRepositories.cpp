@@ -82,8 +82,7 @@ QStringList fingerprintCommandList()
     QStringList skipped;
     for (const QString& name : tavrin::Fingerprint::ignoredNames())
         skipped << QStringLiteral("-name ") + shellQuoted(name);
-    return {QStringLiteral("git -C \"$d\" rev-parse --short HEAD"),
-            QStringLiteral("git -C \"$d\" log -1 --format=%ct"),
+    return {QStringLiteral("git -C \"$d\" rev-parse --short HEAD"), QStringLiteral("git -C \"$d\" log -1 --format=%ct"),
             QStringLiteral("find \"$d\" -mindepth 1 -maxdepth %1 \\( %2 \\) -prune -o -printf '%T@\\n' "
                            "| awk '$1 > m { m = $1 } END { print \"newest \" m }'")
                 .arg(tavrin::Fingerprint::walkDepth)

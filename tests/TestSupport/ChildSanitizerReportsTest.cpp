@@ -70,7 +70,8 @@ private Q_SLOTS:
     }
 };
 
-static const test::Registrar sanitizerVictimRegistrar("ChildSanitizerReportVictim",
-                                             [] { return std::unique_ptr<QObject>(new ChildSanitizerReportVictim); });
+static const test::Registrar sanitizerVictimRegistrar("ChildSanitizerReportVictim", [] {
+    return std::unique_ptr<QObject>(new ChildSanitizerReportVictim);
+});
 
 #include "ChildSanitizerReportsTest.moc"

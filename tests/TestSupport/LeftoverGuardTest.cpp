@@ -92,6 +92,6 @@ private Q_SLOTS:
 };
 
 static const test::Registrar leftoverVictimRegistrar("LeftoverGuardVictim",
-                                             [] { return std::unique_ptr<QObject>(new LeftoverGuardVictim); });
+                                                     [] { return std::unique_ptr<QObject>(new LeftoverGuardVictim); });
 
 #include "LeftoverGuardTest.moc"

@@ -34,8 +34,8 @@ void collectIn(const QString& folder)
 
 int printFound(const QString& folder)
 {
-    const QStringList reports
-        = QDir(folder).entryList({QLatin1StringView(reportStem) + u".*"_qs}, QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList reports = QDir(folder).entryList({QLatin1StringView(reportStem) + u".*"_qs},
+                                                       QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : reports) {
         const files::BoundedRead read = files::readHead(folder + u'/' + name, shownBytes);
         const QByteArray text = read.bytes.value_or(read.refusal.toUtf8());

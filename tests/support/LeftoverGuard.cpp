@@ -109,8 +109,9 @@ void report(const char* pid)
     if (size > 0 && name[size - 1] == '\n')
         --size;
     char line[160];
-    const int length = std::snprintf(line, sizeof line, "leftover guard: killed process %s (%.*s), which outlived its test\n",
-                                     pid, int(size < 0 ? 0 : size), name);
+    const int length = std::snprintf(line, sizeof line,
+                                     "leftover guard: killed process %s (%.*s), which outlived its test\n", pid,
+                                     int(size < 0 ? 0 : size), name);
     writeText(line, size_t(length < 0 ? 0 : length));
 }
 

@@ -300,11 +300,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QString>("logged"); // empty: nothing of the run is logged
         QTest::newRow("a sanitizer's report")
-            << QByteArray("echo '==7==WARNING: ThreadSanitizer: data race' >&2\necho '  Write of size 8' >&2\nexit 66\n")
+            << QByteArray(
+                   "echo '==7==WARNING: ThreadSanitizer: data race' >&2\necho '  Write of size 8' >&2\nexit 66\n")
             << "brummholt-mcp ended with status 66: ==7==WARNING: ThreadSanitizer: data race Write of size 8";
-        QTest::newRow("the token in its words")
-            << QByteArray("echo \"refused $CLOUDFLARE_API_TOKEN\" >&2\nexit 1\n")
-            << "brummholt-mcp ended with status 1: refused ***";
+        QTest::newRow("the token in its words") << QByteArray("echo \"refused $CLOUDFLARE_API_TOKEN\" >&2\nexit 1\n")
+                                                << "brummholt-mcp ended with status 1: refused ***";
         QTest::newRow("killed") << QByteArray("kill -9 $$\n") << "brummholt-mcp was ended by signal 9";
         QTest::newRow("answered") << QByteArray("echo '{}'\n") << QString();
     }

@@ -97,8 +97,8 @@ private Q_SLOTS:
         QProcess holder;
         if (quitting)
             QVERIFY(holdUntilInputEnds(holder, SingleInstance::lifeLockFilePath()));
-        QFuture<SingleInstance::LockOutcome> starting
-            = QtConcurrent::run([] { return SingleInstance::tryLock(std::chrono::seconds(60)); });
+        QFuture<SingleInstance::LockOutcome> starting = QtConcurrent::run(
+            [] { return SingleInstance::tryLock(std::chrono::seconds(60)); });
         holder.closeWriteChannel(); // the quitting instance ends
         QVERIFY(!quitting || holder.waitForFinished(20000));
         QTRY_VERIFY(starting.isFinished());
