@@ -104,6 +104,7 @@ int main(int argc, char** argv)
     double systemCpu = std::numeric_limits<double>::max();
     double duHomeCpu = std::numeric_limits<double>::max();
     qint64 longestStall = 0;
+    qint64 longestWork = 0;
     QByteArray duOut;
     QByteArray duBothOut;
     QByteArray gduOut;
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
         system = std::min(system, double(mapped.value_or(total)) / 1e9);
         withOffers = std::min(withOffers, double(total) / 1e9);
         longestStall = std::max(longestStall, stalls.stop());
+        longestWork = std::max(longestWork, stalls.longestWork());
         systemCpu = std::min(systemCpu, mappedCpu.value_or(bench::cpuSeconds()) - cpuBefore);
     };
     const auto measureDuHome = [&] {
@@ -219,6 +221,9 @@ int main(int argc, char** argv)
                   QStringLiteral("printed for comparison"));
     bench::reportCpu(QStringLiteral("disk_map against du of the home alone"), systemCpu, duHomeCpu);
     std::printf("with the offer scan that ends the measurement: %.4f s\n", withOffers);
-    std::printf("longest GUI-thread stall during the measurement: %lld ms (aim: under 50 ms)\n", longestStall);
+    // On a busy machine the stall also holds the time the thread waited for a processor.
+    std::printf("longest GUI-thread stall during the measurement: %lld ms (aim: under 50 ms), longest stretch of "
+                "GUI-thread processor time %lld ms\n",
+                longestStall, longestWork);
     return 0;
 }

@@ -73,6 +73,7 @@ int main(int argc, char** argv)
     double removals = std::numeric_limits<double>::max();
     double guardPeer = std::numeric_limits<double>::max();
     qint64 longestStall = 0;
+    qint64 longestWork = 0;
     for (int round = 0; round < rounds; ++round) {
         const QStringList folders = makeFolders(hub);
         std::vector<FreeWork> works;
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         system = std::min(system, clock.nsecsElapsed() / 1e9);
         longestStall = std::max(longestStall, stalls.stop());
+        longestWork = std::max(longestWork, stalls.longestWork());
         if (!QDir(hub).isEmpty() || queue.freed(QDateTime()).jobs != jobs)
             bench::fail(QStringLiteral("the queue left folders behind"));
         makeFolders(hub);
@@ -135,8 +137,10 @@ int main(int argc, char** argv)
         if (!QDir(hub).isEmpty())
             bench::fail(QStringLiteral("the removals left folders behind"));
     }
-    std::printf("free_queue: longest GUI-thread stall %lld ms (aim: at most 50 ms)\n",
-                static_cast<long long>(longestStall));
+    // On a busy machine the stall also holds the time the thread waited for a processor.
+    std::printf("free_queue: longest GUI-thread stall %lld ms (aim: at most 50 ms), longest stretch of GUI-thread "
+                "processor time %lld ms\n",
+                static_cast<long long>(longestStall), static_cast<long long>(longestWork));
     std::printf("free_queue: parts, best of %d: the 40 in-use checks %.4f s (aim: under 0.2 s; one look over /proc "
                 "for the batch, then the cheap check before each; %.2f x cat and ls -l reading the same /proc entries "
                 "40 times, %.4f s; each in full %.4f s), the 40 removals alone "

@@ -1,8 +1,9 @@
 // A git scan of 1,000 generated repositories through the store, as the settings window
 // starts it: one project after another, each one's facts written into its record and its
-// cache row re-read, against the same git commands in /bin/sh at three widths: one after
-// another; per repository the repository test and then its questions side by side, as the
-// store asks them; and one shell per repository, as many at once (xargs -P) as the store
+// cache row re-read, against the same work in /bin/sh (the same 11 git commands and the
+// fingerprint's walk with find) at three widths: one after another; per repository the
+// repository test beside the fingerprint and then its questions side by side, as the store asks
+// them; and one shell per repository, as many at once (xargs -P) as the store
 // runs git at most. Rounds alternate between the four. A timer on the GUI thread measures the
 // longest stall while the scan runs, and the store's change signals are counted: each one
 // makes the views that listen re-read.
@@ -60,9 +61,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int repositories = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRepositories;
     bench::header(QStringLiteral("git scan of %1 repositories: the store (facts into .wibbelt, cache row re-read per "
-                                 "project, one repository at a time, its %2 questions side by side) against the same "
-                                 "git commands in /bin/sh: one after another, per repository side by side (& and "
-                                 "wait), and %2 repositories at once (xargs -P %2). Best of %3 alternating rounds")
+                                 "project, one repository at a time: its test beside the fingerprint, then its %2 "
+                                 "questions side by side) against the same work in /bin/sh (the same 11 git commands, "
+                                 "the fingerprint's walk by find): one after another, per repository side by side (& "
+                                 "and wait), and %2 repositories at once (xargs -P %2). Best of %3 alternating rounds")
                       .arg(repositories)
                       .arg(storeWidth)
                       .arg(rounds));
@@ -78,15 +80,19 @@ int main(int argc, char** argv)
     qint64 changes = 0;
     QObject::connect(&store, &WibbeltStore::changed, &app, [&changes] { ++changes; });
     const QString peerOutput = QDir(root).filePath(QStringLiteral("peer.out"));
-    const QString serialScript = bench::gitFactsPeerScript(folders, peerOutput);
-    const QString sideBySideScript = bench::gitFactsSideBySidePeerScript(folders, peerOutput);
-    const QString parallelScript = bench::gitFactsParallelPeerScript(folders, peerOutput, storeWidth);
+    // The peer does what the store's scan does per repository: the fingerprint beside the repository
+    // test, then the questions.
+    constexpr auto work = bench::ScanWork::factsAndFingerprint;
+    const QString serialScript = bench::gitFactsPeerScript(folders, peerOutput, work);
+    const QString sideBySideScript = bench::gitFactsSideBySidePeerScript(folders, peerOutput, work);
+    const QString parallelScript = bench::gitFactsParallelPeerScript(folders, peerOutput, storeWidth, work);
     double system = std::numeric_limits<double>::max();
     double serial = system;
     double sideBySide = system;
     double parallel = system;
     qint64 leastStall = std::numeric_limits<qint64>::max();
     qint64 mostStall = 0;
+    qint64 mostWork = 0;
     qint64 changesPerScan = std::numeric_limits<qint64>::max();
     for (int round = 0; round < rounds; ++round) {
         const qint64 changesBefore = changes;
@@ -98,34 +104,37 @@ int main(int argc, char** argv)
                                   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                           }));
         const qint64 stall = stalls.stop();
-        std::printf("round %d: longest GUI-thread stall %lld ms, %.1f s into the scan\n", round + 1, stall,
-                    double(stalls.longestAt()) / 1000);
+        std::printf("round %d: longest GUI-thread stall %lld ms, %.1f s into the scan; longest stretch of GUI-thread "
+                    "processor time %lld ms\n",
+                    round + 1, stall, double(stalls.longestAt()) / 1000, stalls.longestWork());
         leastStall = std::min(leastStall, stall);
         mostStall = std::max(mostStall, stall);
+        mostWork = std::max(mostWork, stalls.longestWork());
         changesPerScan = std::min(changesPerScan, changes - changesBefore);
         checkScan(store, repositories);
 
         serial = std::min(serial, bench::timeShell(1, serialScript));
-        bench::checkGitFactsPeerOutput(peerOutput, repositories);
+        bench::checkGitFactsPeerOutput(peerOutput, repositories, work);
         sideBySide = std::min(sideBySide, bench::timeShell(1, sideBySideScript));
-        bench::checkGitFactsPeerOutput(peerOutput, repositories);
+        bench::checkGitFactsPeerOutput(peerOutput, repositories, work);
         parallel = std::min(parallel, bench::timeShell(1, parallelScript));
-        bench::checkGitFactsPeerOutput(peerOutput, repositories);
+        bench::checkGitFactsPeerOutput(peerOutput, repositories, work);
     }
 
     const QString name = QStringLiteral("store_git_scan (%1 repositories through the store)").arg(repositories);
-    bench::report(name, system, serial, QStringLiteral("the same git commands in a /bin/sh loop"),
+    bench::report(name, system, serial, QStringLiteral("the same work in a /bin/sh loop"),
                   QStringLiteral("ratio <= 1.20"));
     bench::report(name, system, sideBySide,
-                  QStringLiteral("the same git commands, per repository %1 side by side").arg(storeWidth),
+                  QStringLiteral("the same work, per repository %1 side by side").arg(storeWidth),
                   QStringLiteral("ratio <= 1.20: the same width"));
-    bench::report(name, system, parallel, QStringLiteral("the same git commands, xargs -P %1").arg(storeWidth),
+    bench::report(name, system, parallel, QStringLiteral("the same work, xargs -P %1").arg(storeWidth),
                   QStringLiteral("none; the peer keeps %1 running all along, the store only between the repository "
                                  "tests")
                       .arg(storeWidth));
+    // On a busy machine a stall also holds the time the thread waited for a processor.
     std::printf("longest GUI-thread stall during a scan: %lld ms in the best round, %lld ms in the worst (aim: under "
-                "50 ms)\n",
-                leastStall, mostStall);
+                "50 ms); longest stretch of GUI-thread processor time %lld ms\n",
+                leastStall, mostStall, mostWork);
     std::printf("store changes told during a scan: %lld for %d projects (aim: at most one per project and a few)\n",
                 changesPerScan, repositories);
     return 0;

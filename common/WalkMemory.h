@@ -100,9 +100,9 @@ public:
     // Everything, so that the next walks list every folder afresh.
     void forget();
 
-    // The application's memory, kept in `file` across runs: read on first use, written after
-    // walks that listed folders (not more often than once a minute) and as the program ends. Call
-    // it on the main thread. Without it no walk remembers anything.
+    // The application's memory, kept in `file` across runs: read on first use, written on the
+    // I/O pool a few seconds after walks that listed folders (not more often than once a minute),
+    // not at the quit. Call it on the main thread. Without it no walk remembers anything.
     static void keepIn(const QString& file);
     static WalkMemory* shared();
     // shared() for a walk, which calls walkEnded() as it ends: the memory is let go a minute after
@@ -143,6 +143,8 @@ private:
     static WalkMemory* loadShared();
     static void sharedWalkEnded();
     static void queueRelease();
+    static void queueSave();
+    static void saveDue();
     static void releaseIfIdle();
     static void writeShared();
 

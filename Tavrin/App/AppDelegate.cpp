@@ -103,6 +103,8 @@ void AppDelegate::applicationDidFinishLaunching()
 // grace (main.cpp) and no child outlives the program.
 void AppDelegate::applicationWillTerminate()
 {
+    // A start from now on waits for this process's end and runs, instead of asking it to come forward.
+    SingleInstance::release();
     stopBetaKit();
     quitStop::request();
 }

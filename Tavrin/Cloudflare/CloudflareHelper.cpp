@@ -1,11 +1,13 @@
 #include "Tavrin/Cloudflare/CloudflareHelper.h"
 
 #include "Tavrin/Cloudflare/CloudflareKeychain.h"
+#include "Tavrin/Cloudflare/CloudflareLog.h"
 
 #include "common/Cancelled.h"
 #include "common/LaunchError.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
+#include "common/SecretMask.h"
 #include "common/ToolLocator.h"
 
 #include <QCoreApplication>
@@ -16,10 +18,34 @@ namespace tavrin {
 
 namespace {
 
+// What of a helper's error output is kept, and how many characters of it a failed run logs.
+constexpr std::size_t keptErrorOutput = 64 * 1024;
+constexpr qsizetype loggedErrorOutput = 2000;
+
 bool isExecutableFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.isFile() && info.isExecutable();
+}
+
+bool answered(const std::optional<ProcessResult>& result)
+{
+    return result && result->exitCode == 0 && !result->signal && !result->timedOut;
+}
+
+// A run that failed leaves the start of the helper's error output in the log, its secrets masked:
+// a crash or a sanitizer's report says there what the status alone does not.
+void logFailure(const QString& program, const ProcessResult& result, const std::optional<QString>& token)
+{
+    if (answered(result))
+        return;
+    const QString how = result.timedOut ? QStringLiteral("ran out of time")
+        : result.signal                 ? QStringLiteral("was ended by signal %1").arg(*result.signal)
+                                        : QStringLiteral("ended with status %1").arg(result.exitCode);
+    const QString said = secretMask::excerpt(result.errorOutput, loggedErrorOutput,
+                                             token ? QStringList{*token} : QStringList());
+    qCWarning(lcCloudflare).noquote() << QFileInfo(program).fileName() + u' ' + how
+            + (said.isEmpty() ? QString() : QStringLiteral(": ") + said);
 }
 
 std::optional<ProcessResult> launch(const QString& program, const QStringList& arguments, std::chrono::seconds timeout,
@@ -35,18 +61,16 @@ std::optional<ProcessResult> launch(const QString& program, const QStringList& a
     request.stop = std::move(stop);
     request.gated = true;
     request.decoding = ProcessRequest::Decoding::lenient;
+    request.errorOutputTailBytes = keptErrorOutput;
     try {
-        return ProcessRunner::run(request);
+        ProcessResult result = ProcessRunner::run(request);
+        logFailure(program, result, token);
+        return result;
     } catch (const LaunchError&) {
         return std::nullopt;
     } catch (const Cancelled&) {
         return std::nullopt;
     }
-}
-
-bool answered(const std::optional<ProcessResult>& result)
-{
-    return result && result->exitCode == 0 && !result->signal && !result->timedOut;
 }
 
 } // namespace

@@ -11,17 +11,52 @@
 #include <QDBusMessage>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavrin::SingleInstance {
 
 namespace {
 
-// Never closed: the lock lasts until the process ends, also after a crash.
+// Closed as the quit begins (release()); until then, also after a crash, the lock lasts until
+// the process ends.
 int lockDescriptor = -1;
+// Never closed: the instance's life, which a launch after its quit waits for (only the last
+// taken is named here; a process locks once, tests lock several identifiers).
+int lifeDescriptor = -1;
+
+constexpr auto quittingPoll = std::chrono::milliseconds(50);
+
+int openLockFile(const QString& path)
+{
+    return ::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
+
+// Takes the life lock, waiting up to `wait` for a quitting instance that holds it to end. A
+// lock that cannot be had for another reason, or a wait that runs out, does not keep this
+// instance from running.
+void holdLife(std::chrono::milliseconds wait)
+{
+    const int descriptor = openLockFile(lifeLockFilePath());
+    if (descriptor < 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            lifeDescriptor = descriptor;
+            return;
+        }
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(quittingPoll);
+    }
+    qCWarning(lcPlatform).noquote() << QStringLiteral("An earlier Tavrin is still quitting; this one starts beside it");
+    ::close(descriptor);
+}
 
 } // namespace
 
@@ -33,6 +68,11 @@ QString bundleIdentifier()
 QString lockFilePath()
 {
     return locations::supportDir() + u'/' + bundleIdentifier() + QStringLiteral(".lock");
+}
+
+QString lifeLockFilePath()
+{
+    return locations::supportDir() + u'/' + bundleIdentifier() + QStringLiteral(".running");
 }
 
 QString reopenInterface()
@@ -50,15 +90,15 @@ QString reopenPath()
     return QStringLiteral("/") + locations::releaseBundleIdentifier().replace(u'.', u'/');
 }
 
-LockOutcome tryLock()
+LockOutcome tryLock(std::chrono::milliseconds quittingWait)
 {
     locations::ensureDir(locations::supportDir());
-    const QByteArray path = lockFilePath().toLocal8Bit();
-    const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int descriptor = openLockFile(lockFilePath());
     if (descriptor < 0)
         return LockOutcome::runningWithoutLock;
     if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
         lockDescriptor = descriptor;
+        holdLife(quittingWait);
         return LockOutcome::holding;
     }
     const int error = errno;
@@ -66,6 +106,15 @@ LockOutcome tryLock()
     // Only a lock someone else holds means another instance; a file system without locks
     // (or any other failure) must not keep the application from starting.
     return error == EWOULDBLOCK ? LockOutcome::heldByAnother : LockOutcome::runningWithoutLock;
+}
+
+void release()
+{
+    if (lockDescriptor < 0)
+        return;
+    ::close(lockDescriptor);
+    lockDescriptor = -1;
+    qCInfo(lcPlatform).noquote() << QStringLiteral("Quitting: a new start of Tavrin runs once this one has ended");
 }
 
 void postReopen()

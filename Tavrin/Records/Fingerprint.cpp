@@ -17,7 +17,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr int walkDepth = 3;
 constexpr double toleranceSeconds = 1.0;
 
 // Compared byte for byte while walking, so the walk never builds a QString per entry.

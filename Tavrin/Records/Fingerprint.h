@@ -19,6 +19,9 @@ struct Fingerprint {
     std::optional<double> mtime; // seconds since 1970
     std::optional<double> lastCommit; // commit time of HEAD, seconds since 1970
 
+    // How many levels below the folder the walk looks.
+    static constexpr int walkDepth = 3;
+
     // Two git commands (one gate permit each) and the bounded walk, side by side. Never fails.
     static Fingerprint of(const QString& folder);
 

@@ -104,14 +104,14 @@ QCoro::Task<FolderCache> ProjectCache::readRow(DiscoveredProject project)
 void ProjectCache::replaceRow(FolderCache row)
 {
     const QUuid id = row.id;
-    QString path = row.path;
+    const QString path = row.path;
     std::vector<FolderCache> cache = std::move(m_store.m_state.cachedFolders);
     orderings::insertOrReplace(cache, std::move(row));
     m_rowWrittenAt.insert(id, ++m_cacheClock);
-    m_store.m_replacing = std::pair(id, std::move(path));
+    m_store.m_replacing = std::pair(id, path);
     m_store.setCachedFolders(std::move(cache));
-    for (const Hook& hook : m_projectRefreshHooks)
-        hook();
+    for (const RowHook& hook : m_projectRefreshHooks)
+        hook(path);
 }
 
 QCoro::Task<std::vector<ProjectCache::DiscoveredProject>>
@@ -146,7 +146,7 @@ void ProjectCache::addFullRefreshHook(Hook hook)
     m_fullRefreshHooks.push_back(std::move(hook));
 }
 
-void ProjectCache::addProjectRefreshHook(Hook hook)
+void ProjectCache::addProjectRefreshHook(RowHook hook)
 {
     m_projectRefreshHooks.push_back(std::move(hook));
 }

@@ -28,6 +28,8 @@ class ProjectCache final {
 public:
     using DiscoveredProject = ProjectScanner::DiscoveredProject;
     using Hook = std::function<void()>;
+    // Told the folder of the project whose row was replaced.
+    using RowHook = std::function<void(const QString& path)>;
 
     explicit ProjectCache(WibbeltStore& store);
     ProjectCache(const ProjectCache&) = delete;
@@ -45,8 +47,8 @@ public:
 
     // Run after every full refresh, in the order added (the ledger restore is the first).
     void addFullRefreshHook(Hook hook);
-    // Run after refreshOne has replaced its project's row, in the order added.
-    void addProjectRefreshHook(Hook hook);
+    // Run after refreshOne or replaceRow has replaced a project's row, in the order added.
+    void addProjectRefreshHook(RowHook hook);
 
     // Every cached project ranked; kept until the steering generation moves on, then only the
     // rows replaced since are rated again where that is all that changed.
@@ -62,7 +64,7 @@ private:
 
     WibbeltStore& m_store;
     std::vector<Hook> m_fullRefreshHooks;
-    std::vector<Hook> m_projectRefreshHooks;
+    std::vector<RowHook> m_projectRefreshHooks;
     // When each cached row was last replaced by refreshOne, so that a full refresh that read
     // its files earlier does not put an older copy back.
     QHash<QUuid, quint64> m_rowWrittenAt;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The portfolio search of the store. It keeps one local search document per cached project,
-// rebuilt in the background shortly after the store refreshes its records, so that the lists
-// filter as the user types without touching the disk. Nothing here is written to disk.
+// rebuilt in the background shortly after the store refreshes its records (after one project's
+// refresh only that project's), so that the lists filter as the user types without touching the
+// disk. Nothing here is written to disk.
 //
 // A burst of rebuild requests leads to one build of the latest state: each request moves the
 // generation on, and a build publishes only while its generation is still the latest, and only
@@ -13,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 #include <chrono>
@@ -32,8 +34,11 @@ public:
 
     const SearchState& state() const { return m_state; }
 
-    // Requests a rebuild of the search documents and returns at once.
+    // Requests a rebuild of every project's search document and returns at once.
     void rebuildSearchDocs();
+    // Requests a rebuild of the document of the project in `path` alone (its row was replaced):
+    // one decision reads one project's files, not the whole portfolio's.
+    void rebuildSearchDocsOf(const QString& path);
 
     // The wait before a rebuild starts, during which further requests replace it.
     void setRebuildDelay(std::chrono::milliseconds delay) { m_rebuildDelay = delay; }
@@ -46,7 +51,10 @@ Q_SIGNALS:
     void docsChanged();
 
 private:
-    QCoro::Task<> buildDocs(qint64 generation, std::vector<SearchSource> sources);
+    // The build the requests since the last published one ask for: every document, or those of
+    // the due folders.
+    void startDueBuild();
+    QCoro::Task<> buildDocs(qint64 generation, std::vector<SearchSource> sources, bool whole);
 
     WibbeltStore& m_store;
     SearchState m_state;
@@ -57,6 +65,10 @@ private:
     portfolioSearch::DocReader m_readDocs;
     // Replaced by each new build.
     std::stop_source m_buildStop;
+    // What is due until a build publishes: every document (until the first whole build, too),
+    // or those of these folders. A superseded build leaves them due for the next.
+    bool m_wholeDue = true;
+    QSet<QString> m_dueFolders;
 };
 
 } // namespace tavrin

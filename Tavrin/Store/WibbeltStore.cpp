@@ -39,7 +39,7 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
     registerStartupSteps();
     m_cache->addFullRefreshHook([this] { m_ledgerRestore->restoreFromLedger(); });
     m_cache->addFullRefreshHook([this] { m_search->rebuildSearchDocs(); });
-    m_cache->addProjectRefreshHook([this] { m_search->rebuildSearchDocs(); });
+    m_cache->addProjectRefreshHook([this](const QString& path) { m_search->rebuildSearchDocsOf(path); });
     m_dailyCheck->setLoginItemSync([this] { LaunchAtLogin(*this).syncAtLaunch(); });
 }
 

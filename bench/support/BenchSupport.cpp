@@ -59,8 +59,12 @@ double timeShell(int repeats, const QString& command, QByteArray* output)
 
 double timeShellWork(int repeats, const QString& command, const QString& idle, QByteArray* output)
 {
-    const double whole = timeShell(repeats, command, output);
-    const double start = timeShell(repeats, idle);
+    double whole = std::numeric_limits<double>::max();
+    double start = std::numeric_limits<double>::max();
+    for (int i = 0; i < (quickMode() ? 1 : repeats); ++i) {
+        whole = std::min(whole, timeShell(1, command, output));
+        start = std::min(start, timeShell(1, idle));
+    }
     return std::max(whole - start, 1e-6);
 }
 
@@ -90,8 +94,8 @@ void header(const QString& text)
 
 void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer, const QString& aim)
 {
-    std::printf("%s: system %.4f s, peer %.4f s (%s), ratio %.2f (aim: %s)\n", qPrintable(name), systemSeconds,
-                peerSeconds, qPrintable(peer), systemSeconds / peerSeconds, qPrintable(aim));
+    std::printf("%s: system %.4f s, peer %.4f s (%s), ratio %s (aim: %s)\n", qPrintable(name), systemSeconds,
+                peerSeconds, qPrintable(peer), qPrintable(ratioText(systemSeconds / peerSeconds)), qPrintable(aim));
     std::fflush(stdout);
 }
 

@@ -5,6 +5,7 @@
 // nothing behind (EarlyEnd.h) and the quick mode's sizes (QuickMode.h).
 
 #include "bench/support/QuickMode.h"
+#include "bench/support/RatioText.h"
 
 #include <QString>
 
@@ -22,9 +23,10 @@ void waitUntil(const std::function<bool()>& done);
 // that the peer's result is checked from the timed runs themselves.
 double timeShell(int repeats, const QString& command, QByteArray* output = nullptr);
 
-// The seconds of a peer's work alone: timeShell of `command` less timeShell of `idle`, the same
-// program started on an empty input (its start, the shell's included), so that a peer is not
-// charged the process start the system's side, working in this process, does not pay.
+// The seconds of a peer's work alone: the best run of `command` less the best run of `idle`, the
+// same program started on an empty input (its start, the shell's included), so that a peer is not
+// charged the process start the system's side, working in this process, does not pay. The two
+// alternate, so that a change in the machine's load meets both alike.
 double timeShellWork(int repeats, const QString& command, const QString& idle, QByteArray* output = nullptr);
 
 // The standard output of one `sh -c command`, run untimed to check the peer's result; fails

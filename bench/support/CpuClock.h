@@ -50,8 +50,8 @@ inline qint64 processorMsOf(qint64 pid)
 // Prints "name: processor time system X s, peer Y s, ratio Z".
 inline void reportCpu(const QString& name, double systemSeconds, double peerSeconds)
 {
-    std::printf("%s: processor time system %.4f s, peer %.4f s, ratio %.2f\n", qPrintable(name), systemSeconds,
-                peerSeconds, systemSeconds / peerSeconds);
+    std::printf("%s: processor time system %.4f s, peer %.4f s, ratio %s\n", qPrintable(name), systemSeconds,
+                peerSeconds, qPrintable(ratioText(systemSeconds / peerSeconds)));
     std::fflush(stdout);
 }
 

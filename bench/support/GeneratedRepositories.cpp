@@ -1,5 +1,6 @@
 #include "bench/support/GeneratedRepositories.h"
 
+#include "Tavrin/Records/Fingerprint.h"
 #include "Tavrin/Records/GitFacts.h"
 #include "bench/support/BenchSupport.h"
 #include "common/ProcessRunner.h"
@@ -73,10 +74,29 @@ QStringList gitFactsCommandList()
             QStringLiteral("git -C \"$d\" ") + secretQuery.join(QLatin1Char(' '))};
 }
 
-// The same commands one after another.
-QString gitFactsCommands()
+// What the scan takes beside the repository test, for the folder in "$d": the fingerprint's two
+// git commands and its walk, the newest modification time within its levels, the names it
+// skips left out (printed as "newest <seconds>").
+QStringList fingerprintCommandList()
 {
-    return gitFactsCommandList().join(QStringLiteral("; "));
+    QStringList skipped;
+    for (const QString& name : tavrin::Fingerprint::ignoredNames())
+        skipped << QStringLiteral("-name ") + shellQuoted(name);
+    return {QStringLiteral("git -C \"$d\" rev-parse --short HEAD"), QStringLiteral("git -C \"$d\" log -1 --format=%ct"),
+            QStringLiteral("find \"$d\" -mindepth 1 -maxdepth %1 \\( %2 \\) -prune -o -printf '%T@\\n' "
+                           "| awk '$1 > m { m = $1 } END { print \"newest \" m }'")
+                .arg(tavrin::Fingerprint::walkDepth)
+                .arg(skipped.join(QStringLiteral(" -o ")))};
+}
+
+// The scan's work for one folder one after another: the repository test, the fingerprint when
+// the scan takes one, the questions.
+QString gitFactsCommands(ScanWork work)
+{
+    QStringList commands = gitFactsCommandList();
+    if (work == ScanWork::factsAndFingerprint)
+        commands = QStringList{commands.takeFirst()} + fingerprintCommandList() + commands;
+    return commands.join(QStringLiteral("; "));
 }
 
 QString quotedList(const QStringList& folders)
@@ -91,36 +111,39 @@ QString quotedList(const QStringList& folders)
 
 // The same command lines, one after another, in /bin/sh; it stops at the first failing
 // command, and its output goes to `outputFile` for checkGitFactsPeerOutput.
-QString gitFactsPeerScript(const QStringList& folders, const QString& outputFile)
+QString gitFactsPeerScript(const QStringList& folders, const QString& outputFile, ScanWork work)
 {
-    return QStringLiteral("set -e; for d in ") + quotedList(folders) + QStringLiteral("; do ") + gitFactsCommands()
+    return QStringLiteral("set -e; for d in ") + quotedList(folders) + QStringLiteral("; do ") + gitFactsCommands(work)
         + QStringLiteral("; done >") + shellQuoted(outputFile);
 }
 
 // One /bin/sh per folder running the same command lines, `width` of them at once through
 // xargs -P; a folder whose commands fail makes xargs fail.
-QString gitFactsParallelPeerScript(const QStringList& folders, const QString& outputFile, int width)
+QString gitFactsParallelPeerScript(const QStringList& folders, const QString& outputFile, int width, ScanWork work)
 {
-    const QString perFolder = QStringLiteral("set -e; d=$1; ") + gitFactsCommands();
+    const QString perFolder = QStringLiteral("set -e; d=$1; ") + gitFactsCommands(work);
     return QStringLiteral("printf '%s\\n' ") + quotedList(folders)
         + QStringLiteral(" | xargs -d '\\n' -n 1 -P %1 sh -c ").arg(width) + shellQuoted(perFolder)
         + QStringLiteral(" sh >") + shellQuoted(outputFile);
 }
 
-// Per folder the repository test, then its questions as background jobs and a `wait` for them
-// all: one repository after another, its questions side by side.
-QString gitFactsSideBySidePeerScript(const QStringList& folders, const QString& outputFile)
+// Per folder the repository test (beside the fingerprint when the scan takes one), then its
+// questions, each group as background jobs and a `wait` for them all: one repository after
+// another, as the scan takes it.
+QString gitFactsSideBySidePeerScript(const QStringList& folders, const QString& outputFile, ScanWork work)
 {
     QStringList questions = gitFactsCommandList();
-    const QString test = questions.takeFirst();
-    return QStringLiteral("set -e; for d in ") + quotedList(folders) + QStringLiteral("; do ") + test
-        + QStringLiteral("; ") + questions.join(QStringLiteral(" & ")) + QStringLiteral(" & wait; done >")
-        + shellQuoted(outputFile);
+    QStringList beside{questions.takeFirst()};
+    if (work == ScanWork::factsAndFingerprint)
+        beside += fingerprintCommandList();
+    return QStringLiteral("set -e; for d in ") + quotedList(folders) + QStringLiteral("; do ")
+        + beside.join(QStringLiteral(" & ")) + QStringLiteral(" & wait; ") + questions.join(QStringLiteral(" & "))
+        + QStringLiteral(" & wait; done >") + shellQuoted(outputFile);
 }
 
 // Every repository's facts in the peer's output: two commits, the branch, the remote, the
 // ignored secret file.
-void checkGitFactsPeerOutput(const QString& outputFile, int count)
+void checkGitFactsPeerOutput(const QString& outputFile, int count, ScanWork work)
 {
     QFile file(outputFile);
     if (!file.open(QIODevice::ReadOnly))
@@ -129,7 +152,11 @@ void checkGitFactsPeerOutput(const QString& outputFile, int count)
     const auto lines = [&](const QByteArray& wanted) { return std::count(output.begin(), output.end(), wanted); };
     const auto remotes = std::count_if(output.begin(), output.end(),
                                        [](const QByteArray& line) { return line.startsWith("git@github.com:owner/"); });
-    if (lines("2") != 2 * count || lines("main") != count || lines(".env") != count || remotes != count)
+    const auto walks = std::count_if(output.begin(), output.end(), [](const QByteArray& line) {
+        return line.startsWith("newest ") && line.size() > int(sizeof "newest ");
+    });
+    if (lines("2") != 2 * count || lines("main") != count || lines(".env") != count || remotes != count
+        || walks != (work == ScanWork::factsAndFingerprint ? count : 0))
         fail(QStringLiteral("peer output lacks facts"));
 }
 

@@ -567,6 +567,32 @@ private Q_SLOTS:
         QVERIFY(!SpaceWalker::backgroundOptions().memory);
     }
 
+    // What a walk found is written a few seconds after the walk ends, on the I/O pool: neither
+    // a minute later nor only as the program quits (which then waited for the write).
+    void aWalksFindingsAreWrittenSoonAfterTheWalk()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/listings.bin");
+        WalkMemory::keepIn(file);
+        WalkMemory* memory = WalkMemory::beginWalk();
+        QVERIFY(memory);
+        const WalkMemory::Stamp stamp{3, 4, 1000, 2000};
+        const WalkMemory::Listing listing{4096, {}, {{50, "src"}}, {51}};
+        memory->remember(stamp, listing, WalkMemory::Clock::now());
+        memory->walkEnded();
+        const auto written = [&file]() -> std::optional<WalkMemory> {
+            QFile saved(file);
+            if (!saved.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            return WalkMemory::decode(saved.readAll());
+        };
+        QTRY_VERIFY(written());
+        const std::optional<WalkMemory::Recalled> recalled = written()->recall(stamp);
+        WalkMemory::keepIn(QString());
+        QVERIFY(recalled);
+        QCOMPARE(recalled->listing, listing);
+    }
+
     void theHelperLowersOnlyItsOwnThread()
     {
         const int callerIoClass = ioClassOf(::gettid());

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <poll.h>
+#include <unistd.h>
 
 namespace tavrin::test {
 
@@ -49,7 +50,9 @@ HelperServer::HelperServer(const QString& program, const QStringList& arguments,
     request.arguments = QStringList{QStringLiteral("--pdeathsig"), QStringLiteral("KILL"), path} + arguments;
     try {
         Pipe announcement = Pipe::make();
-        m_child = std::make_unique<SpawnedChild>(request, SpawnedChild::Streams{-1, announcement.writeEnd.get(), -1});
+        // Its error output goes to the test's own, so that a server that fails says why in the log.
+        m_child = std::make_unique<SpawnedChild>(request,
+                                                 SpawnedChild::Streams{-1, announcement.writeEnd.get(), STDERR_FILENO});
         announcement.writeEnd.close(); // the server holds the only write end now
         m_firstLine = readFirstLine(announcement.readEnd.get(), QDeadlineTimer(timeoutMs));
         if (m_firstLine.isEmpty())

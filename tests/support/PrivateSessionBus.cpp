@@ -2,7 +2,9 @@
 
 #include "tests/support/HelperServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace tavrin::test {
@@ -36,8 +38,15 @@ QStringList PrivateSessionBus::daemonArguments()
 // The session bus configuration without the machine's service folders: nothing the machine has
 // installed (a notification daemon, a keyring, a portal) is started on a test's bus by a call to
 // its name; a test starts each service it talks to itself.
+// The bus listens on an abstract socket: its name is short whatever the temporary folder (a
+// socket's path ends at 107 bytes, which nested test folders passed), and it leaves no file.
 QString PrivateSessionBus::busConfiguration()
 {
+    static int made = 0;
+    const QString socketName = QStringLiteral("tavrin-test-bus-%1-%2-%3")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(++made)
+                                   .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     const QString path = QDir::temp().filePath(QStringLiteral("test-session-bus.conf"));
     const QString text = QStringLiteral(
                              "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
@@ -45,7 +54,7 @@ QString PrivateSessionBus::busConfiguration()
                              "<busconfig>\n"
                              "  <type>session</type>\n"
                              "  <keep_umask/>\n"
-                             "  <listen>unix:tmpdir=%1</listen>\n"
+                             "  <listen>unix:abstract=%1</listen>\n"
                              "  <auth>EXTERNAL</auth>\n"
                              "  <policy context=\"default\">\n"
                              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
@@ -53,7 +62,7 @@ QString PrivateSessionBus::busConfiguration()
                              "    <allow own=\"*\"/>\n"
                              "  </policy>\n"
                              "</busconfig>\n")
-                             .arg(QDir::tempPath().toHtmlEscaped());
+                             .arg(socketName);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
         qFatal("cannot write the test bus configuration %s", qPrintable(path));

@@ -19,8 +19,8 @@ public:
     // Whether a name has an owner on the bus (asked with dbus-send).
     static bool hasOwner(const QString& name);
     static QByteArray address();
-    // dbus-daemon's arguments for a session bus that prints its address, listens in the test's
-    // own temporary folder (the sockets it leaves go with that folder, not into /tmp) and
+    // dbus-daemon's arguments for a session bus that prints its address, listens on an abstract
+    // socket of its own (no file is left, and no temporary folder is too long for it) and
     // activates no service of the machine's.
     static QStringList daemonArguments();
     // Writes the bus configuration into the test's temporary folder and returns its path.

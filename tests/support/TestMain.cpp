@@ -8,6 +8,8 @@
 #include "common/GraphicsDrivers.h"
 #include "common/IoThreadPool.h"
 #include "common/RemovalWalker.h"
+#include "tests/support/ChildSanitizerReports.h"
+#include "tests/support/LeftoverGuard.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -69,6 +71,8 @@ void isolateMachineFolders(const QString& folder)
 
 int main(int argc, char** argv)
 {
+    // Before any child: each one inherits the test's token, and no process of the test outlives it.
+    tavrin::test::leftoverGuard::start();
     QTemporaryDir home(QDir::tempPath() + "/tavrin-test-home-XXXXXX");
     if (!home.isValid()) {
         std::fprintf(stderr, "cannot create a temporary HOME\n");
@@ -81,6 +85,8 @@ int main(int argc, char** argv)
         return 1;
     }
     isolateMachineFolders(machine.path());
+    const QString childReports = machine.path() + "/sanitizer-reports";
+    tavrin::test::childSanitizerReports::collectIn(childReports);
 #ifdef TAVRIN_TEST_GUI
     const QByteArray application = qgetenv("TAVRIN_TEST_APPLICATION");
     // The windows of an Xvfb class are real X11 windows on a display of its own, so that clicks
@@ -121,7 +127,9 @@ int main(int argc, char** argv)
     }
     // The test classes are gone: coroutines still awaiting a pool job get their results, see
     // their objects gone and end, instead of staying suspended (which LeakSanitizer reports).
-    const int status = tavrin::endAfterIoPool(failures == 0 ? 0 : 1, 10000);
+    int status = tavrin::endAfterIoPool(failures == 0 ? 0 : 1, 10000);
+    if (tavrin::test::childSanitizerReports::printFound(childReports) > 0)
+        status = 1;
     // QTemporaryDir cannot name a file whose name is no UTF-8, and tests make such files on
     // purpose: without the walker, which goes by bytes, both folders would stay in /tmp.
     tavrin::RemovalWalker::removeTree(machine.path());

@@ -25,7 +25,7 @@ void registerKnowledgeViews(MainRegistry& registry)
                               return new KnowledgePage(store, knowledge, &ReEntryActions::openEditor);
                           }});
     store.cache().addFullRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
-    store.cache().addProjectRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
+    store.cache().addProjectRefreshHook([&knowledge](const QString&) { knowledge.warmProjectEmbeddings(); });
 }
 
 } // namespace tavrin

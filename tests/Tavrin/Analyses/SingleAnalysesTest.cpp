@@ -219,7 +219,7 @@ private Q_SLOTS:
         AnalysisFixture fixture;
         fixture.store().setAIProvider(nullptr);
         int refreshed = 0;
-        fixture.store().cache().addProjectRefreshHook([&refreshed] { ++refreshed; });
+        fixture.store().cache().addProjectRefreshHook([&refreshed](const QString&) { ++refreshed; });
         fixture.analyses().analyzeMarketing(fixture.project(0).id);
         fixture.waitIdle();
         QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ No AI provider — check Settings"));

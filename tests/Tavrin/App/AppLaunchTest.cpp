@@ -1,10 +1,13 @@
 #include "common/WibbeltLogger.h"
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/ProcessRuns.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QProcess>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace tavrin;
 using test::BridgeFlowFixture;
@@ -99,6 +102,33 @@ private Q_SLOTS:
         // Once the first has ended, the lock is free again.
         QVERIFY2(m_flow->start(watching(RunningApp::Watch::none)), qPrintable(m_flow->error()));
         QVERIFY(m_flow->app().stop());
+    }
+
+    // A start right after the quit began (Ctrl+Q, then a click on the launcher) runs once the
+    // quitting instance has ended, instead of asking it to come forward and ending itself.
+    void aStartRightAfterTheQuitRunsOnceTheFirstHasEnded()
+    {
+        QVERIFY2(m_flow->start(watching(RunningApp::Watch::enabled)), qPrintable(m_flow->error()));
+        RunningApp& first = m_flow->app();
+        const qint64 firstProcess = first.processId();
+        ::kill(pid_t(firstProcess), SIGTERM); // the desktop's quit, which the program takes as Ctrl+Q
+        QTRY_VERIFY(launchedAppLog().contains(
+            u"INFO tavrin.platform: Quitting: a new start of Tavrin runs once this one has ended"_qs));
+
+        QProcess second;
+        second.start(program(), {});
+        QVERIFY(second.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(launchedAppLog().count(u"Tavrin launched"_qs), 2, 60000);
+        // The second went on only once the first had ended: its quit-time writes came first.
+        QVERIFY(!test::processRuns(firstProcess));
+        QCOMPARE(launchedAppLog().count(u"Second instance ("_qs), 0);
+        QVERIFY(first.waitForEnd(20000));
+        QVERIFY2(first.quitCleanly(), qPrintable(first.exitInfo()));
+        QCOMPARE(second.state(), QProcess::Running);
+        second.terminate();
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
     }
 
     void withAWatchFolderNoFirstRunPromptShows()

@@ -5,6 +5,7 @@
 
 #include "portfolio-library/Cloudflare/CloudflareFindings.h"
 
+#include "tests/support/CapturedMessages.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -290,6 +291,38 @@ private Q_SLOTS:
         QVERIFY(write);
         QCOMPARE(write->output, "done\n");
         QCOMPARE(QString::fromUtf8(readFile(log)), "cloudflare act z bot-on\ntoken=kept-token-0123456789abcdef\n");
+    }
+
+    // A failed run leaves the start of the helper's error output in the log, the token it was
+    // given masked: a sanitizer's report or a crash says there what the status alone does not.
+    void aFailedRunLogsTheHelpersErrorOutput_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("logged"); // empty: nothing of the run is logged
+        QTest::newRow("a sanitizer's report")
+            << QByteArray(
+                   "echo '==7==WARNING: ThreadSanitizer: data race' >&2\necho '  Write of size 8' >&2\nexit 66\n")
+            << "brummholt-mcp ended with status 66: ==7==WARNING: ThreadSanitizer: data race Write of size 8";
+        QTest::newRow("the token in its words") << QByteArray("echo \"refused $CLOUDFLARE_API_TOKEN\" >&2\nexit 1\n")
+                                                << "brummholt-mcp ended with status 1: refused ***";
+        QTest::newRow("killed") << QByteArray("kill -9 $$\n") << "brummholt-mcp was ended by signal 9";
+        QTest::newRow("answered") << QByteArray("echo '{}'\n") << QString();
+    }
+    void aFailedRunLogsTheHelpersErrorOutput()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, logged);
+        CloudflareRig rig(false);
+        rig.helperScript(script);
+        CloudflareHelper::Places places = rig.places;
+        places.keptToken = [] { return std::optional<QString>(QStringLiteral("kept-token-0123456789abcdef")); };
+        const test::CapturedMessages messages;
+        QVERIFY(CloudflareHelper::run(places, {"cloudflare", "act", "z", "bot-on"}, std::chrono::seconds(10), true));
+        QVERIFY(!messages.atInfoOrAbove(u"kept-token-0123456789abcdef"_qs));
+        if (logged.isEmpty())
+            QVERIFY(!messages.atInfoOrAbove(u"brummholt-mcp"_qs));
+        else
+            QVERIFY2(messages.atInfoOrAbove(logged), qPrintable(logged));
     }
 
     void zoneReads_data()

@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/DevServerStop.h"
 #include "Tavrin/Hygiene/ProcessIdentity.h"
 
+#include "tests/support/ProcessRuns.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -61,17 +62,6 @@ private:
 
 const QString leavesOnTerm = QStringLiteral("signal.signal(signal.SIGTERM, lambda *a: sys.exit(3))");
 
-// Whether the process has not ended (a zombie has); read from /proc, not from QProcess, whose
-// state follows only once the event loop runs.
-bool stillRuns(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
-}
-
 } // namespace
 
 class DevServerStopTest final : public QObject {
@@ -107,12 +97,12 @@ private Q_SLOTS:
         QVERIFY(sibling.ready() && inProject.ready());
 
         QCOMPARE(Abraeumer::stopServer(sibling.server(shop), quick), ServerStop::moved);
-        QVERIFY(stillRuns(sibling.process().processId()));
+        QVERIFY(test::processRuns(sibling.process().processId()));
 
         QCOMPARE(Abraeumer::stopServer(inProject.server(shop), patient), ServerStop::ended);
         QVERIFY(inProject.process().waitForFinished(5000));
         QCOMPARE(inProject.process().exitCode(), 3);
-        QVERIFY(stillRuns(sibling.process().processId()));
+        QVERIFY(test::processRuns(sibling.process().processId()));
     }
 
     void oneThatIgnoresTermIsKilled()
@@ -136,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(outcome, ServerStop::moved);
         QVERIFY(!Abraeumer::isStopped(outcome));
         QCOMPARE(Abraeumer::describe(outcome), QStringLiteral("left running: it no longer works in its project"));
-        QVERIFY(stillRuns(leaving.process().processId()));
+        QVERIFY(test::processRuns(leaving.process().processId()));
     }
 
     // Each tells the process from the one the sweep found: nothing is sent to it.
@@ -164,7 +154,7 @@ private Q_SLOTS:
         else
             server.started = 0;
         QCOMPARE(Abraeumer::stopServer(server, quick), outcome);
-        QVERIFY(stillRuns(child.process().processId()));
+        QVERIFY(test::processRuns(child.process().processId()));
     }
 
     // One that turns into another program while it is given time to end is not killed.
@@ -176,7 +166,7 @@ private Q_SLOTS:
             QStringLiteral("signal.signal(signal.SIGTERM, lambda *a: os.execv('/bin/sleep', ['sleep', '120']))"));
         QVERIFY(child.ready());
         QCOMPARE(Abraeumer::stopServer(child.server(project.path()), patient), ServerStop::changed);
-        QVERIFY(stillRuns(child.process().processId()));
+        QVERIFY(test::processRuns(child.process().processId()));
         QCOMPARE(LoadWatch::ProcessIdentity::read(child.process().processId())->command, QStringLiteral("sleep 120"));
     }
 

@@ -3,11 +3,34 @@
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtConcurrent>
 #include <QtTest>
 
 #include <sys/stat.h>
 
 using namespace tavrin;
+
+namespace {
+
+// Starts `holder` as another process that holds an exclusive flock on `path` until its standard
+// input ends; true once it holds it.
+bool holdUntilInputEnds(QProcess& holder, const QString& path)
+{
+    holder.start(u"flock"_qs, {path, u"sh"_qs, u"-c"_qs, u"echo held; read line"_qs});
+    return holder.waitForStarted(20000) && holder.waitForReadyRead(20000) && holder.readAllStandardOutput() == "held\n";
+}
+
+// Whether another process could take an exclusive flock on `path` at once.
+bool freeForAnother(const QString& path)
+{
+    QProcess probe;
+    probe.start(u"flock"_qs, {u"--nonblock"_qs, path, u"true"_qs});
+    return probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+} // namespace
 
 // The lock and the reopen signal inside one process: a second open of the lock file is another
 // open file description, so flock refuses it exactly as it refuses another process.
@@ -43,6 +66,61 @@ private Q_SLOTS:
         locations::setBundleIdentifier(QString("org.example.Blocked"));
         QVERIFY(QDir().mkpath(SingleInstance::lockFilePath())); // a folder where the file belongs
         QCOMPARE(SingleInstance::tryLock(), SingleInstance::LockOutcome::runningWithoutLock);
+    }
+
+    // The quit lets the lock go: a start from then on holds it instead of asking for a reopen.
+    void aStartAfterTheQuitBeganHoldsTheLock()
+    {
+        locations::setBundleIdentifier(QString("org.example.Released"));
+        QCOMPARE(SingleInstance::tryLock(), SingleInstance::LockOutcome::holding);
+        QCOMPARE(SingleInstance::tryLock(), SingleInstance::LockOutcome::heldByAnother);
+        SingleInstance::release();
+        // This process still holds the life lock, as a quitting instance does: no wait.
+        QCOMPARE(SingleInstance::tryLock(std::chrono::milliseconds(0)), SingleInstance::LockOutcome::holding);
+        QCOMPARE(SingleInstance::tryLock(), SingleInstance::LockOutcome::heldByAnother);
+    }
+
+    // A start while another instance is quitting (it let the lock go and holds its life lock)
+    // waits for that instance to end, then holds both locks; without a quitting instance it
+    // waits for nothing.
+    void aStartWaitsForAQuittingInstanceToEnd_data()
+    {
+        QTest::addColumn<bool>("quitting");
+        QTest::newRow("no other instance") << false;
+        QTest::newRow("an instance quitting") << true;
+    }
+    void aStartWaitsForAQuittingInstanceToEnd()
+    {
+        QFETCH(bool, quitting);
+        locations::setBundleIdentifier(QString("org.example.Quitting.") + QTest::currentDataTag()[0]);
+        locations::ensureDir(locations::supportDir());
+        QProcess holder;
+        if (quitting)
+            QVERIFY(holdUntilInputEnds(holder, SingleInstance::lifeLockFilePath()));
+        QFuture<SingleInstance::LockOutcome> starting = QtConcurrent::run(
+            [] { return SingleInstance::tryLock(std::chrono::seconds(60)); });
+        holder.closeWriteChannel(); // the quitting instance ends
+        QVERIFY(!quitting || holder.waitForFinished(20000));
+        QTRY_VERIFY(starting.isFinished());
+        QCOMPARE(starting.result(), SingleInstance::LockOutcome::holding);
+        QVERIFY(!freeForAnother(SingleInstance::lockFilePath()));
+        QVERIFY(!freeForAnother(SingleInstance::lifeLockFilePath()));
+    }
+
+    // An instance that does not end within the wait does not keep the start from running.
+    void aQuittingInstanceThatDoesNotEndIsWaitedForOnlyAWhile()
+    {
+        locations::setBundleIdentifier(QString("org.example.Stuck"));
+        locations::ensureDir(locations::supportDir());
+        QProcess holder;
+        QVERIFY(holdUntilInputEnds(holder, SingleInstance::lifeLockFilePath()));
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(SingleInstance::tryLock(std::chrono::milliseconds(400)), SingleInstance::LockOutcome::holding);
+        QVERIFY2(waited.elapsed() >= 400, qPrintable(QString::number(waited.elapsed())));
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(20000));
+        QVERIFY(freeForAnother(SingleInstance::lifeLockFilePath())); // given up, not taken later
     }
 
     void reopenReachesOnlyTheSameBundleIdentifier()

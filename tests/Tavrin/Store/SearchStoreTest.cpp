@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <mutex>
 
 using namespace tavrin;
 using namespace std::chrono_literals;
@@ -81,6 +82,50 @@ private Q_SLOTS:
         test::writeFile(fixture.root() + QStringLiteral("/projects/tide/README.md"), "# Tides\nSpring and neap");
         search.rebuildSearchDocs();
         QTRY_COMPARE(docs.count(), 2);
+    }
+
+    // A replaced row rebuilds its project's document alone: one decision reads one project's
+    // files, and every other document stays as it was. A build that a second replaced row
+    // superseded leaves its folder due: the next build takes both.
+    void aReplacedRowRebuildsItsProjectsDocumentAlone()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        SearchStore& search = store.search();
+        test::cacheTwoSearchedProjects(fixture);
+        auto reads = std::make_shared<QStringList>();
+        auto readsLock = std::make_shared<std::mutex>();
+        search.setDocReader([reads, readsLock](const QString& folder, qsizetype limit) {
+            const std::lock_guard guard(*readsLock);
+            *reads << folder;
+            return ProjectSearch::readDocs(folder, limit);
+        });
+        search.setRebuildDelay(0ms);
+        search.rebuildSearchDocs();
+        QTRY_COMPARE(search.state().searchDocs.size(), 2);
+        const auto readSoFar = [reads, readsLock] {
+            const std::lock_guard guard(*readsLock);
+            return *reads;
+        };
+        QTRY_COMPARE(readSoFar().size(), 2);
+        const FolderCache first = store.state().cachedFolders.at(0);
+        const FolderCache second = store.state().cachedFolders.at(1);
+        const ProjectSearch::Doc secondsDoc = search.state().searchDocs.value(second.path);
+
+        test::writeFile(first.path + QStringLiteral("/README.md"), "Moorings and buoys");
+        store.cache().replaceRow(first);
+        QTRY_VERIFY(search.state().searchDocs.value(first.path).text.contains(QStringLiteral("moorings and buoys")));
+        QCOMPARE(readSoFar().mid(2), QStringList{first.path});
+        QCOMPARE(search.state().searchDocs.size(), 2);
+        QCOMPARE(search.state().searchDocs.value(second.path), secondsDoc);
+
+        // Both rows replaced at once: the first build is superseded by the second request.
+        test::writeFile(first.path + QStringLiteral("/README.md"), "Anchors");
+        test::writeFile(second.path + QStringLiteral("/README.md"), "Lighthouses");
+        store.cache().replaceRow(first);
+        store.cache().replaceRow(second);
+        QTRY_VERIFY(search.state().searchDocs.value(first.path).text.contains(QStringLiteral("anchors")));
+        QTRY_VERIFY(search.state().searchDocs.value(second.path).text.contains(QStringLiteral("lighthouses")));
     }
 
     void aSupersededBuildPublishesNothing()

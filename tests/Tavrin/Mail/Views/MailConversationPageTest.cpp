@@ -160,8 +160,9 @@ private Q_SLOTS:
             QVERIFY2(shown(name) && !enabled(name), name);
 
         m_down = false;
-        QPushButton* again = test::visibleButton(*page, u"Try Again"_qs);
-        QVERIFY(again);
+        // The failure's part is shown by a posted event after its text stands: wait for its button.
+        QPushButton* again = nullptr;
+        QTRY_VERIFY((again = test::visibleButton(*page, u"Try Again"_qs)));
         again->click();
         QTRY_COMPARE(foldsOf(*page).size(), conversationUids.size());
         QVERIFY(!says(u"Could not reach Google"_qs));

@@ -110,17 +110,19 @@ private Q_SLOTS:
         QCOMPARE(mail.state().koepfe.size(), before - 2);
         QTRY_COMPARE(store.state().mainSelection, next);
 
-        auto* line = MainWindow::window()->listColumn().listWidget()->findChild<MailActionLine*>();
-        QVERIFY(line && line->isVisibleTo(line->window()));
+        // A line added to a shown list is shown by a posted event: wait for it and its button.
+        MailActionLine* line = nullptr;
+        QTRY_VERIFY((line = MainWindow::window()->listColumn().listWidget()->findChild<MailActionLine*>())
+                    && line->isVisibleTo(line->window()));
         auto* text = line->findChild<KitLabel*>(u"mailLastAction"_qs);
         QCOMPARE(text->text(), u"Done: 2 mails, Question about the invoice for October"_qs);
-        QPushButton* undo = test::visibleButton(*line, u"Undo"_qs);
-        QVERIFY(undo);
+        QPushButton* undo = nullptr;
+        QTRY_VERIFY((undo = test::visibleButton(*line, u"Undo"_qs)));
         undo->click();
         // The undo runs on: a ring stands in for the button until it ends.
         QCOMPARE(mail.state().acting, std::optional(mail.state().lastAction->entries.front().id));
         QVERIFY(!undo->isVisibleTo(line));
-        QVERIFY(line->findChild<BusyMark*>()->isVisibleTo(line));
+        QTRY_VERIFY(line->findChild<BusyMark*>() && line->findChild<BusyMark*>()->isVisibleTo(line));
         QTRY_VERIFY(!mail.state().lastAction);
         QTRY_COMPARE(mail.state().koepfe.size(), before);
         QVERIFY(!line->isVisibleTo(line->window()));

@@ -198,7 +198,7 @@ private Q_SLOTS:
         QSignalSpy ended(page, &MailVerifyPage::stepEnded);
         test::visibleButton(*page, u"Verify"_qs)->click();
         QTRY_COMPARE(ended.size(), 1);
-        QVERIFY(showsText(*page, MailAIGate::domainOffText));
+        QTRY_VERIFY(showsText(*page, MailAIGate::domainOffText)); // shown a turn of the event loop later
         QVERIFY(test::visibleButton(*page, u"Verify"_qs)->isEnabled());
         QVERIFY(provider->calls().empty());
 
