@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(AgendaSources::files().contains(m_service.calendarFile(u"work"_qs)));
         test::writeFile(locations::supportDir() + u"/calendars/dentist.ics"_qs, serviceFixture("dentist.ics"));
         QVERIFY(AgendaSources::grantAccess());
-        QCOMPARE(described(AgendaSources::upcoming(serviceNow, serviceMe, serviceZone)),
+        QCOMPARE(described(AgendaSources::upcoming(serviceNow, serviceMe, serviceZone).appointments),
                  (QStringList{u"09:30 Standup"_qs, u"10:00 Dentist"_qs, u"11:00 Team lunch"_qs}));
     }
 
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(!readDay());
         // Evolution's folder is read directly then, the turned-off calendar's file with it.
-        QCOMPARE(described(AgendaSources::upcoming(serviceNow, serviceMe, serviceZone)),
+        QCOMPARE(described(AgendaSources::upcoming(serviceNow, serviceMe, serviceZone).appointments),
                  (QStringList{u"09:30 Archived"_qs, u"09:30 Standup"_qs, u"10:00 Dentist"_qs}));
     }
 
