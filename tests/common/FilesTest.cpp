@@ -11,10 +11,14 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <future>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -381,6 +385,31 @@ private Q_SLOTS:
         }
         QCOMPARE(domain.value("kept").toInt(), 1);
         QVERIFY(logText().contains("Could not lock " + domain.filePath() + ".lock"));
+    }
+
+    // Another program holding the settings' lock (here a descriptor of its own) does not hold
+    // the change with it: the change waits its bounded time, then is refused and writes nothing.
+    void defaultsHeldByAnotherProgramAreRefusedAfterTheWait()
+    {
+        Defaults domain("org.example.held");
+        QVERIFY(domain.setValue("kept", 1));
+        const QByteArray lockPath = QFile::encodeName(domain.filePath() + ".lock");
+        const int holder = ::open(lockPath.constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        QElapsedTimer waited;
+        waited.start();
+        std::future<Result<void>> change = std::async(std::launch::async, [&] { return domain.store("kept", 2); });
+        const bool ended = change.wait_for(Defaults::lockWait + std::chrono::seconds(20)) == std::future_status::ready;
+        ::close(holder); // lets a change that waits without end go on, so the test can end
+        QVERIFY2(ended, "the change waited for the lock without end");
+        const Result<void> refused = change.get();
+        QVERIFY(!refused);
+        QVERIFY2(refused.error().contains("another program keeps it locked"), qPrintable(refused.error()));
+        QVERIFY(waited.elapsed() >= Defaults::lockWait.count() - 50);
+        QCOMPARE(domain.value("kept").toInt(), 1);
+        QVERIFY(domain.store("kept", 3));
+        QCOMPARE(domain.value("kept").toInt(), 3);
     }
 
     void locksThatCannotBeTakenThrow_data()
