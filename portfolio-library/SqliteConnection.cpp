@@ -107,7 +107,8 @@ bool Connection::checkpoint()
 {
     // A quit must not wait a write's whole time-out for a reader of the other program.
     sqlite3_busy_timeout(m_db, checkpointWaitMs);
-    const bool emptied = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    const bool emptied = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr)
+        == SQLITE_OK;
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
     return emptied;
 }

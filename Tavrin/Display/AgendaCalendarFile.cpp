@@ -106,8 +106,8 @@ bool zoneWithinBudget(icalcomponent* zone, int lastYear, RecurrenceBudget& budge
             const Iterator walk(icalrecur_iterator_new(icalproperty_get_rrule(rule), start));
             if (!walk)
                 continue;
-            for (icaltimetype at = icalrecur_iterator_next(walk.get()); !icaltime_is_null_time(at) && at.year <= lastYear;
-                 at = icalrecur_iterator_next(walk.get()))
+            for (icaltimetype at = icalrecur_iterator_next(walk.get());
+                 !icaltime_is_null_time(at) && at.year <= lastYear; at = icalrecur_iterator_next(walk.get()))
                 if (!budget.take())
                     return false;
         }
@@ -232,8 +232,7 @@ bool walkRules(icalcomponent* event, icalproperty_kind kind, Walk& walk)
 {
     for (icalproperty* rule = icalcomponent_get_first_property(event, kind); rule;
          rule = icalcomponent_get_next_property(event, kind))
-        if (!walkRule(kind == ICAL_RRULE_PROPERTY ? icalproperty_get_rrule(rule) : icalproperty_get_exrule(rule),
-                      walk))
+        if (!walkRule(kind == ICAL_RRULE_PROPERTY ? icalproperty_get_rrule(rule) : icalproperty_get_exrule(rule), walk))
             return false;
     return true;
 }
@@ -258,8 +257,13 @@ std::optional<std::vector<time_t>> instanceStarts(icalcomponent* event, const ic
 {
     const icaltimetype start = icalcomponent_get_dtstart(event);
     icaltimezone* utc = icaltimezone_get_utc_timezone();
-    Walk walk{start, start.zone ? start.zone : utc, first,
-              icaltime_as_timet_with_zone(first, utc), icaltime_as_timet_with_zone(last, utc), budget, {}};
+    Walk walk{start,
+              start.zone ? start.zone : utc,
+              first,
+              icaltime_as_timet_with_zone(first, utc),
+              icaltime_as_timet_with_zone(last, utc),
+              budget,
+              {}};
     walk.found.push_back(secondsOf(start, walk.zone));
     for (icalproperty* extra = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); extra;
          extra = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
@@ -287,8 +291,9 @@ QString leftOutNote(const QStringList& titles)
 {
     if (titles.size() == 1)
         return u'\u201C' + titles.front() + QStringLiteral("\u201D repeats too often to read; it is left out.");
-    return QString::number(titles.size()) + QStringLiteral(" repeating appointments repeat too often to read; they "
-                                                           "are left out.");
+    return QString::number(titles.size())
+        + QStringLiteral(" repeating appointments repeat too often to read; they "
+                         "are left out.");
 }
 
 QString zoneNote(const QStringList& zones)
@@ -296,8 +301,9 @@ QString zoneNote(const QStringList& zones)
     if (zones.size() == 1)
         return QStringLiteral("The time zone \u201C") + zones.front()
             + QStringLiteral("\u201D changes too often to read; its times are read on this computer's clock.");
-    return QString::number(zones.size()) + QStringLiteral(" time zones change too often to read; their times are read "
-                                                          "on this computer's clock.");
+    return QString::number(zones.size())
+        + QStringLiteral(" time zones change too often to read; their times are read "
+                         "on this computer's clock.");
 }
 
 QString restNote(int count)

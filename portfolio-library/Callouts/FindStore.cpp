@@ -292,7 +292,8 @@ bool FindStore::checkpoint()
         return true;
     if (m_db->checkpoint())
         return true;
-    logError(QStringLiteral("FindStore: the log of %1 could not be moved into it: %2").arg(m_url, m_db->errorMessage()));
+    logError(
+        QStringLiteral("FindStore: the log of %1 could not be moved into it: %2").arg(m_url, m_db->errorMessage()));
     return false;
 }
 

@@ -621,8 +621,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, written);
         const QDateTime at(QDate(2026, 3, 10), QTime(9, 0));
-        QCOMPARE(WibbeltLogger::formatLine(at, "WARN", message),
-                 "[2026-03-10 09:00:00.000] WARN " + written + "\n");
+        QCOMPARE(WibbeltLogger::formatLine(at, "WARN", message), "[2026-03-10 09:00:00.000] WARN " + written + "\n");
         QDir(locations::logDir()).removeRecursively();
         qCWarning(testLog).noquote() << message;
         WibbeltLogger::flush();

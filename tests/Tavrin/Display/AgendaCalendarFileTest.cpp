@@ -55,8 +55,8 @@ QByteArray zoneWithEvent(const QByteArray& rule)
 // A series of `count` days from the start of 2025, walked from its start to today.
 QByteArray dailySeries(const QByteArray& uid)
 {
-    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTART:20250101T160000Z\r\nRRULE:FREQ=DAILY;COUNT=500\r\nSUMMARY:"
-        + uid + "\r\nEND:VEVENT\r\n";
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTART:20250101T160000Z\r\nRRULE:FREQ=DAILY;COUNT=500\r\nSUMMARY:" + uid
+        + "\r\nEND:VEVENT\r\n";
 }
 
 const QByteArray singleEvent = "BEGIN:VEVENT\r\nUID:one\r\nDTSTART:20260310T093000Z\r\nSUMMARY:Standup\r\n"
@@ -178,14 +178,13 @@ private Q_SLOTS:
     {
         AgendaCalendarFile::Budgets budgets;
         budgets.file.instances = 1000; // each series walks about 435 days to reach today
-        const AgendaReading reading = fileReading(
-            calendarOf(dailySeries("first") + dailySeries("second") + dailySeries("third") + dailySeries("fourth")
-                       + singleEvent),
-            budgets);
+        const AgendaReading reading = fileReading(calendarOf(dailySeries("first") + dailySeries("second")
+                                                             + dailySeries("third") + dailySeries("fourth")
+                                                             + singleEvent),
+                                                  budgets);
         QCOMPARE(fileDescribed(reading.appointments),
                  (QStringList{u"16:00 first"_qs, u"16:00 second"_qs, u"09:30 Standup"_qs}));
-        QCOMPARE(reading.notes,
-                 QStringList{u"Too many repeating appointments to read them all; 2 are left out."_qs});
+        QCOMPARE(reading.notes, QStringList{u"Too many repeating appointments to read them all; 2 are left out."_qs});
     }
 
     // Without a bound on the instances, the event's clock ends the walk all the same.
@@ -217,7 +216,9 @@ private Q_SLOTS:
     void theSourcesTogetherGiveTheThreeEarliest()
     {
         const std::vector<AgendaItem> shown = AgendaSources::upcomingIn(
-            {fileFixture("recurring.ics"), fileFixture("day.ics")}, fileNow, fileMe, fileZone).appointments;
+                                                  {fileFixture("recurring.ics"), fileFixture("day.ics")}, fileNow,
+                                                  fileMe, fileZone)
+                                                  .appointments;
         QCOMPARE(fileDescribed(shown),
                  (QStringList{u"09:30 Standup"_qs, u"10:30 Invitation"_qs, u"10:45 Others declined"_qs}));
     }

@@ -82,8 +82,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("unread"); // what the scan names as not read, after the path
         QTest::newRow("rules rated in order")
             << QByteArray(R"j({"permissions":{"allow":["Bash(ls)","Bash(rm -rf x)"]}})j")
-            << QStringList{QStringLiteral("Bash(ls)|"), QStringLiteral("Bash(rm -rf x)|deletes files")}
-            << QStringList{} << QString();
+            << QStringList{QStringLiteral("Bash(ls)|"), QStringLiteral("Bash(rm -rf x)|deletes files")} << QStringList{}
+            << QString();
         QTest::newRow("only the bypass mode")
             << QByteArray(R"j({"permissions":{"defaultMode":"bypassPermissions"}})j") << QStringList{}
             << QStringList{QStringLiteral("defaultMode: bypassPermissions|Claude Code never asks here")} << QString();
@@ -91,11 +91,11 @@ private Q_SLOTS:
             << QByteArray(R"j({"enableAllProjectMcpServers":true,"skipDangerousModePermissionPrompt":true,)j"
                           R"j("permissions":{"defaultMode":"bypassPermissions"}})j")
             << QStringList{}
-            << QStringList{
-                   QStringLiteral("defaultMode: bypassPermissions|Claude Code never asks here"),
-                   QStringLiteral(
-                       "skipDangerousModePermissionPrompt|the warning before the no-asking mode is turned off"),
-                   QStringLiteral("enableAllProjectMcpServers|every MCP server the repo brings starts without asking")}
+            << QStringList{QStringLiteral("defaultMode: bypassPermissions|Claude Code never asks here"),
+                           QStringLiteral(
+                               "skipDangerousModePermissionPrompt|the warning before the no-asking mode is turned off"),
+                           QStringLiteral(
+                               "enableAllProjectMcpServers|every MCP server the repo brings starts without asking")}
             << QString();
         QTest::newRow("a number is named, the text entries stay")
             << QByteArray(R"j({"permissions":{"allow":["Bash(*)",5]},"enableAllProjectMcpServers":"true"})j")
@@ -106,8 +106,8 @@ private Q_SLOTS:
             << QStringList{}
             << QStringLiteral(": the allow list's entry 1 (null), entry 2 ({\"Bash\":\"*\"}), entry 3 ([\"x\\ny\"]), "
                               "entry 4 (true) are not text and not read");
-        QTest::newRow("empty list") << QByteArray(R"j({"permissions":{"allow":[]}})j") << QStringList{}
-                                    << QStringList{} << QString();
+        QTest::newRow("empty list") << QByteArray(R"j({"permissions":{"allow":[]}})j") << QStringList{} << QStringList{}
+                                    << QString();
         QTest::newRow("not an object") << QByteArray("[1]") << QStringList{} << QStringList{}
                                        << QStringLiteral(" is not read: it is not a JSON object");
         QTest::newRow("not JSON") << QByteArray("{") << QStringList{} << QStringList{}
