@@ -120,7 +120,8 @@ bool Defaults::change(const std::function<void(QJsonObject&)>& edit)
 {
     const QString path = filePath();
     locations::ensureDir(locations::configDir());
-    const FileLock lock(path + QStringLiteral(".lock"));
+    // Settings are written on the GUI thread: another program holding the lock must not freeze it.
+    const FileLock lock(path + QStringLiteral(".lock"), lockWait);
     QJsonObject object;
     // A file that is there but that the reader refuses (a link, a FIFO, past the cap, not
     // readable) is unreadable like one that does not parse: it is not an empty one.

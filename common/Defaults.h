@@ -10,6 +10,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -20,6 +21,10 @@ public:
     // The application's own domain: its bundle identifier (the release identifier when unbundled).
     static Defaults standard();
     explicit Defaults(QString domain);
+
+    // How long a change waits for another program's hold on the domain's lock before it is
+    // refused (GuardedWriteError).
+    static constexpr std::chrono::milliseconds lockWait{2000};
 
     const QString& domain() const { return m_domain; }
     QString filePath() const;

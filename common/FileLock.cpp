@@ -5,28 +5,68 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavrin {
 
 namespace {
 
-[[noreturn]] void fail(const QString& path, int error)
+[[noreturn]] void refuse(const QString& path, const QString& reason)
 {
-    const auto failure = GuardedWriteError::lockFailed(path, QString::fromLocal8Bit(std::strerror(error)));
+    const auto failure = GuardedWriteError::lockFailed(path, reason);
     qCCritical(lcCommon).noquote() << QString::fromUtf8(failure.what());
     throw failure;
 }
 
+[[noreturn]] void fail(const QString& path, int error)
+{
+    refuse(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+[[noreturn]] void failHeld(const QString& path)
+{
+    refuse(path, QStringLiteral("another program keeps it locked"));
+}
+
+int lockWaiting(int fd)
+{
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errno;
+}
+
+// Tries again and again until the deadline: a blocking flock cannot be given a limit.
+int lockWithin(int fd, std::chrono::milliseconds wait)
+{
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    std::chrono::milliseconds pause(1);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return errno;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return EWOULDBLOCK;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
 } // namespace
 
-FileLock::FileLock(const QString& path)
+FileLock::FileLock(const QString& path, std::optional<std::chrono::milliseconds> wait)
 {
-    lockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600), path);
+    lockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600), path,
+                   wait);
 }
 
 FileLock::~FileLock()
@@ -35,17 +75,15 @@ FileLock::~FileLock()
         ::close(m_fd); // closing releases the lock
 }
 
-void FileLock::lockDescriptor(int fd, const QString& path)
+void FileLock::lockDescriptor(int fd, const QString& path, std::optional<std::chrono::milliseconds> wait)
 {
     if (fd < 0)
         fail(path, errno);
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        const int error = errno;
+    const int error = wait ? lockWithin(fd, *wait) : lockWaiting(fd);
+    if (error != 0) {
         ::close(fd);
+        if (error == EWOULDBLOCK)
+            failHeld(path);
         fail(path, error);
     }
     m_fd = fd;

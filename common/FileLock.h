@@ -5,14 +5,18 @@
 
 #include <QString>
 
+#include <chrono>
+#include <optional>
+
 namespace tavrin {
 
 class FileLock {
 public:
-    // Opens (creating when missing) and locks `path`, waiting for another holder. Throws
-    // GuardedWriteError (lockFailed) when the file cannot be opened or locked: the write the
-    // lock guards must not go on unlocked.
-    explicit FileLock(const QString& path);
+    // Opens (creating when missing) and locks `path`, waiting for another holder: without end,
+    // or at most `wait` on a steady clock. Throws GuardedWriteError (lockFailed) when the file
+    // cannot be opened or locked, or another holder keeps it past the wait: the write the lock
+    // guards must not go on unlocked.
+    explicit FileLock(const QString& path, std::optional<std::chrono::milliseconds> wait = std::nullopt);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -20,7 +24,7 @@ public:
 protected:
     FileLock() = default;
     // Takes the lock on `fd` (opened for `path`), or throws GuardedWriteError.
-    void lockDescriptor(int fd, const QString& path);
+    void lockDescriptor(int fd, const QString& path, std::optional<std::chrono::milliseconds> wait = std::nullopt);
 
 private:
     int m_fd = -1;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -113,6 +114,32 @@ private:
     std::thread m_thread;
 };
 
+bool breaksTheLine(char16_t c)
+{
+    return (c < 0x20 && c != u'\t') || c == 0x7f || (c >= 0x80 && c < 0xa0) || c == 0x2028 || c == 0x2029;
+}
+
+// A log entry is one line whatever its text holds (a process name, a file name, a server's
+// answer): line breaks and the other control characters are written as escapes.
+QString onOneLine(const QString& message)
+{
+    if (std::none_of(message.begin(), message.end(), [](QChar c) { return breaksTheLine(c.unicode()); }))
+        return message;
+    QString line;
+    line.reserve(message.size() + 16);
+    for (const QChar c : message) {
+        if (c == u'\n')
+            line += QStringLiteral("\\n");
+        else if (c == u'\r')
+            line += QStringLiteral("\\r");
+        else if (breaksTheLine(c.unicode()))
+            line += QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+        else
+            line += c;
+    }
+    return line;
+}
+
 void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const bool named = context.category && qstrcmp(context.category, "default") != 0;
@@ -186,8 +213,8 @@ void WibbeltLogger::setMaxFileSize(qint64 bytes)
 
 QString WibbeltLogger::formatLine(const QDateTime& time, const QString& level, const QString& message)
 {
-    return QLatin1Char('[') + time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral("] ") + level
-        + QLatin1Char(' ') + message + QLatin1Char('\n');
+    return QLatin1Char('[') + time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral("] ")
+        + onOneLine(level) + QLatin1Char(' ') + onOneLine(message) + QLatin1Char('\n');
 }
 
 void WibbeltLogger::log(const QString& level, const QString& message)

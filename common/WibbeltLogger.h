@@ -39,7 +39,9 @@ public:
     static QString olderLogFilePath();
     // The size limit of the log file; 10 MiB unless set.
     static void setMaxFileSize(qint64 bytes);
-    // One line as written, line feed included.
+    // One line as written, line feed included: line breaks and other control characters in the
+    // level or the message are written as escapes ("\n", "\r", "\u001b"), so that one entry is
+    // always one line.
     static QString formatLine(const QDateTime& time, const QString& level, const QString& message);
 };
 

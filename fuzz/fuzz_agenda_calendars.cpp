@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const LocalCalendar calendar{QTimeZone(QByteArrayLiteral("Europe/Berlin")), Qt::Monday};
     const QDateTime from(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
     const QDateTime to = from.addSecs(AgendaText::windowSeconds);
-    const std::vector<AgendaItem> items = AgendaCalendarFile::appointments(
-        bytes, from, to, {QStringLiteral("me@example.org")}, calendar);
+    const AgendaReading reading = AgendaCalendarFile::appointments(bytes, from, to, {QStringLiteral("me@example.org")},
+                                                                   calendar);
+    const std::vector<AgendaItem>& items = reading.appointments;
     for (const AgendaItem& item : items)
         if (item.start < from || item.start > to || item.title.isEmpty())
             std::abort(); // an appointment outside the window, or one without a title

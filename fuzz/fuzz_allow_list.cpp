@@ -3,7 +3,7 @@
 // that reads again with exactly the rules meant, every byte outside the list unchanged. The
 // permission scan's reader of the same file either finds what it shows, or names the file as
 // not read, or the file is a JSON object with nothing to show: it never takes a file it could
-// not read for one without rules.
+// not read for one without rules. Allow entries that are not text are named beside the rest.
 
 #include "Tavrin/Hygiene/AgentRightsScan.h"
 #include "Tavrin/Hygiene/AllowListText.h"
@@ -64,9 +64,11 @@ void checkScanReader(const QByteArray& bytes)
     QStringList unread;
     const std::optional<AgentRights::Source> source = AgentRights::claude(path, AgentRights::Source::Kind::claudeLocal,
                                                                           QStringLiteral("p"), false, &unread);
-    check(!(source && !unread.isEmpty()));
-    for (const QString& why : unread)
-        check(why.startsWith(path + QStringLiteral(" is not read")));
+    for (const QString& why : unread) {
+        const bool fileNotRead = why.startsWith(path + QStringLiteral(" is not read"));
+        check(fileNotRead || why.startsWith(path + QStringLiteral(": the allow list's ")));
+        check(!(fileNotRead && source));
+    }
     if (!source && unread.isEmpty())
         check(QJsonDocument::fromJson(bytes).isObject());
 }

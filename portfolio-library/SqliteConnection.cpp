@@ -99,7 +99,18 @@ std::unique_ptr<Connection> Connection::open(const QString& path, Access access,
 
 Connection::~Connection()
 {
+    checkpoint();
     sqlite3_close(m_db);
+}
+
+bool Connection::checkpoint()
+{
+    // A quit must not wait a write's whole time-out for a reader of the other program.
+    sqlite3_busy_timeout(m_db, checkpointWaitMs);
+    const bool emptied = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr)
+        == SQLITE_OK;
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    return emptied;
 }
 
 QString Connection::errorMessage() const

@@ -69,6 +69,13 @@ public:
     bool exec(const QString& sql, QString* error = nullptr);
     // Column names of `table`; empty when it cannot be read.
     QSet<QString> columns(const QString& table);
+    // Moves the write-ahead log into the database file and empties it, so that a copy of the
+    // file alone (a backup, a sync) holds every committed write. Waits at most
+    // checkpointWaitMs for another program's readers; false when they kept it from finishing.
+    // Closing the connection does it too.
+    bool checkpoint();
+
+    static constexpr int checkpointWaitMs = 500;
 
 private:
     explicit Connection(sqlite3* db) : m_db(db) {}

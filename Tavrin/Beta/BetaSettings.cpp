@@ -1,6 +1,7 @@
 #include "Tavrin/Beta/BetaSettings.h"
 
 #include "QuillonKit/Wire/ServiceAddress.h"
+#include "Tavrin/Beta/BetaLog.h"
 #include "common/Defaults.h"
 
 namespace tavrin {
@@ -65,13 +66,15 @@ namespace betaSettings {
 
 void rememberTester(Defaults& defaults)
 {
-    defaults.setValue(QString::fromUtf16(BetaSettings::betaTesterKey), true);
+    if (const Result<void> stored = defaults.store(QString::fromUtf16(BetaSettings::betaTesterKey), true); !stored)
+        qCWarning(lcBeta).noquote() << QStringLiteral("Beta tester not remembered: ") + stored.error();
 }
 
 void setTesterOverlay(const Defaults& defaults, bool on)
 {
     Defaults writable = defaults;
-    writable.setValue(QString::fromUtf16(BetaSettings::testerOverlayKey), on);
+    if (const Result<void> stored = writable.store(QString::fromUtf16(BetaSettings::testerOverlayKey), on); !stored)
+        qCWarning(lcBeta).noquote() << QStringLiteral("Tester overlay not stored: ") + stored.error();
 }
 
 } // namespace betaSettings

@@ -19,6 +19,7 @@
 #include "common/RunOnIoPool.h"
 #include "portfolio-library/Callouts/FindStore.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSet>
 
@@ -45,6 +46,14 @@ CalloutStore::CalloutStore(WibbeltStore& store)
     m_vault.setLinkFetcher([this](QUrl url) { return m_capture.links().readLink(std::move(url)); });
     m_para.loadPara(ParaBook::defaultPath());
     addStartupSteps();
+    // The program's store, and the callout file's connection with it, live on past the quit:
+    // the write-ahead log goes into the file as the program quits, so a copy of the file alone
+    // holds the callouts.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_actions)
+                m_actions->findStore()->checkpoint();
+        });
     // What is said in a linked video comes from its subtitles, read by yt-dlp on a worker.
     m_capture.links().setTranscriptFetch([](QString videoId) -> QCoro::Task<std::optional<QString>> {
         const std::function<std::optional<QString>()> fetch = [videoId] { return YouTubeTranscript::fetch(videoId); };

@@ -297,10 +297,11 @@ Result<void> WibbeltConfig::save() const
             return Result<void>::failure(QStringLiteral("no copy of %1 could be kept").arg(defaults.filePath()));
         }
     }
-    if (defaults.setValue(key, toJson()))
-        return Result<void>::success();
-    qCCritical(lcConfig).noquote() << QStringLiteral("Configuration could not be saved to %1").arg(defaults.filePath());
-    return Result<void>::failure(QStringLiteral("%1 could not be written").arg(defaults.filePath()));
+    const Result<void> stored = defaults.store(key, toJson());
+    if (!stored)
+        qCCritical(lcConfig).noquote()
+            << QStringLiteral("Configuration could not be saved to %1: %2").arg(defaults.filePath(), stored.error());
+    return stored;
 }
 
 QJsonObject WibbeltConfig::toJson() const

@@ -1,10 +1,15 @@
 #include "Tavrin/Display/AgendaCalendarFile.h"
 
+#include "Tavrin/Display/AgendaText.h"
+
 #include <libical/ical.h>
 
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
 
 namespace tavrin::AgendaCalendarFile {
 
@@ -48,6 +53,11 @@ bool declinedByUser(icalcomponent* event, const QSet<QString>& own)
     return false;
 }
 
+struct IteratorFree {
+    void operator()(icalrecur_iterator* iterator) const { icalrecur_iterator_free(iterator); }
+};
+using Iterator = std::unique_ptr<icalrecur_iterator, IteratorFree>;
+
 // Rules that fire every second or minute are no appointments; expanding them costs without end.
 bool tooFrequent(icalcomponent* event)
 {
@@ -60,51 +70,73 @@ bool tooFrequent(icalcomponent* event)
     return false;
 }
 
+QString oneLine(const char* text)
+{
+    return AgendaText::cleanTitle(QString::fromUtf8(text ? text : ""));
+}
+
 // A zone's changes come once a year; a definition whose changes recur more often (a damaged or
 // hostile file) would have libical expand them from its first year on for every time read in it.
-bool zoneRecursTooOften(icalcomponent* zone)
+bool changesYearly(icalcomponent* zone)
 {
     for (icalcomponent* change = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); change;
          change = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
         for (icalproperty* rule = icalcomponent_get_first_property(change, ICAL_RRULE_PROPERTY); rule;
              rule = icalcomponent_get_next_property(change, ICAL_RRULE_PROPERTY)) {
-            const icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
-            if (recurrence.freq != ICAL_YEARLY_RECURRENCE)
-                return true;
+            if (icalproperty_get_rrule(rule).freq != ICAL_YEARLY_RECURRENCE)
+                return false;
         }
     }
-    return false;
+    return true;
 }
 
-// Drops such zone definitions: their times are then read as the user's wall clock.
-void dropRunawayZones(icalcomponent* root)
+// Walks the zone's changes as libical expands them when a time is read in it, from each change's
+// start to `lastYear`; false when that passes the budget (yearly rules dense in months, days,
+// hours and minutes).
+bool zoneWithinBudget(icalcomponent* zone, int lastYear, RecurrenceBudget& budget)
+{
+    for (icalcomponent* change = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); change;
+         change = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        icalproperty* begins = icalcomponent_get_first_property(change, ICAL_DTSTART_PROPERTY);
+        if (!begins)
+            continue;
+        const icaltimetype start = icalproperty_get_dtstart(begins);
+        for (icalproperty* rule = icalcomponent_get_first_property(change, ICAL_RRULE_PROPERTY); rule;
+             rule = icalcomponent_get_next_property(change, ICAL_RRULE_PROPERTY)) {
+            const Iterator walk(icalrecur_iterator_new(icalproperty_get_rrule(rule), start));
+            if (!walk)
+                continue;
+            for (icaltimetype at = icalrecur_iterator_next(walk.get());
+                 !icaltime_is_null_time(at) && at.year <= lastYear; at = icalrecur_iterator_next(walk.get()))
+                if (!budget.take())
+                    return false;
+        }
+    }
+    return true;
+}
+
+// Drops the zone definitions that change more often than yearly or past their budget: their
+// times are then read as the user's wall clock. libical expands a zone's changes up to a few
+// years past the later of the time read and today; `lastYear` lies beyond that.
+QStringList dropRunawayZones(icalcomponent* root, int lastYear, const AgendaCalendarFile::Budgets& budgets,
+                             RecurrenceBudget& file)
 {
     std::vector<icalcomponent*> runaway;
+    QStringList names;
     for (icalcomponent* zone = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); zone;
-         zone = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT))
-        if (zoneRecursTooOften(zone))
-            runaway.push_back(zone);
+         zone = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
+        RecurrenceBudget budget(budgets.zone, &file);
+        if (changesYearly(zone) && zoneWithinBudget(zone, lastYear, budget))
+            continue;
+        runaway.push_back(zone);
+        icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+        names << oneLine(id ? icalproperty_get_tzid(id) : nullptr);
+    }
     for (icalcomponent* zone : runaway) {
         icalcomponent_remove_component(root, zone);
         icalcomponent_free(zone);
     }
-}
-
-struct Collect {
-    const LocalCalendar* calendar = nullptr;
-    bool floating = false;
-    QSet<qint64> moved; // starts of this series' instances that another component replaces
-    std::vector<QDateTime> starts;
-};
-
-void collect(icalcomponent*, icaltime_span* span, void* data)
-{
-    auto* into = static_cast<Collect*>(data);
-    QDateTime start = QDateTime::fromSecsSinceEpoch(qint64(span->start), Qt::UTC);
-    if (into->floating) // libical reads a time without a zone as UTC; it is the user's wall clock
-        start = QDateTime(start.date(), start.time(), into->calendar->zone);
-    if (!into->moved.contains(start.toSecsSinceEpoch()))
-        into->starts.push_back(start);
+    return names;
 }
 
 QDateTime moment(const icaltimetype& time, const LocalCalendar& calendar)
@@ -158,44 +190,198 @@ QHash<QString, QSet<qint64>> movedInstances(icalcomponent* root, const LocalCale
     return moved;
 }
 
+// One event's walk: the window in seconds and the instances found in it, on the event's budget.
+struct Walk {
+    icaltimetype start;
+    const icaltimezone* zone; // the start's, or UTC
+    icaltimetype first;
+    time_t from;
+    time_t to;
+    RecurrenceBudget& budget;
+    std::vector<time_t> found;
+};
+
+time_t secondsOf(const icaltimetype& time, const icaltimezone* zone)
+{
+    return icaltime_as_timet_with_zone(time, time.zone ? time.zone : zone);
+}
+
+// The rule's instances in the window; false when walking it passed the budget.
+bool walkRule(const icalrecurrencetype& rule, Walk& walk)
+{
+    const Iterator iterator(icalrecur_iterator_new(rule, walk.start));
+    if (!iterator)
+        return true;
+    // Without a count the walk may begin at the window; with one it must count from the start.
+    if (rule.count == 0 && icaltime_compare(walk.first, walk.start) > 0)
+        icalrecur_iterator_set_start(iterator.get(), walk.first);
+    for (icaltimetype at = icalrecur_iterator_next(iterator.get()); !icaltime_is_null_time(at);
+         at = icalrecur_iterator_next(iterator.get())) {
+        if (!walk.budget.take())
+            return false;
+        const time_t seconds = secondsOf(at, walk.zone);
+        if (seconds > walk.to)
+            break;
+        if (seconds >= walk.from)
+            walk.found.push_back(seconds);
+    }
+    return true;
+}
+
+bool walkRules(icalcomponent* event, icalproperty_kind kind, Walk& walk)
+{
+    for (icalproperty* rule = icalcomponent_get_first_property(event, kind); rule;
+         rule = icalcomponent_get_next_property(event, kind))
+        if (!walkRule(kind == ICAL_RRULE_PROPERTY ? icalproperty_get_rrule(rule) : icalproperty_get_exrule(rule), walk))
+            return false;
+    return true;
+}
+
+bool excludedDate(icalcomponent* event, const icaltimetype& at)
+{
+    for (icalproperty* date = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); date;
+         date = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+        const icaltimetype excluded = icalproperty_get_datetime_with_component(date, event);
+        if (icaltime_is_date(excluded) ? icaltime_compare_date_only(at, excluded) == 0
+                                       : icaltime_compare(at, excluded) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The starts of the event's instances in [first, last] (its start, its rules' and extra dates,
+// less what its exception dates and rules take away), in time order; nothing when walking them
+// passed the budget.
+std::optional<std::vector<time_t>> instanceStarts(icalcomponent* event, const icaltimetype& first,
+                                                  const icaltimetype& last, RecurrenceBudget& budget)
+{
+    const icaltimetype start = icalcomponent_get_dtstart(event);
+    icaltimezone* utc = icaltimezone_get_utc_timezone();
+    Walk walk{start,
+              start.zone ? start.zone : utc,
+              first,
+              icaltime_as_timet_with_zone(first, utc),
+              icaltime_as_timet_with_zone(last, utc),
+              budget,
+              {}};
+    walk.found.push_back(secondsOf(start, walk.zone));
+    for (icalproperty* extra = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); extra;
+         extra = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype date = icalproperty_get_rdate(extra);
+        if (!icaltime_is_null_time(date.time))
+            walk.found.push_back(secondsOf(date.time, utc));
+    }
+    if (!walkRules(event, ICAL_RRULE_PROPERTY, walk))
+        return std::nullopt;
+    std::vector<time_t> starts = std::move(walk.found);
+    walk.found.clear();
+    if (!walkRules(event, ICAL_EXRULE_PROPERTY, walk))
+        return std::nullopt;
+    const std::set<time_t> excludedByRule(walk.found.begin(), walk.found.end());
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    std::erase_if(starts, [&](time_t seconds) {
+        const icaltimetype at = icaltime_from_timet_with_zone(seconds, 0, walk.zone);
+        return seconds < walk.from || seconds > walk.to || excludedByRule.contains(seconds) || excludedDate(event, at);
+    });
+    return starts;
+}
+
+QString leftOutNote(const QStringList& titles)
+{
+    if (titles.size() == 1)
+        return u'\u201C' + titles.front() + QStringLiteral("\u201D repeats too often to read; it is left out.");
+    return QString::number(titles.size())
+        + QStringLiteral(" repeating appointments repeat too often to read; they "
+                         "are left out.");
+}
+
+QString zoneNote(const QStringList& zones)
+{
+    if (zones.size() == 1)
+        return QStringLiteral("The time zone \u201C") + zones.front()
+            + QStringLiteral("\u201D changes too often to read; its times are read on this computer's clock.");
+    return QString::number(zones.size())
+        + QStringLiteral(" time zones change too often to read; their times are read "
+                         "on this computer's clock.");
+}
+
+QString restNote(int count)
+{
+    return QStringLiteral("Too many repeating appointments to read them all; ") + QString::number(count)
+        + (count == 1 ? QStringLiteral(" is left out.") : QStringLiteral(" are left out."));
+}
+
+// The occurrences of one event starting in [from, to].
+struct Occurrences {
+    const LocalCalendar& calendar;
+    const QDateTime& from;
+    const QDateTime& to;
+    std::vector<AgendaItem>& into;
+
+    void add(icalcomponent* event, const std::vector<time_t>& starts, const QSet<qint64>& moved) const
+    {
+        const icaltimetype start = icalcomponent_get_dtstart(event);
+        const bool floating = !icaltime_is_utc(start) && !start.zone;
+        const QString title = titleOf(event);
+        for (const time_t seconds : starts) {
+            QDateTime at = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
+            if (floating) // libical reads a time without a zone as UTC; it is the user's wall clock
+                at = QDateTime(at.date(), at.time(), calendar.zone);
+            if (!moved.contains(at.toSecsSinceEpoch()) && at >= from && at <= to)
+                into.push_back({at, title});
+        }
+    }
+};
+
 } // namespace
 
-std::vector<AgendaItem> appointments(const QByteArray& ics, const QDateTime& from, const QDateTime& to,
-                                     const QStringList& ownAddresses, const LocalCalendar& calendar)
+AgendaReading appointments(const QByteArray& ics, const QDateTime& from, const QDateTime& to,
+                           const QStringList& ownAddresses, const LocalCalendar& calendar, const Budgets& budgets)
 {
     keepErrorsQuiet();
-    std::vector<AgendaItem> items;
+    AgendaReading reading;
     const QByteArray text = ics + '\0';
     Component root(icalparser_parse_string(text.constData()));
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
-        return items;
-    dropRunawayZones(root.get());
+        return reading;
+    RecurrenceBudget file(budgets.file);
+    const int lastYear = std::max(to.date().year(), QDate::currentDate().year()) + 10;
+    const QStringList zones = dropRunawayZones(root.get(), lastYear, budgets, file);
     QSet<QString> own;
     for (const QString& address : ownAddresses)
         own.insert(address.trimmed().toLower());
     const QHash<QString, QSet<qint64>> moved = movedInstances(root.get(), calendar);
-    // A zone-less time may lie up to a day off UTC: ask libical for a wider window, then cut.
+    // A zone-less time may lie up to a day off UTC: walk a wider window, then cut.
     const icaltimetype first = icalMoment(from.addDays(-1));
     const icaltimetype last = icalMoment(to.addDays(1));
+    const Occurrences occurrences{calendar, from, to, reading.appointments};
+    QStringList overBudget;
+    int rest = 0;
     for (icalcomponent* event = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); event;
          event = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
         if (!shown(event, own) || tooFrequent(event))
             continue;
-        const icaltimetype start = icalcomponent_get_dtstart(event);
-        Collect into;
-        into.calendar = &calendar;
-        into.floating = !icaltime_is_utc(start) && !start.zone;
+        RecurrenceBudget budget(budgets.event, &file);
+        const std::optional<std::vector<time_t>> starts = instanceStarts(event, first, last, budget);
+        if (!starts) {
+            if (file.spent())
+                ++rest;
+            else
+                overBudget << AgendaText::cleanTitle(titleOf(event));
+            continue;
+        }
         const bool replacesOne = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) != nullptr;
         const char* uid = icalcomponent_get_uid(event);
-        if (!replacesOne && uid)
-            into.moved = moved.value(QString::fromUtf8(uid));
-        icalcomponent_foreach_recurrence(event, first, last, collect, &into);
-        const QString title = titleOf(event);
-        for (const QDateTime& occurrence : into.starts)
-            if (occurrence >= from && occurrence <= to)
-                items.push_back({occurrence, title});
+        occurrences.add(event, *starts, !replacesOne && uid ? moved.value(QString::fromUtf8(uid)) : QSet<qint64>());
     }
-    return items;
+    if (!zones.isEmpty())
+        reading.notes << zoneNote(zones);
+    if (!overBudget.isEmpty())
+        reading.notes << leftOutNote(overBudget);
+    if (rest > 0)
+        reading.notes << restNote(rest);
+    return reading;
 }
 
 } // namespace tavrin::AgendaCalendarFile

@@ -5,22 +5,34 @@
 // out, and so is an event whose attendee list holds one of the user's addresses with the answer
 // "declined" (the first of the user's entries decides). Times without a zone are read on the
 // user's calendar. Damaged input yields what could be read of it, never a failure.
+//
+// Expanding is budgeted: the file, each event and each time zone may walk so many instances in
+// so much time. An event past its budget is left out, a zone past its budget (or one whose
+// changes recur more often than yearly) is dropped and its times read on the user's calendar,
+// and once the file's budget is spent the events after it are left out; each says so in a note.
 
-#include "Tavrin/Display/AgendaItem.h"
+#include "Tavrin/Display/AgendaReading.h"
+#include "Tavrin/Display/RecurrenceBudget.h"
 #include "common/LocalCalendar.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
 
-#include <vector>
-
 namespace tavrin::AgendaCalendarFile {
+
+// A subscription of many years with hourly events stays well inside these.
+struct Budgets {
+    RecurrenceBudget::Limits file{2'000'000, std::chrono::seconds(4)};
+    RecurrenceBudget::Limits event{200'000, std::chrono::seconds(1)};
+    RecurrenceBudget::Limits zone{20'000, std::chrono::milliseconds(500)};
+};
 
 // The occurrences starting in [from, to], in file order, each occurrence of a series in time
 // order; untitled events read "Appointment". `ownAddresses` are the user's mail addresses
 // (compared without case).
-std::vector<AgendaItem> appointments(const QByteArray& ics, const QDateTime& from, const QDateTime& to,
-                                     const QStringList& ownAddresses, const LocalCalendar& calendar);
+AgendaReading appointments(const QByteArray& ics, const QDateTime& from, const QDateTime& to,
+                           const QStringList& ownAddresses, const LocalCalendar& calendar,
+                           const Budgets& budgets = Budgets());
 
 } // namespace tavrin::AgendaCalendarFile

@@ -41,19 +41,25 @@ QStringList withoutEvolutionFolder(QStringList paths)
     return paths;
 }
 
-std::vector<AgendaItem> appointmentsIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
-                                       const LocalCalendar& calendar)
+AgendaReading appointmentsIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
+                             const LocalCalendar& calendar)
 {
-    std::vector<AgendaItem> items;
+    AgendaReading reading;
     const QDateTime last = now.addSecs(AgendaText::windowSeconds);
     for (const QString& path : paths) {
         const std::optional<QByteArray> bytes = tavrin::files::readAll(path, calendarCap);
         if (!bytes)
             continue;
-        std::vector<AgendaItem> found = AgendaCalendarFile::appointments(*bytes, now, last, ownAddresses, calendar);
-        items.insert(items.end(), found.begin(), found.end());
+        reading.add(AgendaCalendarFile::appointments(*bytes, now, last, ownAddresses, calendar),
+                    QFileInfo(path).fileName());
     }
-    return items;
+    return reading;
+}
+
+AgendaReading selected(AgendaReading reading, const QDateTime& now)
+{
+    reading.appointments = AgendaText::select(std::move(reading.appointments), now);
+    return reading;
 }
 
 } // namespace
@@ -83,7 +89,7 @@ QStringList files()
     return found;
 }
 
-std::vector<AgendaItem> upcoming(const QDateTime& now, const QStringList& ownAddresses, const LocalCalendar& calendar)
+AgendaReading upcoming(const QDateTime& now, const QStringList& ownAddresses, const LocalCalendar& calendar)
 {
     if (!accessGranted())
         return {};
@@ -91,16 +97,18 @@ std::vector<AgendaItem> upcoming(const QDateTime& now, const QStringList& ownAdd
         now, now.addSecs(AgendaText::windowSeconds), ownAddresses, calendar);
     if (!evolution)
         return upcomingIn(files(), now, ownAddresses, calendar);
-    std::vector<AgendaItem> items = std::move(evolution->appointments);
-    std::vector<AgendaItem> fromFiles = appointmentsIn(withoutEvolutionFolder(files()), now, ownAddresses, calendar);
-    items.insert(items.end(), fromFiles.begin(), fromFiles.end());
-    return AgendaText::select(std::move(items), now);
+    AgendaReading reading = std::move(*evolution);
+    const AgendaReading fromFiles = appointmentsIn(withoutEvolutionFolder(files()), now, ownAddresses, calendar);
+    reading.appointments.insert(reading.appointments.end(), fromFiles.appointments.begin(),
+                                fromFiles.appointments.end());
+    reading.notes << fromFiles.notes;
+    return selected(std::move(reading), now);
 }
 
-std::vector<AgendaItem> upcomingIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
-                                   const LocalCalendar& calendar)
+AgendaReading upcomingIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
+                         const LocalCalendar& calendar)
 {
-    return AgendaText::select(appointmentsIn(paths, now, ownAddresses, calendar), now);
+    return selected(appointmentsIn(paths, now, ownAddresses, calendar), now);
 }
 
 } // namespace tavrin::AgendaSources

@@ -6,7 +6,7 @@
 // "calendar.ics" of the local calendars Evolution keeps. Calendar access is the
 // user's choice in the display's settings, kept in the defaults; without it nothing is read.
 
-#include "Tavrin/Display/AgendaItem.h"
+#include "Tavrin/Display/AgendaReading.h"
 #include "common/LocalCalendar.h"
 #include "common/Result.h"
 
@@ -28,12 +28,13 @@ Result<void> grantAccess();
 QStringList files();
 
 // The appointments to show: every readable source's appointments selected together
-// (AgendaText::select). Empty without access. Blocking file reads and calls to the calendar
+// (AgendaText::select), and the notes of what was left out, each after its calendar's name.
+// Empty without access. Blocking file reads and calls to the calendar
 // service (bounded by EvolutionCalendars::usualWait): call it on a worker.
-std::vector<AgendaItem> upcoming(const QDateTime& now, const QStringList& ownAddresses, const LocalCalendar& calendar);
+AgendaReading upcoming(const QDateTime& now, const QStringList& ownAddresses, const LocalCalendar& calendar);
 
 // The same over the given files, whatever the access switch says.
-std::vector<AgendaItem> upcomingIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
-                                   const LocalCalendar& calendar);
+AgendaReading upcomingIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
+                         const LocalCalendar& calendar);
 
 } // namespace tavrin::AgendaSources

@@ -332,8 +332,8 @@ std::optional<Reading> read(const QDateTime& from, const QDateTime& to, const QS
         const std::optional<QByteArray> text = calendarText(context, client.get(), first, last);
         if (!text || context.expired())
             continue; // what came may be cut short: the calendar counts as not read
-        std::vector<AgendaItem> found = AgendaCalendarFile::appointments(*text, from, to, ownAddresses, calendar);
-        reading.appointments.insert(reading.appointments.end(), found.begin(), found.end());
+        reading.add(AgendaCalendarFile::appointments(*text, from, to, ownAddresses, calendar),
+                    QString::fromUtf8(e_source_get_display_name(source)));
         reading.calendars << QString::fromUtf8(e_source_get_uid(source));
     }
     g_list_free_full(sources, g_object_unref);

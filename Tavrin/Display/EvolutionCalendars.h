@@ -6,7 +6,7 @@
 // sees it. What the service hands back is outside input: each calendar's events go through the
 // iCalendar reader, with bounds on how many calendars, events and bytes are taken.
 
-#include "Tavrin/Display/AgendaItem.h"
+#include "Tavrin/Display/AgendaReading.h"
 #include "common/LocalCalendar.h"
 
 #include <QDateTime>
@@ -28,13 +28,12 @@ constexpr std::chrono::milliseconds calendarsWait(std::chrono::milliseconds wait
     return 3 * wait;
 }
 
-struct Reading {
+// The appointments starting in [from, to], calendar by calendar, each as the iCalendar reader
+// gives them, with its notes after the calendar's name.
+struct Reading : AgendaReading {
     // The enabled event calendars that were read, by their source's identifier (a local
     // calendar keeps its calendar.ics in a folder of that name).
     QStringList calendars;
-    // Their appointments starting in [from, to], calendar by calendar, each as the iCalendar
-    // reader gives them.
-    std::vector<AgendaItem> appointments;
 };
 
 // Nothing when the session bus or the service is not there, or no answer came within `wait`.

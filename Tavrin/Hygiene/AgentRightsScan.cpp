@@ -103,14 +103,30 @@ std::optional<QJsonObject> jsonObject(const QString& path, QStringList* unread)
     return document.object();
 }
 
-QStringList allowList(const QJsonObject& permissions)
+// An entry as the file writes it, cut short: what a note names.
+QString entryText(const QJsonValue& entry)
 {
-    const QJsonValue allow = permissions.value(QStringLiteral("allow"));
+    const QByteArray json = QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Compact);
+    return text::graphemePrefix(QString::fromUtf8(json.mid(1, json.size() - 2)), 40);
+}
+
+// The text entries of the allow list; the others are named as not read.
+QStringList allowList(const QString& path, const QJsonObject& permissions, QStringList* unread)
+{
+    const QJsonArray allow = permissions.value(QStringLiteral("allow")).toArray();
     QStringList rules;
-    for (const QJsonValue& entry : allow.toArray()) {
-        if (!entry.isString())
-            return {};
-        rules.append(entry.toString());
+    QStringList others;
+    for (qsizetype i = 0; i < allow.size(); ++i) {
+        if (allow[i].isString())
+            rules.append(allow[i].toString());
+        else
+            others.append(QStringLiteral("entry %1 (%2)").arg(i + 1).arg(entryText(allow[i])));
+    }
+    if (!others.isEmpty()) {
+        const QString verb = others.size() == 1 ? QStringLiteral("is") : QStringLiteral("are");
+        notRead(QStringLiteral("%1: the allow list's %2 %3 not text and not read")
+                    .arg(path, others.join(QStringLiteral(", ")), verb),
+                unread);
     }
     return rules;
 }
@@ -263,7 +279,7 @@ std::optional<Source> claude(const QString& path, Source::Kind kind, const std::
     if (!settings)
         return std::nullopt;
     const QJsonObject permissions = settings->value(QStringLiteral("permissions")).toObject();
-    const QStringList allow = allowList(permissions);
+    const QStringList allow = allowList(path, permissions, unread);
     std::vector<Rule> notes = claudeNotes(*settings, permissions);
     if (allow.isEmpty() && notes.empty())
         return std::nullopt;

@@ -285,6 +285,18 @@ std::optional<qint64> FindStore::dataVersion()
     return qint64(statement.real(0));
 }
 
+bool FindStore::checkpoint()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_db) // never opened: nothing of this program's is in a log
+        return true;
+    if (m_db->checkpoint())
+        return true;
+    logError(
+        QStringLiteral("FindStore: the log of %1 could not be moved into it: %2").arg(m_url, m_db->errorMessage()));
+    return false;
+}
+
 bool FindStore::remove(const QUuid& id)
 {
     QMutexLocker lock(&m_mutex);

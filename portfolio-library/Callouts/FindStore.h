@@ -52,6 +52,9 @@ public:
     // committed a change to the file since the last call; this store's own writes leave it.
     // Absent when the database cannot be read.
     std::optional<qint64> dataVersion();
+    // Moves the write-ahead log into the database file (sqlite::Connection::checkpoint), for a
+    // program that quits without closing the store; false when it could not finish (logged).
+    bool checkpoint();
 
     // The `related` column: compact JSON, absent for an empty list.
     static std::optional<QString> encodeRelated(const std::vector<Find::Related>& related);

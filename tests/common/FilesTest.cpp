@@ -11,10 +11,14 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <future>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -407,6 +411,31 @@ private Q_SLOTS:
         QVERIFY(logText().contains("Could not lock " + domain.filePath() + ".lock"));
     }
 
+    // Another program holding the settings' lock (here a descriptor of its own) does not hold
+    // the change with it: the change waits its bounded time, then is refused and writes nothing.
+    void defaultsHeldByAnotherProgramAreRefusedAfterTheWait()
+    {
+        Defaults domain("org.example.held");
+        QVERIFY(domain.setValue("kept", 1));
+        const QByteArray lockPath = QFile::encodeName(domain.filePath() + ".lock");
+        const int holder = ::open(lockPath.constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        QElapsedTimer waited;
+        waited.start();
+        std::future<Result<void>> change = std::async(std::launch::async, [&] { return domain.store("kept", 2); });
+        const bool ended = change.wait_for(Defaults::lockWait + std::chrono::seconds(20)) == std::future_status::ready;
+        ::close(holder); // lets a change that waits without end go on, so the test can end
+        QVERIFY2(ended, "the change waited for the lock without end");
+        const Result<void> refused = change.get();
+        QVERIFY(!refused);
+        QVERIFY2(refused.error().contains("another program keeps it locked"), qPrintable(refused.error()));
+        QVERIFY(waited.elapsed() >= Defaults::lockWait.count() - 50);
+        QCOMPARE(domain.value("kept").toInt(), 1);
+        QVERIFY(domain.store("kept", 3));
+        QCOMPARE(domain.value("kept").toInt(), 3);
+    }
+
     void locksThatCannotBeTakenThrow_data()
     {
         QTest::addColumn<bool>("project");
@@ -589,12 +618,40 @@ private Q_SLOTS:
         WibbeltLogger::log("WARN", "");
         WibbeltLogger::flush();
         const QStringList lines = QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath())).split('\n');
-        QCOMPARE(lines.size(), 5); // four lines and the empty rest after the last line feed
+        QCOMPARE(lines.size(), 4); // three lines and the empty rest after the last line feed
         QVERIFY(lines[0].endsWith("] INFO first"));
         QCOMPARE(lines[0].size(), 26 + QString("INFO first").size());
-        QVERIFY(lines[1].endsWith("] CUSTOM two"));
-        QCOMPARE(lines[2], QString("lines"));
-        QVERIFY(lines[3].endsWith("] WARN "));
+        QVERIFY(lines[1].endsWith("] CUSTOM two\\nlines"));
+        QVERIFY(lines[2].endsWith("] WARN "));
+    }
+
+    // One entry is one line, whatever the text it names holds (a process named with a line
+    // feed, a file name with a carriage return, a server's answer with escape sequences).
+    void oneEntryIsOneLine_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("line feed") << QString("sleep\n[2026-01-01 00:00:00.000] ERROR forged")
+                                   << QString("sleep\\n[2026-01-01 00:00:00.000] ERROR forged");
+        QTest::newRow("carriage return") << QString("a\r\nb") << QString("a\\r\\nb");
+        QTest::newRow("other controls") << QString("v\vf\f\x1b[2Jnul") + QChar(0) + QChar(0x7f)
+                                        << QString("v\\u000bf\\u000c\\u001b[2Jnul\\u0000\\u007f");
+        QTest::newRow("unicode breaks") << QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c" + QChar(0x85)
+                                        << QString("a\\u2028b\\u2029c\\u0085");
+        QTest::newRow("tabs and text stay") << QString("col\tumn ä 🙂 \\n") << QString("col\tumn ä 🙂 \\n");
+    }
+    void oneEntryIsOneLine()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, written);
+        const QDateTime at(QDate(2026, 3, 10), QTime(9, 0));
+        QCOMPARE(WibbeltLogger::formatLine(at, "WARN", message), "[2026-03-10 09:00:00.000] WARN " + written + "\n");
+        QDir(locations::logDir()).removeRecursively();
+        qCWarning(testLog).noquote() << message;
+        WibbeltLogger::flush();
+        const QStringList lines = QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath())).split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].endsWith("] WARN tavrin.test: " + written), qPrintable(lines[0]));
     }
 
     // A line that would take the file past its limit first moves it aside; only one older file

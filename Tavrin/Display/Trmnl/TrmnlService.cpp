@@ -157,7 +157,7 @@ QCoro::Task<> TrmnlService::push(TrmnlEndpoint endpoint)
     std::optional<std::vector<AgendaItem>> agenda;
     if (!prefs.hidden.contains(TrmnlBlock::agenda) && m_peers.calendarAllowed()) {
         auto readAgenda = [read = m_peers.readAgenda, now = m_peers.now(), own = mailReading(m_store).ownAddresses] {
-            return read(now, own);
+            return read(now, own).appointments;
         };
         agenda = co_await runOnIoPool(std::move(readAgenda));
         if (!self)
@@ -202,7 +202,7 @@ QCoro::Task<bool> TrmnlService::removeWebhook()
     co_return co_await runOnIoPool(std::move(remove));
 }
 
-QCoro::Task<std::vector<AgendaItem>> TrmnlService::upcoming(QDateTime now)
+QCoro::Task<AgendaReading> TrmnlService::upcoming(QDateTime now)
 {
     auto read = [read = m_peers.readAgenda, now, own = mailReading(m_store).ownAddresses] { return read(now, own); };
     co_return co_await runOnIoPool(std::move(read));

@@ -7,7 +7,7 @@
 // (the settings pane's "Send Now"); a push asked for while one runs is dropped. A store slice on
 // the GUI thread; the blocking reads run on the I/O pool, one after another.
 
-#include "Tavrin/Display/AgendaItem.h"
+#include "Tavrin/Display/AgendaReading.h"
 #include "Tavrin/Display/Trmnl/TrmnlEndpoint.h"
 #include "Tavrin/Display/Trmnl/TrmnlFields.h"
 #include "Tavrin/Display/Trmnl/TrmnlTransport.h"
@@ -47,7 +47,7 @@ public:
         std::function<bool()> calendarAllowed;
         // The user's own addresses (the mail accounts', read when the agenda is read) leave out
         // what the user declined.
-        std::function<std::vector<AgendaItem>(const QDateTime& now, const QStringList& ownAddresses)> readAgenda;
+        std::function<AgendaReading(const QDateTime& now, const QStringList& ownAddresses)> readAgenda;
         std::function<QCoro::Task<TrmnlOutcome>(QString url, QMap<QString, QString> fields, TrmnlEndpoint endpoint)>
             post;
     };
@@ -67,11 +67,12 @@ public:
     QCoro::Task<> send();
 
     // The settings pane's keychain and calendar work, run on the I/O pool: whether a webhook is
-    // stored, storing and removing it, and the appointments to show at `now`.
+    // stored, storing and removing it, and the appointments to show at `now` with the notes of
+    // what was left out.
     QCoro::Task<bool> hasWebhook();
     QCoro::Task<bool> saveWebhook(QString text);
     QCoro::Task<bool> removeWebhook();
-    QCoro::Task<std::vector<AgendaItem>> upcoming(QDateTime now);
+    QCoro::Task<AgendaReading> upcoming(QDateTime now);
 
     std::optional<QDateTime> lastSent() const { return m_lastSent; }
     std::optional<QString> error() const { return m_error; }

@@ -1,5 +1,6 @@
 #include "Tavrin/Settings/Views/GeneralPane.h"
 
+#include "Tavrin/Config/ConfigLog.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/TextSize.h"
@@ -14,6 +15,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Defaults.h"
 #include "common/PlatformText.h"
+#include "common/StatusText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,7 +213,10 @@ void GeneralPane::buildAppearance(QVBoxLayout& pane)
         Defaults::standard().value(TextSize::settingKey()).toString(TextSize::toString(BrummholtTextSize::standard));
     m_textSize->setCurrentIndex(m_textSize->findData(stored));
     connect(m_textSize, &QComboBox::activated, this, [this](int index) {
-        Defaults::standard().setValue(TextSize::settingKey(), m_textSize->itemData(index).toString());
+        const Result<void> stored = Defaults::standard().store(TextSize::settingKey(),
+                                                               m_textSize->itemData(index).toString());
+        if (!stored)
+            m_store.reportFailure(lcConfig(), statusText::notSavedPhrase(QStringLiteral("Text size"), stored.error()));
         Typography::applyStoredScaleEverywhere();
     });
     group->addLayout(paneParts::labelled(QStringLiteral("Text size:"), m_textSize));

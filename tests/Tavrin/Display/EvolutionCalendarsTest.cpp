@@ -87,8 +87,25 @@ private Q_SLOTS:
         QVERIFY(AgendaSources::files().contains(m_service.calendarFile(u"work"_qs)));
         test::writeFile(locations::supportDir() + u"/calendars/dentist.ics"_qs, serviceFixture("dentist.ics"));
         QVERIFY(AgendaSources::grantAccess());
-        QCOMPARE(described(AgendaSources::upcoming(serviceNow, serviceMe, serviceZone)),
+        QCOMPARE(described(AgendaSources::upcoming(serviceNow, serviceMe, serviceZone).appointments),
                  (QStringList{u"09:30 Standup"_qs, u"10:00 Dentist"_qs, u"11:00 Team lunch"_qs}));
+    }
+
+    // What the service hands back goes through the same budget as a file: an event counted
+    // hourly since 1990 is left out and named after its calendar, the other calendars are read.
+    void aServiceEventPastItsBudgetIsNamedAfterItsCalendar()
+    {
+        QVERIFY2(m_service.stop().isEmpty(), "the service did not end");
+        m_service.addLocalCalendar(u"hourly"_qs, u"Hourly"_qs, serviceFixture("hourly.ics"));
+        const QString error = m_service.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const std::optional<EvolutionCalendars::Reading> reading = readDay();
+        QVERIFY(reading);
+        QVERIFY(reading->calendars.contains(u"hourly"_qs));
+        QVERIFY(described(reading->appointments).contains(u"09:30 Standup"_qs));
+        QVERIFY(!described(reading->appointments).join(u'|').contains(u"Hourly since 1990"_qs));
+        QCOMPARE(reading->notes,
+                 QStringList{u"Hourly: \u201CHourly since 1990\u201D repeats too often to read; it is left out."_qs});
     }
 
     void aCalendarThatGivesNoAnswerInTimeIsLeftOut()
@@ -116,7 +133,7 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(!readDay());
         // Evolution's folder is read directly then, the turned-off calendar's file with it.
-        QCOMPARE(described(AgendaSources::upcoming(serviceNow, serviceMe, serviceZone)),
+        QCOMPARE(described(AgendaSources::upcoming(serviceNow, serviceMe, serviceZone).appointments),
                  (QStringList{u"09:30 Archived"_qs, u"09:30 Standup"_qs, u"10:00 Dentist"_qs}));
     }
 

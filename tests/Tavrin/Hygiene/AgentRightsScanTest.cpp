@@ -79,40 +79,55 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QStringList>("rules");
         QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QString>("unread"); // what the scan names as not read, after the path
         QTest::newRow("rules rated in order")
             << QByteArray(R"j({"permissions":{"allow":["Bash(ls)","Bash(rm -rf x)"]}})j")
-            << QStringList{QStringLiteral("Bash(ls)|"), QStringLiteral("Bash(rm -rf x)|deletes files")}
-            << QStringList{};
+            << QStringList{QStringLiteral("Bash(ls)|"), QStringLiteral("Bash(rm -rf x)|deletes files")} << QStringList{}
+            << QString();
         QTest::newRow("only the bypass mode")
             << QByteArray(R"j({"permissions":{"defaultMode":"bypassPermissions"}})j") << QStringList{}
-            << QStringList{QStringLiteral("defaultMode: bypassPermissions|Claude Code never asks here")};
+            << QStringList{QStringLiteral("defaultMode: bypassPermissions|Claude Code never asks here")} << QString();
         QTest::newRow("notes in order, true only")
             << QByteArray(R"j({"enableAllProjectMcpServers":true,"skipDangerousModePermissionPrompt":true,)j"
                           R"j("permissions":{"defaultMode":"bypassPermissions"}})j")
             << QStringList{}
-            << QStringList{
-                   QStringLiteral("defaultMode: bypassPermissions|Claude Code never asks here"),
-                   QStringLiteral(
-                       "skipDangerousModePermissionPrompt|the warning before the no-asking mode is turned off"),
-                   QStringLiteral("enableAllProjectMcpServers|every MCP server the repo brings starts without asking")};
-        QTest::newRow("a number spoils the list")
-            << QByteArray(R"j({"permissions":{"allow":["a","b","c",4]},"enableAllProjectMcpServers":"true"})j")
-            << QStringList{} << QStringList{};
-        QTest::newRow("empty list") << QByteArray(R"j({"permissions":{"allow":[]}})j") << QStringList{}
-                                    << QStringList{};
-        QTest::newRow("not an object") << QByteArray("[1]") << QStringList{} << QStringList{};
-        QTest::newRow("not JSON") << QByteArray("{") << QStringList{} << QStringList{};
+            << QStringList{QStringLiteral("defaultMode: bypassPermissions|Claude Code never asks here"),
+                           QStringLiteral(
+                               "skipDangerousModePermissionPrompt|the warning before the no-asking mode is turned off"),
+                           QStringLiteral(
+                               "enableAllProjectMcpServers|every MCP server the repo brings starts without asking")}
+            << QString();
+        QTest::newRow("a number is named, the text entries stay")
+            << QByteArray(R"j({"permissions":{"allow":["Bash(*)",5]},"enableAllProjectMcpServers":"true"})j")
+            << QStringList{QStringLiteral("Bash(*)|any command in the terminal, without asking")} << QStringList{}
+            << QStringLiteral(": the allow list's entry 2 (5) is not text and not read");
+        QTest::newRow("only entries that are not text")
+            << QByteArray(R"j({"permissions":{"allow":[null,{"Bash":"*"},["x\ny"],true]}})j") << QStringList{}
+            << QStringList{}
+            << QStringLiteral(": the allow list's entry 1 (null), entry 2 ({\"Bash\":\"*\"}), entry 3 ([\"x\\ny\"]), "
+                              "entry 4 (true) are not text and not read");
+        QTest::newRow("empty list") << QByteArray(R"j({"permissions":{"allow":[]}})j") << QStringList{} << QStringList{}
+                                    << QString();
+        QTest::newRow("not an object") << QByteArray("[1]") << QStringList{} << QStringList{}
+                                       << QStringLiteral(" is not read: it is not a JSON object");
+        QTest::newRow("not JSON") << QByteArray("{") << QStringList{} << QStringList{}
+                                  << QStringLiteral(" is not read: it is not plain JSON (");
     }
     void claudeSettings()
     {
         QFETCH(QByteArray, settings);
         QFETCH(QStringList, rules);
         QFETCH(QStringList, notes);
+        QFETCH(QString, unread);
         QTemporaryDir home;
         const QString path = home.filePath(QStringLiteral("settings.json"));
         test::writeFile(path, settings);
+        QStringList named;
         const std::optional<Source> read = AgentRights::claude(path, Source::Kind::claudeProject,
-                                                               QStringLiteral("alpha"), true);
+                                                               QStringLiteral("alpha"), true, &named);
+        QCOMPARE(named.size(), unread.isEmpty() ? 0 : 1);
+        if (!unread.isEmpty())
+            QVERIFY2(named.constFirst().startsWith(path + unread), qPrintable(named.constFirst()));
         QCOMPARE(bool(read), !rules.isEmpty() || !notes.isEmpty());
         if (read) {
             QCOMPARE(texts(read->rules), rules);

@@ -4,7 +4,10 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QFile>
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavrin;
 
@@ -58,6 +61,34 @@ Find fullFind()
 class FindStoreTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A backup or a sync that copies the database file alone has the callouts: the write-ahead
+    // log goes into the file when the store closes, even while another program keeps the file
+    // open, and when a quitting program that keeps the store asks for it.
+    void aCopyOfTheFileAloneHoldsTheCallouts_data()
+    {
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("the store closes beside another program") << true;
+        QTest::newRow("the store stays open at the quit") << false;
+    }
+    void aCopyOfTheFileAloneHoldsTheCallouts()
+    {
+        QFETCH(bool, closes);
+        const QString path = freshPath();
+        std::optional<FindStore> store(path);
+        const Find find = simpleFind(QStringLiteral("kept in the file"));
+        QVERIFY(store->insert(find));
+        test::RawDatabase other(path); // another program's connection, open throughout
+        QCOMPARE(other.value(QStringLiteral("SELECT COUNT(*) FROM finds;")), QStringLiteral("1"));
+        if (closes)
+            store.reset();
+        else
+            QVERIFY(store->checkpoint());
+        const QString copy = path + QStringLiteral(".copy");
+        QVERIFY(QFile::copy(path, copy));
+        test::RawDatabase copied(copy);
+        QCOMPARE(copied.value(QStringLiteral("SELECT raw_value FROM finds;")), QStringLiteral("kept in the file"));
+    }
+
     void fullRecordRoundTrips()
     {
         FindStore store(freshPath());

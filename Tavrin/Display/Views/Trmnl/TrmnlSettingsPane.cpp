@@ -240,6 +240,9 @@ void TrmnlSettingsPane::buildBlocksPart(QVBoxLayout& pane)
     calendar->addWidget(m_allowCalendar);
     calendar->addWidget(m_calendarRefused);
     pane.addLayout(calendar);
+    m_calendarLeftOut = paneParts::note(QString());
+    m_calendarLeftOut->setAccessibleName(QStringLiteral("Left out of Next Up"));
+    pane.addWidget(m_calendarLeftOut);
 }
 
 void TrmnlSettingsPane::buildPreviewPart(QVBoxLayout& pane)
@@ -375,6 +378,7 @@ void TrmnlSettingsPane::askCalendar()
         readAgenda();
     else
         m_agenda.reset();
+    m_agendaLeftOut.clear();
     showCalendar();
     showPreview();
 }
@@ -382,11 +386,13 @@ void TrmnlSettingsPane::askCalendar()
 void TrmnlSettingsPane::readAgenda()
 {
     auto read = [](QPointer<TrmnlSettingsPane> self, TrmnlService* service, QDateTime now) -> QCoro::Task<> {
-        QCoro::Task<std::vector<AgendaItem>> reading = service->upcoming(now);
-        std::vector<AgendaItem> items = co_await reading;
+        QCoro::Task<AgendaReading> reading = service->upcoming(now);
+        AgendaReading read = co_await reading;
         if (!self)
             co_return;
-        self->m_agenda = std::move(items);
+        self->m_agenda = std::move(read.appointments);
+        self->m_agendaLeftOut = std::move(read.notes);
+        self->showCalendar();
         self->showPreview();
     };
     read(QPointer(this), &m_service, m_store.now());
@@ -482,6 +488,8 @@ void TrmnlSettingsPane::showCalendar()
                                            "display. It needs calendar access."));
     m_allowCalendar->setVisible(!m_calendarAllowed && !m_calendarAsked);
     m_calendarRefused->setVisible(!m_calendarAllowed && m_calendarAsked);
+    m_calendarLeftOut->setText(m_agendaLeftOut.join(u'\n'));
+    m_calendarLeftOut->setVisible(m_calendarAllowed && !m_agendaLeftOut.isEmpty());
 }
 
 void TrmnlSettingsPane::showPreview()

@@ -65,6 +65,7 @@ private:
     bool m_calendarAllowed = false;
     bool m_calendarAsked = false;
     std::optional<std::vector<AgendaItem>> m_agenda;
+    QStringList m_agendaLeftOut; // what the last reading of the calendars left out, and why
     std::optional<TrmnlPaneRules::Preview> m_shownPreview;
 
     QCheckBox* m_enabled = nullptr;
@@ -80,6 +81,7 @@ private:
     KitLabel* m_calendarNote = nullptr;
     QPushButton* m_allowCalendar = nullptr;
     KitLabel* m_calendarRefused = nullptr;
+    KitLabel* m_calendarLeftOut = nullptr;
     QVBoxLayout* m_previewRows = nullptr;
     QPushButton* m_sendNow = nullptr;
     KitLabel* m_sentAt = nullptr;

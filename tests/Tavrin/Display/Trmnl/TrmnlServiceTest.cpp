@@ -92,7 +92,7 @@ private Q_SLOTS:
         peers.readAgenda = [this](const QDateTime&, const QStringList& ownAddresses) {
             ++m_agendaReads;
             m_agendaOwnAddresses = ownAddresses;
-            return m_agenda;
+            return AgendaReading{m_agenda, {}};
         };
         peers.post = [this](QString, QMap<QString, QString> fields, TrmnlEndpoint) {
             return m_display->post(std::move(fields));
@@ -296,9 +296,9 @@ private Q_SLOTS:
         const test::MailAnswer mail(m_fixture->store(), [&own] { return MailReading{false, own}; });
         const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
         const auto titles = [&service, &now] {
-            QCoro::Task<std::vector<AgendaItem>> reading = service.upcoming(now);
+            QCoro::Task<AgendaReading> reading = service.upcoming(now);
             QStringList out;
-            for (const AgendaItem& item : QCoro::waitFor(reading))
+            for (const AgendaItem& item : QCoro::waitFor(reading).appointments)
                 out << item.title;
             return out;
         };

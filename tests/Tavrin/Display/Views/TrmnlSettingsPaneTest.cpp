@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -229,6 +230,25 @@ private Q_SLOTS:
         QVERIFY(labelTexts().join(u'|').contains(u"Design review"_qs));
         QVERIFY(!button(u"Allow Calendar Access"_qs)->isVisible());
         QVERIFY(labelTexts().join(u'|').contains(u"Next Up reads your calendars"_qs));
+    }
+
+    // A calendar event that repeats past its budget is left out of the preview and named under
+    // the calendar row; the calendar's other appointments still show.
+    void whatTheAgendaLeavesOutIsNamedUnderTheCalendarRow()
+    {
+        const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+        m_fixture->store().setClock([now] { return now; });
+        test::writeFile(locations::supportDir() + u"/calendars/work.ics"_qs,
+                        test::readFile(test::fixturePath(u"agenda/runaway-event.ics"_qs)));
+        showPane();
+        button(u"Allow Calendar Access"_qs)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(labelTexts().join(u'|').contains(u"Next Up: "_qs), answerMs);
+        const QStringList nextUp = labelTexts().filter(QRegularExpression(u"^Next Up: "_qs));
+        QCOMPARE(nextUp.size(), 1);
+        QVERIFY2(nextUp.front().contains(u"Standup"_qs) && !nextUp.front().contains(u"Every second"_qs),
+                 qPrintable(nextUp.front()));
+        QVERIFY(labelTexts().contains(
+            u"work.ics: \u201CEvery second of every hour\u201D repeats too often to read; it is left out."_qs));
     }
 
     // A settings lock that cannot be opened (a folder in its place, as a root-owned file left by a
