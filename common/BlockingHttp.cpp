@@ -5,7 +5,10 @@
 #include "common/QuitStop.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QSslConfiguration>
+
+#include <algorithm>
 
 namespace tavrin::BlockingHttp {
 
@@ -29,15 +32,19 @@ bool isSameOrigin(const QUrl& from, const QUrl& to)
         && from.port(port) == to.port(port);
 }
 
-// The authorities a request trusts beside the system's, as PEM; empty when it trusts the system's alone.
+// The authorities a request trusts beside the system's, with the system's, as PEM; empty when
+// it trusts none but the system's (libcurl reads those itself).
 QByteArray certificatesOf(const QNetworkRequest& request)
 {
-    const QSslConfiguration asked = request.sslConfiguration();
-    const QSslConfiguration usual = QSslConfiguration::defaultConfiguration();
-    if (asked == usual || asked.caCertificates() == usual.caCertificates())
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    static const QSet<QSslCertificate> known(system.cbegin(), system.cend());
+    const QList<QSslCertificate> asked = request.sslConfiguration().caCertificates();
+    const bool beside = std::any_of(asked.cbegin(), asked.cend(),
+                                    [](const QSslCertificate& certificate) { return !known.contains(certificate); });
+    if (!beside)
         return {};
     QByteArray pem;
-    for (const QSslCertificate& certificate : QSslConfiguration::systemCaCertificates() + asked.caCertificates())
+    for (const QSslCertificate& certificate : system + asked)
         pem += certificate.toPem();
     return pem;
 }
@@ -174,8 +181,7 @@ Answer answerOf(HttpReceived received, const QUrl& url, const Bounds& bounds)
         // A body that broke off is no answer; a page to read keeps what came.
         if (keepHead)
             setHead(answer, received);
-        setError(answer, received.error,
-                 QStringLiteral("The connection ended before the whole answer came: %1").arg(received.errorText));
+        setError(answer, received.error, QStringLiteral("The connection ended before the whole answer came."));
         break;
     case End::failed:
     case End::cancelled:

@@ -118,10 +118,15 @@ private Q_SLOTS:
         QTest::newRow("one endless header") << u"endless-header"_qs << Past::refuse << headers;
         QTest::newRow("a drip") << u"drip"_qs << Past::refuse
                                 << HostileEnd{QNetworkReply::TimeoutError, true, false, false, 0, 0};
+        QTest::newRow("a body cut off") << u"cut-body"_qs << Past::refuse
+                                        << HostileEnd{QNetworkReply::RemoteHostClosedError, false, false, false, 0, 0};
         QTest::newRow("page: endless plain") << u"endless-plain"_qs << Past::keepHead << head;
         QTest::newRow("page: one huge chunk") << u"huge-chunk"_qs << Past::keepHead << head;
         QTest::newRow("page: endless gzip") << u"endless-gzip"_qs << Past::keepHead << encoded;
         QTest::newRow("page: endless headers") << u"endless-headers"_qs << Past::keepHead << headers;
+        QTest::newRow("page: a body cut off")
+            << u"cut-body"_qs << Past::keepHead
+            << HostileEnd{QNetworkReply::RemoteHostClosedError, false, false, true, 200, -1};
         QTest::newRow("page: a drip") << u"drip"_qs << Past::keepHead
                                       << HostileEnd{QNetworkReply::TimeoutError, true, false, true, 200, -1};
     }

@@ -27,7 +27,7 @@ QStringList HostileHttpServer::answers()
 {
     return {QStringLiteral("endless-plain"), QStringLiteral("endless-gzip"),    QStringLiteral("deflate-bomb"),
             QStringLiteral("small-length-inflation"), QStringLiteral("huge-chunk"), QStringLiteral("byte-chunks"),
-            QStringLiteral("endless-headers"), QStringLiteral("endless-header"), QStringLiteral("drip")};
+            QStringLiteral("endless-headers"), QStringLiteral("endless-header"), QStringLiteral("drip"), QStringLiteral("cut-body")};
 }
 
 QUrl HostileHttpServer::base(const QString& answer, const QString& host) const

@@ -1,7 +1,7 @@
 #pragma once
 
 // The loopback server of tests/fixtures/hostile-http/serve.py: each answer it knows is hostile
-// (without end, a bomb, a drip), picked by the first segment of the path. It dies with the test.
+// (without end, a bomb, a drip, a body cut off), picked by the first segment of the path. It dies with the test.
 
 #include "tests/support/HelperServer.h"
 
