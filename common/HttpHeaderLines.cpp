@@ -46,6 +46,9 @@ void HttpHeaderLines::startAnswer(QByteArrayView statusLine)
 
 void HttpHeaderLines::addField(QByteArrayView line)
 {
+    // A carriage return inside a line is no line end and no part of a field: the line is dropped.
+    if (line.contains('\r'))
+        return;
     // A folded line continues the value of the field before it.
     if (isFolded(line)) {
         if (!m_fields.isEmpty())

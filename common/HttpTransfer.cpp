@@ -245,7 +245,8 @@ private:
         HttpReceived received;
         received.end = End::failed;
         received.error = networkError(code);
-        received.errorText = m_errorText[0] ? QString::fromUtf8(m_errorText) : QString::fromUtf8(curl_easy_strerror(code));
+        received.errorText = m_errorText[0] ? QString::fromUtf8(m_errorText)
+                                            : QString::fromUtf8(curl_easy_strerror(code));
         return received;
     }
 
