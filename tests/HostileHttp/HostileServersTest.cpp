@@ -25,12 +25,9 @@ struct ClientCase {
 const std::vector<ClientCase>& clientCases()
 {
     static const std::vector<ClientCase> cases{
-        {u"kit"_qs, qint64(8) << 20, 10000, true},
-        {u"ideas"_qs, qint64(1) << 20, 60000, true},
-        {u"graph-sync"_qs, qint64(32) << 20, 60000, true},
-        {u"links"_qs, 2000000, 10000, false},
-        {u"cloudflare"_qs, qint64(16) << 20, 30000, true},
-        {u"ai"_qs, qint64(8) << 20, 10000, true},
+        {u"kit"_qs, qint64(8) << 20, 10000, true},         {u"ideas"_qs, qint64(1) << 20, 60000, true},
+        {u"graph-sync"_qs, qint64(32) << 20, 60000, true}, {u"links"_qs, 2000000, 10000, false},
+        {u"cloudflare"_qs, qint64(16) << 20, 30000, true}, {u"ai"_qs, qint64(8) << 20, 10000, true},
         {u"phone"_qs, qint64(16) << 20, 30000, true},
     };
     return cases;
@@ -70,9 +67,10 @@ private Q_SLOTS:
         const QUrl warmUp = m_server->base(u"small"_qs);
         std::vector<std::unique_ptr<test::SpawnedTestChild>> children;
         for (const ClientCase& client : clientCases())
-            children.push_back(std::make_unique<test::SpawnedTestChild>(
-                clientProgram(), QStringList{client.name, m_server->base(answer).toString(), warmUp.toString(),
-                                             QString::number(client.cap)}));
+            children.push_back(
+                std::make_unique<test::SpawnedTestChild>(clientProgram(),
+                                                         QStringList{client.name, m_server->base(answer).toString(),
+                                                                     warmUp.toString(), QString::number(client.cap)}));
         static const QRegularExpression report(u"^elapsed=(\\d+) said=(.*)$"_qs);
         for (size_t i = 0; i < children.size(); ++i) {
             const ClientCase& client = clientCases()[i];

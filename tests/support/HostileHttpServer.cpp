@@ -25,9 +25,16 @@ HostileHttpServer::HostileHttpServer(Transport transport)
 
 QStringList HostileHttpServer::answers()
 {
-    return {QStringLiteral("endless-plain"), QStringLiteral("endless-gzip"),    QStringLiteral("deflate-bomb"),
-            QStringLiteral("small-length-inflation"), QStringLiteral("huge-chunk"), QStringLiteral("byte-chunks"),
-            QStringLiteral("endless-headers"), QStringLiteral("endless-header"), QStringLiteral("drip"), QStringLiteral("cut-body")};
+    return {QStringLiteral("endless-plain"),
+            QStringLiteral("endless-gzip"),
+            QStringLiteral("deflate-bomb"),
+            QStringLiteral("small-length-inflation"),
+            QStringLiteral("huge-chunk"),
+            QStringLiteral("byte-chunks"),
+            QStringLiteral("endless-headers"),
+            QStringLiteral("endless-header"),
+            QStringLiteral("drip"),
+            QStringLiteral("cut-body")};
 }
 
 QUrl HostileHttpServer::base(const QString& answer, const QString& host) const

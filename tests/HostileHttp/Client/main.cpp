@@ -76,7 +76,8 @@ const std::map<QString, Client>& clients()
          [](const QUrl& url) { return MirevoClient(withoutSlash(url), MirevoClient::live()).me(QStringLiteral("t")); }},
         {QStringLiteral("graph-sync"),
          [](const QUrl& url) {
-             const auto outcome = runapp::GraphSyncClient(url, runapp::GraphSyncAuthentication::nothing()).listProjects();
+             const auto outcome =
+                 runapp::GraphSyncClient(url, runapp::GraphSyncAuthentication::nothing()).listProjects();
              return outcome ? QStringLiteral("listed") : QStringLiteral("failed: ") + outcome.error().description();
          }},
         {QStringLiteral("links"),
@@ -99,7 +100,8 @@ const std::map<QString, Client>& clients()
          }},
         {QStringLiteral("phone"),
          [](const QUrl& url) {
-             return QString::number(WebDavRecordStore(url, QStringLiteral("u"), QStringLiteral("p")).versions({}).size());
+             return QString::number(
+                 WebDavRecordStore(url, QStringLiteral("u"), QStringLiteral("p")).versions({}).size());
          }},
     };
     return table;
@@ -145,7 +147,8 @@ int main(int argc, char* argv[])
         return 3;
     const auto start = std::chrono::steady_clock::now();
     const QString words = said(client->second, QUrl(arguments.at(2)));
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
+                                                                               - start);
     std::printf("elapsed=%lld said=%s\n", static_cast<long long>(elapsed.count()),
                 words.simplified().left(300).toUtf8().constData());
     return 0;

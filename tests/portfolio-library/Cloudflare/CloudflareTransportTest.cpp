@@ -77,8 +77,8 @@ private Q_SLOTS:
                                                      R"({"message":"Ask the owner"}]})")
                                        << "Cloudflare answers 403: Invalid access token; Ask the owner" << QString();
         const QByteArray zone = R"({"result":{"id":"x"}})";
-        QTest::newRow("ok at the cap") << 200 << zone + QByteArray((qsizetype(16) << 20) - zone.size(), ' ') << QString()
-                                       << "result";
+        QTest::newRow("ok at the cap") << 200 << zone + QByteArray((qsizetype(16) << 20) - zone.size(), ' ')
+                                       << QString() << "result";
         QTest::newRow("ok one byte past the cap")
             << 200 << zone + QByteArray((qsizetype(16) << 20) - zone.size() + 1, ' ')
             << "The answer is larger than 16 MiB and was not read." << QString();

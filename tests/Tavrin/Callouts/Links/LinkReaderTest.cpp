@@ -174,12 +174,13 @@ private Q_SLOTS:
         HttpStub secure(QHostAddress::LocalHost, 0, serverTls());
         QVERIFY(secure.port() != 0);
         secure.route("/page", page("<p>in the clear</p>"));
-        secure.route("/hop", StubReply{302, {}, {{"Location", location.isEmpty() ? stubUrl(plain, u"/page"_qs).toUtf8()
-                                                                               : location}},
-                                       0});
+        secure.route(
+            "/hop",
+            StubReply{
+                302, {}, {{"Location", location.isEmpty() ? stubUrl(plain, u"/page"_qs).toUtf8() : location}}, 0});
         LinkReader reader;
-        const std::optional<QByteArray> body =
-            awaited(reader.fetchCapped(QUrl(u"https://localhost:%1/hop"_qs.arg(secure.port()))));
+        const std::optional<QByteArray> body = awaited(
+            reader.fetchCapped(QUrl(u"https://localhost:%1/hop"_qs.arg(secure.port()))));
         QCOMPARE(body.has_value(), read);
         QCOMPARE(plain.requests().size(), 0);
         QCOMPARE(secure.requests().size(), read ? 2 : 1);
@@ -190,7 +191,9 @@ private Q_SLOTS:
     {
         HttpStub stub;
         stub.route("/page", page("<p>x</p>"));
-        stub.route("/hop", StubReply{302, {}, {{"Location", "http://localhost:" + QByteArray::number(stub.port()) + "/page"}}, 0});
+        stub.route(
+            "/hop",
+            StubReply{302, {}, {{"Location", "http://localhost:" + QByteArray::number(stub.port()) + "/page"}}, 0});
         LinkReader reader;
         QVERIFY(awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/hop"_qs)), QByteArray("A=1"))));
         const QList<test::StubRequest> requests = stub.requests();
