@@ -1,12 +1,11 @@
 #include "Tavrin/Callouts/LinkReader.h"
 #include "Tavrin/Callouts/YouTubeTranscript.h"
+#include "tests/support/FixtureTls.h"
 #include "tests/support/HttpStub.h"
-#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
-#include <QSslKey>
 #include <QtTest>
 
 using namespace tavrin;
@@ -30,32 +29,6 @@ T awaited(QCoro::Task<T> task)
 {
     return QCoro::waitFor(std::move(task));
 }
-
-// A TLS server for "localhost" under the fixtures' own authority.
-QSslConfiguration serverTls()
-{
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(test::readFile(test::fixturePath(u"imap/server.pem"_qs))));
-    tls.setPrivateKey(QSslKey(test::readFile(test::fixturePath(u"imap/server.key"_qs)), QSsl::Rsa));
-    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-    return tls;
-}
-
-// Trusts the fixtures' authority as the program's own, for as long as it lives.
-class TrustedFixtureAuthority final {
-public:
-    TrustedFixtureAuthority() : m_before(QSslConfiguration::defaultConfiguration())
-    {
-        QSslConfiguration trusting = m_before;
-        trusting.addCaCertificate(QSslCertificate(test::readFile(test::fixturePath(u"imap/ca.pem"_qs))));
-        QSslConfiguration::setDefaultConfiguration(trusting);
-    }
-    ~TrustedFixtureAuthority() { QSslConfiguration::setDefaultConfiguration(m_before); }
-    Q_DISABLE_COPY_MOVE(TrustedFixtureAuthority)
-
-private:
-    QSslConfiguration m_before;
-};
 
 } // namespace
 
@@ -168,10 +141,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, location);
         QFETCH(bool, read);
-        const TrustedFixtureAuthority trusted;
+        const test::TrustedFixtureAuthority trusted;
         HttpStub plain;
         plain.route("/page", page("<p>in the clear</p>"));
-        HttpStub secure(QHostAddress::LocalHost, 0, serverTls());
+        HttpStub secure(QHostAddress::LocalHost, 0, test::fixtureServerTls());
         QVERIFY(secure.port() != 0);
         secure.route("/page", page("<p>in the clear</p>"));
         secure.route(
