@@ -60,7 +60,9 @@ bool names(const QNetworkRequest& request, const QByteArray& header)
 HttpOutgoing outgoingOf(const QNetworkRequest& request, const QUrl& url, const QByteArray& method,
                         const std::optional<QByteArray>& body)
 {
-    HttpOutgoing outgoing{url, method, body, {}, certificatesOf(request)};
+    HttpOutgoing outgoing{url, method, body, {}, {}};
+    if (url.scheme().compare(u"https", Qt::CaseInsensitive) == 0)
+        outgoing.certificatesPem = certificatesOf(request);
     for (const QByteArray& name : request.rawHeaderList()) {
         // Nothing is inflated here: an encoding asked for would come back unread.
         if (name.compare("Accept-Encoding", Qt::CaseInsensitive) != 0)
