@@ -1,246 +1,197 @@
 #include "common/BlockingHttp.h"
 
 #include "common/Cancelled.h"
-#include "common/EventLoopThread.h"
+#include "common/HttpTransfer.h"
 #include "common/QuitStop.h"
 
-#include <QHash>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QTimer>
+#include <QSet>
+#include <QSslConfiguration>
 
-#include <atomic>
-#include <future>
-#include <memory>
+#include <algorithm>
 
 namespace tavrin::BlockingHttp {
 
 namespace {
 
-struct Outcome {
+using End = HttpReceived::End;
+
+// As many as Qt's network classes follow.
+constexpr int redirectsFollowed = 50;
+
+bool isRedirect(const std::optional<int>& status)
+{
+    return status && (*status == 301 || *status == 302 || *status == 303 || *status == 307 || *status == 308);
+}
+
+bool isSameOrigin(const QUrl& from, const QUrl& to)
+{
+    const QString scheme = from.scheme().toLower();
+    const int port = scheme == u"https" ? 443 : 80;
+    return to.isValid() && scheme == to.scheme().toLower() && from.host().compare(to.host(), Qt::CaseInsensitive) == 0
+        && from.port(port) == to.port(port);
+}
+
+// The authorities a request trusts beside the system's, with the system's, as PEM; empty when
+// it trusts none but the system's (libcurl reads those itself).
+QByteArray certificatesOf(const QNetworkRequest& request)
+{
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    static const QSet<QSslCertificate> known(system.cbegin(), system.cend());
+    const QList<QSslCertificate> asked = request.sslConfiguration().caCertificates();
+    const bool beside = std::any_of(asked.cbegin(), asked.cend(),
+                                    [](const QSslCertificate& certificate) { return !known.contains(certificate); });
+    if (!beside)
+        return {};
+    QByteArray pem;
+    for (const QSslCertificate& certificate : system + asked)
+        pem += certificate.toPem();
+    return pem;
+}
+
+bool names(const QNetworkRequest& request, const QByteArray& header)
+{
+    for (const QByteArray& name : request.rawHeaderList())
+        if (name.compare(header, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+HttpOutgoing outgoingOf(const QNetworkRequest& request, const QUrl& url, const QByteArray& method,
+                        const std::optional<QByteArray>& body)
+{
+    HttpOutgoing outgoing{url, method, body, {}, {}};
+    if (url.scheme().compare(u"https", Qt::CaseInsensitive) == 0)
+        outgoing.certificatesPem = certificatesOf(request);
+    for (const QByteArray& name : request.rawHeaderList()) {
+        // Nothing is inflated here: an encoding asked for would come back unread.
+        if (name.compare("Accept-Encoding", Qt::CaseInsensitive) != 0)
+            outgoing.headerLines.append(name + ": " + request.rawHeader(name));
+    }
+    // What Qt's network classes sent, so servers see the same request.
+    if (!names(request, "User-Agent"))
+        outgoing.headerLines.append("User-Agent: Mozilla/5.0");
+    // A body goes out at once, not after a wait for "100 Continue"; only a POST is a form by default.
+    outgoing.headerLines.append("Expect:");
+    if (body && method != "POST" && !names(request, "Content-Type"))
+        outgoing.headerLines.append("Content-Type:");
+    return outgoing;
+}
+
+// The error Qt's network classes give an HTTP status, for the callers that read it.
+QNetworkReply::NetworkError statusError(int status)
+{
+    switch (status) {
+    case 400:
+    case 418:
+        return QNetworkReply::ProtocolInvalidOperationError;
+    case 401:
+        return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+        return QNetworkReply::ContentAccessDenied;
+    case 404:
+        return QNetworkReply::ContentNotFoundError;
+    case 405:
+        return QNetworkReply::ContentOperationNotPermittedError;
+    case 407:
+        return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409:
+        return QNetworkReply::ContentConflictError;
+    case 410:
+        return QNetworkReply::ContentGoneError;
+    case 500:
+        return QNetworkReply::InternalServerError;
+    case 501:
+        return QNetworkReply::OperationNotImplementedError;
+    case 503:
+        return QNetworkReply::ServiceUnavailableError;
+    default:
+        if (status >= 400 && status < 500)
+            return QNetworkReply::UnknownContentError;
+        if (status >= 500 && status < 600)
+            return QNetworkReply::UnknownServerError;
+        return QNetworkReply::NoError;
+    }
+}
+
+void setError(Answer& answer, QNetworkReply::NetworkError error, const QString& text)
+{
+    answer.error = error;
+    answer.errorText = text;
+}
+
+void setWhole(Answer& answer, HttpReceived& received)
+{
+    answer.status = received.status;
+    answer.body = std::move(received.body);
+    if (const QNetworkReply::NetworkError error = statusError(answer.status.value_or(0)))
+        setError(answer, error, QStringLiteral("The server answered HTTP %1.").arg(*answer.status));
+}
+
+// keepHead: the status and the body as far as it came, marked as cut.
+void setHead(Answer& answer, HttpReceived& received)
+{
+    answer.status = received.status;
+    answer.body = std::move(received.body);
+    answer.cut = true;
+}
+
+QString sizeText(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 0);
+}
+
+Answer answerOf(HttpReceived received, const QUrl& url, const Bounds& bounds)
+{
     Answer answer;
-    bool cancelled = false;
-};
-
-// The number of the exchange a reply belongs to.
-constexpr char exchangeProperty[] = "exchange";
-
-// Everything here but the thread itself is touched on the network thread only.
-class NetworkThread final {
-public:
-    static NetworkThread& shared()
-    {
-        static NetworkThread thread;
-        return thread;
+    answer.headers = received.headers;
+    answer.url = url;
+    const bool keepHead = bounds.past == PastBounds::keepHead;
+    switch (received.end) {
+    case End::whole:
+        setWhole(answer, received);
+        break;
+    case End::cut:
+        setHead(answer, received);
+        break;
+    case End::timedOut:
+        if (keepHead && received.status)
+            setHead(answer, received);
+        answer.timedOut = true;
+        setError(answer, QNetworkReply::TimeoutError,
+                 QStringLiteral("No whole answer came within %1 s.")
+                     .arg(QLocale::c().toString(double(bounds.deadline.count()) / 1000.0)));
+        break;
+    case End::tooLarge:
+        answer.tooLarge = true;
+        setError(answer, QNetworkReply::UnknownContentError,
+                 QStringLiteral("The answer is larger than %1 and was not read.").arg(sizeText(bounds.maxBodyBytes)));
+        break;
+    case End::encoded:
+        setError(answer, QNetworkReply::ProtocolFailure,
+                 QStringLiteral("The answer came compressed (%1), which was not asked for, and was not read.")
+                     .arg(QString::fromLatin1(answer.header("Content-Encoding") + answer.header("Transfer-Encoding"))
+                              .left(40)));
+        break;
+    case End::headersTooLarge:
+        setError(answer, QNetworkReply::ProtocolFailure,
+                 QStringLiteral("The answer's headers pass %1 or %2 lines and were not read.")
+                     .arg(sizeText(HttpHeaderLines::maxBytes))
+                     .arg(HttpHeaderLines::maxFields));
+        break;
+    case End::dropped:
+        // A body that broke off is no answer; a page to read keeps what came.
+        if (keepHead)
+            setHead(answer, received);
+        setError(answer, received.error, QStringLiteral("The connection ended before the whole answer came."));
+        break;
+    case End::failed:
+    case End::cancelled:
+        setError(answer, received.error, received.errorText);
+        break;
     }
-
-    quint64 start(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body,
-                  Bounds bounds, std::shared_ptr<std::promise<Outcome>> done)
-    {
-        const quint64 id = ++m_lastId;
-        m_thread.post(
-            [this, id, request, method, body, bounds, done] { send(id, request, method, body, bounds, done); });
-        return id;
-    }
-
-    void abort(quint64 id)
-    {
-        m_thread.post([this, id] {
-            // A reply that has finished is gone from the table: nothing left to stop.
-            if (const auto found = m_replies.constFind(id); found != m_replies.cend()) {
-                found->reply->setProperty("cancelled", true);
-                found->reply->abort();
-            }
-        });
-    }
-
-private:
-    NetworkThread() : m_thread(QStringLiteral("network")) {}
-
-    QNetworkAccessManager& manager()
-    {
-        if (!m_manager) {
-            // Made on the network thread, and kept to the end of the process with it.
-            m_manager = new QNetworkAccessManager;
-            m_manager->setCookieJar(nullptr);
-            // One connection for every reply, made once and never dropped: a connection made per
-            // reply would have its slot object freed by whichever thread of Qt's HTTP machinery
-            // cleans the reply's connections last, a hand-over our code cannot order.
-            QObject::connect(m_manager, &QNetworkAccessManager::finished, m_manager,
-                             [this](QNetworkReply* reply) { finished(reply); });
-        }
-        return *m_manager;
-    }
-
-    QNetworkReply* begin(const QNetworkRequest& request, const QByteArray& method,
-                         const std::optional<QByteArray>& body)
-    {
-        if (method == "GET" && !body)
-            return manager().get(request);
-        if (method == "POST")
-            return manager().post(request, body.value_or(QByteArray()));
-        if (body)
-            return manager().sendCustomRequest(request, method, *body);
-        return manager().sendCustomRequest(request, method);
-    }
-
-    // Aborts the reply once its announced or received body passes `maxBody`, before it is all
-    // held in memory.
-    static void capBody(QNetworkReply* reply, qint64 maxBody)
-    {
-        const auto refuse = [reply] {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        };
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBody, refuse] {
-            const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (announced.isValid() && announced.toLongLong() > maxBody)
-                refuse();
-        });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [maxBody, refuse](qint64 received, qint64 total) {
-                             if (received > maxBody || total > maxBody)
-                                 refuse();
-                         });
-    }
-
-    static void limitTime(QNetworkReply* reply, std::chrono::milliseconds deadline)
-    {
-        auto* timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, reply, [reply] {
-            reply->setProperty("timedOut", true);
-            reply->abort();
-        });
-        timer->start(deadline);
-    }
-
-    // A redirect is followed only where the caller kept it to the same origin.
-    static QNetworkRequest withoutRedirects(QNetworkRequest request)
-    {
-        if (request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt()
-            != QNetworkRequest::SameOriginRedirectPolicy)
-            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        return request;
-    }
-
-    // Reads the body as it comes into `head`, up to `maxBody` bytes, and then stops the reply.
-    static void keepHead(QNetworkReply* reply, qint64 maxBody, const std::shared_ptr<QByteArray>& head)
-    {
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBody, head] {
-            if (reply->property("cut").toBool())
-                return;
-            *head += reply->read(maxBody - head->size());
-            if (head->size() >= maxBody) {
-                reply->setProperty("cut", true);
-                reply->abort();
-            }
-        });
-    }
-
-    void send(quint64 id, const QNetworkRequest& request, const QByteArray& method,
-              const std::optional<QByteArray>& body, Bounds bounds, const std::shared_ptr<std::promise<Outcome>>& done)
-    {
-        QNetworkReply* reply = begin(withoutRedirects(request), method, body);
-        reply->setProperty(exchangeProperty, id);
-        std::shared_ptr<QByteArray> head;
-        if (bounds.past == PastBounds::keepHead) {
-            head = std::make_shared<QByteArray>();
-            keepHead(reply, bounds.maxBodyBytes, head);
-        } else {
-            capBody(reply, bounds.maxBodyBytes);
-        }
-        m_replies.insert(id, {reply, done, head});
-        limitTime(reply, bounds.deadline);
-        reply->setProperty("deadline", qint64(bounds.deadline.count()));
-        reply->setProperty("cap", bounds.maxBodyBytes);
-    }
-
-    static QString timeOutText(QNetworkReply* reply)
-    {
-        return QStringLiteral("No whole answer came within %1 s.")
-            .arg(QLocale::c().toString(reply->property("deadline").toLongLong() / 1000.0));
-    }
-
-    // The answer with the head of its body, as far as it came: cut at the cap or the deadline.
-    static Answer headOf(QNetworkReply* reply, QByteArray head)
-    {
-        Answer answer;
-        answer.headers = reply->rawHeaderPairs();
-        answer.url = reply->url();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        answer.status = status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
-        const qint64 cap = reply->property("cap").toLongLong();
-        answer.cut = reply->property("cut").toBool();
-        if (!answer.cut)
-            head += reply->read(cap - head.size());
-        answer.body = std::move(head);
-        if (reply->property("timedOut").toBool()) {
-            answer.timedOut = true;
-            answer.cut = true;
-            answer.error = QNetworkReply::TimeoutError;
-            answer.errorText = timeOutText(reply);
-        } else if (!answer.cut) {
-            answer.error = reply->error();
-            answer.errorText = reply->errorString();
-        }
-        return answer;
-    }
-
-    static Answer answerOf(QNetworkReply* reply)
-    {
-        Answer answer;
-        answer.headers = reply->rawHeaderPairs();
-        answer.url = reply->url();
-        if (reply->property("timedOut").toBool()) {
-            answer.timedOut = true;
-            answer.error = QNetworkReply::TimeoutError;
-            answer.errorText = timeOutText(reply);
-            return answer;
-        }
-        if (reply->property("tooLarge").toBool()) {
-            answer.tooLarge = true;
-            answer.error = QNetworkReply::UnknownContentError;
-            answer.errorText = QStringLiteral("The answer is larger than %1 and was not read.")
-                                   .arg(QLocale::c().formattedDataSize(reply->property("cap").toLongLong(), 0));
-            return answer;
-        }
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        answer.status = status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
-        answer.body = reply->readAll();
-        answer.error = reply->error();
-        answer.errorText = reply->errorString();
-        return answer;
-    }
-
-    void finished(QNetworkReply* reply)
-    {
-        const Pending pending = m_replies.take(reply->property(exchangeProperty).toULongLong());
-        const std::shared_ptr<std::promise<Outcome>>& done = pending.done;
-        if (!done) {
-            reply->deleteLater();
-            return;
-        }
-        // Nothing (credentials, connections) outlives the exchanges that needed it.
-        if (m_replies.isEmpty())
-            manager().clearAccessCache();
-        Outcome outcome;
-        outcome.answer = pending.head ? headOf(reply, *pending.head) : answerOf(reply);
-        outcome.cancelled = reply->property("cancelled").toBool();
-        reply->deleteLater();
-        done->set_value(std::move(outcome));
-    }
-
-    EventLoopThread m_thread;
-    std::atomic<quint64> m_lastId{0};
-    QNetworkAccessManager* m_manager = nullptr;
-    struct Pending {
-        QNetworkReply* reply = nullptr;
-        std::shared_ptr<std::promise<Outcome>> done;
-        std::shared_ptr<QByteArray> head; // keepHead: the body read so far
-    };
-    QHash<quint64, Pending> m_replies;
-};
+    return answer;
+}
 
 } // namespace
 
@@ -263,20 +214,43 @@ Answer exchange(const QNetworkRequest& request, const QByteArray& method, const 
                 Bounds bounds, std::stop_token stop)
 {
     throwIfCancelled(stop);
-    NetworkThread& network = NetworkThread::shared();
-    auto done = std::make_shared<std::promise<Outcome>>();
-    std::future<Outcome> answered = done->get_future();
-    const quint64 id = network.start(request, method, body, bounds, done);
-    Outcome outcome;
-    {
-        const auto abort = [&network, id] { network.abort(id); };
-        const std::stop_callback onStop(stop, abort);
-        const std::stop_callback onQuit(quitStop::token(), abort);
-        outcome = answered.get();
-    }
-    if (outcome.cancelled)
+    if (quitStop::requested())
         throw Cancelled();
-    return std::move(outcome.answer);
+    const bool followsSameOrigin = request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt()
+        == QNetworkRequest::SameOriginRedirectPolicy;
+    const HttpLimits limits{std::chrono::steady_clock::now() + bounds.deadline, bounds.maxBodyBytes,
+                            bounds.past == PastBounds::keepHead};
+    QUrl url = request.url();
+    QByteArray verb = method;
+    std::optional<QByteArray> sent = verb == "POST" ? std::optional(body.value_or(QByteArray())) : body;
+    for (int hop = 0;; ++hop) {
+        HttpReceived received = transferHttp(outgoingOf(request, url, verb, sent), limits, stop);
+        if (received.end == End::cancelled)
+            throw Cancelled();
+        Answer answer = answerOf(std::move(received), url, bounds);
+        const QByteArray location = answer.header("Location");
+        if (!followsSameOrigin || !isRedirect(answer.status) || answer.cut || location.isEmpty())
+            return answer;
+        const QUrl next = url.resolved(QUrl(QString::fromUtf8(location)));
+        if (!isSameOrigin(url, next)) {
+            setError(answer, QNetworkReply::InsecureRedirectError,
+                     QStringLiteral("The answer redirects to another server, which is not followed."));
+            return answer;
+        }
+        if (hop == redirectsFollowed) {
+            Answer refused;
+            refused.url = url;
+            setError(refused, QNetworkReply::TooManyRedirectsError,
+                     QStringLiteral("The answer redirected more than %1 times.").arg(redirectsFollowed));
+            return refused;
+        }
+        // As browsers do: a 303, and a 301 or 302 after a POST, is fetched with GET.
+        if (*answer.status == 303 || (verb == "POST" && (*answer.status == 301 || *answer.status == 302))) {
+            verb = "GET";
+            sent.reset();
+        }
+        url = next;
+    }
 }
 
 } // namespace tavrin::BlockingHttp

@@ -1,15 +1,15 @@
 #pragma once
 
 // The one bounded HTTP exchange of the program, for blocking callers (engines on the I/O pool;
-// a coroutine awaits it through runOnIoPool). Every exchange has a deadline for the whole of it,
-// from the request to the body's last byte (a transfer time-out would restart with each byte),
-// and a cap on the answer's body: an announced length past the cap is refused before the body is
-// read, and a body that grows past it is aborted. No redirect is followed, except within the same
-// origin when the request asks for exactly that: a caller that follows others asks anew. One network thread owns the
-// one QNetworkAccessManager; a call posts its request there and waits for the answer. A stop reaches the request
-// through its number, never through a pointer to the reply, so it can come at any moment, even while the finished reply
-// is being dropped. The manager keeps no cookies and has no cache; its credentials and connections go when no request
-// is running.
+// a coroutine awaits it through runOnIoPool). It runs on the calling thread (common/HttpTransfer)
+// and holds at most its cap and a small fixed margin in memory whatever the peer sends. Every
+// exchange has a deadline for the whole of it, from the request to the body's last byte (a
+// transfer time-out would restart with each byte), and a cap on the answer's body: an announced
+// length past the cap is refused before the body is read, and a body that grows past it is
+// aborted. No compression is asked for and none is inflated. No redirect is followed, except
+// within the same origin when the request asks for exactly that: a caller that follows others
+// asks anew. A stop or the program's quit ends the exchange at once. Nothing is kept after it:
+// no cookies, no cache, no connection, no credentials.
 
 #include <QByteArray>
 #include <QList>
@@ -37,10 +37,10 @@ struct Bounds {
     PastBounds past = PastBounds::refuse;
 };
 
-// An answer that outlasted its deadline or passed its cap is no answer: it has no status and
-// no body (a status that came before would make a cut body look whole), and its error and text
-// say which it was. With PastBounds::keepHead it keeps its status and the head of its body,
-// and `cut` says that the body is not whole.
+// An answer that outlasted its deadline, passed its cap or broke off is no answer: it has no
+// status and no body (a status that came before would make a cut body look whole), and its
+// error and text say which it was. With PastBounds::keepHead it keeps its status and the head of
+// its body, and `cut` says that the body is not whole.
 struct Answer {
     std::optional<int> status; // absent when no whole HTTP answer came
     QByteArray body;

@@ -14,7 +14,6 @@ namespace tavrin::runapp {
 
 namespace {
 
-constexpr std::chrono::seconds requestTimeout{60};
 // The largest answer is a page of pulled changes.
 constexpr qint64 answerCap = qint64(32) << 20;
 
@@ -40,8 +39,12 @@ void setOptional(QJsonObject& object, const QString& key, const std::optional<T>
 
 } // namespace
 
-GraphSyncClient::GraphSyncClient(QUrl baseUrl, GraphSyncAuthentication authentication, std::stop_token stop)
-    : m_baseUrl(std::move(baseUrl)), m_authentication(std::move(authentication)), m_stop(std::move(stop))
+GraphSyncClient::GraphSyncClient(QUrl baseUrl, GraphSyncAuthentication authentication, std::stop_token stop,
+                                 std::chrono::milliseconds deadline)
+    : m_baseUrl(std::move(baseUrl)),
+      m_authentication(std::move(authentication)),
+      m_stop(std::move(stop)),
+      m_deadline(deadline)
 {
 }
 
@@ -79,7 +82,7 @@ GraphSyncClient::Answer GraphSyncClient::send(const QByteArray& method, const QS
     if (m_authentication.carriesToken() && url->scheme() != QStringLiteral("https") && !isThisMachine(url->host()))
         return {std::nullopt, GraphSyncClientError{GraphSyncClientError::Kind::insecureBase, path, 0, {}}};
     QNetworkRequest request(*url);
-    request.setTransferTimeout(int(std::chrono::milliseconds(requestTimeout).count()));
+    request.setTransferTimeout(int(m_deadline.count()));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -98,8 +101,7 @@ GraphSyncClient::Answer GraphSyncClient::send(const QByteArray& method, const QS
     }
     if (body)
         request.setRawHeader("Content-Type", "application/json");
-    const BlockingHttp::Answer answer = BlockingHttp::exchange(request, method, body, {requestTimeout, answerCap},
-                                                               m_stop);
+    const BlockingHttp::Answer answer = BlockingHttp::exchange(request, method, body, {m_deadline, answerCap}, m_stop);
     if (!answer.status) {
         if (answer.timedOut)
             return {std::nullopt,

@@ -37,7 +37,9 @@ class GraphSyncClient final {
 public:
     using QueryItems = QList<std::pair<QString, QString>>;
 
-    GraphSyncClient(QUrl baseUrl, GraphSyncAuthentication authentication, std::stop_token stop = {});
+    // `deadline`: for each call, from the request to the answer's last byte.
+    GraphSyncClient(QUrl baseUrl, GraphSyncAuthentication authentication, std::stop_token stop = {},
+                    std::chrono::milliseconds deadline = std::chrono::seconds(60));
 
     const QUrl& baseUrl() const { return m_baseUrl; }
     const GraphSyncAuthentication& authentication() const { return m_authentication; }
@@ -87,6 +89,7 @@ private:
     QUrl m_baseUrl;
     GraphSyncAuthentication m_authentication;
     std::stop_token m_stop;
+    std::chrono::milliseconds m_deadline;
 };
 
 } // namespace tavrin::runapp

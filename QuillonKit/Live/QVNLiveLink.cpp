@@ -15,6 +15,10 @@ namespace tavrin::quillon {
 
 namespace {
 
+// The service sends small JSON objects (a request, an action and its text): a frame or message
+// past this closes the link before it is held.
+constexpr quint64 largestIncoming = quint64(1) << 20;
+
 void discardSocket(QWebSocket* socket)
 {
     if (!socket)
@@ -113,6 +117,8 @@ void QVNLiveLink::openSocket(qint64 generation, const QUrl& address)
 {
     m_socket.reset(new QWebSocket());
     QWebSocket* socket = m_socket.get();
+    socket->setMaxAllowedIncomingFrameSize(largestIncoming);
+    socket->setMaxAllowedIncomingMessageSize(largestIncoming);
     connect(socket, &QWebSocket::connected, this, [this, generation] {
         if (generation == m_generation)
             greet(generation);

@@ -118,7 +118,10 @@ MirevoTransport MirevoClient::live()
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         const BlockingHttp::Answer answer = BlockingHttp::exchange(
             request, std::optional<QByteArray>(call.body), {std::chrono::seconds(call.timeoutSeconds), answerCap}, {});
-        if (answer.timedOut || (!answer.status && answer.error != QNetworkReply::NoError))
+        // An answer that came but cannot be read (past its cap, compressed, garbled) is the
+        // service's, unexpected (status 0); one that never came did not reach it.
+        const bool unreadable = answer.tooLarge || answer.error == QNetworkReply::ProtocolFailure;
+        if (!unreadable && (answer.timedOut || (!answer.status && answer.error != QNetworkReply::NoError)))
             throw std::runtime_error(answer.errorText.toStdString());
         return MirevoReply{answer.body, answer.status.value_or(0)};
     };

@@ -39,6 +39,10 @@ private Q_SLOTS:
         QTest::newRow("an endless body") << test::flowing(200, Flow::endless) << tooLarge;
         QTest::newRow("a 503 with 20 MB") << test::StubReply{503, QByteArray(20'000'000, 'e'), {}, 0} << tooLarge;
         QTest::newRow("3 GB announced") << test::flowing(200, Flow::trickle, "{}", qint64(3) << 30, 60000) << tooLarge;
+        test::StubReply cut{200, R"({"config":{"flag")", {}, 0};
+        cut.announcedLength = 1000;
+        QTest::newRow("a body cut off after the status line")
+            << cut << u"The connection ended before the whole answer came."_qs;
         QTest::newRow("a byte every 200 ms") << test::flowing(200, Flow::trickle, QByteArray(40, ' '), -1, 200) << late;
     }
     void hostileAnswersFailTheExchange()

@@ -164,6 +164,30 @@ private Q_SLOTS:
         QCOMPARE(harness.actions.front(), liveObject(frame.constData()));
     }
 
+    // A message past the link's cap, in one frame or in many, is not held or acted on: the link
+    // closes and opens anew.
+    void anOversizedMessageClosesTheLink_data()
+    {
+        QTest::addColumn<quint64>("frameSize");
+        QTest::newRow("one 4 MiB frame") << (quint64(4) << 20);
+        QTest::newRow("many 64 KiB frames") << (quint64(64) << 10);
+    }
+    void anOversizedMessageClosesTheLink()
+    {
+        QFETCH(quint64, frameSize);
+        Harness harness;
+        harness.link->start();
+        QTRY_VERIFY(harness.connected());
+        harness.peer.setOutgoingFrameSize(frameSize);
+        const QByteArray padding(4 << 20, 'x');
+        harness.peer.sendText(R"({"type":"action","requestId":"big","kind":"type","text":")" + padding + R"("})");
+        QTRY_COMPARE_WITH_TIMEOUT(harness.peer.connections(), 2, 20000);
+        QTRY_COMPARE(harness.link->status(), Status::connected);
+        harness.peer.sendText(R"({"type":"action","requestId":"small","kind":"back"})");
+        QTRY_COMPARE(harness.actions.size(), size_t(1));
+        QCOMPARE(harness.actions.front().value(u"requestId"_qs).toString(), u"small"_qs);
+    }
+
     void aReplyJsonCannotWriteSaysSo()
     {
         Harness harness;

@@ -43,6 +43,8 @@ public:
 
     void sendText(const QByteArray& frame) { m_client->sendTextMessage(QString::fromUtf8(frame)); }
     void sendBinary(const QByteArray& frame) { m_client->sendBinaryMessage(frame); }
+    // The largest frame a message is sent in (Qt's default splits a large one into many).
+    void setOutgoingFrameSize(quint64 bytes) { m_client->setOutgoingFrameSize(bytes); }
     void dropClient()
     {
         m_client->abort();

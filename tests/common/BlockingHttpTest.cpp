@@ -1,4 +1,5 @@
 #include "common/BlockingHttp.h"
+#include "tests/support/HostileHttpServer.h"
 #include "tests/support/HttpStub.h"
 #include "tests/support/TestRegistry.h"
 
@@ -12,6 +13,16 @@ namespace {
 
 enum class Outcome { answered, timedOut, tooLarge };
 
+// How an exchange ends against a hostile answer.
+struct HostileEnd {
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    bool timedOut = false;
+    bool tooLarge = false;
+    bool cut = false;
+    int status = 0; // 0: none
+    qint64 bodyBytes = 0; // -1: some, fewer than the cap
+};
+
 constexpr qint64 cap = 64 * 1024;
 constexpr auto deadline = 1500ms;
 
@@ -22,10 +33,15 @@ QNetworkRequest requestTo(const test::HttpStub& server, const QByteArray& path)
 
 } // namespace
 
+Q_DECLARE_METATYPE(HostileEnd)
+Q_DECLARE_METATYPE(tavrin::BlockingHttp::PastBounds)
+
 // The one bounded exchange against servers that answer without end, too slowly, too much or
 // somewhere else, each on 127.0.0.1.
 class BlockingHttpTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<test::HostileHttpServer> m_hostile; // started once: it makes its bombs first
+
 private Q_SLOTS:
     void hostileAnswersStayBounded_data()
     {
@@ -77,6 +93,67 @@ private Q_SLOTS:
         QCOMPARE(answer.errorText,
                  outcome == Outcome::timedOut ? u"No whole answer came within 1.5 s."_qs
                                               : u"The answer is larger than 64 KiB and was not read."_qs);
+    }
+
+    // Each hostile answer ends in time with its own error, nothing of a refused body kept: no
+    // encoding is inflated (none was asked for), the headers have a cap, and a page read up to
+    // its cap keeps that head.
+    void hostileServersEndInTime_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<BlockingHttp::PastBounds>("past");
+        QTest::addColumn<HostileEnd>("end");
+        using Past = BlockingHttp::PastBounds;
+        const HostileEnd tooLarge{QNetworkReply::UnknownContentError, false, true, false, 0, 0};
+        const HostileEnd encoded{QNetworkReply::ProtocolFailure, false, false, false, 0, 0};
+        const HostileEnd headers{QNetworkReply::ProtocolFailure, false, false, false, 0, 0};
+        const HostileEnd head{QNetworkReply::NoError, false, false, true, 200, cap};
+        QTest::newRow("endless plain") << u"endless-plain"_qs << Past::refuse << tooLarge;
+        QTest::newRow("endless gzip") << u"endless-gzip"_qs << Past::refuse << encoded;
+        QTest::newRow("deflate bomb") << u"deflate-bomb"_qs << Past::refuse << encoded;
+        QTest::newRow("small length, large inflation") << u"small-length-inflation"_qs << Past::refuse << encoded;
+        QTest::newRow("one huge chunk") << u"huge-chunk"_qs << Past::refuse << tooLarge;
+        QTest::newRow("endless 1-byte chunks") << u"byte-chunks"_qs << Past::refuse << tooLarge;
+        QTest::newRow("endless headers") << u"endless-headers"_qs << Past::refuse << headers;
+        QTest::newRow("one endless header") << u"endless-header"_qs << Past::refuse << headers;
+        QTest::newRow("a drip") << u"drip"_qs << Past::refuse
+                                << HostileEnd{QNetworkReply::TimeoutError, true, false, false, 0, 0};
+        QTest::newRow("a body cut off") << u"cut-body"_qs << Past::refuse
+                                        << HostileEnd{QNetworkReply::RemoteHostClosedError, false, false, false, 0, 0};
+        QTest::newRow("page: endless plain") << u"endless-plain"_qs << Past::keepHead << head;
+        QTest::newRow("page: one huge chunk") << u"huge-chunk"_qs << Past::keepHead << head;
+        QTest::newRow("page: endless gzip") << u"endless-gzip"_qs << Past::keepHead << encoded;
+        QTest::newRow("page: endless headers") << u"endless-headers"_qs << Past::keepHead << headers;
+        QTest::newRow("page: a body cut off")
+            << u"cut-body"_qs << Past::keepHead
+            << HostileEnd{QNetworkReply::RemoteHostClosedError, false, false, true, 200, -1};
+        QTest::newRow("page: a drip") << u"drip"_qs << Past::keepHead
+                                      << HostileEnd{QNetworkReply::TimeoutError, true, false, true, 200, -1};
+    }
+    void hostileServersEndInTime()
+    {
+        QFETCH(QString, answer);
+        QFETCH(BlockingHttp::PastBounds, past);
+        QFETCH(HostileEnd, end);
+        if (!m_hostile)
+            m_hostile = std::make_unique<test::HostileHttpServer>();
+        const test::HostileHttpServer& server = *m_hostile;
+        QVERIFY2(server.port() != 0, qPrintable(server.error()));
+        QElapsedTimer clock;
+        clock.start();
+        const BlockingHttp::Answer reply = BlockingHttp::exchange(QNetworkRequest(server.base(answer)), "GET",
+                                                                  std::nullopt, {deadline, cap, past}, {});
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(reply.errorText));
+        QCOMPARE(reply.error, end.error);
+        QVERIFY(end.error == QNetworkReply::NoError || !reply.errorText.isEmpty());
+        QCOMPARE(reply.timedOut, end.timedOut);
+        QCOMPARE(reply.tooLarge, end.tooLarge);
+        QCOMPARE(reply.cut, end.cut);
+        QCOMPARE(reply.status.value_or(0), end.status);
+        if (end.bodyBytes >= 0)
+            QCOMPARE(reply.body.size(), end.bodyBytes);
+        else
+            QVERIFY2(!reply.body.isEmpty() && reply.body.size() < cap, QByteArray::number(reply.body.size()));
     }
 
     // Whatever the request asks, a redirect is the answer; only one kept to the same origin is

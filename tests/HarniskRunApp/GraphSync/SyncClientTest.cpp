@@ -203,24 +203,31 @@ private Q_SLOTS:
     }
 
     // An answer that never ends is refused at the cap as a failure of the way, not read whole
-    // nor taken for a document that does not parse.
+    // nor taken for a document that does not parse; one that does not come in time says so.
     void anEndlessAnswerIsRefused_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::newRow("200") << 200;
-        QTest::newRow("500") << 500;
+        QTest::addColumn<test::StubReply>("reply");
+        QTest::addColumn<QString>("message");
+        const QString tooLarge = u"The answer is larger than 32 MiB and was not read."_qs;
+        QTest::newRow("200") << test::flowing(200, test::StubReply::Flow::endless) << tooLarge;
+        QTest::newRow("500") << test::flowing(500, test::StubReply::Flow::endless) << tooLarge;
+        QTest::newRow("no answer in time") << test::StubReply{200, "{}", {}, 60000} << u"The sync request timed out"_qs;
+        QTest::newRow("a drip past the deadline")
+            << test::flowing(200, test::StubReply::Flow::trickle, QByteArray(40, ' '), -1, 200)
+            << u"The sync request timed out"_qs;
     }
     void anEndlessAnswerIsRefused()
     {
-        QFETCH(int, status);
+        QFETCH(test::StubReply, reply);
+        QFETCH(QString, message);
         test::HttpStub server;
-        server.route("/v1/projects", test::flowing(status, test::StubReply::Flow::endless));
+        server.route("/v1/projects", reply);
         const auto outcome = GraphSyncClient(QUrl(u"http://127.0.0.1:%1/"_qs.arg(server.port())),
-                                             GraphSyncAuthentication::nothing())
+                                             GraphSyncAuthentication::nothing(), {}, std::chrono::milliseconds(1500))
                                  .listProjects();
         QVERIFY(!outcome);
         QCOMPARE(outcome.error().kind, GraphSyncClientError::Kind::transport);
-        QCOMPARE(outcome.error().message, u"The answer is larger than 32 MiB and was not read."_qs);
+        QCOMPARE(outcome.error().message, message);
     }
 
     void answers_data()

@@ -214,6 +214,33 @@ private Q_SLOTS:
             QVERIFY_THROWS_EXCEPTION(json::DecodeError, bridge.models());
     }
 
+    // A model list is read up to 8 MiB; a larger answer is refused unread, with a message that
+    // says so.
+    void answersPastTheCapAreRefused_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("refusal"); // empty: the list is read
+        QTest::newRow("at the cap") << (qint64(8) << 20) << QString();
+        QTest::newRow("one byte past the cap")
+            << (qint64(8) << 20) + 1 << u"The answer is larger than 8 MiB and was not read."_qs;
+    }
+    void answersPastTheCapAreRefused()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, refusal);
+        QByteArray body = R"({"data":[{"id":"m1"}]})";
+        body.append(QByteArray(qsizetype(size - body.size()), ' '));
+        HttpStub stub;
+        stub.route("/v1/models", {200, body});
+        const Bridge bridge(local(stub), std::nullopt, "", 15);
+        try {
+            QCOMPARE(bridge.models(), QStringList{u"m1"_qs});
+            QVERIFY2(refusal.isEmpty(), "an answer past the cap was read");
+        } catch (const Bridge::TransportError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), refusal);
+        }
+    }
+
     void chatSendsOneUserMessage()
     {
         HttpStub stub;

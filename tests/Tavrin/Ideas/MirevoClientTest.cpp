@@ -170,24 +170,32 @@ private Q_SLOTS:
     }
 
     // An answer that never ends or never finishes is no answer, well before memory or patience
-    // run out.
+    // run out: one too large to read came from the service, unexpectedly; a connection that
+    // closed without a word did not reach it.
     void liveCallsAreBounded_data()
     {
-        QTest::addColumn<int>("flow");
-        QTest::newRow("endless body") << int(test::StubReply::Flow::endless);
-        QTest::newRow("3 GB announced") << -1;
+        QTest::addColumn<test::StubReply>("reply");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("endless body") << test::flowing(200, test::StubReply::Flow::endless) << u"ERR_ANSWER"_qs;
+        QTest::newRow("3 GB announced") << test::flowing(200, test::StubReply::Flow::trickle, "{}", qint64(3) << 30,
+                                                         60000)
+                                        << u"ERR_ANSWER"_qs;
+        test::StubReply dropped;
+        dropped.dropped = true;
+        QTest::newRow("closed without an answer") << dropped << u"ERR_NETWORK"_qs;
     }
     void liveCallsAreBounded()
     {
-        QFETCH(int, flow);
+        QFETCH(test::StubReply, reply);
+        QFETCH(QString, code);
         test::HttpStub service(QHostAddress::LocalHost);
-        service.route("/cli/me",
-                      flow >= 0 ? test::flowing(200, test::StubReply::Flow(flow))
-                                : test::flowing(200, test::StubReply::Flow::trickle, "{}", qint64(3) << 30, 60000));
+        service.route("/cli/me", reply);
         const MirevoClient client(u"http://127.0.0.1:"_qs + QString::number(service.port()), MirevoClient::live());
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(failureOf([&] { client.me(u"t"_qs); }), MirevoFailure::unreachable());
+        const MirevoFailure failure = failureOf([&] { client.me(u"t"_qs); });
+        QCOMPARE(failure.code(), code);
+        QCOMPARE(failure, code == u"ERR_ANSWER"_qs ? MirevoFailure::unexpectedAnswer() : MirevoFailure::unreachable());
         QVERIFY(clock.elapsed() < 20000);
     }
 

@@ -3,6 +3,7 @@
 #include "Tavrin/Phone/RecordStoreError.h"
 #include "Tavrin/Phone/StoredRecord.h"
 #include "Tavrin/Phone/WebDavRecordStore.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QFile>
@@ -65,6 +66,38 @@ private Q_SLOTS:
             const StoredRecord record = store.fetch(QStringLiteral("r"), {});
             QVERIFY2(refusal.isEmpty(), "a record past the cap was read");
             QCOMPARE(record.recordType, QStringLiteral("Zuruf"));
+        } catch (const RecordStoreError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), refusal);
+        }
+    }
+
+    // The listing of the records has a cap of its own, larger than a record's: a listing of
+    // many records is read whole.
+    void listings_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("refusal"); // empty: the listing is read
+        QTest::newRow("past a record's cap") << 5 * mebibyte << QString();
+        QTest::newRow("at the cap") << 16 * mebibyte << QString();
+        QTest::newRow("one byte past the cap")
+            << 16 * mebibyte + 1 << QStringLiteral("The list of the records is larger than 16 MiB and is not read.");
+    }
+    void listings()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, refusal);
+        QByteArray listing = R"(<?xml version="1.0" encoding="utf-8"?><d:multistatus xmlns:d="DAV:"><d:response>)"
+                             R"(<d:href>/c/r.json</d:href><d:propstat><d:prop><d:getetag>"e1"</d:getetag>)"
+                             R"(<d:resourcetype/></d:prop></d:propstat></d:response></d:multistatus>)";
+        listing.append(QByteArray(qsizetype(size - listing.size()), ' '));
+        test::HttpStub server;
+        server.route("/c/", {207, listing, {{"Content-Type", "application/xml"}}, 0});
+        WebDavRecordStore store(QUrl(u"http://127.0.0.1:"_qs + QString::number(server.port()) + u"/c/"_qs), QString(),
+                                QString());
+        try {
+            const QHash<QString, QByteArray> versions = store.versions({});
+            QVERIFY2(refusal.isEmpty(), "a listing past the cap was read");
+            QCOMPARE(versions.keys(), QStringList{u"r"_qs});
         } catch (const RecordStoreError& error) {
             QCOMPARE(QString::fromUtf8(error.what()), refusal);
         }

@@ -76,6 +76,12 @@ private Q_SLOTS:
                                        << QByteArray(R"({"errors":[{"message":"Invalid access token"},{"code":9},)"
                                                      R"({"message":"Ask the owner"}]})")
                                        << "Cloudflare answers 403: Invalid access token; Ask the owner" << QString();
+        const QByteArray zone = R"({"result":{"id":"x"}})";
+        QTest::newRow("ok at the cap") << 200 << zone + QByteArray((qsizetype(16) << 20) - zone.size(), ' ')
+                                       << QString() << "result";
+        QTest::newRow("ok one byte past the cap")
+            << 200 << zone + QByteArray((qsizetype(16) << 20) - zone.size() + 1, ' ')
+            << "The answer is larger than 16 MiB and was not read." << QString();
         QTest::newRow("rate limit is not retried") << 429 << QByteArray(R"({"errors":[{"message":"slow down"}]})")
                                                    << "Cloudflare answers 429: slow down" << QString();
     }

@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/LinkReader.h"
 #include "Tavrin/Callouts/YouTubeTranscript.h"
+#include "tests/support/FixtureTls.h"
 #include "tests/support/HttpStub.h"
 #include "tests/support/TestRegistry.h"
 
@@ -126,6 +127,53 @@ private Q_SLOTS:
         QCOMPARE(text.size(), qsizetype(8000)); // the text handed on is capped too
         const std::optional<QByteArray> bytes = awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/cut"_qs))));
         QCOMPARE(QString::fromUtf8(*bytes).back(), QChar(QChar::ReplacementCharacter));
+    }
+
+    // A redirect is followed only towards an equally safe link: from https never to http.
+    void aSecurePageIsNotFollowedToAPlainOne_data()
+    {
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("https to https") << QByteArray("/page") << true;
+        QTest::newRow("https to http") << QByteArray() << false;
+    }
+    void aSecurePageIsNotFollowedToAPlainOne()
+    {
+        QFETCH(QByteArray, location);
+        QFETCH(bool, read);
+        const test::TrustedFixtureAuthority trusted;
+        HttpStub plain;
+        plain.route("/page", page("<p>in the clear</p>"));
+        HttpStub secure(QHostAddress::LocalHost, 0, test::fixtureServerTls());
+        QVERIFY(secure.port() != 0);
+        secure.route("/page", page("<p>in the clear</p>"));
+        secure.route(
+            "/hop",
+            StubReply{
+                302, {}, {{"Location", location.isEmpty() ? stubUrl(plain, u"/page"_qs).toUtf8() : location}}, 0});
+        LinkReader reader;
+        const std::optional<QByteArray> body = awaited(
+            reader.fetchCapped(QUrl(u"https://localhost:%1/hop"_qs.arg(secure.port()))));
+        QCOMPARE(body.has_value(), read);
+        QCOMPARE(plain.requests().size(), 0);
+        QCOMPARE(secure.requests().size(), read ? 2 : 1);
+    }
+
+    // The cookie goes to the link's own host only, not to the host a redirect names.
+    void theCookieStaysWithItsHost()
+    {
+        HttpStub stub;
+        stub.route("/page", page("<p>x</p>"));
+        stub.route(
+            "/hop",
+            StubReply{302, {}, {{"Location", "http://localhost:" + QByteArray::number(stub.port()) + "/page"}}, 0});
+        LinkReader reader;
+        QVERIFY(awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/hop"_qs)), QByteArray("A=1"))));
+        const QList<test::StubRequest> requests = stub.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).headers.value("cookie"), QByteArray("A=1"));
+        QCOMPARE(requests.at(1).path, QByteArray("/page"));
+        QVERIFY(!requests.at(1).headers.contains("cookie"));
     }
 
     void theRequestLooksLikeABrowsers()

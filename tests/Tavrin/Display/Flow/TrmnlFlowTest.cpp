@@ -2,6 +2,7 @@
 #include "Tavrin/Display/Trmnl/TrmnlService.h"
 #include "common/Locations.h"
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/FixtureTls.h"
 #include "tests/support/HttpStub.h"
 #include "tests/support/OwnSecretService.h"
 #include "tests/support/TestEnv.h"
@@ -10,7 +11,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSslKey>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,15 +21,6 @@ using test::RunningApp;
 namespace {
 
 const QByteArray flowPluginPath = "/api/custom_plugins/0f8fad5b-d9cb-469f-a165-70867728950e";
-
-QSslConfiguration flowServerTls()
-{
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(test::readFile(test::fixturePath(u"imap/server.pem"_qs))));
-    tls.setPrivateKey(QSslKey(test::readFile(test::fixturePath(u"imap/server.key"_qs)), QSsl::Rsa));
-    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-    return tls;
-}
 
 bool flowText(const UITopologyNode& node, const QString& part)
 {
@@ -65,7 +56,7 @@ class TrmnlFlowTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_server = std::make_unique<test::HttpStub>(QHostAddress::LocalHost, quint16(443), flowServerTls());
+        m_server = std::make_unique<test::HttpStub>(QHostAddress::LocalHost, quint16(443), test::fixtureServerTls());
         if (m_server->port() == 0)
             QSKIP("127.0.0.1:443 could not be bound: it takes root (as in CI) or CAP_NET_BIND_SERVICE, and no other "
                   "listener on it");

@@ -1,13 +1,12 @@
 #include "Tavrin/Display/Trmnl/TrmnlTransport.h"
+#include "tests/support/FixtureTls.h"
 #include "tests/support/HttpStub.h"
-#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSslKey>
 #include <QtTest>
 
 using namespace tavrin;
@@ -17,18 +16,9 @@ namespace {
 const QByteArray pluginPath = "/api/custom_plugins/0f8fad5b-d9cb-469f-a165-70867728950e";
 const QString pluginUrl = u"https://localhost"_qs + QString::fromLatin1(pluginPath);
 
-QSslConfiguration serverTls()
-{
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(test::readFile(test::fixturePath(u"imap/server.pem"_qs))));
-    tls.setPrivateKey(QSslKey(test::readFile(test::fixturePath(u"imap/server.key"_qs)), QSsl::Rsa));
-    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-    return tls;
-}
-
 TrmnlEndpoint testEndpoint()
 {
-    return {u"localhost"_qs, {QSslCertificate(test::readFile(test::fixturePath(u"imap/ca.pem"_qs)))}};
+    return {u"localhost"_qs, {test::fixtureAuthority()}};
 }
 
 TrmnlOutcome posted(const QString& url, const QMap<QString, QString>& fields)
@@ -46,7 +36,7 @@ class TrmnlTransportTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_server = std::make_unique<test::HttpStub>(QHostAddress::LocalHost, quint16(443), serverTls());
+        m_server = std::make_unique<test::HttpStub>(QHostAddress::LocalHost, quint16(443), test::fixtureServerTls());
         if (m_server->port() == 0)
             QSKIP("127.0.0.1:443 could not be bound: it takes root (as in CI) or CAP_NET_BIND_SERVICE, and no other "
                   "listener on it");

@@ -1,0 +1,81 @@
+#include "common/HttpHeaderLines.h"
+
+namespace tavrin {
+
+namespace {
+
+QByteArrayView withoutLineEnd(QByteArrayView line)
+{
+    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
+        line.chop(1);
+    return line;
+}
+
+bool isFolded(QByteArrayView line)
+{
+    return !line.isEmpty() && (line.front() == ' ' || line.front() == '\t');
+}
+
+} // namespace
+
+HttpHeaderLines::Take HttpHeaderLines::take(QByteArrayView line)
+{
+    m_bytes += line.size();
+    if (m_bytes > maxBytes)
+        return Take::tooLarge;
+    const QByteArrayView text = withoutLineEnd(line);
+    if (text.isEmpty())
+        return Take::ended;
+    if (text.startsWith("HTTP/"))
+        startAnswer(text);
+    else
+        addField(text);
+    return m_fields.size() > maxFields ? Take::tooLarge : Take::more;
+}
+
+void HttpHeaderLines::startAnswer(QByteArrayView statusLine)
+{
+    m_fields.clear();
+    m_status.reset();
+    const QList<QByteArray> parts = statusLine.toByteArray().split(' ');
+    bool number = false;
+    const int code = parts.size() > 1 ? parts.at(1).toInt(&number) : 0;
+    if (number && code >= 100 && code <= 999)
+        m_status = code;
+}
+
+void HttpHeaderLines::addField(QByteArrayView line)
+{
+    // A carriage return inside a line is no line end and no part of a field: the line is dropped.
+    if (line.contains('\r'))
+        return;
+    // A folded line continues the value of the field before it.
+    if (isFolded(line)) {
+        if (!m_fields.isEmpty())
+            m_fields.last().second += ' ' + line.trimmed().toByteArray();
+        return;
+    }
+    const qsizetype colon = line.indexOf(':');
+    if (colon <= 0)
+        return;
+    m_fields.append({line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
+}
+
+QByteArray HttpHeaderLines::value(QByteArrayView name) const
+{
+    for (const auto& [key, value] : m_fields)
+        if (QByteArrayView(key).compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+std::optional<qint64> HttpHeaderLines::contentLength() const
+{
+    bool number = false;
+    const qint64 length = value("Content-Length").toLongLong(&number);
+    if (!number || length < 0)
+        return std::nullopt;
+    return length;
+}
+
+} // namespace tavrin

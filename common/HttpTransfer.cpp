@@ -1,0 +1,292 @@
+#include "common/HttpTransfer.h"
+
+#include "common/QuitStop.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace tavrin {
+
+namespace {
+
+using End = HttpReceived::End;
+
+void initialiseOnce()
+{
+    // Before the first handle, once for the process: libcurl's global set-up is not for two threads at once.
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(initialised);
+}
+
+struct EasyEnd {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct MultiEnd {
+    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+struct ListEnd {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+using Easy = std::unique_ptr<CURL, EasyEnd>;
+using Multi = std::unique_ptr<CURLM, MultiEnd>;
+using HeaderList = std::unique_ptr<curl_slist, ListEnd>;
+
+// The error Qt's network classes name for the same failure: the callers read those.
+QNetworkReply::NetworkError networkError(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QNetworkReply::HostNotFoundError;
+    case CURLE_COULDNT_CONNECT:
+        return QNetworkReply::ConnectionRefusedError;
+    case CURLE_OPERATION_TIMEDOUT:
+        return QNetworkReply::TimeoutError;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ISSUER_ERROR:
+        return QNetworkReply::SslHandshakeFailedError;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return QNetworkReply::RemoteHostClosedError;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return QNetworkReply::ProtocolUnknownError;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return QNetworkReply::ProtocolFailure;
+    default:
+        return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+// Whether a Content-Encoding or Transfer-Encoding names a coding other than those read as they
+// come (none, identity, chunked): nothing here inflates.
+bool isEncoded(const QByteArray& codings)
+{
+    for (const QByteArray& coding : codings.split(',')) {
+        const QByteArray name = coding.trimmed().toLower();
+        if (!name.isEmpty() && name != "identity" && name != "chunked")
+            return true;
+    }
+    return false;
+}
+
+class Transfer final {
+public:
+    explicit Transfer(const HttpLimits& limits) : m_limits(limits) {}
+
+    HttpReceived run(const HttpOutgoing& outgoing, std::stop_token stop)
+    {
+        initialiseOnce();
+        const Easy easy(curl_easy_init());
+        const Multi multi(curl_multi_init());
+        const HeaderList lines = headerList(outgoing.headerLines);
+        if (!easy || !multi)
+            return failure(CURLE_FAILED_INIT);
+        configure(easy.get(), outgoing, lines.get());
+        curl_multi_add_handle(multi.get(), easy.get());
+        const std::optional<CURLcode> code = perform(multi.get(), stop);
+        curl_multi_remove_handle(multi.get(), easy.get());
+        return received(code);
+    }
+
+private:
+    static HeaderList headerList(const QList<QByteArray>& lines)
+    {
+        curl_slist* list = nullptr;
+        for (const QByteArray& line : lines) {
+            curl_slist* longer = curl_slist_append(list, line.constData());
+            if (!longer)
+                break;
+            list = longer;
+        }
+        return HeaderList(list);
+    }
+
+    static long millisecondsUntil(std::chrono::steady_clock::time_point end)
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        return std::max<long>(1, long(left.count()));
+    }
+
+    void configure(CURL* easy, const HttpOutgoing& outgoing, curl_slist* lines)
+    {
+        curl_easy_setopt(easy, CURLOPT_URL, outgoing.url.toEncoded().constData());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millisecondsUntil(m_limits.end));
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorText);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, lines);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        if (!outgoing.certificatesPem.isEmpty()) {
+            curl_blob authorities{const_cast<char*>(outgoing.certificatesPem.constData()),
+                                  size_t(outgoing.certificatesPem.size()), CURL_BLOB_COPY};
+            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
+        }
+        configureMethod(easy, outgoing);
+    }
+
+    static void configureMethod(CURL* easy, const HttpOutgoing& outgoing)
+    {
+        if (outgoing.method == "GET" && !outgoing.body) {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            return;
+        }
+        if (outgoing.body) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(outgoing.body->size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, outgoing.body->constData());
+        }
+        if (outgoing.method != "POST" || !outgoing.body)
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, outgoing.method.constData());
+    }
+
+    // Runs the transfer to its end, the deadline or the stop, whichever comes first: a stop
+    // wakes the wait at once.
+    std::optional<CURLcode> perform(CURLM* multi, const std::stop_token& stop)
+    {
+        const auto wake = [multi] { curl_multi_wakeup(multi); };
+        const std::stop_callback onStop(stop, wake);
+        const std::stop_callback onQuit(quitStop::token(), wake);
+        for (;;) {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int queued = 0;
+            while (const CURLMsg* message = curl_multi_info_read(multi, &queued))
+                if (message->msg == CURLMSG_DONE)
+                    return message->data.result;
+            if (stop.stop_requested() || quitStop::requested())
+                return stopWith(End::cancelled);
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= m_limits.end)
+                return stopWith(End::timedOut);
+            curl_multi_poll(multi, nullptr, 0, int(std::min(millisecondsUntil(m_limits.end), 1000L)), nullptr);
+        }
+    }
+
+    std::nullopt_t stopWith(End end)
+    {
+        m_stoppedBy = end;
+        return std::nullopt;
+    }
+
+    static size_t onBody(char* data, size_t, size_t count, void* self)
+    {
+        return static_cast<Transfer*>(self)->takeBody(data, count);
+    }
+
+    static size_t onHeader(char* data, size_t, size_t count, void* self)
+    {
+        return static_cast<Transfer*>(self)->takeHeader(data, count);
+    }
+
+    // Any count other than `count` ends the transfer.
+    size_t takeBody(const char* data, size_t count)
+    {
+        const qint64 room = m_limits.maxBodyBytes - m_body.size();
+        if (qint64(count) <= room) {
+            m_body.append(data, qsizetype(count));
+            return count;
+        }
+        if (m_limits.keepHead)
+            m_body.append(data, qsizetype(std::max<qint64>(0, room)));
+        m_stoppedBy = m_limits.keepHead ? End::cut : End::tooLarge;
+        return 0;
+    }
+
+    size_t takeHeader(const char* data, size_t count)
+    {
+        switch (m_headers.take(QByteArrayView(data, qsizetype(count)))) {
+        case HttpHeaderLines::Take::more:
+            return count;
+        case HttpHeaderLines::Take::tooLarge:
+            m_stoppedBy = End::headersTooLarge;
+            return 0;
+        case HttpHeaderLines::Take::ended:
+            break;
+        }
+        const std::optional<int> status = m_headers.status();
+        // An interim answer (100 Continue) is followed by the real one; trailers after a body end again.
+        if (m_headersEnded || (status && *status < 200))
+            return count;
+        m_headersEnded = true;
+        if (const std::optional<End> refusal = refusalOfHeaders()) {
+            m_stoppedBy = refusal;
+            return 0;
+        }
+        return count;
+    }
+
+    std::optional<End> refusalOfHeaders() const
+    {
+        if (isEncoded(m_headers.value("Content-Encoding")) || isEncoded(m_headers.value("Transfer-Encoding")))
+            return End::encoded;
+        const std::optional<qint64> announced = m_headers.contentLength();
+        if (!m_limits.keepHead && announced && *announced > m_limits.maxBodyBytes)
+            return End::tooLarge;
+        return std::nullopt;
+    }
+
+    HttpReceived failure(CURLcode code) const
+    {
+        HttpReceived received;
+        received.end = End::failed;
+        received.error = networkError(code);
+        received.errorText = m_errorText[0] ? QString::fromUtf8(m_errorText)
+                                            : QString::fromUtf8(curl_easy_strerror(code));
+        return received;
+    }
+
+    HttpReceived received(std::optional<CURLcode> code)
+    {
+        HttpReceived received = code && *code != CURLE_OK ? failure(*code) : HttpReceived();
+        received.headers = m_headers.fields();
+        received.body = std::move(m_body);
+        if (m_headersEnded)
+            received.status = m_headers.status();
+        if (m_stoppedBy)
+            received.end = *m_stoppedBy;
+        else if (*code == CURLE_OK)
+            received.end = m_headersEnded ? End::whole : End::failed;
+        else if (*code == CURLE_OPERATION_TIMEDOUT)
+            received.end = End::timedOut;
+        else if (*code == CURLE_OUT_OF_MEMORY && !m_headersEnded)
+            received.end = End::headersTooLarge; // one header line past libcurl's own cap
+        else
+            received.end = m_headersEnded ? End::dropped : End::failed;
+        if (received.end == End::failed && received.error == QNetworkReply::NoError) {
+            received.error = QNetworkReply::ProtocolFailure;
+            received.errorText = QStringLiteral("The server sent no HTTP answer.");
+        }
+        return received;
+    }
+
+    HttpLimits m_limits;
+    HttpHeaderLines m_headers;
+    QByteArray m_body;
+    bool m_headersEnded = false;
+    std::optional<End> m_stoppedBy; // set where this side ended the transfer
+    char m_errorText[CURL_ERROR_SIZE] = {};
+};
+
+} // namespace
+
+HttpReceived transferHttp(const HttpOutgoing& outgoing, const HttpLimits& limits, std::stop_token stop)
+{
+    return Transfer(limits).run(outgoing, std::move(stop));
+}
+
+} // namespace tavrin

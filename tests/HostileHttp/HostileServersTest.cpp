@@ -1,0 +1,95 @@
+#include "tests/support/HostileHttpServer.h"
+#include "tests/support/SpawnedTestChild.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using namespace tavrin;
+
+namespace {
+
+// A client of the one server exchange as the child runs it: the cap on its answers, and the
+// deadline it gives an exchange.
+struct ClientCase {
+    QString name;
+    qint64 cap;
+    int deadlineMs;
+    bool saysFailure; // a failure in its own words; the link reader keeps the head of a page
+};
+
+const std::vector<ClientCase>& clientCases()
+{
+    static const std::vector<ClientCase> cases{
+        {u"kit"_qs, qint64(8) << 20, 10000, true},         {u"ideas"_qs, qint64(1) << 20, 60000, true},
+        {u"graph-sync"_qs, qint64(32) << 20, 60000, true}, {u"links"_qs, 2000000, 10000, false},
+        {u"cloudflare"_qs, qint64(16) << 20, 30000, true}, {u"ai"_qs, qint64(8) << 20, 10000, true},
+        {u"phone"_qs, qint64(16) << 20, 30000, true},
+    };
+    return cases;
+}
+
+QString clientProgram()
+{
+    return test::buildDir() + u"/tests/HostileHttp/Client/hostile-http-client"_qs;
+}
+
+} // namespace
+
+// Every client of the one server exchange, each in a child with a memory limit of its own
+// (its baseline, twice its cap and 64 MiB), against each hostile answer of a loopback server:
+// it ends within its deadline and a second with its own words, and never passes the limit (it
+// would die of it). The clients of one answer run at once.
+class HostileServersTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::HostileHttpServer> m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_server = std::make_unique<test::HostileHttpServer>();
+        QVERIFY2(m_server->port() != 0, qPrintable(m_server->error()));
+    }
+
+    void everyClientEndsInTimeAndWithinItsMemory_data()
+    {
+        QTest::addColumn<QString>("answer");
+        for (const QString& answer : test::HostileHttpServer::answers())
+            QTest::newRow(qPrintable(answer)) << answer;
+    }
+    void everyClientEndsInTimeAndWithinItsMemory()
+    {
+        QFETCH(QString, answer);
+        const QUrl warmUp = m_server->base(u"small"_qs);
+        std::vector<std::unique_ptr<test::SpawnedTestChild>> children;
+        for (const ClientCase& client : clientCases())
+            children.push_back(
+                std::make_unique<test::SpawnedTestChild>(clientProgram(),
+                                                         QStringList{client.name, m_server->base(answer).toString(),
+                                                                     warmUp.toString(), QString::number(client.cap)}));
+        static const QRegularExpression report(u"^elapsed=(\\d+) said=(.*)$"_qs);
+        for (size_t i = 0; i < children.size(); ++i) {
+            const ClientCase& client = clientCases()[i];
+            test::SpawnedTestChild& child = *children[i];
+            const QString name = client.name + u" against "_qs + answer;
+            QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
+            // The wait is generous; the child's own clock says how long the client took.
+            const int code = child.waitForEnd(client.deadlineMs + 60000);
+            const QString output = QString::fromUtf8(child.output()).trimmed();
+            QVERIFY2(code == 0, qPrintable(name + u" ended with "_qs + QString::number(code) + u": "_qs + output));
+            const QRegularExpressionMatch match = report.match(output);
+            QVERIFY2(match.hasMatch(), qPrintable(name + u": "_qs + output));
+            QVERIFY2(match.captured(1).toInt() <= client.deadlineMs + 1000, qPrintable(name + u": "_qs + output));
+            if (client.saysFailure)
+                QVERIFY2(match.captured(2).startsWith(u"failed: "_qs) && match.captured(2).size() > 12,
+                         qPrintable(name + u": "_qs + output));
+        }
+    }
+};
+
+TAVRIN_TEST(HostileServersTest)
+#include "HostileServersTest.moc"
