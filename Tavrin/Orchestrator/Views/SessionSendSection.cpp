@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageParts.h"
 #include "Tavrin/DesignKit/Prose.h"
@@ -90,6 +91,7 @@ QWidget* SessionSendSection::presetsRow()
 QWidget* SessionSendSection::messageRow()
 {
     auto* box = new QWidget;
+    liveReachArea::sendsAtOnce(box); // the words go to the running agent as they are
     QBoxLayout* layout = row(box, 8);
     m_message = new GrowingTextField(QStringLiteral("Your words, sent as they are"));
     m_message->setObjectName(QStringLiteral("sessionMessage"));

@@ -416,7 +416,7 @@ private Q_SLOTS:
             QTRY_COMPARE(window.focusWidget(), window.token);
         }
         QCOMPARE(refusalOf(perform(json, QVNLiveHost::of(&window))),
-                 u"that field holds a secret — out of the live link's reach"_qs);
+                 u"that control holds or stores a secret — out of the live link's reach"_qs);
         QCOMPARE(window.token->text(), u"stored-token"_qs);
         QCOMPARE(window.webhook->text(), u"https://hooks.example/private"_qs);
         QCOMPARE(window.presses, 0);

@@ -27,6 +27,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageBridge.h"
 #include "common/Defaults.h"
+#include "tests/Tavrin/App/AssembledFeatures.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -40,22 +41,9 @@
 #include <memory>
 
 using namespace tavrin;
+using test::Assembled;
 
 namespace {
-
-// The application's registry over a store of its own; a feature claiming what another claimed
-// fails the test.
-struct Assembled {
-    DecisionLedgerStore ledger{QDir::home().filePath(QStringLiteral("decisions.json"))};
-    WibbeltStore store{ledger};
-    QuillonKitService kit{Defaults(u"main-features-test"_qs)};
-    std::unique_ptr<MainRegistry> registry = [this] {
-        QTest::failOnWarning(QRegularExpression(u"registered twice"_qs));
-        auto assembled = std::make_unique<MainRegistry>(store);
-        registerMainFeatures(*assembled, kit);
-        return assembled;
-    }();
-};
 
 // The page's parts top to bottom, a fold with its name: "TwinSection", "PageFold:projectVault".
 QStringList pageParts(const QWidget& page)
