@@ -18,7 +18,7 @@
 
 namespace tavrin::test {
 
-struct Assembled {
+struct AssembledFeatures {
     DecisionLedgerStore ledger{QDir::home().filePath(QStringLiteral("decisions.json"))};
     WibbeltStore store{ledger};
     QuillonKitService kit{Defaults(QStringLiteral("main-features-test"))};
