@@ -1,3 +1,4 @@
+#include "QuillonKit/Live/QVNLiveDeny.h"
 #include "QuillonKit/Views/Live/QVNLiveActions.h"
 #include "QuillonKit/Views/Live/QVNPressedTarget.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
@@ -5,12 +6,15 @@
 #include "Tavrin/Doorman/Views/UnsavedSection.h"
 #include "Tavrin/MainWindow/Views/SettingsPaneRegistry.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
+#include "common/DestructiveCommands.h"
 #include "common/LiveReach.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/Tavrin/App/AssembledFeatures.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -50,6 +54,20 @@ QWidget* controlNamed(QWidget& area, const QString& name)
             return widget;
     }
     return nullptr;
+}
+
+// The string literals of a source file below Tavrin/: the captions it writes.
+QStringList literalsOf(const QString& file)
+{
+    QFile source(test::sourceDir() + u"/Tavrin/"_qs + file);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    QStringList found;
+    const QString text = QString::fromUtf8(source.readAll());
+    for (auto match = literal.globalMatch(text); match.hasNext();)
+        found << match.next().captured(1);
+    return found;
 }
 
 QPoint middleOf(const QWidget* widget)
@@ -100,6 +118,51 @@ void show(QWidget& window)
 class LiveReachAreasTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The deny words are the second line: each rule still matches the captions where the
+    // features write them, and the live link refuses those captions.
+    void theDenyWordsMatchTheFeaturesOwnCaptions_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("rule");
+        const QList<std::pair<const char*, QStringList>> places{
+            {"Projects/ProjectMenu.cpp", {uR"(\bretire\b)"_qs, uR"(\bdelete\b)"_qs, uR"(\barchive\b)"_qs}},
+            {"Lifecycle/Views/ResonancePage.cpp", {uR"(\bretire\b)"_qs, uR"(\bmerge\b)"_qs}},
+            {"Projects/Views/FolderRowView.cpp", {uR"(\bremove\b)"_qs}},
+            {"Display/Views/Trmnl/TrmnlSettingsPane.cpp", {uR"(\bremove\b)"_qs}},
+            {"Disk/FreeConfirm.cpp", {uR"(\bfree\s+up\b)"_qs}},
+            {"Callouts/Views/CalloutPage.cpp", {uR"(\bdelete\b)"_qs, uR"(\bdiscard\b)"_qs, uR"(\barchive\b)"_qs}},
+            {"Ideas/Views/MirevoPage.cpp", {uR"(\bdiscard\b)"_qs, uR"(\breplace\b)"_qs}},
+            {"Settings/Views/AppHotKeyRow.cpp", {uR"(\breset\b)"_qs}},
+            {"Doorman/Views/DoormanRow.cpp", {uR"(\bmerge\b)"_qs}},
+            {"Disk/Views/EmptyTrash.cpp", {uR"(\bempty\s+trash\b)"_qs}},
+            {"Disk/Views/DiskAreaPage.cpp", {uR"(\bmove\s+to\s+trash\b)"_qs, uR"(\bfree\s+up\b)"_qs}},
+            {"Hygiene/Views/FreigabenPage.cpp", {uR"(\brevoke\b)"_qs}},
+            {"Hygiene/Views/SimulatorPage.cpp", {uR"(\bshut\s*down\b)"_qs}},
+            {"Hygiene/Views/AutostartPage.cpp", {uR"(\bturn\s+off\b)"_qs}},
+        };
+        for (const auto& [file, rules] : places) {
+            for (const QString& rule : rules)
+                QTest::addRow("%s %s", file, qPrintable(rule)) << QString::fromLatin1(file) << rule;
+        }
+    }
+    void theDenyWordsMatchTheFeaturesOwnCaptions()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, rule);
+        QVERIFY(destructiveCommands::patternSources().contains(rule));
+        const QRegularExpression pattern(rule, QRegularExpression::CaseInsensitiveOption);
+        const QStringList literals = literalsOf(file);
+        QVERIFY2(!literals.isEmpty(), qPrintable(file));
+        QStringList captions;
+        for (const QString& literal : literals) {
+            if (pattern.match(literal).hasMatch())
+                captions << literal;
+        }
+        QVERIFY2(!captions.isEmpty(), qPrintable(file + u" has no caption the rule matches"_qs));
+        for (const QString& caption : captions)
+            QVERIFY2(liveDeny::refusal(caption), qPrintable(caption));
+    }
+
     // Every control of every settings pane, whatever it is named and wherever it stands.
     void everyControlOfEverySettingsPaneIsOutOfReach()
     {
