@@ -78,7 +78,7 @@ QString refusalText(Mark mark)
     case Mark::address:
         return QStringLiteral("that control changes where data is sent — out of the live link's reach");
     case Mark::sends:
-        return QStringLiteral("that control sends data or commits at once — out of the live link's reach");
+        return QStringLiteral("that control sends data or commits a change at once — out of the live link's reach");
     case Mark::settings:
         return QStringLiteral("the settings are out of the live link's reach");
     case Mark::none:

@@ -33,4 +33,9 @@ void sendsAtOnce(QWidget* area)
     liveReach::mark(area, liveReach::Mark::sends);
 }
 
+void commitsAtOnce(QWidget* area)
+{
+    liveReach::mark(area, liveReach::Mark::sends);
+}
+
 } // namespace tavrin::liveReachArea

@@ -20,8 +20,10 @@ void secret(QWidget* area);
 void address(QWidget* area);
 // What grants a consent: access to mail, the calendar, the notes vault, an AI's reading.
 void consent(QWidget* area);
-// What sends data or commits at once: a Send, an analysis that sends a project's context, an
-// agent that commits and pushes.
+// What sends data at once: a Send, an analysis that sends a project's context, an agent that
+// commits and pushes.
 void sendsAtOnce(QWidget* area);
+// What writes a change into the user's records at once: a decision on a project.
+void commitsAtOnce(QWidget* area);
 
 } // namespace tavrin::liveReachArea

@@ -483,7 +483,7 @@ private Q_SLOTS:
         QTest::newRow("a field inside a marked group") << "group field" << consent;
         QTest::newRow("a switch's text beside it, by point") << "switch text" << consent;
         QTest::newRow("a control that lets presses through to a harmless one")
-            << "drawn over" << u"that control sends data or commits at once — out of the live link's reach"_qs;
+            << "drawn over" << u"that control sends data or commits a change at once — out of the live link's reach"_qs;
     }
     void everyWayToAMarkedControlIsRefused()
     {
