@@ -1,11 +1,14 @@
 #include "QuillonKit/Live/QVNLiveDeny.h"
 #include "QuillonKit/Views/Live/QVNLiveActions.h"
 #include "QuillonKit/Views/Live/QVNPressedTarget.h"
+#include "Tavrin/Chat/RovivoChat.h"
+#include "Tavrin/Chat/Views/ChatPage.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareTokenField.h"
 #include "Tavrin/Doorman/Views/UnsavedSection.h"
 #include "Tavrin/MainWindow/Views/SettingsPaneRegistry.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
+#include "Tavrin/Projects/Views/ProjectBar.h"
 #include "common/DestructiveCommands.h"
 #include "common/LiveReach.h"
 #include "tests/QuillonKit/KitAwait.h"
@@ -46,11 +49,12 @@ bool takesInput(const QWidget* widget)
         || qobject_cast<const QAbstractSlider*>(widget);
 }
 
-// The shown control one of whose names (its text, accessible name, tool tip, …) is `name`.
+// The shown control one of whose names (its text, accessible name, tool tip, …) or whose object
+// name is `name`.
 QWidget* controlNamed(QWidget& area, const QString& name)
 {
     for (QWidget* widget : area.findChildren<QWidget*>()) {
-        if (widget->isVisible() && pressedTarget::namesOf(widget).contains(name))
+        if (widget->isVisible() && (pressedTarget::namesOf(widget).contains(name) || widget->objectName() == name))
             return widget;
     }
     return nullptr;
@@ -270,6 +274,9 @@ private Q_SLOTS:
         QTest::newRow("Start Deep Analysis") << "pick up" << "text" << "Start Deep Analysis" << M::sends;
         QTest::newRow("Start Deep Analysis by point") << "pick up" << "point" << "Start Deep Analysis" << M::sends;
         QTest::newRow("Save with Claude") << "unsaved" << "text" << "Save with Claude" << M::sends;
+        QTest::newRow("Re-analyze everything by point") << "bar" << "point" << "Re-analyze everything" << M::sends;
+        QTest::newRow("the chat's Send") << "chat" << "text" << "Send" << M::sends;
+        QTest::newRow("the chat's field with submit") << "chat" << "type" << "chatInput" << M::sends;
     }
     void whatStoresASecretOrSendsAtOnceIsOutOfReach()
     {
@@ -284,6 +291,15 @@ private Q_SLOTS:
             auto* cloudflare = assembled.store.findSlice<CloudflareStore>();
             QVERIFY(cloudflare);
             made = std::make_unique<CloudflareTokenField>(*cloudflare);
+        } else if (widget == u"bar") {
+            SteeringItem item;
+            item.id = QUuid::createUuid();
+            item.name = u"atlas"_qs;
+            ProjectBarActions actions;
+            actions.runFullAnalysis = [&analyses](const QUuid&) { ++analyses; };
+            made = std::make_unique<ProjectBar>(assembled.store, item, actions, ProjectBar::MenuMaker{});
+        } else if (widget == u"chat") {
+            made = std::make_unique<ChatPage>(assembled.store, assembled.store.slice<RovivoChat>());
         } else if (widget == u"pick up") {
             made = std::make_unique<PickUpSection>(PickUpSection::Actions{[&analyses] { ++analyses; }, {}, {}, {}});
         } else {
@@ -303,7 +319,7 @@ private Q_SLOTS:
         QVERIFY2(control, qPrintable(name));
         const QString held = stateOf(control);
         const QString typedField = made->findChild<QLineEdit*>() ? made->findChild<QLineEdit*>()->text() : QString();
-        QCOMPARE(refusalOf(actionOn(how, name, QString(), control), made.get()), liveReach::refusalText(area));
+        QCOMPARE(refusalOf(actionOn(how, name, u"hello"_qs, control), made.get()), liveReach::refusalText(area));
         QCoreApplication::processEvents();
         QCOMPARE(stateOf(control), held);
         QCOMPARE(made->findChild<QLineEdit*>() ? made->findChild<QLineEdit*>()->text() : QString(), typedField);
