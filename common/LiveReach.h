@@ -6,8 +6,8 @@
 // field are out of reach with the field. What is out of reach: the settings as a whole; what
 // holds, stores or removes a secret (a password, key, token or private address, also when shown
 // in the clear); what changes an address data is sent to; what grants a consent; what sends data
-// or commits a change at once (a decision written into a project's record). The screen reader reads no value of a secret field. The nearest mark on a
-// widget's way up is the one that answers.
+// or commits a change at once (a decision written into a project's record). The screen reader reads no value of a
+// secret field. The nearest mark on a widget's way up is the one that answers.
 
 #include <QString>
 

@@ -22,7 +22,7 @@ void ProjectTableModel::setSort(std::optional<TableSort> sort)
 {
     if (sort == m_sort)
         return;
-    m_sort = std::move(sort);
+    m_sort = sort;
     apply(entriesOf(m_pageRows, true));
 }
 

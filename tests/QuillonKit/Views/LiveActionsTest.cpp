@@ -428,9 +428,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("above and left of the window")
             << tapAt(QPoint(-5, -5)) << "nothing at -5, -5: the point lies outside the window";
-        QTest::newRow("far to the right")
-            << QByteArray(R"({"kind":"tap","target":{"x":999999999,"y":5}})")
-            << "nothing at 999999999, 5: the point lies outside the window";
+        QTest::newRow("far to the right") << QByteArray(R"({"kind":"tap","target":{"x":999999999,"y":5}})")
+                                          << "nothing at 999999999, 5: the point lies outside the window";
         // The row's "−" is named so in full; the heading only holds two of its words.
         QTest::newRow("a row's button by its whole name, not the heading")
             << QByteArray(R"({"kind":"tap","target":{"text":"Remove Portfolio from Watched Folders"}})")

@@ -17,10 +17,10 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QtTest>
@@ -36,8 +36,8 @@ namespace {
 
 QString refusalOf(const QByteArray& json, QWidget* window)
 {
-    const QVNLiveActionOutcome outcome =
-        kittest::finish(QVNLiveActions::perform(QJsonDocument::fromJson(json).object(), QVNLiveHost::of(window)));
+    const QVNLiveActionOutcome outcome = kittest::finish(
+        QVNLiveActions::perform(QJsonDocument::fromJson(json).object(), QVNLiveHost::of(window)));
     const auto* refused = std::get_if<QVNLiveActionError>(&outcome);
     return refused ? refused->description() : QStringLiteral("(done)");
 }
@@ -85,7 +85,9 @@ QByteArray actionOn(const QString& how, const QString& name, const QString& type
 {
     QJsonObject action;
     if (how == u"type") {
-        action = {{u"kind"_qs, u"type"_qs}, {u"text"_qs, typed}, {u"submit"_qs, true},
+        action = {{u"kind"_qs, u"type"_qs},
+                  {u"text"_qs, typed},
+                  {u"submit"_qs, true},
                   {u"target"_qs, QJsonObject{{u"text"_qs, name}}}};
     } else if (how == u"point") {
         const QPoint middle = middleOf(control);
@@ -200,32 +202,79 @@ private Q_SLOTS:
         QTest::addColumn<liveReach::Mark>("area");
         using M = liveReach::Mark;
         const QString peer = u"https://peer.example/v1"_qs;
-        QTest::newRow("the AI endpoint's address with submit") << "KI-Provider" << "type" << "Endpoint address" << peer
-                                                               << M::address;
-        QTest::newRow("the AI endpoint's model emptied") << "KI-Provider" << "type" << "Endpoint model" << ""
-                                                         << M::address;
-        QTest::newRow("Test Connection by text") << "KI-Provider" << "text" << "Test Connection" << "" << M::address;
-        QTest::newRow("Test Connection by point") << "KI-Provider" << "point" << "Test Connection" << "" << M::address;
-        QTest::newRow("the AI key") << "KI-Provider" << "type" << "API key" << "peer-key" << M::secret;
-        QTest::newRow("the subscription switch") << "KI-Provider" << "text"
-                                                 << "Switch subscription when the usage limit is reached" << ""
-                                                 << M::consent;
-        QTest::newRow("the phone exchange's Connect by text") << "Phone" << "text" << "Connect" << "" << M::address;
-        QTest::newRow("the phone exchange's Connect by point") << "Phone" << "point" << "Connect" << "" << M::address;
-        QTest::newRow("the phone exchange's folder") << "Phone" << "type" << "Folder" << peer << M::address;
-        QTest::newRow("the display's webhook") << "TRMNL" << "type" << "Webhook URL" << peer << M::secret;
-        QTest::newRow("the webhook's Save by point") << "TRMNL" << "point" << "Save" << "" << M::secret;
-        QTest::newRow("the display push") << "TRMNL" << "text" << "Send to TRMNL every 15 minutes" << ""
-                                          << M::consent;
-        QTest::newRow("the calendar grant") << "TRMNL" << "text" << "Allow Calendar Access" << "" << M::consent;
-        QTest::newRow("the keypad's push") << "N3" << "text" << "Connect the N3" << "" << M::consent;
-        QTest::newRow("reading the accounts' mail") << "Mail" << "text" << "Mail On" << "" << M::consent;
-        QTest::newRow("your name emptied") << "Allgemein" << "type" << "Your name" << "" << M::settings;
-        QTest::newRow("the assistant's name emptied") << "Allgemein" << "type" << "Name of the chat assistant" << ""
-                                                      << M::settings;
-        QTest::newRow("the GitHub user emptied") << "GitHub" << "type" << "Username" << "" << M::settings;
-        QTest::newRow("the GitHub organisations emptied") << "GitHub" << "type" << "Organizations" << ""
-                                                          << M::settings;
+        QTest::newRow("the AI endpoint's address with submit") << "KI-Provider"
+                                                               << "type"
+                                                               << "Endpoint address" << peer << M::address;
+        QTest::newRow("the AI endpoint's model emptied") << "KI-Provider"
+                                                         << "type"
+                                                         << "Endpoint model"
+                                                         << "" << M::address;
+        QTest::newRow("Test Connection by text") << "KI-Provider"
+                                                 << "text"
+                                                 << "Test Connection"
+                                                 << "" << M::address;
+        QTest::newRow("Test Connection by point") << "KI-Provider"
+                                                  << "point"
+                                                  << "Test Connection"
+                                                  << "" << M::address;
+        QTest::newRow("the AI key") << "KI-Provider"
+                                    << "type"
+                                    << "API key"
+                                    << "peer-key" << M::secret;
+        QTest::newRow("the subscription switch") << "KI-Provider"
+                                                 << "text"
+                                                 << "Switch subscription when the usage limit is reached"
+                                                 << "" << M::consent;
+        QTest::newRow("the phone exchange's Connect by text") << "Phone"
+                                                              << "text"
+                                                              << "Connect"
+                                                              << "" << M::address;
+        QTest::newRow("the phone exchange's Connect by point") << "Phone"
+                                                               << "point"
+                                                               << "Connect"
+                                                               << "" << M::address;
+        QTest::newRow("the phone exchange's folder") << "Phone"
+                                                     << "type"
+                                                     << "Folder" << peer << M::address;
+        QTest::newRow("the display's webhook") << "TRMNL"
+                                               << "type"
+                                               << "Webhook URL" << peer << M::secret;
+        QTest::newRow("the webhook's Save by point") << "TRMNL"
+                                                     << "point"
+                                                     << "Save"
+                                                     << "" << M::secret;
+        QTest::newRow("the display push") << "TRMNL"
+                                          << "text"
+                                          << "Send to TRMNL every 15 minutes"
+                                          << "" << M::consent;
+        QTest::newRow("the calendar grant") << "TRMNL"
+                                            << "text"
+                                            << "Allow Calendar Access"
+                                            << "" << M::consent;
+        QTest::newRow("the keypad's push") << "N3"
+                                           << "text"
+                                           << "Connect the N3"
+                                           << "" << M::consent;
+        QTest::newRow("reading the accounts' mail") << "Mail"
+                                                    << "text"
+                                                    << "Mail On"
+                                                    << "" << M::consent;
+        QTest::newRow("your name emptied") << "Allgemein"
+                                           << "type"
+                                           << "Your name"
+                                           << "" << M::settings;
+        QTest::newRow("the assistant's name emptied") << "Allgemein"
+                                                      << "type"
+                                                      << "Name of the chat assistant"
+                                                      << "" << M::settings;
+        QTest::newRow("the GitHub user emptied") << "GitHub"
+                                                 << "type"
+                                                 << "Username"
+                                                 << "" << M::settings;
+        QTest::newRow("the GitHub organisations emptied") << "GitHub"
+                                                          << "type"
+                                                          << "Organizations"
+                                                          << "" << M::settings;
     }
     void theNarrowAreasAnswerForTheirControls()
     {
@@ -267,16 +316,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<liveReach::Mark>("area");
         using M = liveReach::Mark;
-        QTest::newRow("Keep by its name") << "token" << "text" << "Keep the Cloudflare token" << M::secret;
-        QTest::newRow("Keep by its text") << "token" << "text" << "Keep" << M::secret;
-        QTest::newRow("Keep by point") << "token" << "point" << "Keep" << M::secret;
-        QTest::newRow("the token emptied") << "token" << "type" << "Cloudflare API token" << M::secret;
-        QTest::newRow("Start Deep Analysis") << "pick up" << "text" << "Start Deep Analysis" << M::sends;
-        QTest::newRow("Start Deep Analysis by point") << "pick up" << "point" << "Start Deep Analysis" << M::sends;
-        QTest::newRow("Save with Claude") << "unsaved" << "text" << "Save with Claude" << M::sends;
-        QTest::newRow("Re-analyze everything by point") << "bar" << "point" << "Re-analyze everything" << M::sends;
-        QTest::newRow("the chat's Send") << "chat" << "text" << "Send" << M::sends;
-        QTest::newRow("the chat's field with submit") << "chat" << "type" << "chatInput" << M::sends;
+        QTest::newRow("Keep by its name") << "token"
+                                          << "text"
+                                          << "Keep the Cloudflare token" << M::secret;
+        QTest::newRow("Keep by its text") << "token"
+                                          << "text"
+                                          << "Keep" << M::secret;
+        QTest::newRow("Keep by point") << "token"
+                                       << "point"
+                                       << "Keep" << M::secret;
+        QTest::newRow("the token emptied") << "token"
+                                           << "type"
+                                           << "Cloudflare API token" << M::secret;
+        QTest::newRow("Start Deep Analysis") << "pick up"
+                                             << "text"
+                                             << "Start Deep Analysis" << M::sends;
+        QTest::newRow("Start Deep Analysis by point") << "pick up"
+                                                      << "point"
+                                                      << "Start Deep Analysis" << M::sends;
+        QTest::newRow("Save with Claude") << "unsaved"
+                                          << "text"
+                                          << "Save with Claude" << M::sends;
+        QTest::newRow("Re-analyze everything by point") << "bar"
+                                                        << "point"
+                                                        << "Re-analyze everything" << M::sends;
+        QTest::newRow("the chat's Send") << "chat"
+                                         << "text"
+                                         << "Send" << M::sends;
+        QTest::newRow("the chat's field with submit") << "chat"
+                                                      << "type"
+                                                      << "chatInput" << M::sends;
     }
     void whatStoresASecretOrSendsAtOnceIsOutOfReach()
     {

@@ -461,7 +461,8 @@ private Q_SLOTS:
         const QString acted = u"after the peer did:\n"_qs + done.join(u'\n');
         for (auto it = after.files.cbegin(); it != after.files.cend(); ++it) {
             if (before.files.value(it.key()) != it.value())
-                qInfo().noquote() << "changed:" << it.key() << "\nbefore:" << before.files.value(it.key()) << "\nafter:" << it.value();
+                qInfo().noquote() << "changed:" << it.key() << "\nbefore:" << before.files.value(it.key())
+                                  << "\nafter:" << it.value();
         }
         QVERIFY2(after.files == before.files, qPrintable(acted));
         const QJsonObject settingsBefore = QJsonDocument::fromJson(before.defaults).object();
