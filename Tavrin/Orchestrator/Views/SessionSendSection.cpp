@@ -49,6 +49,7 @@ SessionSendSection::SessionSendSection(OrchestratorStore* orchestrator, QWidget*
     : SessionPart(parent), m_orchestrator(orchestrator)
 {
     setObjectName(QStringLiteral("sendSection"));
+    liveReachArea::sendsAtOnce(this); // the typed words and the presets go to the running agent at once
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -91,7 +92,6 @@ QWidget* SessionSendSection::presetsRow()
 QWidget* SessionSendSection::messageRow()
 {
     auto* box = new QWidget;
-    liveReachArea::sendsAtOnce(box); // the words go to the running agent as they are
     QBoxLayout* layout = row(box, 8);
     m_message = new GrowingTextField(QStringLiteral("Your words, sent as they are"));
     m_message->setObjectName(QStringLiteral("sessionMessage"));
