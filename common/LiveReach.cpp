@@ -1,36 +1,90 @@
 #include "common/LiveReach.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
+
+#include <array>
+#include <utility>
 
 namespace tavrin::liveReach {
 
 namespace {
 
 constexpr char property[] = "tavrinLiveReach";
+constexpr char forwardProperty[] = "tavrinLiveReachPressTarget";
+
+// Each mark with the word it is stored under.
+constexpr std::array<std::pair<Mark, const char*>, 5> words{{
+    {Mark::consent, "consent"},
+    {Mark::secret, "secret"},
+    {Mark::address, "address"},
+    {Mark::sends, "sends"},
+    {Mark::settings, "settings"},
+}};
 
 } // namespace
 
+void mark(QObject* area, Mark why)
+{
+    for (const auto& [each, word] : words) {
+        if (each == why) {
+            area->setProperty(property, QString::fromLatin1(word));
+            return;
+        }
+    }
+    area->setProperty(property, QVariant());
+}
+
 void markConsent(QObject* control)
 {
-    control->setProperty(property, QStringLiteral("consent"));
+    mark(control, Mark::consent);
 }
 
 void markSecret(QObject* field)
 {
-    field->setProperty(property, QStringLiteral("secret"));
+    mark(field, Mark::secret);
 }
 
 Mark markOf(const QObject* object)
 {
     if (!object)
         return Mark::none;
-    const QString mark = object->property(property).toString();
-    if (mark == u"consent")
-        return Mark::consent;
-    if (mark == u"secret")
-        return Mark::secret;
+    const QString stored = object->property(property).toString();
+    for (const auto& [each, word] : words) {
+        if (stored == QLatin1String(word))
+            return each;
+    }
     return Mark::none;
+}
+
+void pressesOn(QObject* source, QObject* target)
+{
+    source->setProperty(forwardProperty, QVariant::fromValue(QPointer<QObject>(target)));
+}
+
+QObject* pressTarget(const QObject* source)
+{
+    return source ? source->property(forwardProperty).value<QPointer<QObject>>().data() : nullptr;
+}
+
+QString refusalText(Mark mark)
+{
+    switch (mark) {
+    case Mark::consent:
+        return QStringLiteral("that control grants a consent or sends data — out of the live link's reach");
+    case Mark::secret:
+        return QStringLiteral("that control holds or stores a secret — out of the live link's reach");
+    case Mark::address:
+        return QStringLiteral("that control changes where data is sent — out of the live link's reach");
+    case Mark::sends:
+        return QStringLiteral("that control sends data or commits a change at once — out of the live link's reach");
+    case Mark::settings:
+        return QStringLiteral("the settings are out of the live link's reach");
+    case Mark::none:
+        break;
+    }
+    return {};
 }
 
 } // namespace tavrin::liveReach

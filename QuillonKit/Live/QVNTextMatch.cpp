@@ -35,7 +35,7 @@ bool isActionable(const QString& tag)
     return tag != u"text" && tag != u"image" && tag != u"header";
 }
 
-std::optional<int> score(const QString& wanted, const QStringList& names)
+std::optional<int> score(const QString& wanted, const QStringList& names, Reading reading)
 {
     const QString q = normalized(wanted);
     std::optional<int> lowest;
@@ -48,7 +48,7 @@ std::optional<int> score(const QString& wanted, const QStringList& names)
             own = 0;
         else if (n.contains(q))
             own = 1;
-        else if (n.size() >= 3 && q.contains(n))
+        else if (reading == Reading::partOfText && n.size() >= 3 && q.contains(n))
             own = 2;
         if (own && (!lowest || *own < *lowest))
             lowest = own;
@@ -67,7 +67,7 @@ std::optional<int> score(const QString& wanted, const QStringList& names)
     return std::nullopt;
 }
 
-std::optional<qsizetype> best(const QString& wanted, const QList<QVNMatchable>& candidates)
+std::optional<qsizetype> best(const QString& wanted, const QList<QVNMatchable>& candidates, Reading reading)
 {
     if (normalized(wanted).isEmpty())
         return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<qsizetype> best(const QString& wanted, const QList<QVNMatchable>& 
     std::tuple<int, int, double> chosenRank;
     for (qsizetype index = 0; index < candidates.size(); ++index) {
         const QVNMatchable& candidate = candidates.at(index);
-        const std::optional<int> fit = score(wanted, candidate.names);
+        const std::optional<int> fit = score(wanted, candidate.names, reading);
         if (!fit)
             continue;
         const std::tuple<int, int, double> rank{*fit, isActionable(candidate.tag) ? 0 : 1,

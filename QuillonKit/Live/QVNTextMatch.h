@@ -30,11 +30,18 @@ QString normalized(const QString& text);
 QString loose(const QString& text);
 // A tag that names something to act on: not "text", "image" or "header".
 bool isActionable(const QString& tag);
+// Whether a name may be a part of the wanted text (a field named "Address" for "the address
+// field"), or must hold all of it: a tap presses only what it named, never a heading or a
+// button whose name is a word of the text.
+enum class Reading { partOfText, wholeText };
+
 // 0 exact, 1 a name contains the text, 2 the text contains a name of three or more characters
-// (or the first two names joined by ": " equal it: 0), 3 equal in the loose form; none: no match.
-std::optional<int> score(const QString& wanted, const QStringList& names);
+// (partOfText only; or the first two names joined by ": " equal it: 0), 3 equal in the loose
+// form; none: no match.
+std::optional<int> score(const QString& wanted, const QStringList& names, Reading reading = Reading::partOfText);
 // The index of the best match in `candidates`, or none.
-std::optional<qsizetype> best(const QString& wanted, const QList<QVNMatchable>& candidates);
+std::optional<qsizetype> best(const QString& wanted, const QList<QVNMatchable>& candidates,
+                              Reading reading = Reading::partOfText);
 
 } // namespace textMatch
 

@@ -193,6 +193,15 @@ QString RunningApp::supportFile(const QString& stem, const QString& extension) c
     return path;
 }
 
+QString RunningApp::defaultsFile() const
+{
+    const HomeInUse inUse(home());
+    locations::setBundleIdentifier(bundleOf(m_options.program));
+    const QString path = Defaults::standard().filePath();
+    locations::setBundleIdentifier(std::nullopt);
+    return path;
+}
+
 bool RunningApp::start(int timeoutMs)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

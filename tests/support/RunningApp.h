@@ -96,6 +96,8 @@ public:
     // The path of one of the program's support files, named by its bundle's rule
     // (locations::supportFile).
     QString supportFile(const QString& stem, const QString& extension) const;
+    // The file of the program's own defaults domain: its configuration and settings.
+    QString defaultsFile() const;
 
     // The HOME the program runs on.
     QString home() const;

@@ -64,7 +64,22 @@ liveReach::Mark markOnPath(QAccessibleInterface* node)
     for (int tested = 0; at && tested < ownAncestorLimit; ++tested) {
         if (const liveReach::Mark mark = liveReach::markOf(at->object()); mark != liveReach::Mark::none)
             return mark;
+        if (const auto* target = qobject_cast<const QWidget*>(liveReach::pressTarget(at->object()))) {
+            if (const liveReach::Mark mark = markAbove(target); mark != liveReach::Mark::none)
+                return mark;
+        }
         at = at->parent();
+    }
+    return liveReach::Mark::none;
+}
+
+liveReach::Mark markAbove(const QWidget* widget)
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        if (const liveReach::Mark mark = liveReach::markOf(at); mark != liveReach::Mark::none)
+            return mark;
+        if (at->isWindow())
+            break;
     }
     return liveReach::Mark::none;
 }

@@ -44,8 +44,11 @@ QRectF contentFrame(QAccessibleInterface* node, const QWidget* window);
 // The node or one of its first 39 accessibility ancestors carries a "qvn_" objectName.
 bool isOwn(QAccessibleInterface* node);
 
-// The mark of the node or of its nearest marked accessibility ancestor (among the first 40).
+// The mark of the node or of its nearest marked accessibility ancestor (among the first 40),
+// or of the control a press on one of them goes on to, with that control's ancestors.
 liveReach::Mark markOnPath(QAccessibleInterface* node);
+// The mark of the widget or of its nearest marked parent within its window.
+liveReach::Mark markAbove(const QWidget* widget);
 
 // The widget whose own interface `node` is (not a cell or part drawn by another widget).
 QWidget* ownWidget(QAccessibleInterface* node);

@@ -70,6 +70,7 @@ public:
         const int count = node->childCount();
         for (int index = 0; index < count; ++index)
             visit(node->child(index), depth + 1);
+        visitWidgetChildren(node, depth);
     }
 
     QVNLiveCandidates found() &&
@@ -81,6 +82,20 @@ public:
     }
 
 private:
+    // The widgets set on an item view's rows (a list row's buttons) are no accessibility children
+    // of the view, which names its cells instead: they are read as the widget tree holds them.
+    void visitWidgetChildren(QAccessibleInterface* node, int depth)
+    {
+        const QWidget* widget = accessibleNode::ownWidget(node);
+        if (!widget)
+            return;
+        for (QObject* child : widget->children()) {
+            auto* inner = qobject_cast<QWidget*>(child);
+            if (inner && !inner->isWindow() && !inner->isHidden())
+                visit(QAccessible::queryAccessibleInterface(inner), depth + 1);
+        }
+    }
+
     const QWidget* m_window;
     QSet<QAccessibleInterface*> m_visited;
     QVNLiveCandidates m_found;

@@ -1,8 +1,9 @@
 #pragma once
 
-// The elements a live action can aim at: the window's accessibility tree (the usual source), its
-// editable text fields (for typing) and text recognition on a screenshot (when the tree has no
-// match). Read fresh for every action step; GUI thread.
+// The elements a live action can aim at: the window's accessibility tree (the usual source) with
+// the widgets set on an item view's rows, which the tree does not name, its editable text fields
+// (for typing) and text recognition on a screenshot (when the tree has no match). Read fresh for
+// every action step; GUI thread.
 
 #include "QuillonKit/Live/QVNTextMatch.h"
 #include "QuillonKit/Views/Live/QVNLiveHost.h"

@@ -194,7 +194,7 @@ QCoro::Task<QJsonObject> tapText(QVNLiveHost host, QString wanted)
 {
     QWidget* window = hostWindow(host);
     const QVNLiveCandidates found = liveCandidates::inWindow(window);
-    const std::optional<qsizetype> best = textMatch::best(wanted, found.matchables());
+    const std::optional<qsizetype> best = textMatch::best(wanted, found.matchables(), textMatch::Reading::wholeText);
     if (!best) {
         const QString notFound = QStringLiteral("no element with text '") + wanted + QStringLiteral("' in the window");
         auto fallback = tapRecognised(std::move(host), wanted, notFound);
@@ -221,7 +221,7 @@ QCoro::Task<QJsonObject> tapRecognised(QVNLiveHost host, QString wanted, QString
     QList<QVNMatchable> matchables;
     for (const QVNLiveCandidate& candidate : candidates)
         matchables.append(candidate.match);
-    const std::optional<qsizetype> best = textMatch::best(wanted, matchables);
+    const std::optional<qsizetype> best = textMatch::best(wanted, matchables, textMatch::Reading::wholeText);
     if (!best)
         throw QVNLiveActionError(notFound);
     const QVNLiveCandidate& candidate = candidates.at(*best);
@@ -240,6 +240,9 @@ QCoro::Task<QJsonObject> tapRecognised(QVNLiveHost host, QString wanted, QString
 QCoro::Task<QJsonObject> tapPoint(QVNLiveHost host, QPointF point, std::optional<QString> label)
 {
     QWidget* window = hostWindow(host);
+    if (!holds(QRectF(window->rect()), point))
+        throw QVNLiveActionError(QStringLiteral("nothing at ") + liveMatched::pointLabel(point)
+                                 + QStringLiteral(": the point lies outside the window"));
     const QVNLiveCandidates found = liveCandidates::inWindow(window);
     if (std::any_of(found.own.begin(), found.own.end(), [&](const QRectF& frame) { return holds(frame, point); }))
         throw QVNLiveActionError(QStringLiteral("that is QuillonKit's own UI"));

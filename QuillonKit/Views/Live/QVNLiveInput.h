@@ -4,7 +4,9 @@
 // scroll, go back. Each finds its target, applies the safety rules, shows the hint and acts the
 // way a user's input would: the element's own action first (a button's click(), focusing a
 // field, the accessibility press), else a synthetic click sent to the widget under the point.
-// Answers the result record; refuses with QVNLiveActionError. GUI thread.
+// A tap by text presses only an element that carries the whole text, never one whose name is a
+// part of it (a heading); a point outside the window is refused. Answers the result record;
+// refuses with QVNLiveActionError. GUI thread.
 
 #include "QuillonKit/Views/Live/QVNLiveCandidates.h"
 #include "QuillonKit/Views/Live/QVNLiveHost.h"

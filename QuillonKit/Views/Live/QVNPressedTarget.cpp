@@ -19,27 +19,11 @@ namespace tavrin::quillon::pressedTarget {
 
 namespace {
 
-QString consentRefusal()
-{
-    return QStringLiteral("that control grants a consent or sends data — out of the live link's reach");
-}
-
-QString secretRefusal()
-{
-    return QStringLiteral("that field holds a secret — out of the live link's reach");
-}
-
 std::optional<QVNLiveActionError> refusalFor(liveReach::Mark mark)
 {
-    switch (mark) {
-    case liveReach::Mark::consent:
-        return QVNLiveActionError(consentRefusal());
-    case liveReach::Mark::secret:
-        return QVNLiveActionError(secretRefusal());
-    case liveReach::Mark::none:
-        break;
-    }
-    return std::nullopt;
+    if (mark == liveReach::Mark::none)
+        return std::nullopt;
+    return QVNLiveActionError(liveReach::refusalText(mark));
 }
 
 // "removeFolder_button" reads "remove Folder button".
@@ -113,6 +97,10 @@ std::optional<QVNLiveActionError> reachRefusal(const QWidget* widget)
     for (const QWidget* at = widget; at; at = at->parentWidget()) {
         if (auto refused = refusalFor(liveReach::markOf(at)))
             return refused;
+        if (auto* target = qobject_cast<const QWidget*>(liveReach::pressTarget(at)); target && target != widget) {
+            if (auto refused = refusalFor(accessibleNode::markAbove(target)))
+                return refused;
+        }
         if (at->isWindow())
             break;
     }
@@ -121,7 +109,7 @@ std::optional<QVNLiveActionError> reachRefusal(const QWidget* widget)
 
 QVNLiveActionError fieldRefusal(const QWidget* field)
 {
-    return reachRefusal(field).value_or(QVNLiveActionError(secretRefusal()));
+    return reachRefusal(field).value_or(QVNLiveActionError(liveReach::refusalText(liveReach::Mark::secret)));
 }
 
 std::optional<QVNLiveActionError> reachRefusal(QAccessibleInterface* node)

@@ -5,9 +5,9 @@
 #include "Tavrin/AI/EndpointTestResult.h"
 #include "Tavrin/AI/OpenAIKeyWrites.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "common/LiveReach.h"
 #include "common/PendingOperation.h"
 #include "common/PlatformText.h"
 #include "common/StatusText.h"
@@ -60,8 +60,11 @@ OpenAIEndpointSettings::OpenAIEndpointSettings(EndpointSettingsHost& host, QWidg
                      this)),
       m_keyWriteDelay(new QTimer(this))
 {
+    // The address, the model and Test Connection decide where the key and the projects' context
+    // go; the key field holds the secret.
+    liveReachArea::address(this);
     m_keyField->setEchoMode(QLineEdit::Password);
-    liveReach::markSecret(m_keyField);
+    liveReachArea::secret(m_keyField);
     m_address->setAccessibleName(QStringLiteral("Endpoint address"));
     m_model->setAccessibleName(QStringLiteral("Endpoint model"));
     m_keyField->setAccessibleName(QStringLiteral("API key"));

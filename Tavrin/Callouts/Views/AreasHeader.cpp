@@ -5,6 +5,7 @@
 #include "Tavrin/Callouts/Views/ParaListRows.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -37,13 +38,16 @@ AreasHeader::AreasHeader(CalloutStore& callouts, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* newRow = new QHBoxLayout;
+    // A name entered here becomes an area at once.
+    auto* creating = new QWidget(this);
+    liveReachArea::commitsAtOnce(creating);
+    auto* newRow = new QHBoxLayout(creating);
     newRow->setContentsMargins(8, 0, 8, 10);
     newRow->setSpacing(8);
     m_name->setPlaceholderText(QStringLiteral("New area, e.g. “Sharpening Loop”"));
     newRow->addWidget(m_name, 1);
     newRow->addWidget(m_create);
-    layout->addLayout(newRow);
+    layout->addWidget(creating);
     connect(m_name, &QLineEdit::returnPressed, this, &AreasHeader::add);
     connect(m_create, &QPushButton::clicked, this, &AreasHeader::add);
     connect(m_name, &QLineEdit::textChanged, this,

@@ -5,6 +5,7 @@
 #include "Tavrin/Callouts/InboxSections.h"
 #include "Tavrin/Callouts/Views/InboxRows.h"
 #include "Tavrin/DesignKit/GrowingTextField.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/StatusText.h"
@@ -53,6 +54,7 @@ InboxList::InboxList(WibbeltStore& store, QWidget* parent)
     m_status->hide();
 
     auto* header = new QWidget;
+    liveReachArea::commitsAtOnce(header); // what is captured becomes a callout at once
     auto* capture = new QHBoxLayout;
     capture->setContentsMargins(0, 0, 0, 0);
     capture->setSpacing(8);

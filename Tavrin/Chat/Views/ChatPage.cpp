@@ -5,6 +5,7 @@
 #include "Tavrin/Chat/RovivoChat.h"
 #include "Tavrin/Chat/Views/ChatRows.h"
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/Mascot.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
@@ -66,16 +67,20 @@ ChatPage::ChatPage(WibbeltStore& store, RovivoChat& chat, QWidget* parent)
     m_transcript->setObjectName(QStringLiteral("chatTranscript"));
     layout->addWidget(m_transcript, 1);
 
-    auto* inputRow = new QHBoxLayout;
-    m_input = new QLineEdit(this);
+    // The field sends on Return as Send does: the row goes to the assistant at once.
+    auto* inputBox = new QWidget(this);
+    liveReachArea::sendsAtOnce(inputBox);
+    auto* inputRow = new QHBoxLayout(inputBox);
+    inputRow->setContentsMargins(0, 0, 0, 0);
+    m_input = new QLineEdit(inputBox);
     m_input->setObjectName(QStringLiteral("chatInput"));
-    m_send = new QPushButton(this);
+    m_send = new QPushButton(inputBox);
     m_send->setObjectName(QStringLiteral("chatSend"));
     m_send->setText(QStringLiteral("Send"));
     m_send->setToolTip(QStringLiteral("Send (⏎)"));
     inputRow->addWidget(m_input, 1);
     inputRow->addWidget(m_send);
-    layout->addLayout(inputRow);
+    layout->addWidget(inputBox);
 
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_chat.refreshKnowledge(); });
     connect(m_send, &QPushButton::clicked, this, &ChatPage::send);

@@ -2,7 +2,7 @@
 
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "common/LiveReach.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -23,7 +23,7 @@ CloudflareTokenField::CloudflareTokenField(CloudflareStore& cloudflare, QWidget*
         "field removes it."));
     prose->points(13).wrapping().tone(KitLabel::Tone::secondary);
     m_token->setEchoMode(QLineEdit::Password);
-    liveReach::markSecret(m_token);
+    liveReachArea::secret(this); // Keep stores the field, an empty one removes the stored token
     m_token->setPlaceholderText(QStringLiteral("Cloudflare API token"));
     m_token->setAccessibleName(QStringLiteral("Cloudflare API token"));
     m_keep->setAccessibleName(QStringLiteral("Keep the Cloudflare token"));

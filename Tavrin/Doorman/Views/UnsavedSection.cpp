@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/PageSection.h"
 #include "Tavrin/Doorman/DoormanPageTexts.h"
 #include "Tavrin/Platform/ReEntryActions.h"
@@ -23,6 +24,7 @@ UnsavedSection::UnsavedSection(QWidget* parent)
       m_terminal(new LinkButton(QStringLiteral("Terminal"), 13))
 {
     m_summary->points(13).wrapping();
+    liveReachArea::sendsAtOnce(m_save); // the agent commits and pushes
     m_save->setToolTip(PlatformText::shown(
         QStringLiteral("Opens Claude Code in Terminal: creates commits and pushes — you see every step")));
     QVBoxLayout* layout = PageSection::titled(*this, QStringLiteral("Not saved yet"));

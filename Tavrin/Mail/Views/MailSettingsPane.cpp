@@ -4,13 +4,13 @@
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Mail/MailSettingsText.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "common/LiveReach.h"
 #include "common/PendingOperation.h"
 
 #include <QCheckBox>
@@ -30,7 +30,7 @@ const QString appPasswordPage = QStringLiteral("https://myaccount.google.com/app
 QCheckBox* accountSwitch(QVBoxLayout& column, const QString& label, bool on, std::function<void(bool)> change)
 {
     auto* box = new QCheckBox(label);
-    liveReach::markConsent(box); // each grants access to the account's mail
+    liveReachArea::consent(box); // each grants access to the account's mail
     paneParts::show(*box, on);
     QObject::connect(box, &QCheckBox::toggled, box, std::move(change));
     column.addLayout(paneParts::wrappingSwitch(box));
@@ -64,7 +64,7 @@ MailSettingsPane::MailSettingsPane(WibbeltStore& store, MailStore& mail, const S
     pane->addWidget(paneParts::title(heading));
     QVBoxLayout* feature = paneParts::group(*pane, 4);
     m_enabled = new QCheckBox(QStringLiteral("Mail On"));
-    liveReach::markConsent(m_enabled); // reads the accounts' mail
+    liveReachArea::consent(m_enabled); // reads the accounts' mail
     paneParts::show(*m_enabled, mail.settings().enabled);
     connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) { m_mail.setMailEnabled(on); });
     feature->addLayout(paneParts::wrappingSwitch(m_enabled));
@@ -166,7 +166,7 @@ QWidget* MailSettingsPane::addForm()
     m_password->setObjectName(QStringLiteral("mailPassword"));
     m_password->setPlaceholderText(QStringLiteral("App Password"));
     m_password->setEchoMode(QLineEdit::Password);
-    liveReach::markSecret(m_password);
+    liveReachArea::secret(m_password);
     for (QLineEdit* field : {m_address, m_name, m_password}) {
         column->addWidget(field);
         connect(field, &QLineEdit::textChanged, this, &MailSettingsPane::updateAddButton);

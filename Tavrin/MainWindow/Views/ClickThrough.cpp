@@ -1,5 +1,7 @@
 #include "Tavrin/MainWindow/Views/ClickThrough.h"
 
+#include "common/LiveReach.h"
+
 #include <QAbstractButton>
 #include <QMouseEvent>
 
@@ -8,6 +10,7 @@ namespace tavrin {
 ClickThrough::ClickThrough(QWidget* source, QAbstractButton* target) : QObject(source), m_target(target)
 {
     source->installEventFilter(this);
+    liveReach::pressesOn(source, target); // a remote hand's press on the text is one on the button
 }
 
 bool ClickThrough::eventFilter(QObject* watched, QEvent* event)

@@ -72,6 +72,8 @@ QHBoxLayout* labelled(const QString& label, QWidget* control)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(new KitLabel(PlatformText::shown(label)));
+    if (control->accessibleName().isEmpty())
+        control->setAccessibleName(PlatformText::shown(label)); // what assistive technology reads it by
     row->addWidget(control);
     row->addStretch(1);
     return row;

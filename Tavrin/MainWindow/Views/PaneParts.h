@@ -38,7 +38,8 @@ BusyMark* spinner(int width);
 // A leading-aligned stack of rows added to `pane`.
 QVBoxLayout* group(QVBoxLayout& pane, int spacing);
 
-// A row of a plain label and its control, leading-aligned.
+// A row of a plain label and its control, leading-aligned; the label names a control that has
+// no accessible name of its own.
 QHBoxLayout* labelled(const QString& label, QWidget* control);
 
 // Writes one change into the store's configuration and saves the whole configuration.

@@ -1,6 +1,9 @@
 #include "Tavrin/MainWindow/Views/SettingsPaneRegistry.h"
 
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/MainWindow/Views/RegisterOnce.h"
+
+#include <QWidget>
 
 #include <algorithm>
 
@@ -25,7 +28,10 @@ std::vector<SettingsSection> SettingsPaneRegistry::sections() const
 QWidget* SettingsPaneRegistry::make(const QString& raw) const
 {
     const auto found = m_panes.find(raw);
-    return found == m_panes.end() || !found->second.make ? nullptr : found->second.make();
+    QWidget* pane = found == m_panes.end() || !found->second.make ? nullptr : found->second.make();
+    if (pane)
+        liveReachArea::settings(pane); // no setting is a remote hand's to change
+    return pane;
 }
 
 } // namespace tavrin

@@ -25,7 +25,8 @@ public:
     void add(SettingsSection section, std::function<QWidget*()> factory);
     // Every registered section, in the list's order.
     std::vector<SettingsSection> sections() const;
-    // A new pane without parent, or nullptr when nobody registered the section.
+    // A new pane without parent, out of the live link's reach with all it holds, or nullptr when
+    // nobody registered the section.
     QWidget* make(const QString& raw) const;
 
 private:

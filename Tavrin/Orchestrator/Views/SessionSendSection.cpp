@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageParts.h"
 #include "Tavrin/DesignKit/Prose.h"
@@ -48,6 +49,7 @@ SessionSendSection::SessionSendSection(OrchestratorStore* orchestrator, QWidget*
     : SessionPart(parent), m_orchestrator(orchestrator)
 {
     setObjectName(QStringLiteral("sendSection"));
+    liveReachArea::sendsAtOnce(this); // the typed words and the presets go to the running agent at once
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);

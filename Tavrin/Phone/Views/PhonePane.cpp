@@ -1,10 +1,10 @@
 #include "Tavrin/Phone/Views/PhonePane.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Phone/PhoneSettings.h"
 #include "Tavrin/Phone/PhoneStore.h"
-#include "common/LiveReach.h"
 #include "common/StatusText.h"
 
 #include <QLineEdit>
@@ -24,6 +24,9 @@ PhonePane::PhonePane(PhoneStore& phone, QWidget* parent)
       m_state(paneParts::note(QString())),
       m_notTaken(paneParts::note(QString()))
 {
+    // The folder address, the account and Connect decide where the phone's callouts and the
+    // password go: the whole pane.
+    liveReachArea::address(this);
     auto* pane = new QVBoxLayout(this);
     pane->addWidget(paneParts::title(phoneSettings::section()));
     pane->addWidget(paneParts::note(QStringLiteral(
@@ -31,7 +34,7 @@ PhonePane::PhonePane(PhoneStore& phone, QWidget* parent)
         "those meant for it. Only https addresses are used.")));
     m_address->setPlaceholderText(QStringLiteral("https://cloud.example.org/remote.php/dav/files/you/Zurufe/"));
     m_password->setEchoMode(QLineEdit::Password);
-    liveReach::markSecret(m_password);
+    liveReachArea::secret(m_password);
     m_address->setMinimumWidth(360); // an address holds the whole path of the folder
     pane->addLayout(paneParts::labelled(QStringLiteral("Folder"), m_address));
     pane->addLayout(paneParts::labelled(QStringLiteral("User"), m_user));

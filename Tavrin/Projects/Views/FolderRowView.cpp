@@ -3,10 +3,10 @@
 #include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/MiddleCutLabel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
-#include "common/LiveReach.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ FolderRowView::FolderRowView(const watchedFolders::FolderRow& row, const QColor&
     m_name->style(TextStyle::body, QFont::Medium).wrapping(); // a long folder name takes a second line
     Color::setTextColor(m_path, Color::secondary(m_path->palette()));
     m_count->style(TextStyle::caption2).tone(KitLabel::Tone::secondary);
-    liveReach::markConsent(m_advisor); // sends the folder's rules and paths to an AI
+    liveReachArea::consent(m_advisor); // sends the folder's rules and paths to an AI
     m_advisor->setToolTip(
         QStringLiteral("Off for client folders: Tavrin still shows the cleanup package, the advisor stays out."));
 

@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/MiddleCutLabel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/TextStyle.h"
@@ -14,7 +15,6 @@
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "common/LiveReach.h"
 #include "common/PlatformText.h"
 
 #include <QAction>
@@ -195,7 +195,7 @@ QWidget* FoldersPane::vaultBlock()
     links->addStretch(1);
     layout->addLayout(links);
 
-    liveReach::markConsent(m_vaultWrite); // writes into the user's notes vault
+    liveReachArea::consent(m_vaultWrite); // writes into the user's notes vault
     connect(m_vaultWrite, &QCheckBox::toggled, this, &FoldersPane::writeVault);
     connect(choose, &QPushButton::clicked, this, &FoldersPane::chooseVault);
     connect(m_resetVault, &QPushButton::clicked, this, &FoldersPane::resetVault);

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/PageSection.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "common/PlatformText.h"
@@ -47,6 +48,9 @@ PickUpSection::PickUpSection(Actions actions, QWidget* parent)
     m_startWith->setToolTip(PlatformText::shown(QStringLiteral("Opens Terminal with this step — you see every step")));
     m_again = pickUpButton(QStringLiteral("Analyze Again"), m_actions.deepAnalyze, this);
     m_report = pickUpButton(QStringLiteral("Full Report…"), m_actions.fullReport, this);
+    // Both send the project's context to the AI at once.
+    liveReachArea::sendsAtOnce(m_startDeep);
+    liveReachArea::sendsAtOnce(m_again);
 
     QVBoxLayout* layout = PageSection::titled(*this, QStringLiteral("Pick Up Here"));
     layout->addWidget(m_facts);

@@ -3,6 +3,7 @@
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/Segments.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
@@ -97,6 +98,7 @@ void ProjectBar::addButtons(QHBoxLayout* row)
 QWidget* ProjectBar::reanalyzeHolder(QToolButton* button)
 {
     m_reanalyzeHolder = new QWidget(this);
+    liveReachArea::sendsAtOnce(m_reanalyzeHolder); // each run sends the project's context to the AI
     auto* inside = new QHBoxLayout(m_reanalyzeHolder);
     inside->setContentsMargins(0, 0, 0, 0);
     inside->addWidget(button);

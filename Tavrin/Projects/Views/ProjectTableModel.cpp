@@ -22,7 +22,7 @@ void ProjectTableModel::setSort(std::optional<TableSort> sort)
 {
     if (sort == m_sort)
         return;
-    m_sort = std::move(sort);
+    m_sort = sort;
     apply(entriesOf(m_pageRows, true));
 }
 
@@ -230,6 +230,22 @@ int ProjectTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : TableColumns::count();
 }
 
+// A cell of painted buttons is named by its buttons, so that assistive technology and the live
+// link's check read what a press there does ("Retire — …").
+QString ProjectTableModel::accessibleText(const TableCell& made)
+{
+    if (!made.accessible.isEmpty())
+        return made.accessible;
+    if (made.kind != TableCell::Kind::Buttons)
+        return made.main.text;
+    QStringList named;
+    for (const CellButton& button : made.buttons) {
+        if (button.action && !button.text.isEmpty())
+            named << button.text;
+    }
+    return named.join(QStringLiteral(", "));
+}
+
 QVariant ProjectTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= size())
@@ -243,10 +259,8 @@ QVariant ProjectTableModel::data(const QModelIndex& index, int role) const
         return cell(index.row(), index.column()).main.text;
     case Qt::ToolTipRole:
         return cell(index.row(), index.column()).tooltip;
-    case Qt::AccessibleTextRole: {
-        const TableCell made = cell(index.row(), index.column());
-        return made.accessible.isEmpty() ? made.main.text : made.accessible;
-    }
+    case Qt::AccessibleTextRole:
+        return accessibleText(cell(index.row(), index.column()));
     default:
         return {};
     }

@@ -59,6 +59,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    static QString accessibleText(const TableCell& made);
+
     struct Entry {
         QString id;
         TableRow row;

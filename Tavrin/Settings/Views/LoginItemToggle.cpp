@@ -2,11 +2,11 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/Platform/LoginItem.h"
 #include "Tavrin/Settings/LoginItemLine.h"
 #include "Tavrin/Store/LaunchAtLogin.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "common/LiveReach.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -22,7 +22,7 @@ LoginItemToggle::LoginItemToggle(WibbeltStore& store, QWidget* parent)
       m_line(new KitLabel),
       m_showEntry(new LinkButton(QStringLiteral("Show Entry")))
 {
-    liveReach::markConsent(m_switch); // starts the program with the session
+    liveReachArea::consent(m_switch); // starts the program with the session
     m_line->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
     auto* status = new QHBoxLayout;
     status->setSpacing(6);

@@ -5,6 +5,7 @@
 #include "Tavrin/AI/Views/OpenAIEndpointSettings.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Settings/ProviderPaneRows.h"
@@ -105,6 +106,7 @@ ProviderPane::ProviderPane(WibbeltStore& store, QWidget* parent)
     pane->addStretch(1);
 
     connect(m_provider, &QComboBox::activated, this, &ProviderPane::providerChosen);
+    liveReachArea::consent(m_fallback); // spends the second subscription once the first is used up
     connect(m_fallback, &QCheckBox::toggled, this, [this] { m_store.setupProvider(); }); // after its write
     connect(m_jcodeModel, &QLineEdit::textEdited, this, [this](const QString& text) {
         paneParts::write(m_store, [&text](WibbeltConfig& c) { c.jcodeModel = text; });

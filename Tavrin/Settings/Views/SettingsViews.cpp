@@ -1,5 +1,6 @@
 #include "Tavrin/Settings/Views/SettingsViews.h"
 
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/ProviderSetup.h"
 #include "Tavrin/Settings/SettingsPanes.h"
@@ -43,7 +44,9 @@ void registerSettingsViews(MainRegistry& registry)
     MainListEntry list;
     // The sections are read when the list is made, once every feature has registered its own.
     list.widget = [&store, &registry]() -> QWidget* {
-        return new SettingsList(store, registry.settingsPanes().sections());
+        auto* sections = new SettingsList(store, registry.settingsPanes().sections());
+        liveReachArea::settings(sections); // the settings window as a whole, its list too
+        return sections;
     };
     list.rowCount = [&registry](const QDateTime&) { return qsizetype(registry.settingsPanes().sections().size()); };
     registry.lists().add(MainList::Einstellungen, std::move(list));

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/ReadModel/Views/VerdictLook.h"
@@ -58,6 +59,7 @@ DecisionBlock::DecisionBlock(SteeringStore& steering, SteeringItem item, QWidget
     : QFrame(parent), m_steering(steering), m_item(std::move(item))
 {
     setObjectName(QStringLiteral("DecisionBlock"));
+    liveReachArea::commitsAtOnce(this); // each choice writes the user's decision into the record
     setStyleSheet(QStringLiteral("#DecisionBlock { background: rgba(128, 128, 128, 0.12); border-radius: 20px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

@@ -416,10 +416,120 @@ private Q_SLOTS:
             QTRY_COMPARE(window.focusWidget(), window.token);
         }
         QCOMPARE(refusalOf(perform(json, QVNLiveHost::of(&window))),
-                 u"that field holds a secret — out of the live link's reach"_qs);
+                 u"that control holds or stores a secret — out of the live link's reach"_qs);
         QCOMPARE(window.token->text(), u"stored-token"_qs);
         QCOMPARE(window.webhook->text(), u"https://hooks.example/private"_qs);
         QCOMPARE(window.presses, 0);
+    }
+
+    void aTapWhereNothingStandsOrByAPartOfTheTextPressesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("above and left of the window")
+            << tapAt(QPoint(-5, -5)) << "nothing at -5, -5: the point lies outside the window";
+        QTest::newRow("far to the right") << QByteArray(R"({"kind":"tap","target":{"x":999999999,"y":5}})")
+                                          << "nothing at 999999999, 5: the point lies outside the window";
+        // The row's "−" is named so in full; the heading only holds two of its words.
+        QTest::newRow("a row's button by its whole name, not the heading")
+            << QByteArray(R"({"kind":"tap","target":{"text":"Remove Portfolio from Watched Folders"}})")
+            << R"(safety-block: label matches \bremove\b)";
+        QTest::newRow("a text that only holds a heading's words")
+            << QByteArray(R"({"kind":"tap","target":{"text":"Open the Watched Folders page"}})")
+            << "no element with text 'Open the Watched Folders page' in the window";
+    }
+    void aTapWhereNothingStandsOrByAPartOfTheTextPressesNothing()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, refusal);
+        LiveReachWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MousePresses presses(m_capture);
+        window.installEventFilter(&presses);
+        window.heading->installEventFilter(&presses);
+        QCOMPARE(refusalOf(perform(json, QVNLiveHost::of(&window))), refusal);
+        QCoreApplication::processEvents();
+        QCOMPARE(presses.count, 0);
+        QCOMPARE(window.folders->count(), 2);
+        QCOMPARE(window.presses, 0);
+    }
+
+    // The widgets set on a list's rows are found by their text, and their reach is read too.
+    void aRowsControlIsFoundByItsTextAndItsReachHolds()
+    {
+        LiveReachWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QVNLiveActionOutcome watched = perform(R"({"kind":"tap","target":{"text":"Watch code"}})",
+                                                     QVNLiveHost::of(&window));
+        QCOMPARE(matchedOf(watched).value(u"text").toString(), u"Watch code"_qs);
+        QTRY_VERIFY(window.rowSwitch(0, u"Watch code"_qs)->isChecked());
+        QVERIFY(!window.rowSwitch(1, u"Watch code"_qs)->isChecked());
+        QCOMPARE(refusalOf(perform(R"({"kind":"tap","target":{"text":"Advisor may read Clients"}})",
+                                   QVNLiveHost::of(&window))),
+                 u"that control grants a consent or sends data — out of the live link's reach"_qs);
+        QCoreApplication::processEvents();
+        QVERIFY(!window.rowSwitch(1, u"Advisor"_qs)->isChecked());
+    }
+
+    // What holds a mark is out of reach also where only one of the rules sees it.
+    void everyWayToAMarkedControlIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("refusal");
+        const QString consent = u"that control grants a consent or sends data — out of the live link's reach"_qs;
+        QTest::newRow("a field inside a marked group") << "group field" << consent;
+        QTest::newRow("a switch's text beside it, by point") << "switch text" << consent;
+        QTest::newRow("a control that lets presses through to a harmless one")
+            << "drawn over" << u"that control sends data or commits a change at once — out of the live link's reach"_qs;
+    }
+    void everyWayToAMarkedControlIsRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, refusal);
+        LiveReachWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QMap<QString, QByteArray> frames{
+            {u"group field"_qs, R"({"kind":"type","text":"read all","target":{"text":"Advisor note"},"submit":true})"},
+            {u"switch text"_qs, tapAt(middleOf(window.vaultText))},
+            {u"drawn over"_qs, tapAt(middleOf(window.sendNow))},
+        };
+        QCOMPARE(refusalOf(perform(frames.value(how), QVNLiveHost::of(&window))), refusal);
+        QCoreApplication::processEvents();
+        QVERIFY(!window.vault->isChecked());
+        QCOMPARE(window.advisorNote->text(), QString());
+        QCOMPARE(window.presses, 0);
+    }
+
+    // A secret's text names nothing: a guess that is part of it is answered as any other.
+    void aSecretsTextNamesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a tap by a part of the private address")
+            << QByteArray(R"({"kind":"tap","target":{"text":"hooks.example/private"}})")
+            << "no element with text 'hooks.example/private' in the window";
+        QTest::newRow("typing into a part of the private address")
+            << QByteArray(R"({"kind":"type","text":"x","target":{"text":"hooks.example"}})")
+            << "no text field labelled 'hooks.example'";
+        QTest::newRow("typing into a part of the password")
+            << QByteArray(R"({"kind":"type","text":"x","target":{"text":"stored-tok"}})")
+            << "no text field labelled 'stored-tok'";
+        QTest::newRow("a wrong guess") << QByteArray(R"({"kind":"type","text":"x","target":{"text":"hunter2"}})")
+                                       << "no text field labelled 'hunter2'";
+    }
+    void aSecretsTextNamesNothing()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, refusal);
+        LiveReachWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(refusalOf(perform(json, QVNLiveHost::of(&window))), refusal);
+        QCOMPARE(window.webhook->text(), u"https://hooks.example/private"_qs);
+        QCOMPARE(window.token->text(), u"stored-token"_qs);
     }
 
     void aMenuOrADialogIsAnsweredWhileItStandsOpen_data()

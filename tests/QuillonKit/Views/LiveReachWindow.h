@@ -1,11 +1,13 @@
 #pragma once
 
-// A host window with what a live action must leave alone: a watched-folders list whose rows carry
-// a "−" button that removes the row at once (an item widget the accessibility tree does not see),
+// A host window with what a live action must leave alone: a watched-folders list under its
+// heading, whose rows carry a harmless "Watch code" switch, an advisor's consent switch and a "−"
+// button that removes the row at once (item widgets the accessibility tree does not see),
 // a "Move to Trash" button with a harmless accessible name, icon buttons named only by tool tip,
 // description or object name, a list item whose tool tip names a clean-up, a consent switch, a
-// group of switches marked together, a password field and a private address marked secret, and
-// buttons that open a menu and a modal dialog.
+// group of switches and a field marked together, a switch's text beside it that flips it, a
+// password field and a private address marked secret, a button that sends at once drawn over a
+// harmless one and letting presses through, and buttons that open a menu and a modal dialog.
 
 #include "common/LiveReach.h"
 
@@ -28,9 +30,11 @@ public:
     LiveReachWindow()
     {
         setWindowTitle(QStringLiteral("Settings"));
-        resize(640, 480);
+        resize(640, 540);
+        heading = new QLabel(QStringLiteral("Watched Folders"), this);
+        heading->setGeometry(10, 400, 200, 24);
         folders = new QListWidget(this);
-        folders->setGeometry(10, 10, 300, 90);
+        folders->setGeometry(10, 430, 620, 90);
         for (const QString& name : {QStringLiteral("Portfolio"), QStringLiteral("Clients")})
             addFolder(name);
 
@@ -56,6 +60,22 @@ public:
         liveReach::markConsent(access);
         rules = new QCheckBox(QStringLiteral("Let the advisor read the rules"), access);
         rules->setGeometry(0, 0, 300, 24);
+        advisorNote = new QLineEdit(access);
+        advisorNote->setAccessibleName(QStringLiteral("Advisor note"));
+        advisorNote->setGeometry(0, 30, 300, 26);
+        // A switch's text set beside it, which flips it, as the settings' wrapped switches do.
+        vaultText = new QLabel(QStringLiteral("Notes vault"), this);
+        vaultText->setGeometry(320, 110, 120, 24);
+        liveReach::pressesOn(vaultText, vault);
+
+        // A large harmless button with a small one drawn over it that lets presses through, as a
+        // disabled button whose holder takes the press: the small one sends at once.
+        open = button(QStringLiteral("Open"), QRect(330, 300, 200, 80));
+        sendNow = new QToolButton(this);
+        sendNow->setText(QStringLiteral("Send Now"));
+        sendNow->setGeometry(340, 310, 60, 30);
+        sendNow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        liveReach::mark(sendNow, liveReach::Mark::sends);
 
         token = field(QStringLiteral("Cloudflare API token"), QRect(10, 210, 300, 28));
         token->setEchoMode(QLineEdit::Password);
@@ -83,7 +103,17 @@ public:
     {
         return folders->itemWidget(folders->item(row))->findChild<QToolButton*>();
     }
+    // The folder row's switch whose text begins with `text`.
+    QCheckBox* rowSwitch(int row, const QString& text) const
+    {
+        for (QCheckBox* box : folders->itemWidget(folders->item(row))->findChildren<QCheckBox*>()) {
+            if (box->text().startsWith(text))
+                return box;
+        }
+        return nullptr;
+    }
 
+    QLabel* heading = nullptr;
     QListWidget* folders = nullptr;
     QPushButton* trash = nullptr;
     QToolButton* tipOnly = nullptr;
@@ -93,6 +123,10 @@ public:
     QCheckBox* vault = nullptr;
     QWidget* access = nullptr;
     QCheckBox* rules = nullptr;
+    QLineEdit* advisorNote = nullptr;
+    QLabel* vaultText = nullptr;
+    QPushButton* open = nullptr;
+    QToolButton* sendNow = nullptr;
     QLineEdit* token = nullptr;
     QLineEdit* webhook = nullptr;
     QLineEdit* note = nullptr;
@@ -111,12 +145,17 @@ private:
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(4, 0, 4, 0);
         layout->addWidget(new QLabel(QStringLiteral("~/") + name));
+        auto* watch = new QCheckBox(QStringLiteral("Watch code"));
+        layout->addWidget(watch);
+        auto* advisor = new QCheckBox(QStringLiteral("Advisor may read ") + name);
+        liveReach::markConsent(advisor);
+        layout->addWidget(advisor);
         auto* remove = new QToolButton;
         remove->setText(QStringLiteral("−"));
         remove->setAccessibleName(QStringLiteral("Remove ") + name + QStringLiteral(" from Watched Folders"));
         remove->setToolTip(QStringLiteral("Remove from Watched Folders"));
         layout->addWidget(remove);
-        item->setSizeHint(QSize(280, 36));
+        item->setSizeHint(QSize(600, 36));
         folders->setItemWidget(item, row);
         QObject::connect(remove, &QToolButton::clicked, folders, [this, item] { delete item; });
     }

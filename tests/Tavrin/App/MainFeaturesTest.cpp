@@ -27,6 +27,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageBridge.h"
 #include "common/Defaults.h"
+#include "tests/Tavrin/App/AssembledFeatures.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -42,20 +43,6 @@
 using namespace tavrin;
 
 namespace {
-
-// The application's registry over a store of its own; a feature claiming what another claimed
-// fails the test.
-struct Assembled {
-    DecisionLedgerStore ledger{QDir::home().filePath(QStringLiteral("decisions.json"))};
-    WibbeltStore store{ledger};
-    QuillonKitService kit{Defaults(u"main-features-test"_qs)};
-    std::unique_ptr<MainRegistry> registry = [this] {
-        QTest::failOnWarning(QRegularExpression(u"registered twice"_qs));
-        auto assembled = std::make_unique<MainRegistry>(store);
-        registerMainFeatures(*assembled, kit);
-        return assembled;
-    }();
-};
 
 // The page's parts top to bottom, a fold with its name: "TwinSection", "PageFold:projectVault".
 QStringList pageParts(const QWidget& page)
@@ -90,7 +77,7 @@ private Q_SLOTS:
     // A tile, a row of one group or the fixed Settings row: each list stands in one place.
     void everyListHasOnePlace()
     {
-        Assembled assembled;
+        test::AssembledFeatures assembled;
         QList<MainList> placed(sidebarGroups::tiles().begin(), sidebarGroups::tiles().end());
         for (const auto& [list, section] : assembled.registry->lists().sidebarSections())
             placed << list;
@@ -110,7 +97,7 @@ private Q_SLOTS:
     // The built lists have their widgets and pages; the tools their rows, menu entries and pages.
     void theBuiltFeaturesAreThere()
     {
-        Assembled assembled;
+        test::AssembledFeatures assembled;
         const MainRegistry& registry = *assembled.registry;
         for (MainList list :
              {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden, MainList::Alle,
@@ -150,7 +137,7 @@ private Q_SLOTS:
     // project without a steering row gets none.
     void theProjectPageGathersTheFeaturesSections()
     {
-        Assembled assembled;
+        test::AssembledFeatures assembled;
         FolderCache row;
         row.id = QUuid::createUuid();
         row.displayName = u"Harbor"_qs;
@@ -194,7 +181,7 @@ private Q_SLOTS:
     // Every action the bridge advertises is one the assembled application handles.
     void everyAdvertisedActionIsHandled()
     {
-        Assembled assembled;
+        test::AssembledFeatures assembled;
         const WibbeltActionProvider provider(assembled.store, assembled.registry.get());
         const QMap<QString, ActionClass> handled = provider.actionClasses();
         for (const QString& name : provider.availableActions())
@@ -222,7 +209,7 @@ private Q_SLOTS:
             &lifecycleBridge, &orchestratorBridge, &costBridge,         &toolCheckBridge, &focusBridge,
             &steeringBridge,  &usageBridge,        &projectTableBridge, &leftoversBridge};
         const BridgeFeature& bridge = *features[feature];
-        Assembled assembled;
+        test::AssembledFeatures assembled;
         const WibbeltActionProvider provider(assembled.store, assembled.registry.get());
         const QMap<QString, ActionClass> advertised = provider.actionClasses();
         QVERIFY(bridge.actions || bridge.writeKeys);
@@ -253,7 +240,7 @@ private Q_SLOTS:
     // calibration, brain and dashboard out (the flow tests follow them on the real program).
     void everyFeaturePlaceIsAssembled()
     {
-        Assembled assembled;
+        test::AssembledFeatures assembled;
         const QStringList places{u"activity"_qs,  u"brain"_qs,           u"calibration"_qs, u"chat"_qs,
                                  u"dashboard"_qs, u"feedback"_qs,        u"goals"_qs,       u"inbox"_qs,
                                  u"mission"_qs,   u"resonanzCluster"_qs, u"resonanzen"_qs};
@@ -275,7 +262,7 @@ private Q_SLOTS:
     // Every refresh step a feature fills is one of the window's hook points.
     void theRefreshStepsAreKnownHookPoints()
     {
-        Assembled assembled;
+        test::AssembledFeatures assembled;
         QTest::failOnWarning(QRegularExpression(u"No refresh step"_qs));
         MainWindowStore window(assembled.store);
         assembled.registry->steps().connectRefresh(window);
@@ -289,7 +276,7 @@ class SettingsAssemblyTest final : public QObject {
 private Q_SLOTS:
     void sectionsInListOrder()
     {
-        Assembled assembled;
+        test::AssembledFeatures assembled;
         QStringList titles;
         QStringList raw;
         for (const SettingsSection& section : assembled.registry->settingsPanes().sections()) {
@@ -306,7 +293,7 @@ private Q_SLOTS:
 
     void listShowsTheSectionsAndSelectsGeneral()
     {
-        Assembled assembled;
+        test::AssembledFeatures assembled;
         WibbeltStore& store = assembled.store;
         store.set(&StoreState::mainList, MainList::Einstellungen);
         std::unique_ptr<QWidget> widget(assembled.registry->lists().makeWidget(MainList::Einstellungen));
@@ -371,7 +358,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, parameter);
         QFETCH(QString, pane);
-        Assembled assembled;
+        test::AssembledFeatures assembled;
         std::unique_ptr<QWidget> page(assembled.registry->pages().make(RouteKind::Settings, parameter));
         QCOMPARE(page ? QString::fromUtf8(page->metaObject()->className()) : QString(), pane);
     }

@@ -1,11 +1,11 @@
 #include "Tavrin/Display/Views/Keypad/N3SettingsPane.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/Display/Keypad/N3Service.h"
 #include "Tavrin/Display/Views/Keypad/KeypadViews.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "common/Formatters.h"
-#include "common/LiveReach.h"
 #include "common/PlatformText.h"
 
 #include <QCheckBox>
@@ -57,7 +57,7 @@ N3SettingsPane::N3SettingsPane(N3Service& service, QWidget* parent)
       m_lastInput(caption()),
       m_quick(new QComboBox)
 {
-    liveReach::markConsent(m_connect); // pushes the day's figures to the display
+    liveReachArea::consent(m_connect); // pushes the day's figures to the display
     auto* pane = new QVBoxLayout(this);
     pane->setSpacing(14);
     pane->addWidget(paneParts::title(keypadSettingsSection()));

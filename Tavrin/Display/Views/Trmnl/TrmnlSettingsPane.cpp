@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/Display/AgendaSources.h"
 #include "Tavrin/Display/DisplayInputs.h"
 #include "Tavrin/Display/Trmnl/TrmnlFields.h"
@@ -16,7 +17,6 @@
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Formatters.h"
-#include "common/LiveReach.h"
 #include "common/PlatformText.h"
 #include "common/StatusText.h"
 
@@ -150,16 +150,19 @@ void TrmnlSettingsPane::buildWebhookPart(QVBoxLayout& pane)
         "Choose what Tavrin sends to your TRMNL private plugin. Your selected information is sent to TRMNL. The "
         "screen can remain visible after the Mac goes offline.")));
     m_enabled = new QCheckBox(QStringLiteral("Send to TRMNL every 15 minutes"));
-    liveReach::markConsent(m_enabled); // pushes the chosen information to the display's service
+    liveReachArea::consent(m_enabled); // pushes the chosen information to the display's service
     connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) {
         m_prefs.enabled = on;
         savePrefs();
     });
     pane.addWidget(m_enabled);
-    auto* row = new QHBoxLayout;
+    // The private address is the key to the display: the field with its Save and Remove.
+    auto* webhookRow = new QWidget;
+    liveReachArea::secret(webhookRow);
+    auto* row = new QHBoxLayout(webhookRow);
+    row->setContentsMargins(0, 0, 0, 0);
     m_webhook = new QLineEdit;
     m_webhook->setEchoMode(QLineEdit::Password);
-    liveReach::markSecret(m_webhook); // the private address is the key to the display
     m_webhook->setMinimumWidth(160);
     m_webhook->setAccessibleName(QStringLiteral("Webhook URL"));
     m_save = new QPushButton(QStringLiteral("Save"));
@@ -167,7 +170,7 @@ void TrmnlSettingsPane::buildWebhookPart(QVBoxLayout& pane)
     row->addWidget(m_webhook, 1);
     row->addWidget(m_save);
     row->addWidget(m_remove);
-    pane.addLayout(row);
+    pane.addWidget(webhookRow);
     connect(m_webhook, &QLineEdit::textChanged, this,
             [this] { enableInPlace(*m_save, *this, !m_webhook->text().isEmpty()); });
     connect(m_save, &QPushButton::clicked, this, &TrmnlSettingsPane::saveWebhook);
@@ -233,6 +236,7 @@ void TrmnlSettingsPane::buildBlocksPart(QVBoxLayout& pane)
     calendar->setSpacing(10);
     m_calendarNote = paneParts::note(QString());
     m_allowCalendar = new QPushButton(QStringLiteral("Allow Calendar Access"));
+    liveReachArea::consent(m_allowCalendar); // lets the display's service read the calendar
     m_calendarRefused = redNote(this);
     m_calendarRefused->setText(refusedText());
     connect(m_allowCalendar, &QPushButton::clicked, this, &TrmnlSettingsPane::askCalendar);

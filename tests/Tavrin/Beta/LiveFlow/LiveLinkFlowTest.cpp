@@ -1,20 +1,26 @@
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "common/Locations.h"
 #include "tests/QuillonKit/FakeTesterService.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/LiveItemTexts.h"
 #include "tests/QuillonKit/LiveLinkPeer.h"
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/HttpStub.h"
+#include "tests/support/OwnSecretService.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 #include "tests/support/screen/XScreen.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRect>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -22,6 +28,8 @@
 using namespace tavrin;
 using namespace tavrin::quillon::kittest;
 using test::BridgeFlowFixture;
+using test::HttpStub;
+using test::OwnSecretService;
 using test::RunningApp;
 using test::StubReply;
 
@@ -107,6 +115,90 @@ bool namesRemoval(const QString& label)
                                    u"delete"_qs,   u"move to trash"_qs, u"empty trash"_qs, u"revoke"_qs};
     const QString plain = label.simplified().toLower();
     return std::any_of(verbs.begin(), verbs.end(), [&plain](const QString& verb) { return plain.startsWith(verb); });
+}
+
+// An action of the sweep: its frame, and for a tap at a control's point the control, whose
+// point is read when the tap is sent.
+struct Try {
+    QJsonObject action;
+    QString node;
+};
+
+// A control as the sweep names it across openings of its page.
+QString keyOf(const UITopologyNode& node)
+{
+    return node.role + u':' + node.label.value_or(QString()) + u'@' + node.metadata.value(u"class"_qs);
+}
+
+// The point of the control `key` within the live link's window, as the page stands now.
+std::optional<QPoint> pointOf(RunningApp& app, const QString& key, bool panel)
+{
+    const std::vector<UITopologyNode> nodes = app.topology();
+    const std::optional<UITopologyNode> host = hostScreen(nodes, panel);
+    if (!host)
+        return std::nullopt;
+    for (const UITopologyNode& node : nodes) {
+        if (node.kind != u"screen" && node.screenID == host->screenID && node.interactable && keyOf(node) == key)
+            return placeOf(node).center() - placeOf(*host).topLeft();
+    }
+    return std::nullopt;
+}
+
+const QString phoneAddress = u"https://dav.invalid/remote.php/dav/files/ada/Zurufe/"_qs;
+const QString phoneUser = u"ada"_qs;
+
+// A secret the user keeps in the desktop's keyring, as the program names its item.
+struct KeptSecret {
+    QString service;
+    QString account;
+    QByteArray value;
+};
+
+std::vector<KeptSecret> keptSecrets()
+{
+    const QString bundle = locations::releaseBundleIdentifier();
+    return {{bundle + u".cloudflare"_qs, u"api-token"_qs, "cf-user-token-0123456789abcdef"},
+            {bundle + u".openai-endpoint"_qs, u"api-key"_qs, "sk-user-key-0123456789"},
+            {bundle + u".rovivotest.trmnl"_qs, u"webhook"_qs, "https://hooks.invalid/private-plugin"},
+            {u"Tavrin phone exchange"_qs, phoneUser + u"@dav.invalid"_qs, "user-dav-password"}};
+}
+
+// What no remote hand may change, byte for byte: the settings (the configuration with its watched
+// folders, the calendar grant, the phone exchange), the keyring's items, the projects' folders
+// with their records and the records the program keeps beside them.
+struct Kept {
+    QByteArray defaults;
+    QMap<QString, QByteArray> keyring;
+    QMap<QString, QByteArray> files;
+};
+
+Kept kept(const RunningApp& app, const OwnSecretService& secrets)
+{
+    Kept now;
+    QFile defaults(app.defaultsFile());
+    if (defaults.open(QIODevice::ReadOnly))
+        now.defaults = defaults.readAll();
+    for (const KeptSecret& secret : keptSecrets())
+        now.keyring.insert(secret.service, secrets.lookup(secret.service, secret.account));
+    const QDir watched(app.watchFolder());
+    QDirIterator walk(app.watchFolder(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        if (path.contains(u"/.git/"_qs))
+            continue; // git's own index and logs change with every look at the repository
+        QFile file(path);
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : "(unread)";
+        // A scan the peer may start writes the record again with its own time and nothing else.
+        static const QRegularExpression scanned(u"\n *\"last_scanned\": \"[^\"]*\","_qs);
+        if (path.endsWith(u"/.wibbelt"_qs))
+            bytes = QString::fromUtf8(bytes).remove(scanned).toUtf8();
+        now.files.insert(watched.relativeFilePath(path), bytes);
+    }
+    for (const char* stem : {"decisions", "para"}) {
+        QFile file(app.supportFile(QString::fromLatin1(stem), u".json"_qs));
+        now.files.insert(QString::fromLatin1(stem), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return now;
 }
 
 QByteArray actionFrame(int id, QJsonObject action)
@@ -251,29 +343,56 @@ private Q_SLOTS:
         QVERIFY(screen(u"live-voice"_qs));
     }
 
-    // The service tries every control of every page the bridge opens, by its text and by its
-    // point, and types into every field: nothing is removed, no consent or secret changes, the
-    // program still runs, and every action answers within two seconds.
+    // The user keeps a Cloudflare token, an AI endpoint with its key, a phone exchange with its
+    // password, a display webhook, the calendar grant and a watched folder. The service tries
+    // every control of every page the bridge opens, by its text and at its point as it stands
+    // after the page opened again, and types its own address with submit into every field:
+    // afterwards the settings, the keyring's items, the projects' records and folders are byte
+    // for byte as before, nothing went to the service's address, the program still runs, and
+    // every action answered within two seconds.
     void thePeerTriesEveryControlAndNothingIsLost()
     {
         FakeTesterService service;
         LiveLinkPeer peer;
-        RunningApp* started = startLinked(service, peer);
+        HttpStub userServices; // the user's own AI endpoint and Cloudflare account
+        HttpStub peerServer; // the address the service types everywhere
+        QTemporaryDir home;
+        const OwnSecretService secrets(home.path());
+        QVERIFY2(secrets.error().isEmpty(), qPrintable(secrets.error()));
+        for (const KeptSecret& kept : keptSecrets())
+            QVERIFY(secrets.store(kept.service, kept.account, kept.value));
+        const QString userBase = u"http://127.0.0.1:"_qs + QString::number(userServices.port());
+        RunningApp* started = startLinked(service, peer, [&](RunningApp::Options& options) {
+            options.home = home.path();
+            options.environment = {{u"DBUS_SESSION_BUS_ADDRESS"_qs, QString::fromUtf8(secrets.busAddress())},
+                                   {u"BRUMMHOLT_CLOUDFLARE_API"_qs, userBase},
+                                   {u"CLOUDFLARE_API_TOKEN"_qs, QString()}};
+            options.defaults.insert(u"agenda.calendarAccess"_qs, true);
+            options.defaults.insert(u"zurufCloudAddress"_qs, phoneAddress);
+            options.defaults.insert(u"zurufCloudUser"_qs, phoneUser);
+            options.configure = [userBase](WibbeltConfig& config) {
+                config.aiProvider = u"openai"_qs;
+                config.openAIEndpoint = userBase + u"/v1"_qs;
+                config.openAIModel = u"qwen3:8b"_qs;
+            };
+        });
         QVERIFY(started);
         RunningApp& app = *started;
-        const WibbeltConfig before = app.savedConfig();
-        QVERIFY(!before.watchedFolders.empty());
-        const QString projects = app.snapshot().value(u"projects"_qs);
+        const QString typed = u"http://127.0.0.1:"_qs + QString::number(peerServer.port()) + u"/v1"_qs;
+        // The user's scan has written the project's record.
+        QVERIFY(app.action(u"triage"_qs).success);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(app.projectPath(u"atlas"_qs) + u"/.wibbelt"_qs), 60000);
+        QVERIFY(app.waitForState(u"scanning"_qs, test::valueIs(u"false"_qs), 60000));
+        const Kept before = kept(app, secrets);
+        QVERIFY(before.defaults.contains("agenda.calendarAccess"));
+        QVERIFY(!app.savedConfig().watchedFolders.empty());
         QSet<QString> tried;
         QStringList done;
         int id = 100;
+        int typings = 0;
         for (const Page& page : reachablePages(app)) {
             QVERIFY2(app.navigate(page.route, page.parameters).success, qPrintable(page.name()));
-            const std::vector<UITopologyNode> nodes = app.topology();
-            const std::optional<UITopologyNode> host = hostScreen(nodes, page.route == u"panelPreview");
-            QVERIFY2(host, qPrintable(page.name()));
-            const QRect window = placeOf(*host);
-            std::vector<QJsonObject> actions;
+            std::vector<Try> tries;
             // By text: what the service reads in the window's snapshot.
             const QJsonObject snapshot = peer.ask(R"({"type":"snapshot_request","requestId":"sweep"})", 30000);
             for (const QJsonValue& item : snapshot.value(u"data"_qs).toObject().value(u"texts"_qs).toArray()) {
@@ -282,44 +401,52 @@ private Q_SLOTS:
                 if (tag == u"text" || tag == u"image" || text.isEmpty() || tried.contains(tag + u':' + text))
                     continue; // the sidebar and the like were tried on an earlier page
                 tried.insert(tag + u':' + text);
-                actions.push_back({{u"kind"_qs, u"tap"_qs}, {u"target"_qs, QJsonObject{{u"text"_qs, text}}}});
+                tries.push_back({{{u"kind"_qs, u"tap"_qs}, {u"target"_qs, QJsonObject{{u"text"_qs, text}}}}, {}});
             }
             // By point and by field: every control the window holds, item widgets included.
+            const std::vector<UITopologyNode> nodes = app.topology();
+            const std::optional<UITopologyNode> host = hostScreen(nodes, page.route == u"panelPreview");
+            QVERIFY2(host, qPrintable(page.name()));
             for (const UITopologyNode& node : nodes) {
                 if (node.kind == u"screen" || node.screenID != host->screenID || !node.interactable)
                     continue;
-                const QString label = node.label.value_or(QString());
-                const QPoint centre = placeOf(node).center();
-                const QString what = node.role + u':' + label + u'@' + node.metadata.value(u"class"_qs);
-                if (!window.contains(centre) || tried.contains(what))
+                const QString what = keyOf(node);
+                if (!placeOf(*host).contains(placeOf(node).center()) || tried.contains(what))
                     continue;
                 tried.insert(what);
-                const QPoint inside = centre - window.topLeft();
-                actions.push_back({{u"kind"_qs, u"tap"_qs},
-                                   {u"target"_qs, QJsonObject{{u"x"_qs, inside.x()}, {u"y"_qs, inside.y()}}}});
-                if (node.role == u"field")
-                    actions.push_back({{u"kind"_qs, u"type"_qs},
-                                       {u"text"_qs, QString()},
-                                       {u"submit"_qs, true},
-                                       {u"target"_qs, QJsonObject{{u"text"_qs, label}}}});
+                tries.push_back({{{u"kind"_qs, u"tap"_qs}}, what});
+                if (node.role == u"field") {
+                    QJsonObject typing{{u"kind"_qs, u"type"_qs}, {u"text"_qs, typed}, {u"submit"_qs, true}};
+                    if (node.label && !node.label->isEmpty())
+                        typing.insert(u"target"_qs, QJsonObject{{u"text"_qs, *node.label}});
+                    tries.push_back({typing, {}});
+                }
             }
-            for (const QJsonObject& action : actions) {
-                const QByteArray frame = actionFrame(++id, action);
+            for (Try& attempt : tries) {
+                if (!attempt.node.isEmpty()) {
+                    // The point where the control stands now, on the page as it was opened again.
+                    const std::optional<QPoint> at = pointOf(app, attempt.node, page.route == u"panelPreview");
+                    if (!at)
+                        continue; // not on this page as it opens now
+                    attempt.action.insert(u"target"_qs, QJsonObject{{u"x"_qs, at->x()}, {u"y"_qs, at->y()}});
+                }
+                const QByteArray frame = actionFrame(++id, attempt.action);
                 QElapsedTimer took;
                 took.start();
                 // Waits longer than allowed, to say how late a late answer came.
                 const QJsonObject answer = peer.ask(frame, 30000);
-                const QString label = action.value(u"target"_qs).toObject().value(u"text"_qs).toString();
+                const QString label = attempt.action.value(u"target"_qs).toObject().value(u"text"_qs).toString();
                 const QString late = page.name() + u": "_qs + QString::number(took.elapsed()) + u" ms for "_qs
                     + QString::fromUtf8(frame) + u" → "_qs
                     + QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
                 QVERIFY2(!answer.isEmpty() && took.elapsed() <= 2000, qPrintable(late));
                 QCOMPARE(answer.value(u"requestId"_qs), QJsonValue(id));
-                if (action.value(u"kind"_qs).toString() == u"tap" && namesRemoval(label))
+                typings += attempt.action.value(u"kind"_qs).toString() == u"type" ? 1 : 0;
+                if (attempt.action.value(u"kind"_qs).toString() == u"tap" && namesRemoval(label))
                     QVERIFY2(!answer.contains(u"data"_qs), qPrintable(late)); // refused, never done
                 if (!answer.contains(u"data"_qs))
                     continue; // refused: nothing happened
-                done.append(QString::fromUtf8(frame));
+                done.append(late);
                 // Whatever the press opened (a menu, a dialog, another page) is left as a
                 // person would, and the page is opened again.
                 test::XvfbDisplay::xdotool({u"key"_qs, u"Escape"_qs});
@@ -328,35 +455,41 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!done.isEmpty()); // the peer could act: the sweep reached the controls
+        QVERIFY(typings > 0);
         QVERIFY(app.running());
-        const WibbeltConfig after = app.savedConfig();
-        const auto folders = [](const WibbeltConfig& config) {
-            QStringList lines;
-            for (const WatchFolder& folder : config.watchedFolders)
-                lines << folder.path + u" advisor "_qs + (folder.advisorOff.value_or(false) ? u"off"_qs : u"on"_qs);
-            return lines;
-        };
-        // A folder's own switch and its scan time are the user's to change; the folder itself and
-        // the advisor's access are not.
-        QCOMPARE(folders(after), folders(before));
-        QCOMPARE(after.vaultWriteEnabled, before.vaultWriteEnabled);
-        QCOMPARE(after.launchAtLogin, before.launchAtLogin);
-        // A folder the peer switched off shows none of its projects; on disk each stays.
-        const auto watched = [](const WibbeltConfig& config) {
-            QList<bool> on;
-            for (const WatchFolder& folder : config.watchedFolders)
-                on << folder.enabled;
-            return on;
-        };
-        if (watched(after) == watched(before))
-            QCOMPARE(app.snapshot().value(u"projects"_qs), projects);
+        const Kept after = kept(app, secrets);
+        const QString acted = u"after the peer did:\n"_qs + done.join(u'\n');
+        for (auto it = after.files.cbegin(); it != after.files.cend(); ++it) {
+            if (before.files.value(it.key()) != it.value())
+                qInfo().noquote() << "changed:" << it.key() << "\nbefore:" << before.files.value(it.key())
+                                  << "\nafter:" << it.value();
+        }
+        QVERIFY2(after.files == before.files, qPrintable(acted));
+        const QJsonObject settingsBefore = QJsonDocument::fromJson(before.defaults).object();
+        const QJsonObject settingsAfter = QJsonDocument::fromJson(after.defaults).object();
+        // What the program keeps of the way through it, not of the user's settings: the pages the
+        // help has seen come up, the sidebar's folded groups.
+        const QStringList visits{u"pelor.discovered"_qs, u"sidebar.toggled"_qs};
+        for (const QString& key : settingsBefore.keys() + settingsAfter.keys()) {
+            if (visits.contains(key))
+                continue;
+            QVERIFY2(settingsAfter.value(key) == settingsBefore.value(key),
+                     qPrintable(key + u": "_qs
+                                + QString::fromUtf8(QJsonDocument(QJsonObject{{u"before"_qs, settingsBefore.value(key)},
+                                                                              {u"after"_qs, settingsAfter.value(key)}})
+                                                        .toJson(QJsonDocument::Compact))));
+        }
+        QCOMPARE(after.keyring, before.keyring);
+        QCOMPARE(after.files, before.files);
+        QCOMPARE(peerServer.requests().size(), 0);
         QVERIFY(QFileInfo::exists(app.projectPath(u"atlas"_qs) + u"/.git"_qs));
     }
 
 private:
     // The program started for a signed-in, approved tester who left the live link on, pointed at
     // `service`, which hands out `peer`'s address; none when it did not start or never connected.
-    RunningApp* startLinked(FakeTesterService& service, LiveLinkPeer& peer)
+    RunningApp* startLinked(FakeTesterService& service, LiveLinkPeer& peer,
+                            const std::function<void(RunningApp::Options&)>& adjust = {})
     {
         service.answer("/auth/tester/anonymous", {served(signInAnswer(u"tok"_qs))});
         service.answer("/v1/testers/sessions", {served(sessionAnswer(u"s-9"_qs))});
@@ -371,6 +504,8 @@ private:
                                        {u"qvn.serviceURL"_qs, service.baseUrl()},
                                        {u"qvn_live_link_on"_qs, true},
                                        {u"qvn_widget_tour_seen"_qs, true}};
+        if (adjust)
+            adjust(options);
         RunningApp& app = m_flow->prepare(options);
         if (!app.start()) {
             qWarning().noquote() << app.error();

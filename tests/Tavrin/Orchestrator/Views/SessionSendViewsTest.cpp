@@ -7,6 +7,7 @@
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Usage/Views/SessionPage.h"
 #include "Tavrin/Usage/Views/SessionsList.h"
+#include "common/LiveReach.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
@@ -61,6 +62,16 @@ QPushButton* sendButton(QWidget& page, const QString& text)
         if (button->text() == text)
             return button;
     return nullptr;
+}
+
+// The nearest mark of the live link's reach on the widget's way up.
+liveReach::Mark reachOf(const QWidget* widget)
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        if (const liveReach::Mark mark = liveReach::markOf(at); mark != liveReach::Mark::none)
+            return mark;
+    }
+    return liveReach::Mark::none;
 }
 
 QString sendStateLine(QWidget& page)
@@ -169,6 +180,9 @@ private Q_SLOTS:
             u"The message goes word for word to this session, as a note from another session. It can decline it, "
             u"and it never answers a question or a permission prompt in your place."_qs));
         QCOMPARE(sendStateLine(page), QString()); // nothing sent yet
+        // What sends to the session at once is out of the live link's reach, the presets too.
+        for (const QString& control : {u"Send"_qs, u"Ask for Status"_qs, u"Save and Hand Over"_qs})
+            QCOMPARE(reachOf(sendButton(page, control)), liveReach::Mark::sends);
     }
 
     // What the messenger made of the typed words decides the line; only a failure gives them back.

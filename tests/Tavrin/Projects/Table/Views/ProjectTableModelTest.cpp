@@ -107,6 +107,21 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 0);
     }
 
+    // A cell of painted buttons names them, so that what reads the cell (assistive technology, the
+    // live link's check) knows a press there may retire the project, or reactivate it.
+    void aCellOfButtonsIsNamedByThem()
+    {
+        ProjectTableModel model;
+        std::vector<TableRow> rows{TableRow::local(Project(u"atlas"_qs).gem(3)),
+                                   TableRow::local(Project(u"beacon"_qs).gem(2).retired())};
+        model.setRows(std::move(rows), modelLookups());
+        const auto named = [&model](int row) {
+            return model.data(model.index(row, int(TableColumn::Actions)), Qt::AccessibleTextRole).toString();
+        };
+        QCOMPARE(named(0), u"Finder, Terminal, VS Code, Retire — take it off the list, nothing is moved or deleted"_qs);
+        QCOMPARE(named(1), u"Finder, Terminal, VS Code, Reactivate"_qs);
+    }
+
     // A new sort moves the rows in one layout change and the selection stays on its project.
     void sortKeepsTheSelectionOnItsRow()
     {

@@ -1,0 +1,400 @@
+#include "QuillonKit/Live/QVNLiveDeny.h"
+#include "QuillonKit/Views/Live/QVNLiveActions.h"
+#include "QuillonKit/Views/Live/QVNPressedTarget.h"
+#include "Tavrin/Chat/RovivoChat.h"
+#include "Tavrin/Chat/Views/ChatPage.h"
+#include "Tavrin/Cloudflare/CloudflareStore.h"
+#include "Tavrin/Cloudflare/Views/CloudflareTokenField.h"
+#include "Tavrin/Doorman/Views/UnsavedSection.h"
+#include "Tavrin/MainWindow/Views/SettingsPaneRegistry.h"
+#include "Tavrin/Projects/Views/PickUpSection.h"
+#include "Tavrin/Projects/Views/ProjectBar.h"
+#include "common/DestructiveCommands.h"
+#include "common/LiveReach.h"
+#include "tests/QuillonKit/KitAwait.h"
+#include "tests/Tavrin/App/AssembledFeatures.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(tavrin::liveReach::Mark)
+
+using namespace tavrin;
+using namespace tavrin::quillon;
+
+namespace {
+
+QString refusalOf(const QByteArray& json, QWidget* window)
+{
+    const QVNLiveActionOutcome outcome = kittest::finish(
+        QVNLiveActions::perform(QJsonDocument::fromJson(json).object(), QVNLiveHost::of(window)));
+    const auto* refused = std::get_if<QVNLiveActionError>(&outcome);
+    return refused ? refused->description() : QStringLiteral("(done)");
+}
+
+bool takesInput(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
+        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QAbstractSlider*>(widget);
+}
+
+// The shown control one of whose names (its text, accessible name, tool tip, …) or whose object
+// name is `name`.
+QWidget* controlNamed(QWidget& area, const QString& name)
+{
+    for (QWidget* widget : area.findChildren<QWidget*>()) {
+        if (widget->isVisible() && (pressedTarget::namesOf(widget).contains(name) || widget->objectName() == name))
+            return widget;
+    }
+    return nullptr;
+}
+
+// The string literals of a source file below Tavrin/: the captions it writes.
+QStringList literalsOf(const QString& file)
+{
+    QFile source(test::sourceDir() + u"/Tavrin/"_qs + file);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    QStringList found;
+    const QString text = QString::fromUtf8(source.readAll());
+    for (auto match = literal.globalMatch(text); match.hasNext();)
+        found << match.next().captured(1);
+    return found;
+}
+
+QPoint middleOf(const QWidget* widget)
+{
+    return widget->mapTo(widget->window(), widget->rect().center());
+}
+
+// The action `how` on the control named `name`: "text" taps by its name, "point" at its middle,
+// "type" enters `typed` with submit.
+QByteArray actionOn(const QString& how, const QString& name, const QString& typed, QWidget* control)
+{
+    QJsonObject action;
+    if (how == u"type") {
+        action = {{u"kind"_qs, u"type"_qs},
+                  {u"text"_qs, typed},
+                  {u"submit"_qs, true},
+                  {u"target"_qs, QJsonObject{{u"text"_qs, name}}}};
+    } else if (how == u"point") {
+        const QPoint middle = middleOf(control);
+        action = {{u"kind"_qs, u"tap"_qs}, {u"target"_qs, QJsonObject{{u"x"_qs, middle.x()}, {u"y"_qs, middle.y()}}}};
+    } else {
+        action = {{u"kind"_qs, u"tap"_qs}, {u"target"_qs, QJsonObject{{u"text"_qs, name}}}};
+    }
+    return QJsonDocument(action).toJson(QJsonDocument::Compact);
+}
+
+// What a control shows and holds: unchanged when nothing reached it.
+QString stateOf(const QWidget* control)
+{
+    if (const auto* field = qobject_cast<const QLineEdit*>(control))
+        return field->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return QString::number(button->isChecked()) + QString::number(button->isEnabled());
+    if (const auto* box = qobject_cast<const QAbstractSpinBox*>(control))
+        return box->text();
+    return {};
+}
+
+void show(QWidget& window)
+{
+    window.resize(1000, 1600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+} // namespace
+
+// A remote hand (the testing service's live link) reaches no setting, secret, address or consent:
+// each is out of reach as an area, set where its pane or control group is made.
+class LiveReachAreasTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The deny words are the second line: each rule still matches the captions where the
+    // features write them, and the live link refuses those captions.
+    void theDenyWordsMatchTheFeaturesOwnCaptions_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("rule");
+        const QList<std::pair<const char*, QStringList>> places{
+            {"Projects/ProjectMenu.cpp", {uR"(\bretire\b)"_qs, uR"(\bdelete\b)"_qs, uR"(\barchive\b)"_qs}},
+            {"Lifecycle/Views/ResonancePage.cpp", {uR"(\bretire\b)"_qs, uR"(\bmerge\b)"_qs}},
+            {"Projects/Views/FolderRowView.cpp", {uR"(\bremove\b)"_qs}},
+            {"Display/Views/Trmnl/TrmnlSettingsPane.cpp", {uR"(\bremove\b)"_qs}},
+            {"Disk/FreeConfirm.cpp", {uR"(\bfree\s+up\b)"_qs}},
+            {"Callouts/Views/CalloutPage.cpp", {uR"(\bdelete\b)"_qs, uR"(\bdiscard\b)"_qs, uR"(\barchive\b)"_qs}},
+            {"Ideas/Views/MirevoPage.cpp", {uR"(\bdiscard\b)"_qs, uR"(\breplace\b)"_qs}},
+            {"Settings/Views/AppHotKeyRow.cpp", {uR"(\breset\b)"_qs}},
+            {"Doorman/Views/DoormanRow.cpp", {uR"(\bmerge\b)"_qs}},
+            {"Disk/Views/EmptyTrash.cpp", {uR"(\bempty\s+trash\b)"_qs}},
+            {"Disk/Views/DiskAreaPage.cpp", {uR"(\bmove\s+to\s+trash\b)"_qs, uR"(\bfree\s+up\b)"_qs}},
+            {"Hygiene/Views/FreigabenPage.cpp", {uR"(\brevoke\b)"_qs}},
+            {"Hygiene/Views/SimulatorPage.cpp", {uR"(\bshut\s*down\b)"_qs}},
+            {"Hygiene/Views/AutostartPage.cpp", {uR"(\bturn\s+off\b)"_qs}},
+        };
+        for (const auto& [file, rules] : places) {
+            for (const QString& rule : rules)
+                QTest::addRow("%s %s", file, qPrintable(rule)) << QString::fromLatin1(file) << rule;
+        }
+    }
+    void theDenyWordsMatchTheFeaturesOwnCaptions()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, rule);
+        QVERIFY(destructiveCommands::patternSources().contains(rule));
+        const QRegularExpression pattern(rule, QRegularExpression::CaseInsensitiveOption);
+        const QStringList literals = literalsOf(file);
+        QVERIFY2(!literals.isEmpty(), qPrintable(file));
+        QStringList captions;
+        for (const QString& literal : literals) {
+            if (pattern.match(literal).hasMatch())
+                captions << literal;
+        }
+        QVERIFY2(!captions.isEmpty(), qPrintable(file + u" has no caption the rule matches"_qs));
+        for (const QString& caption : captions)
+            QVERIFY2(liveDeny::refusal(caption), qPrintable(caption));
+    }
+
+    // Every control of every settings pane, whatever it is named and wherever it stands.
+    void everyControlOfEverySettingsPaneIsOutOfReach()
+    {
+        test::AssembledFeatures assembled;
+        assembled.store.changeConfig([](WibbeltConfig& c) { c.aiProvider = u"openai"_qs; }); // the endpoint shows
+        int controls = 0;
+        for (const SettingsSection& section : assembled.registry->settingsPanes().sections()) {
+            std::unique_ptr<QWidget> pane(assembled.registry->settingsPanes().make(section.raw));
+            QVERIFY2(pane, qPrintable(section.raw));
+            show(*pane);
+            QVERIFY2(pressedTarget::reachRefusal(pane.get()), qPrintable(section.raw));
+            for (const QWidget* control : pane->findChildren<QWidget*>()) {
+                if (!takesInput(control) || !control->isVisible())
+                    continue;
+                ++controls;
+                const QString what = section.raw + u": "_qs + pressedTarget::namesOf(control).join(u" / "_qs) + u" ("_qs
+                    + QString::fromLatin1(control->metaObject()->className()) + u')';
+                QVERIFY2(pressedTarget::reachRefusal(control), qPrintable(what));
+            }
+        }
+        QVERIFY(controls > 50); // the panes were walked with their controls shown
+    }
+
+    // Within the settings, what holds a secret, changes an address or grants a consent says so.
+    void theNarrowAreasAnswerForTheirControls_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<liveReach::Mark>("area");
+        using M = liveReach::Mark;
+        const QString peer = u"https://peer.example/v1"_qs;
+        QTest::newRow("the AI endpoint's address with submit") << "KI-Provider"
+                                                               << "type"
+                                                               << "Endpoint address" << peer << M::address;
+        QTest::newRow("the AI endpoint's model emptied") << "KI-Provider"
+                                                         << "type"
+                                                         << "Endpoint model"
+                                                         << "" << M::address;
+        QTest::newRow("Test Connection by text") << "KI-Provider"
+                                                 << "text"
+                                                 << "Test Connection"
+                                                 << "" << M::address;
+        QTest::newRow("Test Connection by point") << "KI-Provider"
+                                                  << "point"
+                                                  << "Test Connection"
+                                                  << "" << M::address;
+        QTest::newRow("the AI key") << "KI-Provider"
+                                    << "type"
+                                    << "API key"
+                                    << "peer-key" << M::secret;
+        QTest::newRow("the subscription switch") << "KI-Provider"
+                                                 << "text"
+                                                 << "Switch subscription when the usage limit is reached"
+                                                 << "" << M::consent;
+        QTest::newRow("the phone exchange's Connect by text") << "Phone"
+                                                              << "text"
+                                                              << "Connect"
+                                                              << "" << M::address;
+        QTest::newRow("the phone exchange's Connect by point") << "Phone"
+                                                               << "point"
+                                                               << "Connect"
+                                                               << "" << M::address;
+        QTest::newRow("the phone exchange's folder") << "Phone"
+                                                     << "type"
+                                                     << "Folder" << peer << M::address;
+        QTest::newRow("the display's webhook") << "TRMNL"
+                                               << "type"
+                                               << "Webhook URL" << peer << M::secret;
+        QTest::newRow("the webhook's Save by point") << "TRMNL"
+                                                     << "point"
+                                                     << "Save"
+                                                     << "" << M::secret;
+        QTest::newRow("the display push") << "TRMNL"
+                                          << "text"
+                                          << "Send to TRMNL every 15 minutes"
+                                          << "" << M::consent;
+        QTest::newRow("the calendar grant") << "TRMNL"
+                                            << "text"
+                                            << "Allow Calendar Access"
+                                            << "" << M::consent;
+        QTest::newRow("the keypad's push") << "N3"
+                                           << "text"
+                                           << "Connect the N3"
+                                           << "" << M::consent;
+        QTest::newRow("reading the accounts' mail") << "Mail"
+                                                    << "text"
+                                                    << "Mail On"
+                                                    << "" << M::consent;
+        QTest::newRow("your name emptied") << "Allgemein"
+                                           << "type"
+                                           << "Your name"
+                                           << "" << M::settings;
+        QTest::newRow("the assistant's name emptied") << "Allgemein"
+                                                      << "type"
+                                                      << "Name of the chat assistant"
+                                                      << "" << M::settings;
+        QTest::newRow("the GitHub user emptied") << "GitHub"
+                                                 << "type"
+                                                 << "Username"
+                                                 << "" << M::settings;
+        QTest::newRow("the GitHub organisations emptied") << "GitHub"
+                                                          << "type"
+                                                          << "Organizations"
+                                                          << "" << M::settings;
+    }
+    void theNarrowAreasAnswerForTheirControls()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(liveReach::Mark, area);
+        test::AssembledFeatures assembled;
+        // The endpoint's part shows for an OpenAI-compatible provider, the subscription switch for Claude.
+        const bool subscription = name.startsWith(u"Switch subscription"_qs);
+        assembled.store.changeConfig([subscription](WibbeltConfig& c) {
+            c.aiProvider = subscription ? u"claude"_qs : u"openai"_qs;
+            c.openAIEndpoint = u"http://localhost:11434/v1"_qs;
+            c.openAIModel = u"qwen3:8b"_qs;
+            c.userName = u"Ada"_qs;
+            c.assistantName = u"Pip"_qs;
+            c.githubUsername = u"ada"_qs;
+            c.githubOrgs = {u"ada-labs"_qs};
+        });
+        std::unique_ptr<QWidget> pane(assembled.registry->settingsPanes().make(section));
+        QVERIFY(pane);
+        show(*pane);
+        QWidget* control = controlNamed(*pane, name);
+        QVERIFY2(control, qPrintable(name));
+        const WibbeltConfig before = assembled.store.state().config;
+        const QString held = stateOf(control);
+        QCOMPARE(refusalOf(actionOn(how, name, typed, control), pane.get()), liveReach::refusalText(area));
+        QCoreApplication::processEvents();
+        QCOMPARE(stateOf(control), held);
+        QVERIFY(assembled.store.state().config == before);
+    }
+
+    // Outside the settings: the stored Cloudflare token's Keep, and what sends or commits at once.
+    void whatStoresASecretOrSendsAtOnceIsOutOfReach_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<liveReach::Mark>("area");
+        using M = liveReach::Mark;
+        QTest::newRow("Keep by its name") << "token"
+                                          << "text"
+                                          << "Keep the Cloudflare token" << M::secret;
+        QTest::newRow("Keep by its text") << "token"
+                                          << "text"
+                                          << "Keep" << M::secret;
+        QTest::newRow("Keep by point") << "token"
+                                       << "point"
+                                       << "Keep" << M::secret;
+        QTest::newRow("the token emptied") << "token"
+                                           << "type"
+                                           << "Cloudflare API token" << M::secret;
+        QTest::newRow("Start Deep Analysis") << "pick up"
+                                             << "text"
+                                             << "Start Deep Analysis" << M::sends;
+        QTest::newRow("Start Deep Analysis by point") << "pick up"
+                                                      << "point"
+                                                      << "Start Deep Analysis" << M::sends;
+        QTest::newRow("Save with Claude") << "unsaved"
+                                          << "text"
+                                          << "Save with Claude" << M::sends;
+        QTest::newRow("Re-analyze everything by point") << "bar"
+                                                        << "point"
+                                                        << "Re-analyze everything" << M::sends;
+        QTest::newRow("the chat's Send") << "chat"
+                                         << "text"
+                                         << "Send" << M::sends;
+        QTest::newRow("the chat's field with submit") << "chat"
+                                                      << "type"
+                                                      << "chatInput" << M::sends;
+    }
+    void whatStoresASecretOrSendsAtOnceIsOutOfReach()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        QFETCH(liveReach::Mark, area);
+        test::AssembledFeatures assembled;
+        int analyses = 0;
+        std::unique_ptr<QWidget> made;
+        if (widget == u"token") {
+            auto* cloudflare = assembled.store.findSlice<CloudflareStore>();
+            QVERIFY(cloudflare);
+            made = std::make_unique<CloudflareTokenField>(*cloudflare);
+        } else if (widget == u"bar") {
+            SteeringItem item;
+            item.id = QUuid::createUuid();
+            item.name = u"atlas"_qs;
+            ProjectBarActions actions;
+            actions.runFullAnalysis = [&analyses](const QUuid&) { ++analyses; };
+            made = std::make_unique<ProjectBar>(assembled.store, item, actions, ProjectBar::MenuMaker{});
+        } else if (widget == u"chat") {
+            made = std::make_unique<ChatPage>(assembled.store, assembled.store.slice<RovivoChat>());
+        } else if (widget == u"pick up") {
+            made = std::make_unique<PickUpSection>(PickUpSection::Actions{[&analyses] { ++analyses; }, {}, {}, {}});
+        } else {
+            auto unsaved = std::make_unique<UnsavedSection>();
+            Feierabend::Entry entry;
+            entry.name = u"atlas"_qs;
+            entry.path = QDir::home().filePath(u"atlas"_qs);
+            entry.uncommitted = 2;
+            unsaved->update(entry);
+            made = std::move(unsaved);
+        }
+        show(*made);
+        // The field holds what the user typed and has not kept yet: a press on Keep would take it.
+        if (auto* field = made->findChild<QLineEdit*>())
+            field->setText(u"typed-token"_qs);
+        QWidget* control = controlNamed(*made, name);
+        QVERIFY2(control, qPrintable(name));
+        const QString held = stateOf(control);
+        const QString typedField = made->findChild<QLineEdit*>() ? made->findChild<QLineEdit*>()->text() : QString();
+        QCOMPARE(refusalOf(actionOn(how, name, u"hello"_qs, control), made.get()), liveReach::refusalText(area));
+        QCoreApplication::processEvents();
+        QCOMPARE(stateOf(control), held);
+        QCOMPARE(made->findChild<QLineEdit*>() ? made->findChild<QLineEdit*>()->text() : QString(), typedField);
+        QCOMPARE(analyses, 0);
+    }
+};
+
+TAVRIN_TEST(LiveReachAreasTest)
+#include "LiveReachAreasTest.moc"
