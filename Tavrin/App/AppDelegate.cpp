@@ -158,6 +158,7 @@ void AppDelegate::askAboutUnreadableSettings(const QString& problem)
 {
     const Defaults defaults = Defaults::standard();
     // The file stays where it is until the user chooses: one the reader refuses is not copied.
+    // The copy's name says when it was made on this machine: the wall clock, not the store's.
     const Result<QString> copy = files::copyAsideOnce(defaults.filePath(), files::AsideStamp::localTime,
                                                       QDateTime::currentDateTime(), files::Uncopyable::leaveInPlace,
                                                       files::Links::toOwnFile);

@@ -27,6 +27,7 @@ UITopologySnapshot WidgetTopologyProvider::take() const
     snapshot.appID = QApplication::applicationName();
     snapshot.buildID = locations::bundleIdentifier();
     snapshot.sessionID = QString::number(QApplication::applicationPid());
+    // When the bridge's client got this snapshot, on the wall clock: no view shows it.
     snapshot.generatedAtUTC = QDateTime::currentDateTimeUtc();
     snapshot.entryRoutes = std::vector<QString>(m_entryRoutes.begin(), m_entryRoutes.end());
     // Qt keeps its windows in no fixed order; class, title and place give the same order each time.

@@ -160,7 +160,7 @@ QCoro::Task<> VaultSync::refreshAndSyncVault()
     QPointer self(this);
     co_await refreshVault();
     if (self)
-        co_await syncVault(QDateTime::currentDateTimeUtc());
+        co_await syncVault(m_store.now());
 }
 
 std::vector<Find> VaultSync::listed() const

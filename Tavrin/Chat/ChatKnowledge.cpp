@@ -46,7 +46,7 @@ ChatSection todoSection(WibbeltStore& store, const CalloutInbox* callouts)
 {
     QStringList lines;
     if (const TodoStore* todos = store.findSlice<TodoStore>()) {
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime now = store.now();
         const LocalCalendar calendar = LocalCalendar::current();
         for (const Todo& todo : Todos::open(todos->todos())) {
             if (lines.size() == maxTodos)

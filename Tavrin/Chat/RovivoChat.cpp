@@ -42,8 +42,7 @@ void RovivoChat::setMessages(std::vector<ChatMessage> messages)
 
 void RovivoChat::append(bool isUser, QString text, QList<QUuid> referenced)
 {
-    m_messages.push_back(
-        {QUuid::createUuid(), isUser, std::move(text), QDateTime::currentDateTimeUtc(), std::move(referenced)});
+    m_messages.push_back({QUuid::createUuid(), isUser, std::move(text), m_store.now(), std::move(referenced)});
     Q_EMIT messagesChanged();
 }
 
@@ -81,7 +80,7 @@ QCoro::Task<> RovivoChat::bootstrap()
     m_systemTurn = chatSystemTurn::text(
         chatSystemTurn::personaName(m_store.state().config.assistantName), qsizetype(rows.size()),
         RovivoKnowledge::portfolioTable(rows), qsizetype(remote.size()),
-        RovivoKnowledge::remoteBlock(remote, RovivoKnowledge::remoteCap, QDateTime::currentDateTimeUtc()));
+        RovivoKnowledge::remoteBlock(remote, RovivoKnowledge::remoteCap, m_store.now()));
     const QString line = chatSystemTurn::knowledgeLine(qsizetype(rows.size()), qsizetype(remote.size()));
     if (line != m_knowledgeLine) {
         m_knowledgeLine = line;

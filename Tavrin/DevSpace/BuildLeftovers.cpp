@@ -80,12 +80,29 @@ std::optional<ProcessResult> git(const QString& root, const QStringList& argumen
                          std::move(input)});
 }
 
-bool stillSafe(const DiskWatch::Leftover& leftover, const QString& projectPath)
+// Why the leftover must stay although it was found safe: what became of it since.
+std::optional<QString> changedSince(const QString& path, const QString& projectPath)
 {
-    const QString& path = leftover.path;
-    return path.startsWith(projectPath + u'/') && !path.contains(QStringLiteral("/../"))
-        && leftoverNames().contains(QFileInfo(path).fileName()) && !inNestedRepo(path, projectPath)
-        && !containsRepo(path, searchDepth) && !holdsRelease(path);
+    const QFileInfo info(path);
+    if (!path.startsWith(projectPath + u'/') || path.contains(QStringLiteral("/../")))
+        return QStringLiteral("it is not inside the project");
+    if (info.isSymLink())
+        return QStringLiteral("it is now a link to ") + info.symLinkTarget();
+    if (!info.exists())
+        return QStringLiteral("it is no longer there");
+    if (!PathFence::inside(path, {projectPath, {}}))
+        return QStringLiteral("it now leads outside the project, to ") + info.canonicalFilePath();
+    if (!info.isDir())
+        return QStringLiteral("it is no longer a folder");
+    if (!leftoverNames().contains(info.fileName()))
+        return QStringLiteral("it is not a build folder");
+    if (inNestedRepo(path, projectPath))
+        return QStringLiteral("it lies in a repository of its own");
+    if (containsRepo(path, searchDepth))
+        return QStringLiteral("it holds a repository");
+    if (holdsRelease(path))
+        return QStringLiteral("it may hold a release (an installer or an archive)");
+    return std::nullopt;
 }
 
 // Why the leftover must stay now: an agent session open in the project, or a process working
@@ -185,36 +202,53 @@ bool holdsRelease(const QString& folder)
     return false;
 }
 
-QStringList ignoredByGit(const QStringList& folders, const QString& root, std::stop_token stop)
+QHash<QString, QString> notIgnoredByGit(const QStringList& folders, const QString& root, std::stop_token stop)
 {
+    QHash<QString, QString> refused;
     if (folders.isEmpty())
-        return {};
+        return refused;
     QStringList relative;
     for (const QString& folder : folders)
         relative.append(folder.mid(root.size() + 1));
+    const auto refuseAll = [&folders, &refused] {
+        for (const QString& folder : folders)
+            refused.insert(folder, QStringLiteral("git cannot tell whether it is ignored"));
+        return refused;
+    };
     // NUL-separated both ways: git then quotes no name it gives back.
     const std::optional<ProcessResult> ignored = git(
         root, {QStringLiteral("check-ignore"), QStringLiteral("-z"), QStringLiteral("--stdin")}, stop,
         relative.join(QChar(u'\0')).toUtf8() + '\0');
     if (!ignored || ignored->timedOut || ignored->signal || (ignored->exitCode != 0 && ignored->exitCode != 1))
-        return {};
+        return refuseAll();
     const std::optional<ProcessResult> tracked = git(
         root, QStringList{QStringLiteral("ls-files"), QStringLiteral("-z"), QStringLiteral("--")} + relative, stop);
     if (!tracked || !tracked->succeeded())
-        return {};
+        return refuseAll();
     QSet<QString> ignoredSet;
     for (const QString& path : records(ignored->output))
         ignoredSet.insert(stripped(path, u'/'));
     const QStringList trackedFiles = records(tracked->output);
-    QStringList kept;
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QString& rel = relative.at(i);
         const bool holdsTracked = std::any_of(trackedFiles.begin(), trackedFiles.end(), [&rel](const QString& file) {
             return file == rel || file.startsWith(rel + u'/');
         });
-        if (ignoredSet.contains(rel) && !holdsTracked)
-            kept.append(folders.at(i));
+        if (holdsTracked)
+            refused.insert(folders.at(i), QStringLiteral("it holds a file git tracks"));
+        else if (!ignoredSet.contains(rel))
+            refused.insert(folders.at(i), QStringLiteral("it is no longer ignored by git"));
     }
+    return refused;
+}
+
+QStringList ignoredByGit(const QStringList& folders, const QString& root, std::stop_token stop)
+{
+    const QHash<QString, QString> refused = notIgnoredByGit(folders, root, stop);
+    QStringList kept;
+    for (const QString& folder : folders)
+        if (!refused.contains(folder))
+            kept.append(folder);
     return kept;
 }
 
@@ -268,20 +302,25 @@ QString Removed::summary() const
 Removed removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const QString& projectPath,
                         const QSet<QString>& openSessions, std::stop_token stop, const UseSurvey* survey)
 {
+    Removed removed;
     std::vector<DiskWatch::Leftover> safe;
-    std::copy_if(leftovers.begin(), leftovers.end(), std::back_inserter(safe),
-                 [&projectPath](const DiskWatch::Leftover& leftover) { return stillSafe(leftover, projectPath); });
+    for (const DiskWatch::Leftover& leftover : leftovers) {
+        if (const std::optional<QString> reason = changedSince(leftover.path, projectPath))
+            removed.skipped.push_back({leftover.path, *reason});
+        else
+            safe.push_back(leftover);
+    }
     QStringList paths;
     for (const DiskWatch::Leftover& leftover : safe)
         paths.append(leftover.path);
-    const QStringList ignored = ignoredByGit(paths, projectPath, stop);
+    const QHash<QString, QString> notIgnored = notIgnoredByGit(paths, projectPath, stop);
     const UseSurvey ownSurvey = surveyOf(safe);
     const UseSurvey& uses = survey ? *survey : ownSurvey;
-    Removed removed;
     for (const DiskWatch::Leftover& leftover : safe) {
-        if (!ignored.contains(leftover.path) || !PathFence::inside(leftover.path, {projectPath, {}}))
-            continue;
-        if (const std::optional<QString> reason = inUse(leftover.path, projectPath, openSessions, uses, stop)) {
+        std::optional<QString> reason = notIgnored.contains(leftover.path)
+            ? std::optional(notIgnored.value(leftover.path))
+            : inUse(leftover.path, projectPath, openSessions, uses, stop);
+        if (reason) {
             removed.skipped.push_back({leftover.path, *reason});
             continue;
         }

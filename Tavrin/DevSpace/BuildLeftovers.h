@@ -9,6 +9,7 @@
 #include "Tavrin/DevSpace/UseSurvey.h"
 #include "common/RemovalWalker.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -35,8 +36,10 @@ bool containsRepo(const QString& folder, int depth);
 bool inNestedRepo(const QString& folder, const QString& root);
 // A "dist", "build" or "target" folder holding an installer or archive, or too large to search.
 bool holdsRelease(const QString& folder);
-// Those of the folders (inside root) that git ignores and that hold no tracked file; none when
-// git cannot tell.
+// The folders (inside root) that git does not ignore or that hold a tracked file, each with why;
+// all of them when git cannot tell.
+QHash<QString, QString> notIgnoredByGit(const QStringList& folders, const QString& root, std::stop_token stop = {});
+// Those of the folders that git ignores and that hold no tracked file; none when git cannot tell.
 QStringList ignoredByGit(const QStringList& folders, const QString& root, std::stop_token stop = {});
 
 // The project's leftovers of at least 1,000,000 bytes, largest first.
@@ -51,7 +54,8 @@ std::vector<DiskWatch::ProjectSpace> rank(std::vector<DiskWatch::ProjectSpace> p
 struct Removed final {
     // The recorded bytes of the leftovers that went, and what a partly removed one freed.
     qint64 freed = 0;
-    // The leftovers, or what inside them, that stayed although still safe, and why.
+    // Every leftover, or what inside one, that stayed, and why: what became of it since it was
+    // found, git, a use, or the walk.
     std::vector<RemovalWalker::Skipped> skipped;
     // The first of them and its reason, and how many more; empty when none stayed.
     QString summary() const;

@@ -151,6 +151,11 @@ void DevSpaceStore::fillPanelReading()
                             });
 }
 
+QDateTime DevSpaceStore::now() const
+{
+    return m_store.now();
+}
+
 DevSpaceStore::~DevSpaceStore()
 {
     m_stop.request_stop();
@@ -222,7 +227,7 @@ OfferRecheck::Context DevSpaceStore::recheckContext() const
     QStringList projects = watchFolderPaths();
     for (const FolderCache& folder : m_store.state().cachedFolders)
         projects.append(folder.path);
-    return {openSessions(), projects, QDateTime::currentDateTimeUtc(), locations::homeDir(), m_trashable};
+    return {openSessions(), projects, m_store.now(), locations::homeDir(), m_trashable};
 }
 
 QCoro::Task<> DevSpaceStore::scanOffers()
@@ -233,10 +238,10 @@ QCoro::Task<> DevSpaceStore::scanOffers()
     m_scanning = true;
     Q_EMIT offersChanged();
     OfferScan::ScanInput input{watchFolderPaths(), openSessions(), {}};
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_store.now();
     for (const FolderCache& folder : m_store.state().cachedFolders)
         input.projects.push_back(DiskCandidates::projectInput(folder, m_projectSizes, now));
-    auto job = [input = std::move(input), stop = m_stop.get_token(), home = locations::homeDir()]() mutable {
+    auto job = [input = std::move(input), now, stop = m_stop.get_token(), home = locations::homeDir()]() mutable {
         QStringList unmeasured;
         for (const ProjectOffers::ProjectInput& project : input.projects)
             if (!project.size)
@@ -245,7 +250,7 @@ QCoro::Task<> DevSpaceStore::scanOffers()
         for (ProjectOffers::ProjectInput& project : input.projects)
             if (!project.size && sizes.contains(project.path))
                 project.size = sizes.value(project.path);
-        return OfferScan::scan(input, QDateTime::currentDateTimeUtc(), home, stop);
+        return OfferScan::scan(input, now, home, stop);
     };
     std::vector<DiskOffer> found;
     try {
@@ -265,7 +270,7 @@ QCoro::Task<> DevSpaceStore::scanOffers()
     std::erase_if(found, [this](const DiskOffer& offer) { return alreadyFreed(m_queue, offer); });
     m_offers = std::move(found);
     m_scanning = false;
-    m_scannedAt = QDateTime::currentDateTimeUtc();
+    m_scannedAt = m_store.now();
     Q_EMIT offersChanged();
 }
 
@@ -283,7 +288,7 @@ QCoro::Task<> DevSpaceStore::checkDisk()
     std::vector<DiskWatch::Volume> volumes = co_await runOnIoPool(std::move(job));
     if (!self)
         co_return;
-    DiskWatch::Report report{std::move(volumes), m_diskReport.projects, QDateTime::currentDateTimeUtc()};
+    DiskWatch::Report report{std::move(volumes), m_diskReport.projects, m_store.now()};
     if (report.volumes == m_diskReport.volumes && report.projects == m_diskReport.projects)
         co_return;
     m_diskReport = std::move(report);
@@ -387,7 +392,7 @@ QCoro::Task<> DevSpaceStore::measureLeftovers()
         co_return;
     QPointer self(this);
     setLeftoversMeasuring(true);
-    const QDateTime started = QDateTime::currentDateTimeUtc();
+    const QDateTime started = m_store.now();
     const std::vector<DiskCandidates::Candidate> candidates = firstCandidates();
     std::optional<Measured> measured = co_await measureCandidates(candidates);
     if (!self || !measured)
@@ -419,7 +424,7 @@ QCoro::Task<bool> DevSpaceStore::measureAddedCandidates()
 {
     QPointer self(this);
     for (std::vector<DiskCandidates::Candidate> added = addedCandidates(); !added.empty(); added = addedCandidates()) {
-        const QDateTime started = QDateTime::currentDateTimeUtc();
+        const QDateTime started = m_store.now();
         std::optional<Measured> measured = co_await measureCandidates(added);
         if (!self || !measured)
             co_return false;
@@ -485,9 +490,10 @@ QCoro::Task<> DevSpaceStore::scanDevSpace()
         m_devSpaceTotal = counts.second;
         Q_EMIT devSpaceChanged();
     });
-    auto job = [projects = devProjects(), stop = m_stop.get_token(), home = locations::homeDir(), relay] {
-        return DevSpaceInventory::scan(DevSpaceOwnership::withEcosystems(projects), QDateTime::currentDateTimeUtc(),
-                                       home, stop, [&relay](int done, int total) {
+    auto job = [projects = devProjects(), now = m_store.now(), stop = m_stop.get_token(), home = locations::homeDir(),
+                relay] {
+        return DevSpaceInventory::scan(DevSpaceOwnership::withEcosystems(projects), now, home, stop,
+                                       [&relay](int done, int total) {
                                            relay({done, total});
                                        });
     };
@@ -509,9 +515,8 @@ QCoro::Task<> DevSpaceStore::scanDevSpace()
 QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev, std::shared_ptr<const UseSurvey> survey)
 {
     QPointer self(this);
-    auto job = [dev, projects = devProjects(), home = locations::homeDir(), survey = std::move(survey),
-                stop = m_stop.get_token()]() -> std::variant<QString, qint64> {
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto job = [dev, projects = devProjects(), now = m_store.now(), home = locations::homeDir(),
+                survey = std::move(survey), stop = m_stop.get_token()]() -> std::variant<QString, qint64> {
         const std::vector<DevSpace::Item> items = DevSpaceInventory::inventory(
             DevSpaceOwnership::withEcosystems(projects), now, home, stop);
         const auto fresh = std::find_if(items.begin(), items.end(),

@@ -39,6 +39,8 @@ public:
     // Stops the scan and the removal under way; their outcome is dropped.
     ~DevSpaceStore() override;
 
+    // The store's moment, which the removal's views count from.
+    QDateTime now() const;
     const std::vector<DiskOffer>& diskOffers() const { return m_offers; }
     bool offerScanRunning() const { return m_scanning; }
     const std::optional<QDateTime>& offersScannedAt() const { return m_scannedAt; }

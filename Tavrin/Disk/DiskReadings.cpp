@@ -30,7 +30,7 @@ void addTo(listBadges::MachineReadings& readings, const DiskStore& disk)
         readings.worstDiskFreeBytes = worst->free;
         readings.worstDiskTotalBytes = worst->total;
     }
-    readings.adviceBytes = disk.adviceBytes(QDateTime::currentDateTimeUtc());
+    readings.adviceBytes = disk.adviceBytes(disk.now());
     readings.memoryPressure = macLevel(disk.memory().level());
     readings.underLoad = disk.systemUnderLoad();
 }

@@ -74,6 +74,11 @@ DiskStore::DiskStore(WibbeltStore& store)
         });
 }
 
+QDateTime DiskStore::now() const
+{
+    return m_store.now();
+}
+
 DiskStore::~DiskStore()
 {
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())

@@ -56,6 +56,8 @@ public:
     explicit DiskStore(WibbeltStore& store);
     ~DiskStore() override;
 
+    // The store's moment, which the disk's views count from.
+    QDateTime now() const;
     // The removal queue's slice, which the disk's removals go through.
     DevSpaceStore& devSpace() const { return m_devSpace; }
     // The storage overview rows of the developer space and the disk report.

@@ -71,7 +71,7 @@ struct DoormanPeers {
     // Opens a project's page on its overview tab.
     std::function<void(QUuid projectId)> showProject;
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    std::function<QDateTime()> now; // empty: the store's clock
     // Where Codex keeps its session logs; empty: ~/.codex/sessions.
     QString codexSessionsRoot;
 };

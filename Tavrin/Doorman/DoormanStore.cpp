@@ -34,6 +34,8 @@ QString pluralS(qint64 count)
 DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
     : m_store(store), m_usage(store.attachOnce<UsageStore>()), m_peers(std::move(peers))
 {
+    if (!m_peers.now)
+        m_peers.now = [&store] { return store.now(); };
     // The minute tick samples the sessions on every second pass, window shown or not.
     store.dailyCheck().minuteTick().addStep(
         QStringLiteral("refreshSessions"), [this] { return refreshSessions(); }, 2);

@@ -18,6 +18,8 @@ namespace tavrin {
 
 LoadStore::LoadStore(WibbeltStore& store, LoadPeers peers) : m_store(store), m_peers(std::move(peers))
 {
+    if (!m_peers.now)
+        m_peers.now = [&store] { return store.now(); };
     // One sample a minute, window shown or not, while load hints are on.
     store.dailyCheck().minuteTick().addStep(QStringLiteral("sampleLoad"), [this]() -> QCoro::Task<> {
         if (m_store.state().config.loadHintsEnabled)

@@ -34,7 +34,7 @@ struct LoadPeers {
         [](const LoadWatch::Group& group, std::stop_token token) { return ProcessStop::stop(group, std::move(token)); };
     // Posts a hint; none until the desktop's notification centre is there.
     std::function<QCoro::Task<>(QString title, QString body)> notify;
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    std::function<QDateTime()> now; // empty: the store's clock
     int cores = 0; // 0: the processors online
 };
 

@@ -47,7 +47,7 @@ LeftoversStore::attachments(const SteeringItem& item, std::vector<CloudTrace> cl
     const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     const std::vector<SteeringItem> alone{item};
     return AttachmentsGathering::attachments(item, steering ? steering->steeringItems() : alone, reports,
-                                             std::move(cloud), verdict, QDateTime::currentDateTimeUtc());
+                                             std::move(cloud), verdict, m_store.now());
 }
 
 QCoro::Task<std::vector<CloudTrace>> LeftoversStore::scanCloud(QString path) const
@@ -124,7 +124,7 @@ LeftoversStore::adviseAttachments(ProjectAttachments::Package package, std::opti
 QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package package, QSet<QString> selected)
 {
     auto* hygiene = m_store.findSlice<HygieneStore>();
-    const AttachmentsCleanup::Plan plan = AttachmentsCleanup::plan(package, selected, QDateTime::currentDateTimeUtc());
+    const AttachmentsCleanup::Plan plan = AttachmentsCleanup::plan(package, selected, m_store.now());
     AttachmentsCleanup::Outcome outcome;
     QPointer self(this);
     const QString backups = hygiene ? hygiene->peers().backupDir : AgentRights::backupDir();

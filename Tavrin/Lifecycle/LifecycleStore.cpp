@@ -530,7 +530,7 @@ QCoro::Task<> LifecycleStore::deleteProject(DeletePlan plan)
             if (auto* cleanup = m_store.findSlice<CleanupStore>())
                 cleanup->add({.projectName = found->name,
                               .projectPath = found->path,
-                              .deletedAt = QDateTime::currentDateTimeUtc(),
+                              .deletedAt = m_store.now(),
                               .foreign = foreign && !plan.ownFork,
                               .traces = deletion.docker.left});
         }

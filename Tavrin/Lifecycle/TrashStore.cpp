@@ -200,7 +200,7 @@ QCoro::Task<TrashBalance> TrashStore::trash(std::vector<TrashItem> items, QSet<Q
             if (auto* cleanup = m_store.findSlice<CleanupStore>())
                 cleanup->add({.projectName = item.name,
                               .projectPath = item.path,
-                              .deletedAt = QDateTime::currentDateTimeUtc(),
+                              .deletedAt = m_store.now(),
                               .foreign = false,
                               .traces = moved.left});
         if (moved.outcome.remoteDone == true)

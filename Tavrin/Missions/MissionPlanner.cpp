@@ -8,8 +8,6 @@
 #include <QLocale>
 #include <QStringList>
 
-#include <ranges>
-
 namespace tavrin::MissionPlanner {
 namespace {
 
@@ -170,11 +168,6 @@ std::optional<Mission> buildMission(const PlanRaw& plan, const QDateTime& now)
     return mission;
 }
 
-std::optional<Mission> buildMission(const PlanRaw& plan)
-{
-    return buildMission(plan, QDateTime::currentDateTimeUtc());
-}
-
 QString bootstrapPrompt(const Mission& mission, const ProjectContext& context)
 {
     QStringList overview;
@@ -224,8 +217,8 @@ QString stepPrompt(const MissionStep& step, qsizetype index, qsizetype total)
 std::optional<StepVerdict> parseVerdict(const QString& reply)
 {
     const QStringList objects = JSONRepair::allBalancedObjects(reply);
-    for (const QString& object : std::views::reverse(objects))
-        if (const auto answer = JSONRepair::detail::tryDecode<VerdictAnswer>(object))
+    for (auto object = objects.crbegin(); object != objects.crend(); ++object)
+        if (const auto answer = JSONRepair::detail::tryDecode<VerdictAnswer>(*object))
             if (auto verdict = verdictOf(*answer))
                 return verdict;
     if (const auto block = JSONRepair::extractJSON(reply))

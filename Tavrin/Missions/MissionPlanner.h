@@ -30,7 +30,6 @@ QString planPrompt(const QString& projectName, const std::optional<ReEntryReport
 // A new planned mission from the plan answer: the usable steps (title and instruction not blank),
 // the first eight of them; absent when the goal is blank or no step is usable.
 std::optional<Mission> buildMission(const PlanRaw& plan, const QDateTime& now);
-std::optional<Mission> buildMission(const PlanRaw& plan);
 
 QString bootstrapPrompt(const Mission& mission, const ProjectContext& context);
 // The work order of the step at `index` (from 0) of `total`.

@@ -53,7 +53,7 @@ const QString MissionRunner::interruptionPrefix = QStringLiteral("Interrupted wo
 
 MissionRunner::MissionRunner(WibbeltStore& store, Clock clock, MissionRecordWrites::Write write)
     : m_store(store),
-      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
+      m_clock(clock ? std::move(clock) : Clock([&store] { return store.now(); })),
       m_writes(std::make_shared<MissionRecordWrites>(
           write ? std::move(write)
                 : MissionRecordWrites::Write(

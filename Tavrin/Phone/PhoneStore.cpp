@@ -73,7 +73,7 @@ PhoneStore::Files PhoneStore::Files::inSupportFolder()
 }
 
 PhoneStore::PhoneStore(WibbeltStore& store, CalloutRequests& callouts)
-    : m_store(store), m_callouts(callouts), m_clock([] { return QDateTime::currentDateTimeUtc(); })
+    : m_store(store), m_callouts(callouts), m_clock([&store] { return store.now(); })
 {
 }
 
@@ -201,7 +201,7 @@ QCoro::Task<> PhoneStore::startWithAccount()
         co_return;
     if (records)
         install(
-            std::move(records), Files::inSupportFolder(), [] { return QDateTime::currentDateTimeUtc(); },
+            std::move(records), Files::inSupportFolder(), [this] { return m_store.now(); },
             QSysInfo::machineHostName());
     startZurufCloudSync();
 }
@@ -233,7 +233,7 @@ QCoro::Task<std::optional<QString>> PhoneStore::saveAccount(QString address, QSt
     m_account = PhoneAccount{url, user};
     install(
         std::make_shared<WebDavRecordStore>(url, user, password), Files::inSupportFolder(),
-        [] { return QDateTime::currentDateTimeUtc(); }, QSysInfo::machineHostName());
+        [this] { return m_store.now(); }, QSysInfo::machineHostName());
     startZurufCloudSync();
     co_return std::nullopt;
 }

@@ -99,7 +99,7 @@ void AreasHeader::refresh()
     if (!m_tick->isActive())
         m_tick->start();
     m_progressCount->setText(QStringLiteral("Project vocabulary: %1 of %2").arg(progress->done).arg(progress->total));
-    const std::optional<qint64> minutes = progress->minutesLeft(QDateTime::currentDateTimeUtc());
+    const std::optional<qint64> minutes = progress->minutesLeft(m_callouts.store().now());
     m_progressLeft->setText(minutes ? QStringLiteral("about %1 min left").arg(*minutes)
                                     : QStringLiteral("first answers coming …"));
     pageBlocks::showProgress(*m_bar, *progress);

@@ -165,7 +165,7 @@ QWidget* VocabularyPage::progressBlock()
         return nullptr;
     auto* block = new QWidget;
     QVBoxLayout* layout = pageBlocks::column(block, 4);
-    auto* text = new KitLabel(vocabPage::progressText(*progress, QDateTime::currentDateTimeUtc()), block);
+    auto* text = new KitLabel(vocabPage::progressText(*progress, m_callouts.store().now()), block);
     text->points(12);
     layout->addWidget(text);
     auto* bar = new QProgressBar(block);

@@ -20,7 +20,7 @@ CloudflareList::CloudflareList(WibbeltStore& store, CloudflareStore& cloudflare,
 
 void CloudflareList::refresh()
 {
-    rows().setRows(CloudflareListRows::rows(m_cloudflare, m_allWorkers, QDateTime::currentDateTimeUtc()));
+    rows().setRows(CloudflareListRows::rows(m_cloudflare, m_allWorkers, store().now()));
     setFirstRoute(CloudflareListRows::firstRoute(m_cloudflare));
     showSelection(store().state().mainSelection);
 }

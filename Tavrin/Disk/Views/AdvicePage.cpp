@@ -108,12 +108,12 @@ void AdvicePage::showEvent(QShowEvent* event)
 void AdvicePage::showProgress()
 {
     m_page->setWhen((m_disk.storageMeasuring() ? statusText::waitingMark() + u' ' : QString())
-                    + m_disk.storageMeasureLine(QDateTime::currentDateTimeUtc()));
+                    + m_disk.storageMeasureLine(m_store.now()));
 }
 
 void AdvicePage::refresh()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_store.now();
     showProgress();
     const std::vector<FreeWork> works = m_disk.adviceWorks(now);
     const qint64 bytes = m_disk.adviceBytes(now);
@@ -216,13 +216,13 @@ QWidget* AdvicePage::buildCauses()
         column->addLayout(head);
         for (const auto& browser : browsers)
             column->addWidget(line(browser.owner + QStringLiteral(" · started ")
-                                       + formatters::relativeNamed(browser.started, QDateTime::currentDateTimeUtc()),
+                                       + formatters::relativeNamed(browser.started, m_store.now()),
                                    diskText::bytes(browser.memory), QStringLiteral("browserRow")));
     }
     if (!growth.empty() && m_disk.diskMapPrevious()) {
-        auto* title = new KitLabel(
-            QStringLiteral("Grown since the last measurement (")
-            + formatters::relativeNamed(m_disk.diskMapPrevious()->measuredAt, QDateTime::currentDateTimeUtc()) + u')');
+        auto* title = new KitLabel(QStringLiteral("Grown since the last measurement (")
+                                   + formatters::relativeNamed(m_disk.diskMapPrevious()->measuredAt, m_store.now())
+                                   + u')');
         title->points(13, QFont::DemiBold);
         column->addWidget(title);
         const QString home = locations::homeDir();
@@ -246,8 +246,7 @@ std::vector<StorageAdvice::Browser> AdvicePage::browsersOf(const std::vector<qin
 
 void AdvicePage::confirmStop(const std::vector<qint32>& pids)
 {
-    const std::optional<BrowserStopQuestion> asked = BrowserStopQuestion::of(browsersOf(pids),
-                                                                             QDateTime::currentDateTimeUtc());
+    const std::optional<BrowserStopQuestion> asked = BrowserStopQuestion::of(browsersOf(pids), m_store.now());
     if (!asked)
         return;
     Confirmation::Question question{asked->question, asked->message, asked->confirm};

@@ -38,7 +38,7 @@ std::vector<ListRow> DevSpaceLinks::rowsOf(const DiskStore& disk, const QDateTim
 
 void DevSpaceLinks::refresh()
 {
-    rows().setRows(rowsOf(m_disk, QDateTime::currentDateTimeUtc()));
+    rows().setRows(rowsOf(m_disk, m_disk.now()));
     fitRows();
 }
 

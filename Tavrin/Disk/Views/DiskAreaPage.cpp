@@ -109,13 +109,13 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
 void DiskAreaPage::showProgress()
 {
     m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⟳ ") : QString())
-                    + m_disk.storageMeasureLine(QDateTime::currentDateTimeUtc()));
+                    + m_disk.storageMeasureLine(m_store.now()));
 }
 
 void DiskAreaPage::refresh()
 {
     const auto& map = m_disk.diskMap();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_store.now();
     showProgress();
     m_page->setTitle(m_disk.diskAreaTitle(m_area));
     const qint64 safe = diskText::areaFigures(m_area, m_disk.devSpace().diskOffers()).safeBytes;

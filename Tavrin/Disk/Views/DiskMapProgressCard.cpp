@@ -63,7 +63,7 @@ DiskMapProgressCard::DiskMapProgressCard(DiskStore& disk, QWidget* parent)
 
 void DiskMapProgressCard::refresh()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_disk.now();
     const double elapsed = m_disk.diskMapStartedAt() ? double(m_disk.diskMapStartedAt()->msecsTo(now)) / 1000.0 : 0;
     std::optional<double> last;
     if (m_disk.diskMap() && m_disk.diskMap()->duration && *m_disk.diskMap()->duration > 0)

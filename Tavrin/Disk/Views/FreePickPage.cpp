@@ -61,12 +61,12 @@ FreePickPage::FreePickPage(WibbeltStore& store, DiskStore& disk, Selection selec
 
 void FreePickPage::showProgress()
 {
-    m_page->setWhen(m_disk.storageMeasureLine(QDateTime::currentDateTimeUtc()));
+    m_page->setWhen(m_disk.storageMeasureLine(m_disk.now()));
 }
 
 void FreePickPage::refresh()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_disk.now();
     const DevSpaceStore& devSpace = m_disk.devSpace();
     const std::optional<DevSpace::Report>& items = devSpace.devSpaceReport();
     const std::optional<DiskWatch::Report> report = reportOf(devSpace);

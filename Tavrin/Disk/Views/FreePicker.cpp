@@ -77,7 +77,7 @@ void FreePicker::setLines(FreePick lines)
 
 std::vector<FreeWork> FreePicker::works() const
 {
-    return m_lines.works(m_chosen, QDateTime::currentDateTimeUtc());
+    return m_lines.works(m_chosen, m_devSpace.now());
 }
 
 bool FreePicker::enabled(const FreePick::Line& line) const
@@ -88,7 +88,7 @@ bool FreePicker::enabled(const FreePick::Line& line) const
 
 void FreePicker::toggle(const QString& key)
 {
-    for (const FreePick::Group& group : m_lines.groups(QDateTime::currentDateTimeUtc()))
+    for (const FreePick::Group& group : m_lines.groups(m_devSpace.now()))
         for (const FreePick::Line& line : group.lines)
             if (line.key == key && enabled(line)) {
                 if (!m_chosen.remove(key))
@@ -101,7 +101,7 @@ void FreePicker::toggle(const QString& key)
 void FreePicker::pressGroup(const QString& title)
 {
     const FreeQueue& queue = m_devSpace.freeQueue();
-    for (const FreePick::Group& group : m_lines.groups(QDateTime::currentDateTimeUtc()))
+    for (const FreePick::Group& group : m_lines.groups(m_devSpace.now()))
         if (group.title == title) {
             m_chosen = FreePick::pressed(
                 FreePick::openKeys(group.keys, [&queue](const QString& key) { return queue.state(key); }), m_chosen);
@@ -128,7 +128,7 @@ void FreePicker::askToFree()
 
 void FreePicker::refresh()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_devSpace.now();
     const std::vector<FreeWork> chosen = works();
     m_bar->setVisible(!chosen.empty());
     m_summary->setText(FreePick::summary(chosen));

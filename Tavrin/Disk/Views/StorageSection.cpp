@@ -121,7 +121,7 @@ std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn,
 
 void StorageSection::refresh()
 {
-    rows().setRows(rowsOf(m_disk, m_store.state().config.diskWatchEnabled, QDateTime::currentDateTimeUtc()));
+    rows().setRows(rowsOf(m_disk, m_store.state().config.diskWatchEnabled, m_store.now()));
     fitRows();
 }
 

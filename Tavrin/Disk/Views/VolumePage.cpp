@@ -111,7 +111,7 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
 void VolumePage::showProgress()
 {
     m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⟳ ") : QString())
-                    + m_disk.storageMeasureLine(QDateTime::currentDateTimeUtc()));
+                    + m_disk.storageMeasureLine(m_store.now()));
 }
 
 QWidget* VolumePage::queueBlock()
@@ -158,7 +158,7 @@ void VolumePage::refreshQueue()
 void VolumePage::refresh()
 {
     refreshQueue();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_store.now();
     showProgress();
     std::optional<DiskVolume> volume;
     for (const DiskVolume& candidate : m_disk.volumeWatch().volumes())

@@ -59,7 +59,7 @@ void FleetMachinePage::refresh()
         addLines(column, FleetPageLines::security(*machine));
         column->addWidget(new PageHeading(QStringLiteral("Where this comes from")));
         column->addWidget(hygieneProse(PlatformText::shown(FleetPageLines::origin(m_name))));
-        next = new DetailPage(FleetPageLines::when(*machine, QDateTime::currentDateTimeUtc()), machine->name,
+        next = new DetailPage(FleetPageLines::when(*machine, m_hygiene.now()), machine->name,
                               machine->os.isEmpty() ? std::nullopt : std::optional(machine->os), content);
     }
     WidgetSwap::clear(*layout());

@@ -123,10 +123,10 @@ MainListEntry eveningEntry(MainRegistry& registry, const EveningReading& evening
         const std::optional<Feierabend::Report>& report = evening.eveningReport();
         return report ? qsizetype(report->entries.size()) : 0;
     };
-    entry.shown = [&evening, &orders] {
+    entry.shown = [&evening, &orders, &store] {
         orders.setEveningRequested(true);
         const std::optional<Feierabend::Report>& report = evening.eveningReport();
-        if (report && report->at.secsTo(QDateTime::currentDateTimeUtc()) <= 300)
+        if (report && report->at.secsTo(store.now()) <= 300)
             return;
         orders.refreshThenCheckEvening(); // runs on by itself
     };
@@ -206,9 +206,9 @@ void registerHygieneViews(MainRegistry& registry)
         registry.lists().takeOver(MainList::Laeuft, stillRunningEntry(registry, *running, orders));
         registry.lists().takeOver(MainList::Feierabend, eveningEntry(registry, *evening, orders));
         registry.lists().takeOver(MainList::Mac, thisComputerEntry(registry, hygiene));
-        registry.pages().add(RouteKind::Simulator, [running, &orders](const QString& udid) -> QWidget* {
+        registry.pages().add(RouteKind::Simulator, [running, &orders, &store](const QString& udid) -> QWidget* {
             const std::optional<Abraeumer::Simulator> simulator = SimulatorPage::find(*running, udid);
-            return simulator ? new SimulatorPage(*running, orders, *simulator) : nullptr;
+            return simulator ? new SimulatorPage(*running, orders, *simulator, store.now()) : nullptr;
         });
         registry.pages().add(RouteKind::FleetMachine, [&hygiene](const QString& name) -> QWidget* {
             return new FleetMachinePage(hygiene, name);

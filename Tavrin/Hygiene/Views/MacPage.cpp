@@ -108,7 +108,7 @@ void MacPage::refresh()
         ? MacLoadTexts::memoryMeta(m_readings.memoryInUse ? m_readings.memoryInUse() : std::nullopt,
                                    machine.memoryPressure)
         : MacLoadTexts::cpuMeta(snapshot);
-    auto* page = new DetailPage(MacLoadTexts::when(snapshot, QDateTime::currentDateTimeUtc()),
+    auto* page = new DetailPage(MacLoadTexts::when(snapshot, m_store.now()),
                                 m_memory ? QStringLiteral("Memory") : QStringLiteral("CPU"), meta, content(machine));
     WidgetSwap::clear(*layout());
     layout()->addWidget(page);

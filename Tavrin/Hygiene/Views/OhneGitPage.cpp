@@ -70,7 +70,7 @@ void OhneGitPage::showEvent(QShowEvent* event)
     if (!m_allowed)
         return;
     readDate(this, &m_hygiene, m_path, [this](std::optional<QDateTime> modified) {
-        m_when = OhneGitRows::when(modified, QDateTime::currentDateTimeUtc());
+        m_when = OhneGitRows::when(modified, m_store.now());
         m_page->setWhen(m_when);
     });
 }

@@ -14,7 +14,7 @@
 namespace tavrin {
 
 SimulatorPage::SimulatorPage(const RunningReading& running, RunningOrders& orders, Abraeumer::Simulator simulator,
-                             QWidget* parent)
+                             const QDateTime& now, QWidget* parent)
     : QWidget(parent),
       m_running(running),
       m_orders(orders),
@@ -35,8 +35,8 @@ SimulatorPage::SimulatorPage(const RunningReading& running, RunningOrders& order
     column->addWidget(m_button, 0, Qt::AlignLeft);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_page = new DetailPage(when(m_simulator, QDateTime::currentDateTimeUtc()),
-                            QStringLiteral("Simulator ") + m_simulator.name, m_simulator.udid, content);
+    m_page = new DetailPage(when(m_simulator, now), QStringLiteral("Simulator ") + m_simulator.name, m_simulator.udid,
+                            content);
     layout->addWidget(m_page);
     // No question first: a shut-down loses nothing, and the doorman reports how it went.
     connect(m_button, &QPushButton::clicked, this, [this] { m_orders.shutdownSimulator(m_simulator); });

@@ -24,8 +24,9 @@ class SimulatorPage final : public QWidget {
     Q_DISABLE_COPY_MOVE(SimulatorPage)
 
 public:
+    // `now`: the moment the page is shown, which its "last used" line counts from.
     SimulatorPage(const RunningReading& running, RunningOrders& orders, Abraeumer::Simulator simulator,
-                  QWidget* parent = nullptr);
+                  const QDateTime& now, QWidget* parent = nullptr);
 
     // The simulator of the doorman's last snapshot with this identifier; none without one.
     static std::optional<Abraeumer::Simulator> find(const RunningReading& work, const QString& udid);

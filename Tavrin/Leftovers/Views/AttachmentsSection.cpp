@@ -104,7 +104,7 @@ void AttachmentsSection::verdictChosen(PortfolioDecision::Verdict verdict)
 {
     // Told before the choice is recorded: the row still holds the decision it had.
     const std::optional<SteeringItem> row = item();
-    const bool wasStop = row && row->hasDecision(QDateTime::currentDateTimeUtc())
+    const bool wasStop = row && row->hasDecision(m_store.now())
         && row->decision->verdict == PortfolioDecision::Verdict::Stopp;
     if (verdict == PortfolioDecision::Verdict::Stopp && !wasStop)
         offerAfterStop();
@@ -156,7 +156,7 @@ void AttachmentsSection::scanWhenDecisionChanged()
     const std::optional<SteeringItem> row = item();
     if (!row)
         return;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_store.now();
     const std::optional<PortfolioDecision::Verdict> verdict = row->decision ? std::optional(row->decision->verdict)
                                                                             : std::nullopt;
     if (m_scannedFor == verdict) {

@@ -186,14 +186,14 @@ ListInputs ProjectListView::inputs(const std::vector<SteeringItem>& steering,
             remoteOnly,
             m_store.search().state().searchDocs,
             aiHits,
-            steeringStore ? steeringStore->now() : QDateTime::currentDateTimeUtc()};
+            steeringStore ? steeringStore->now() : m_store.now()};
 }
 
 TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering) const
 {
     TableSources sources;
     const SteeringReading* steeringStore = ProjectReadModel::find<SteeringReading>(m_store);
-    sources.now = steeringStore ? steeringStore->now() : QDateTime::currentDateTimeUtc();
+    sources.now = steeringStore ? steeringStore->now() : m_store.now();
     sources.steering = steering;
     sources.selected = m_store.state().selectedProjectIds;
     if (const AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())

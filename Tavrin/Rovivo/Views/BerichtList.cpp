@@ -27,8 +27,8 @@ std::vector<ListRow> BerichtList::linesOf(const std::vector<BerichtEntry>& entri
 
 void BerichtList::refresh()
 {
-    const std::vector<BerichtEntry> entries = BerichtEntry::entries(
-        m_store.state().config.maintenance, RemoteCardFeed::of(m_store), QDateTime::currentDateTimeUtc());
+    const std::vector<BerichtEntry> entries = BerichtEntry::entries(m_store.state().config.maintenance,
+                                                                    RemoteCardFeed::of(m_store), m_store.now());
     rows().setRows(linesOf(entries));
     setFirstRoute(entries.empty() ? std::nullopt : std::optional(entries.front().id));
     showSelection(m_store.state().mainSelection);

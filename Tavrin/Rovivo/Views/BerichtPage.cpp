@@ -60,7 +60,7 @@ BerichtPage::BerichtPage(WibbeltStore& store, QString kind, Sections remoteOrder
 
 void BerichtPage::refresh()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_store.now();
     const BerichtPageText text = BerichtPageText::of(m_kind, m_store.state().config.maintenance, now);
     WidgetSwap::clear(*m_layout);
     m_layout->addWidget(new DetailPage(text.when, text.title, std::nullopt, content(text.kind, now)));

@@ -111,7 +111,7 @@ void RovivoPane::refresh()
     paneParts::show(*m_loadHints, config.loadHintsEnabled);
     paneParts::show(*m_diskWatch, config.diskWatchEnabled);
     paneParts::show(*m_budget, service.budgetPerRun);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_store.now();
     const std::optional<QDateTime> dates[] = {service.lastDailyRun, service.lastWeeklyRun, service.lastMonthlyRun,
                                               service.lastQuarterlyRun};
     for (size_t i = 0; i < m_lastRuns.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 
@@ -32,7 +33,74 @@ std::unique_ptr<test::GitRepo> leftoverProject()
     return repo;
 }
 
+// Every entry below the folder but git's own, links not followed, sorted.
+QStringList entriesBelow(const QString& folder)
+{
+    QStringList found;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        if (const QString path = walk.next(); !path.startsWith(folder + u"/.git/"_qs))
+            found.append(path);
+    found.sort();
+    return found;
+}
+
+// What becomes of the leftover "node_modules" (or "build") between the scan and its removal.
+enum class Change {
+    linkOutside,
+    linkInside,
+    parentLinked,
+    gone,
+    aFile,
+    notIgnored,
+    trackedFile,
+    repoInside,
+    release,
+    noRepository
+};
+
+// Makes the change to the leftover of the project, `outside` a folder outside it holding a
+// "node_modules"; false when the file system refused.
+bool makeChange(Change change, const test::GitRepo& repo, const QString& leftover, const QString& outside)
+{
+    const auto replaced = [&leftover](const auto& by) { return QDir(leftover).removeRecursively() && by(); };
+    switch (change) {
+    case Change::linkOutside:
+        return replaced([&] { return QFile::link(outside + u"/node_modules"_qs, leftover); });
+    case Change::linkInside:
+        return replaced([&] { return QFile::link(repo.file(u"src"_qs), leftover); });
+    case Change::parentLinked:
+        return QDir(repo.file(u"web"_qs)).removeRecursively() && QFile::link(outside, repo.file(u"web"_qs));
+    case Change::gone:
+        return replaced([] { return true; });
+    case Change::aFile:
+        return replaced([&] {
+            test::writeFile(leftover, "x");
+            return true;
+        });
+    case Change::notIgnored:
+        repo.commit(u".gitignore"_qs, "build/\n", u"track node_modules"_qs);
+        return true;
+    case Change::trackedFile:
+        repo.git({u"add"_qs, u"-f"_qs, u"node_modules/a.js"_qs});
+        repo.git({u"commit"_qs, u"-m"_qs, u"vendored"_qs});
+        return true;
+    case Change::repoInside:
+        test::writeFile(leftover + u"/pkg/.git/HEAD"_qs, "x");
+        return true;
+    case Change::release:
+        test::writeFile(leftover + u"/App.dmg"_qs, "x");
+        return true;
+    case Change::noRepository:
+        return QDir(repo.file(u".git"_qs)).removeRecursively();
+    }
+    return false;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 // Which folders of a project count as build leftovers, how they are measured, ranked and
 // removed, with real git and du.
@@ -121,6 +189,60 @@ private Q_SLOTS:
         QCOMPARE(BuildLeftovers::removeLeftovers({{repo->file(u"web/node_modules"_qs), 10}}, repo->path(), {}).freed,
                  qint64(0));
         QVERIFY(QFileInfo::exists(outside.path() + u"/node_modules/precious"_qs));
+    }
+
+    // A leftover that changed since the scan stays, and the result names it and what became of
+    // it; nothing outside the project is touched.
+    void aChangedLeftoverIsNamedWithWhatHappened_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason"); // %1: the folder outside, %2: the project, %3: %1 resolved
+        QTest::newRow("swapped for a link outside")
+            << Change::linkOutside << u"node_modules"_qs << u"it is now a link to %1/node_modules"_qs;
+        QTest::newRow("swapped for a link inside")
+            << Change::linkInside << u"node_modules"_qs << u"it is now a link to %2/src"_qs;
+        QTest::newRow("its folder swapped for a link") << Change::parentLinked << u"web/node_modules"_qs
+                                                       << u"it now leads outside the project, to %3/node_modules"_qs;
+        QTest::newRow("gone") << Change::gone << u"node_modules"_qs << u"it is no longer there"_qs;
+        QTest::newRow("a file now") << Change::aFile << u"node_modules"_qs << u"it is no longer a folder"_qs;
+        QTest::newRow("no longer ignored")
+            << Change::notIgnored << u"node_modules"_qs << u"it is no longer ignored by git"_qs;
+        QTest::newRow("a file in it tracked")
+            << Change::trackedFile << u"node_modules"_qs << u"it holds a file git tracks"_qs;
+        QTest::newRow("the project no repository")
+            << Change::noRepository << u"node_modules"_qs << u"git cannot tell whether it is ignored"_qs;
+        QTest::newRow("a repository in it") << Change::repoInside << u"node_modules"_qs << u"it holds a repository"_qs;
+        QTest::newRow("a release in it") << Change::release << u"build"_qs
+                                         << u"it may hold a release (an installer or an archive)"_qs;
+    }
+    void aChangedLeftoverIsNamedWithWhatHappened()
+    {
+        QFETCH(Change, change);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const auto repo = leftoverProject();
+        const QString leftover = repo->file(name);
+        fillFile(leftover + u"/a.js"_qs, 10);
+        fillFile(repo->file(u"src/main.c"_qs), 10);
+        QTemporaryDir outside;
+        const QString precious = outside.path() + u"/node_modules/precious"_qs;
+        fillFile(precious, 10);
+        QVERIFY(makeChange(change, *repo, leftover, outside.path()));
+
+        const QStringList before = entriesBelow(repo->path());
+
+        const BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers({{leftover, 10}}, repo->path(), {});
+
+        const QString expected = reason.replace(u"%1"_qs, outside.path())
+                                     .replace(u"%2"_qs, repo->path())
+                                     .replace(u"%3"_qs, QFileInfo(outside.path()).canonicalFilePath());
+        QCOMPARE(removed.skipped.size(), std::size_t(1));
+        QCOMPARE(removed.skipped.front().path, leftover);
+        QCOMPARE(removed.skipped.front().reason, expected);
+        QCOMPARE(removed.freed, qint64(0));
+        QVERIFY(QFileInfo::exists(precious));
+        QCOMPARE(entriesBelow(repo->path()), before);
     }
 
     // A leftover a running program uses stays, and says why; the other leftover, which nothing

@@ -217,6 +217,39 @@ private Q_SLOTS:
         QCOMPARE(slice.freedToday().bytes, qint64(0));
     }
 
+    // What the slice measures carries the store's moment, not the machine's: a test that sets
+    // the clock sees it in every stamp.
+    void itsStampsFollowTheStoresClock_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("the offer scan") << u"offers"_qs;
+        QTest::newRow("the disk check") << u"disk"_qs;
+        QTest::newRow("the developer space") << u"devSpace"_qs;
+    }
+    void itsStampsFollowTheStoresClock()
+    {
+        QFETCH(QString, step);
+        const test::ToolFolder tools;
+        fakeDocker(tools, u"0B"_qs);
+        test::StoreFixture fixture;
+        const QDateTime moment(QDate(2031, 3, 4), QTime(5, 6, 7), Qt::UTC);
+        fixture.store().setClock([&moment] { return moment; });
+        DevSpaceStore slice(fixture.store());
+        std::optional<QDateTime> stamp;
+        if (step == u"offers"_qs) {
+            fixture.await(slice.scanOffers());
+            stamp = slice.offersScannedAt();
+        } else if (step == u"disk"_qs) {
+            fixture.await(slice.checkDisk());
+            stamp = slice.diskReport().measuredAt;
+        } else {
+            fixture.await(slice.scanDevSpace());
+            if (slice.devSpaceReport())
+                stamp = slice.devSpaceReport()->measuredAt;
+        }
+        QCOMPARE(stamp, std::optional(moment));
+    }
+
     void developerItemsAreMeasuredAndRemovedAfterTheirRecheck()
     {
         const test::ToolFolder tools;

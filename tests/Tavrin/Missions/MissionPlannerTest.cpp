@@ -68,7 +68,7 @@ private Q_SLOTS:
     {
         QFETCH(PlanRaw, plan);
         QFETCH(QStringList, expected);
-        const auto mission = MissionPlanner::buildMission(plan);
+        const auto mission = MissionPlanner::buildMission(plan, QDateTime::currentDateTimeUtc());
         QCOMPARE(mission.has_value(), !expected.isEmpty());
         if (!mission)
             return;
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, verify);
         PlanRaw plan = planOf(0);
         plan.steps = {rawStep(QStringLiteral("One"), QStringLiteral("do"), gate, verify)};
-        const auto mission = MissionPlanner::buildMission(plan);
+        const auto mission = MissionPlanner::buildMission(plan, QDateTime::currentDateTimeUtc());
         QVERIFY(mission);
         QTEST(mission->steps.front().gate, "expectedGate");
         QTEST(mission->steps.front().verify, "expectedVerify");
@@ -120,11 +120,13 @@ private Q_SLOTS:
     void theDimensionKeyIsTrimmedAndKeptWhenGiven()
     {
         PlanRaw plan = planOf(1);
-        QCOMPARE(MissionPlanner::buildMission(plan)->dimensionKey, std::optional<QString>("release"));
+        QCOMPARE(MissionPlanner::buildMission(plan, QDateTime::currentDateTimeUtc())->dimensionKey,
+                 std::optional<QString>("release"));
         plan.dimensionKey = QStringLiteral("  ");
-        QCOMPARE(MissionPlanner::buildMission(plan)->dimensionKey, std::optional<QString>(""));
+        QCOMPARE(MissionPlanner::buildMission(plan, QDateTime::currentDateTimeUtc())->dimensionKey,
+                 std::optional<QString>(""));
         plan.dimensionKey.reset();
-        QVERIFY(!MissionPlanner::buildMission(plan)->dimensionKey);
+        QVERIFY(!MissionPlanner::buildMission(plan, QDateTime::currentDateTimeUtc())->dimensionKey);
     }
 
     void thePlanAnswerIsReadFromAModelsReply()
@@ -257,7 +259,7 @@ private Q_SLOTS:
     void theBootstrapPromptGivesTheOverviewAndTheRules()
     {
         PlanRaw plan = planOf(2);
-        const Mission mission = *MissionPlanner::buildMission(plan);
+        const Mission mission = *MissionPlanner::buildMission(plan, QDateTime::currentDateTimeUtc());
         const QStringList lines = linesOf(MissionPlanner::bootstrapPrompt(mission, ProjectContext{}));
         QCOMPARE(lines.mid(0, 7),
                  (QStringList{"You are Tavrin's mission agent and you work through a finalization mission step by "

@@ -85,7 +85,8 @@ private Q_SLOTS:
     void itsTexts()
     {
         SimulatorRig rig;
-        SimulatorPage booted(*rig.doorman, rig.orders, *SimulatorPage::find(*rig.doorman, u"A1B2"_qs));
+        SimulatorPage booted(*rig.doorman, rig.orders, *SimulatorPage::find(*rig.doorman, u"A1B2"_qs),
+                             rig.fixture.store().now());
         const QStringList texts = simulatorTexts(booted);
         QVERIFY2(texts.contains(u"booted"_qs), qPrintable(texts.join(u'|')));
         QVERIFY(texts.contains(u"Simulator Pixel 8"_qs));
@@ -93,9 +94,10 @@ private Q_SLOTS:
         QVERIFY(texts.contains(u"A booted simulator belongs to no project and holds memory until it is shut down. "
                                "Its data and installed apps are kept."_qs));
         const Abraeumer::Simulator used = *SimulatorPage::find(*rig.doorman, u"C3D4"_qs);
-        const QString when = SimulatorPage::when(used, QDateTime::currentDateTimeUtc());
+        const QDateTime now = rig.fixture.store().now();
+        const QString when = SimulatorPage::when(used, now);
         QVERIFY2(when.startsWith(u"last used "_qs) && when != u"last used "_qs, qPrintable(when));
-        QVERIFY(simulatorTexts(SimulatorPage(*rig.doorman, rig.orders, used)).contains(when));
+        QVERIFY(simulatorTexts(SimulatorPage(*rig.doorman, rig.orders, used, now)).contains(when));
     }
 
     // From the click until the shut-down ends the button says so and cannot be clicked; a second
@@ -115,13 +117,13 @@ private Q_SLOTS:
         SimulatorRig rig;
         *rig.succeeds = succeeds;
         const Abraeumer::Simulator simulator = *SimulatorPage::find(*rig.doorman, u"A1B2"_qs);
-        SimulatorPage page(*rig.doorman, rig.orders, simulator);
+        SimulatorPage page(*rig.doorman, rig.orders, simulator, rig.fixture.store().now());
         QCOMPARE(page.shutDownButton().text(), u"Shut Down"_qs);
         QVERIFY(page.shutDownButton().isEnabled());
         page.shutDownButton().click();
         QCOMPARE(page.shutDownButton().text(), u"Shutting Down…"_qs);
         QVERIFY(!page.shutDownButton().isEnabled());
-        SimulatorPage second(*rig.doorman, rig.orders, simulator);
+        SimulatorPage second(*rig.doorman, rig.orders, simulator, rig.fixture.store().now());
         QVERIFY(!second.shutDownButton().isEnabled());
         page.shutDownButton().click(); // disabled: asks nothing more
         *rig.release = true;
@@ -134,7 +136,9 @@ private Q_SLOTS:
         // The sweep after the shut-down: a simulator that went has no page any more.
         QTRY_COMPARE(page.listed(), !succeeds);
         QCOMPARE(SimulatorPage::find(*rig.doorman, u"A1B2"_qs).has_value(), !succeeds);
-        QVERIFY(SimulatorPage(*rig.doorman, rig.orders, *SimulatorPage::find(*rig.doorman, u"C3D4"_qs)).listed());
+        QVERIFY(SimulatorPage(*rig.doorman, rig.orders, *SimulatorPage::find(*rig.doorman, u"C3D4"_qs),
+                              rig.fixture.store().now())
+                    .listed());
     }
 };
 
