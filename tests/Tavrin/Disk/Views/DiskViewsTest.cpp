@@ -8,6 +8,7 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/StorageArea.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
@@ -315,7 +316,7 @@ private Q_SLOTS:
             {"/home/u/Code/shop", 3}, {"/home/u/Code/blog", 2}, {"/home/u/Code/loose", 1}};
         for (int i = 0; i < 20; ++i)
             entries.push_back({"/home/u/Code/x" + QString::number(i), 0});
-        const auto rows = ProjectLinks::rowsOf(entries, {decided, proposed}, "/home/u");
+        const auto rows = ProjectLinks::rowsOf(entries, {decided, proposed}, {}, nullptr, "/home/u");
         QCOMPARE(rows.size(), ProjectLinks::shown);
         QCOMPARE(rows[0].subtitle, QString("Stop"));
         QCOMPARE(rows[0].route, MainRoute::ofProject(decided.id));
@@ -325,6 +326,53 @@ private Q_SLOTS:
         QVERIFY(rows[2].route.isEmpty());
         QCOMPARE(rows[2].actions.size(), 1);
         QCOMPARE(rows[2].trailing, QString("1 byte"));
+    }
+
+    // The build leftovers' page leads the project links, and a project's offered build files
+    // follow its verdict or its folder.
+    void projectLinksLeadToTheLeftoversAndNameBuildFiles_data()
+    {
+        QTest::addColumn<bool>("leftoversPage");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("with the leftovers' page")
+            << true
+            << QStringList{"left:all|Build Leftovers of Dormant Projects|2 projects|70 MB",
+                           "/home/u/Code/shop|shop|Stop · 64 MB build files|3 bytes",
+                           "/home/u/Code/blog|blog|~/Code/blog · 0 B build files|2 bytes",
+                           "/home/u/Code/loose|loose|~/Code/loose|1 byte"};
+        QTest::newRow("without it")
+            << false
+            << QStringList{"/home/u/Code/shop|shop|Stop · 64 MB build files|3 bytes",
+                           "/home/u/Code/blog|blog|~/Code/blog · 0 B build files|2 bytes",
+                           "/home/u/Code/loose|loose|~/Code/loose|1 byte"};
+    }
+    void projectLinksLeadToTheLeftoversAndNameBuildFiles()
+    {
+        QFETCH(bool, leftoversPage);
+        QFETCH(QStringList, shown);
+        SteeringItem shop;
+        shop.id = QUuid::createUuid();
+        shop.path = "/home/u/Code/shop";
+        shop.proposal.verdict = PortfolioDecision::Verdict::Stopp;
+        using DevSpace::Tier;
+        // Offers of other kinds and of other folders name no build files.
+        const std::vector<DiskOffer> offers{
+            DiskOffer::made(DiskOffer::Kind::worktree, "/home/u/Code/loose", "loose", {}, 5, Tier::kannWeg, "projekte"),
+            DiskOffer::made(DiskOffer::Kind::buildFiles, "/home/u/Code/shop", "shop", {}, 64'000'000, Tier::kannWeg,
+                            "projekte"),
+            DiskOffer::made(DiskOffer::Kind::buildFiles, "/home/u/Code/blog", "blog", {}, 0, Tier::kannWeg, "projekte"),
+            DiskOffer::made(DiskOffer::Kind::buildFiles, "/home/u/Code/shop", "shop", {}, 9, Tier::kannWeg, "projekte")};
+        const StorageArea page{"left:all", "Build Leftovers of Dormant Projects", "Build leftovers", 70'000'000,
+                               StorageArea::Hue::brown, "2 projects"};
+        const auto rows = ProjectLinks::rowsOf(
+            {{"/home/u/Code/shop", 3}, {"/home/u/Code/blog", 2}, {"/home/u/Code/loose", 1}}, {shop}, offers,
+            leftoversPage ? &page : nullptr, "/home/u");
+        QStringList texts;
+        for (const ListRow& row : rows)
+            texts << QStringList{row.key, row.title, row.subtitle, row.trailing}.join('|');
+        QCOMPARE(texts, shown);
+        if (leftoversPage)
+            QCOMPARE(rows.front().route, QString("left:all"));
     }
 
     void treemapTilesOpenTheirAreas()
