@@ -1,6 +1,7 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -14,6 +15,22 @@
 using namespace tavrin;
 using test::BridgeFlowFixture;
 using test::RunningApp;
+
+namespace {
+
+// User and system time the process used so far, in clock ticks; 0 when it cannot be read.
+long long usedTicks(qint64 pid)
+{
+    QFile stat(u"/proc/"_qs + QString::number(pid) + u"/stat"_qs);
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.read(4096);
+    // The fields after the name in parentheses: state is the first, utime the 12th, stime the 13th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0;
+}
+
+} // namespace
 
 // The real program: This Computer leads with the memory and processor rows, and the processor
 // view of the load page lists the busy processes once measured. A busy child of the test's makes
@@ -119,6 +136,43 @@ private Q_SLOTS:
                  "This Computer's processor row does not say high");
         QVERIFY(!m_flow->screenshot(u"load-this-computer-high"_qs).isNull());
         busy.clear();
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // A program started after the page's first measurement is listed by the very next one,
+    // beside the figure it adds to, not only by the one after.
+    void aProgramStartedSinceTheReadingBeforeIsListed()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"mac:cpu"_qs}}).success);
+        QVERIFY2(app.waitForNode(
+                     [](const UITopologyNode& node) {
+                         return node.label.value_or(QString()).contains(u"% of all cores busy · "_qs);
+                     },
+                     30000),
+                 "the first measurement is not shown");
+        QProcess busy;
+        busy.setStandardOutputFile(QProcess::nullDevice());
+        busy.start(u"yes"_qs, {u"tavrin-load-flow"_qs});
+        QVERIFY(busy.waitForStarted());
+        // A second of processor time: well above the list's threshold over the span since the
+        // first measurement, however busy the machine keeps it from running.
+        QTRY_VERIFY_WITH_TIMEOUT(usedTicks(busy.processId()) >= ::sysconf(_SC_CLK_TCK), 60000);
+        const auto measure = app.waitForNode(test::labelled(u"button"_qs, u"Measure Again"_qs), 10000);
+        QVERIFY2(measure, "no Measure Again");
+        QVERIFY(app.click(*measure));
+        QVERIFY2(app.waitForNode(
+                     [](const UITopologyNode& node) {
+                         const QString label = node.label.value_or(QString());
+                         return label.startsWith(u"yes"_qs) && label.contains(u" — "_qs);
+                     },
+                     15000),
+                 "the program started since the first measurement is not listed");
+        QVERIFY(!test::shows(app, [](const UITopologyNode& node) { return node.label == u"Nothing unusual."_qs; }));
+        QCOMPARE(m_flow->picturesAtBothSizes(u"load-cpu-newcomer"_qs), QString());
+        busy.kill();
+        busy.waitForFinished();
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
