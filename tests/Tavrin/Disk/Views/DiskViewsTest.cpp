@@ -9,6 +9,7 @@
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/StorageArea.h"
+#include "Tavrin/Disk/Views/DevSpaceLinks.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
@@ -297,6 +298,29 @@ private Q_SLOTS:
         QVERIFY(links);
         QVERIFY(test::clickRow(*links, "dev:cache"));
         QTRY_COMPARE(fixture.store().state().mainSelection, std::optional<QString>("dev:cache"));
+    }
+
+    // The developer tools' links before and after a measurement: a way to measure, and never a
+    // heading with nothing under it.
+    void devSpaceLinksSayWhatTheyHold()
+    {
+        QDir(test::homeDir() + "/.npm").removeRecursively();
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        const auto shown = [&disk] {
+            QStringList texts;
+            for (const ListRow& row : DevSpaceLinks::rowsOf(disk, QDateTime::currentDateTimeUtc()))
+                texts << row.key + '=' + row.title;
+            return texts;
+        };
+        QCOMPARE(shown(), (QStringList{"empty=Not measured yet.", "measure:devSpace=Measure Emulators and Caches"}));
+        DiskAreaPage page(fixture.store(), disk, DiskArea::werkzeuge);
+        auto* links = page.findChild<RowListView*>("devSpaceLinks");
+        QVERIFY(links);
+        Q_EMIT links->actionChosen("measure:devSpace", "Measure Emulators and Caches");
+        QTRY_VERIFY_WITH_TIMEOUT(disk.devSpace().devSpaceReport().has_value(), 30000);
+        QVERIFY(!disk.devSpace().devSpaceMeasuring());
+        QCOMPARE(shown(), QStringList{"empty=No emulators or package caches of 50 MB or more were found."});
     }
 
     void projectLinksNameTheVerdictOrTheFolder()
