@@ -268,6 +268,7 @@ QCoro::Task<> DevSpaceStore::scanOffers()
     if (!self)
         co_return;
     std::erase_if(found, [this](const DiskOffer& offer) { return alreadyFreed(m_queue, offer); });
+    m_queue.forgetSkipped(now, [](const FreeWork& work) { return std::holds_alternative<DiskOffer>(work.what); });
     m_offers = std::move(found);
     m_scanning = false;
     m_scannedAt = QDateTime::currentDateTimeUtc();
@@ -398,6 +399,9 @@ QCoro::Task<> DevSpaceStore::measureLeftovers()
     if (!self || !measured)
         co_return;
     keepRemovalsSince(measured->projects, started);
+    m_queue.forgetSkipped(started, [](const FreeWork& work) {
+        return std::holds_alternative<DiskWatch::ProjectSpace>(work.what);
+    });
     m_diskReport = {std::move(measured->volumes), BuildLeftovers::rank(std::move(measured->projects)), started};
     m_measuredCandidates.emplace();
     for (const DiskCandidates::Candidate& candidate : candidates)
@@ -492,6 +496,7 @@ QCoro::Task<> DevSpaceStore::scanDevSpace()
     if (m_measuring)
         co_return;
     QPointer self(this);
+    const QDateTime started = QDateTime::currentDateTimeUtc();
     m_measuring = true;
     m_devSpaceProgress = 0;
     m_devSpaceTotal = 0;
@@ -521,6 +526,7 @@ QCoro::Task<> DevSpaceStore::scanDevSpace()
                          QStringLiteral("Developer space: ") + QString::number(report->items.size())
                              + QStringLiteral(" items, ") + QString::number(report->offeredBytes())
                              + QStringLiteral(" bytes could be freed"));
+    m_queue.forgetSkipped(started, [](const FreeWork& work) { return std::holds_alternative<FreeWork::Dev>(work.what); });
     m_devSpace = std::move(report);
     m_measuring = false;
     Q_EMIT devSpaceChanged();

@@ -122,6 +122,12 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(repo.file(u"node_modules/big.bin"_qs)));
         child.kill();
         child.waitForFinished();
+        // Measured again once it ended: the old reason no longer stands beside the offer.
+        QVERIFY(app.action(u"devSpaceScan"_qs).success);
+        QVERIFY2(app.waitForState(
+                     u"free.states"_qs,
+                     [&buildId](const QString& value) { return !value.contains(buildId + u"=skipped("_qs); }, 60000),
+                 qPrintable(app.lastState(u"free.states"_qs)));
 
         const QString done = freeAndWait(
             app, {{u"kinds"_qs, u"buildFiles,worktree,hfModel,nodeVersion,dockerCleanup"_qs}}, u"5 queued"_qs);
