@@ -222,6 +222,28 @@ private Q_SLOTS:
         QVERIFY(!app.action("diskTrashFolder", {{"path", test::homeDir() + "/.ssh"}}).success);
     }
 
+    // A folder moved to the Trash before the program started (by an earlier session, or by the
+    // file manager) is put back from what the Trash's info files say.
+    void whatTheTrashHoldsComesBackAfterARestart()
+    {
+        RunningApp::Options options;
+        options.program = "Tavrin-rovivotest";
+        RunningApp& app = m_flow->prepare(options);
+        const QString folder = test::homeDir() + "/old-downloads";
+        test::writeFile(folder + "/report.pdf", "kept");
+        QFile moved(folder);
+        QVERIFY(moved.moveToTrash());
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        const ActionResult back = app.action("diskPutBack", {{"path", folder}});
+        QVERIFY2(back.success, qPrintable(back.message));
+        QCOMPARE(test::readFile(folder + "/report.pdf"), QByteArray("kept"));
+        QVERIFY(app.waitForState("status", test::valueHas("Put “old-downloads” back")));
+        const ActionResult none = app.action("diskPutBack", {{"path", folder}});
+        QVERIFY(!none.success);
+        QCOMPARE(none.message, "The Trash holds nothing from " + folder);
+    }
+
     // "Measure Again" on the volume page measures the developer space with the leftovers and the
     // map, with the disk watch off so that nothing else starts it; the snapshot then tells what
     // each of them holds. One click is enough also where the last map had the shop too small to
