@@ -1,4 +1,5 @@
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/Disk/DiskMapReport.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
@@ -231,8 +232,7 @@ private Q_SLOTS:
         RunningApp& app = m_flow->prepare(options);
         const QString folder = test::homeDir() + "/old-downloads";
         test::writeFile(folder + "/report.pdf", "kept");
-        QFile moved(folder);
-        QVERIFY(moved.moveToTrash());
+        QVERIFY(TrashFolder::moveToTrash(folder));
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY2(app.start(), qPrintable(app.error()));
         const ActionResult back = app.action("diskPutBack", {{"path", folder}});
@@ -259,14 +259,14 @@ private Q_SLOTS:
         QFETCH(bool, mappedSmall);
         RunningApp::Options options;
         options.program = "Tavrin-rovivotest";
-        options.repositories = {"shop"};
+        options.repositories = {"shop", "studio"};
         options.configure = [](WibbeltConfig& config) { config.diskWatchEnabled = false; };
         QDir().mkpath(test::homeDir() + "/tmp");
         options.environment.insert("TMPDIR", test::homeDir() + "/tmp");
         RunningApp& app = m_flow->prepare(options);
-        // The shop's emulator, untouched for 40 days: its project is active, so it is probably
+        // The studio's emulator, untouched for 40 days: its project goes on, so it is probably
         // unneeded rather than safe to remove.
-        const QString image = test::homeDir() + "/.android/avd/shop.avd/userdata-qemu.img";
+        const QString image = test::homeDir() + "/.android/avd/studio.avd/userdata-qemu.img";
         QVERIFY(allocate(image, "60M"));
         QProcess age;
         age.start("touch", {"-d", "40 days ago", image});
@@ -280,6 +280,9 @@ private Q_SLOTS:
         const ActionResult parked = app.action("steeringDecide", {{"project", "shop"}, {"verdict", "park"}});
         QVERIFY2(parked.success, qPrintable(parked.message));
         QVERIFY(app.waitForState("steering.shop", test::valueHas("decision=park")));
+        const ActionResult continued = app.action("steeringDecide", {{"project", "studio"}, {"verdict", "weiter"}});
+        QVERIFY2(continued.success, qPrintable(continued.message));
+        QVERIFY(app.waitForState("steering.studio", test::valueHas("decision=weiter")));
         QVERIFY(
             app.action("diskVolumeFixture", {{"name", "Data"}, {"free", "500000000000"}, {"total", "1000000000000"}})
                 .success);
@@ -317,7 +320,7 @@ private Q_SLOTS:
         // The leftovers and the little the repository itself holds.
         QVERIFY(line.captured(1).toLongLong() >= 62'914'560);
         QVERIFY(line.captured(1).toLongLong() <= 62'914'560 + 1'048'576);
-        // The one recommended clean-up: the parked shop's leftovers, not the active shop's emulator.
+        // The one recommended clean-up: the parked shop's leftovers, not the studio's emulator.
         QCOMPARE(app.lastState("advice.count"), QString("1"));
         QCOMPARE(app.lastState("advice.items"), QString("Build leftovers shop"));
         QVERIFY2(holdsSixtyMebibytes(app.lastState("advice.bytes")), qPrintable(app.lastState("advice.bytes")));

@@ -323,6 +323,20 @@ private Q_SLOTS:
         QCOMPARE(shown(), QStringList{"empty=No emulators or package caches of 50 MB or more were found."});
     }
 
+    // The System area's swap line says what shrinks swap.
+    void theSwapLineSaysWhatShrinksIt()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskAreaPage page(fixture.store(), disk, DiskArea::system);
+        QStringList texts;
+        for (const KitLabel* label : page.findChildren<KitLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.contains("It shrinks when memory-hungry programs quit, or with a restart."),
+                 qPrintable(texts.join(" | ")));
+        QVERIFY(page.findChild<LinkButton*>());
+    }
+
     void projectLinksNameTheVerdictOrTheFolder()
     {
         SteeringItem decided;
