@@ -399,9 +399,8 @@ QCoro::Task<> DevSpaceStore::measureLeftovers()
     if (!self || !measured)
         co_return;
     keepRemovalsSince(measured->projects, started);
-    m_queue.forgetSkipped(started, [](const FreeWork& work) {
-        return std::holds_alternative<DiskWatch::ProjectSpace>(work.what);
-    });
+    m_queue.forgetSkipped(
+        started, [](const FreeWork& work) { return std::holds_alternative<DiskWatch::ProjectSpace>(work.what); });
     m_diskReport = {std::move(measured->volumes), BuildLeftovers::rank(std::move(measured->projects)), started};
     m_measuredCandidates.emplace();
     for (const DiskCandidates::Candidate& candidate : candidates)
@@ -526,7 +525,8 @@ QCoro::Task<> DevSpaceStore::scanDevSpace()
                          QStringLiteral("Developer space: ") + QString::number(report->items.size())
                              + QStringLiteral(" items, ") + QString::number(report->offeredBytes())
                              + QStringLiteral(" bytes could be freed"));
-    m_queue.forgetSkipped(started, [](const FreeWork& work) { return std::holds_alternative<FreeWork::Dev>(work.what); });
+    m_queue.forgetSkipped(started,
+                          [](const FreeWork& work) { return std::holds_alternative<FreeWork::Dev>(work.what); });
     m_devSpace = std::move(report);
     m_measuring = false;
     Q_EMIT devSpaceChanged();

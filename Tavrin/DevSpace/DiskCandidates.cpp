@@ -23,7 +23,8 @@ int orderOf(const QString& verdict)
 
 const SteeringItem* rowOf(const std::vector<SteeringItem>& rows, const QString& path)
 {
-    const auto row = std::find_if(rows.begin(), rows.end(), [&path](const SteeringItem& item) { return item.path == path; });
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&path](const SteeringItem& item) { return item.path == path; });
     return row != rows.end() ? &*row : nullptr;
 }
 

@@ -37,7 +37,8 @@ std::optional<QString> refused(const QString& path)
         const QString owner = ownerOf(info);
         return owner == QLatin1String("root")
             ? QStringLiteral("belongs to root, so only an administrator can remove it")
-            : QStringLiteral("belongs to ") + owner + QStringLiteral(", so only they or an administrator can remove it");
+            : QStringLiteral("belongs to ") + owner
+                + QStringLiteral(", so only they or an administrator can remove it");
     }
     return QStringLiteral("read-only, so it cannot be removed from here");
 }

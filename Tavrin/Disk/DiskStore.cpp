@@ -447,9 +447,10 @@ QCoro::Task<Result<QString>> DiskStore::putBack(QString path)
     QPointer self(this);
     auto job = [path, moved = m_trashed.value(path)]() -> Result<QString> {
         const TrashFolder trash = TrashFolder::forHome(locations::homeDir());
-        const std::optional<QString> entry =
-            !moved.isEmpty() && (QFileInfo::exists(moved) || QFileInfo(moved).isSymLink()) ? std::optional(moved)
-                                                                                              : trash.entryFor(path);
+        const std::optional<QString> entry = !moved.isEmpty()
+                && (QFileInfo::exists(moved) || QFileInfo(moved).isSymLink())
+            ? std::optional(moved)
+            : trash.entryFor(path);
         if (!entry)
             return Result<QString>::failure(QStringLiteral("The Trash holds nothing from ") + path);
         return trash.putBack(*entry);

@@ -32,10 +32,10 @@ QString KnowledgeScanOutcome::line() const
         return QStringLiteral("Knowledge scan failed: ") + progress
             + QStringLiteral(" could not be scanned, see the log");
     QString text = QStringLiteral("Knowledge scan done: ") + progress + QStringLiteral(" \u00B7 ");
-    text += capabilities > 0 ? counted(capabilities, QStringLiteral("capability"), QStringLiteral("capabilities"))
-            + QStringLiteral(" in ")
+    text += capabilities > 0
+        ? counted(capabilities, QStringLiteral("capability"), QStringLiteral("capabilities")) + QStringLiteral(" in ")
             + counted(projectsWithCapabilities, QStringLiteral("project"), QStringLiteral("projects"))
-                             : QStringLiteral("no capabilities found");
+        : QStringLiteral("no capabilities found");
     if (failed > 0)
         text += QStringLiteral(" \u00B7 ")
             + statusText::failure(QString::number(failed) + QStringLiteral(" could not be scanned, see the log"));

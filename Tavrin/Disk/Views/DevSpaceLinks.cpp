@@ -39,8 +39,8 @@ std::vector<ListRow> DevSpaceLinks::rowsOf(const DiskStore& disk, const QDateTim
         rows.push_back(ListRow::emptyLine(QStringLiteral("Not measured yet."), QString()));
         rows.push_back(ListRow::link(measureKey, QStringLiteral("Measure Emulators and Caches")));
     } else if (rows.empty())
-        rows.push_back(ListRow::emptyLine(
-            QStringLiteral("No emulators or package caches of 50 MB or more were found."), QString()));
+        rows.push_back(ListRow::emptyLine(QStringLiteral("No emulators or package caches of 50 MB or more were found."),
+                                          QString()));
     return rows;
 }
 

@@ -78,7 +78,8 @@ std::vector<ListRow> ProjectLinks::rowsOf(const std::vector<DiskMapEntry>& entri
             return offer.kind == DiskOffer::Kind::buildFiles && offer.key == entry.path;
         });
         if (buildFiles != offers.end())
-            subtitle += QStringLiteral(" \u00B7 ") + diskText::bytes(buildFiles->bytes) + QStringLiteral(" build files");
+            subtitle += QStringLiteral(" \u00B7 ") + diskText::bytes(buildFiles->bytes)
+                + QStringLiteral(" build files");
         ListRow row = ListRow::item(entry.path, entry.path.section(u'/', -1), subtitle, std::nullopt,
                                     item != items.end() ? MainRoute::ofProject(item->id) : QString());
         row.trailing = diskText::bytes(entry.bytes);

@@ -224,8 +224,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("refused");
         QTest::newRow("the user's own") << "rights/mine" << QString();
-        QTest::newRow("in a read-only folder") << "locked/app" << "read-only, so it cannot be removed from here";
-        QTest::newRow("root's") << "/usr/bin" << "belongs to root, so only an administrator can remove it";
+        QTest::newRow("in a read-only folder") << "locked/app"
+                                               << "read-only, so it cannot be removed from here";
+        QTest::newRow("root's") << "/usr/bin"
+                                << "belongs to root, so only an administrator can remove it";
         QTest::newRow("gone") << "rights/gone" << QString();
     }
     void whatTheUserCannotRemoveIsNotOffered()
@@ -245,8 +247,8 @@ private Q_SLOTS:
         QCOMPARE(RemovalRights::refused(checked).value_or(QString()), refused);
         if (path != "locked/app")
             return;
-        const std::vector<DiskOffer> offers =
-            AppOffers::apps({home() + "/locked"}, home(), {}, QDateTime::currentDateTimeUtc());
+        const std::vector<DiskOffer> offers = AppOffers::apps({home() + "/locked"}, home(), {},
+                                                              QDateTime::currentDateTimeUtc());
         QCOMPARE(offers.size(), std::size_t(1));
         QCOMPARE(offers.front().blocked, std::optional(refused));
         QCOMPARE(offers.front().detail, refused);

@@ -71,14 +71,13 @@ private Q_SLOTS:
     void restingProjectsLargestFirst()
     {
         using V = PortfolioDecision::Verdict;
-        const std::vector<FolderCache> projects{project("going", V::Weiter),      project("parked", V::Park),
-                                                project("stopped", V::Stopp),     project("merged", V::Merge),
-                                                project("cold", V::Weiter, true), project("tiny", V::Stopp),
-                                                project("unsized", V::Park),      project("undecided", std::nullopt),
-                                                project("proposed", std::nullopt)};
-        const QHash<QString, qint64> sizes{{"/code/going", 900'000'000},  {"/code/parked", 60'000'000},
-                                           {"/code/stopped", 60'000'000}, {"/code/merged", 80'000'000},
-                                           {"/code/cold", 70'000'000},    {"/code/tiny", 49'999'999},
+        const std::vector<FolderCache> projects{
+            project("going", V::Weiter), project("parked", V::Park),         project("stopped", V::Stopp),
+            project("merged", V::Merge), project("cold", V::Weiter, true),   project("tiny", V::Stopp),
+            project("unsized", V::Park), project("undecided", std::nullopt), project("proposed", std::nullopt)};
+        const QHash<QString, qint64> sizes{{"/code/going", 900'000'000},   {"/code/parked", 60'000'000},
+                                           {"/code/stopped", 60'000'000},  {"/code/merged", 80'000'000},
+                                           {"/code/cold", 70'000'000},     {"/code/tiny", 49'999'999},
                                            {"/code/proposed", 70'000'000}, {"/code/undecided", 90'000'000}};
         // Where the steering has a row, its proposal counts for a project without a decision.
         const std::vector<SteeringItem> rows{proposed("proposed", V::Stopp), proposed("undecided", V::Weiter)};
@@ -86,8 +85,9 @@ private Q_SLOTS:
         for (const DiskCandidates::Candidate& candidate : DiskCandidates::of(projects, rows, sizes))
             order << candidate.name + '=' + candidate.verdict;
         // Equal sizes: stop before park; a project the map did not measure counts 0 but is kept.
-        QCOMPARE(order, (QStringList{"merged=Merge", "proposed=Stop", "cold=Frozen", "stopped=Stop", "parked=Park",
-                                  "unsized=Park"}));
+        QCOMPARE(order,
+                 (QStringList{"merged=Merge", "proposed=Stop", "cold=Frozen", "stopped=Stop", "parked=Park",
+                              "unsized=Park"}));
     }
 
     void theScanLearnsRestAgeAndSize()
@@ -115,28 +115,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("active");
         QTest::addColumn<QString>("resting");
 
-        QTest::newRow("continued, long quiet") << RowFacts{V::Weiter, V::Stopp, false, 400} << false << -1 << true
-                                               << QString();
+        QTest::newRow("continued, long quiet")
+            << RowFacts{V::Weiter, V::Stopp, false, 400} << false << -1 << true << QString();
         QTest::newRow("no decision, proposed continue")
             << RowFacts{std::nullopt, V::Weiter, false, 400} << false << -1 << true << QString();
-        QTest::newRow("stopped, 778 days quiet") << RowFacts{V::Stopp, V::Weiter, false, 778} << false << -1 << false
-                                                 << u"Stop"_qs;
+        QTest::newRow("stopped, 778 days quiet")
+            << RowFacts{V::Stopp, V::Weiter, false, 778} << false << -1 << false << u"Stop"_qs;
         QTest::newRow("proposed stop, 243 days quiet")
             << RowFacts{std::nullopt, V::Stopp, false, 243} << false << -1 << false << u"Stop"_qs;
-        QTest::newRow("parked, commit 14 days ago") << RowFacts{V::Park, V::Weiter, false, 14} << false << -1 << true
-                                                    << u"Park"_qs;
-        QTest::newRow("parked, commit 15 days ago") << RowFacts{V::Park, V::Weiter, false, 15} << false << -1 << false
-                                                    << u"Park"_qs;
-        QTest::newRow("merged, agent 14 days ago") << RowFacts{V::Merge, V::Weiter, false, 120} << false << 14 << true
-                                                   << u"Merge"_qs;
-        QTest::newRow("merged, agent 15 days ago") << RowFacts{V::Merge, V::Weiter, false, 120} << false << 15
-                                                   << false << u"Merge"_qs;
-        QTest::newRow("frozen though continued") << RowFacts{V::Weiter, V::Weiter, true, 120} << false << -1 << false
-                                                 << u"Frozen"_qs;
-        QTest::newRow("stopped, session running now") << RowFacts{V::Stopp, V::Weiter, false, 900} << true << -1
-                                                      << true << u"Stop"_qs;
-        QTest::newRow("parked, idle days unknown") << RowFacts{V::Park, V::Weiter, false, std::nullopt} << false << -1
-                                                   << false << u"Park"_qs;
+        QTest::newRow("parked, commit 14 days ago")
+            << RowFacts{V::Park, V::Weiter, false, 14} << false << -1 << true << u"Park"_qs;
+        QTest::newRow("parked, commit 15 days ago")
+            << RowFacts{V::Park, V::Weiter, false, 15} << false << -1 << false << u"Park"_qs;
+        QTest::newRow("merged, agent 14 days ago")
+            << RowFacts{V::Merge, V::Weiter, false, 120} << false << 14 << true << u"Merge"_qs;
+        QTest::newRow("merged, agent 15 days ago")
+            << RowFacts{V::Merge, V::Weiter, false, 120} << false << 15 << false << u"Merge"_qs;
+        QTest::newRow("frozen though continued")
+            << RowFacts{V::Weiter, V::Weiter, true, 120} << false << -1 << false << u"Frozen"_qs;
+        QTest::newRow("stopped, session running now")
+            << RowFacts{V::Stopp, V::Weiter, false, 900} << true << -1 << true << u"Stop"_qs;
+        QTest::newRow("parked, idle days unknown")
+            << RowFacts{V::Park, V::Weiter, false, std::nullopt} << false << -1 << false << u"Park"_qs;
     }
     void activeByVerdictAndRecentWork()
     {
@@ -148,8 +148,9 @@ private Q_SLOTS:
         const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
         const SteeringItem row = steeringRow(facts);
         const ProjectRest rest = ProjectRest::of(FolderCache{}, &row);
-        const std::optional<QDateTime> agent = agentDaysAgo < 0 ? std::nullopt
-                                                                : std::optional(now.addSecs(-agentDaysAgo * 86400 - 60));
+        const std::optional<QDateTime> agent = agentDaysAgo < 0
+            ? std::nullopt
+            : std::optional(now.addSecs(-agentDaysAgo * 86400 - 60));
         QCOMPARE(rest.active(inSession, agent, now), active);
         QCOMPARE(rest.restingVerdict().value_or(QString()), resting);
         QCOMPARE(rest.rests(), !resting.isEmpty());

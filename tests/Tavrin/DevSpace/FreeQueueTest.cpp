@@ -90,13 +90,15 @@ private Q_SLOTS:
         queue.enqueue({workOf(u"late"_qs)});
         QTRY_VERIFY(!queue.working());
         QSignalSpy changed(&queue, &FreeQueue::jobsChanged);
-        queue.forgetSkipped(measured, [](const FreeWork& work) { return std::holds_alternative<DiskOffer>(work.what); });
+        queue.forgetSkipped(measured,
+                            [](const FreeWork& work) { return std::holds_alternative<DiskOffer>(work.what); });
         QCOMPARE(keyState(queue, u"early"_qs), u"none"_qs);
         QCOMPARE(keyState(queue, u"early-done"_qs), u"done"_qs);
         QCOMPARE(keyState(queue, u"late"_qs), u"skipped"_qs);
         QCOMPARE(queue.state(u"/p/left"_qs).value_or(FreeState{}).name(), u"skipped"_qs);
         QCOMPARE(changed.count(), 1);
-        queue.forgetSkipped(measured, [](const FreeWork& work) { return std::holds_alternative<DiskOffer>(work.what); });
+        queue.forgetSkipped(measured,
+                            [](const FreeWork& work) { return std::holds_alternative<DiskOffer>(work.what); });
         QCOMPARE(changed.count(), 1);
     }
 

@@ -54,7 +54,11 @@ std::optional<DiskWatch::Report> leftoversOf(std::vector<qint64> perProject, QLi
     int n = 0;
     for (const qint64 bytes : perProject) {
         const QString path = "/h/p" + QString::number(++n);
-        report.projects.push_back({path, "p", "Park", bytes, {{path + "/build", bytes}},
+        report.projects.push_back({path,
+                                   "p",
+                                   "Park",
+                                   bytes,
+                                   {{path + "/build", bytes}},
                                    held.contains(n) ? std::optional<QString>("make is running in it") : std::nullopt});
     }
     return report;
@@ -112,9 +116,8 @@ private Q_SLOTS:
             << "dev:emulator 50 1 item · all in use | dev:cache 50 1 item · all in use | left:all 50 1 "
                "project · safe to remove";
         // What a process holds is not safe to remove, and not summed as such.
-        QTest::newRow("leftovers in use")
-            << std::optional<DevSpace::Report>() << leftoversOf({300, 800}, {2})
-            << "left:all 300 1 project · safe to remove · 1 in use";
+        QTest::newRow("leftovers in use") << std::optional<DevSpace::Report>() << leftoversOf({300, 800}, {2})
+                                          << "left:all 300 1 project · safe to remove · 1 in use";
         QTest::newRow("all leftovers in use")
             << std::optional<DevSpace::Report>() << leftoversOf({800}, {1}) << "left:all 0 1 in use";
         QTest::newRow("largest first")

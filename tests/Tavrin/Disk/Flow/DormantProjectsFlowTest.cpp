@@ -1,13 +1,12 @@
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/Tavrin/Disk/Flow/DiskFlowSteps.h"
 #include "tests/support/AppLog.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/screen/XScreen.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -16,15 +15,6 @@ using test::BridgeFlowFixture;
 using test::RunningApp;
 
 namespace {
-
-// A file of `size` ("70M") whose blocks are allocated, so du counts them.
-bool allocatedFile(const QString& path, const QString& size)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QProcess process;
-    process.start("fallocate", {"-l", size, path});
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 std::function<bool(const UITopologyNode&)> labelHolds(const QStringList& parts)
 {
@@ -44,13 +34,6 @@ class DormantProjectsFlowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<BridgeFlowFixture> m_flow;
-
-    QString picturedAtBothSizes(const QString& name)
-    {
-        if (const QString failed = m_flow->picturesAtBothSizes(name); !failed.isEmpty())
-            return failed;
-        return test::xscreen::resizeWindow("^Tavrin$", QSize(1440, 900));
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -76,11 +59,12 @@ private Q_SLOTS:
         RunningApp& app = m_flow->prepare(options);
         // The offers look into projects of 300 MB and more, the disk watch into those of 50 MB.
         for (const QStringList& project : {QStringList{"comet", "320M"}, QStringList{"delta", "70M"}}) {
-            test::GitRepo::existing(app.projectPath(project[0])).commit(".gitignore", "node_modules/\n", "ignore the packages");
-            QVERIFY(allocatedFile(app.projectPath(project[0]) + "/node_modules/big.bin", project[1]));
+            test::GitRepo::existing(app.projectPath(project[0]))
+                .commit(".gitignore", "node_modules/\n", "ignore the packages");
+            QVERIFY(test::allocated(app.projectPath(project[0]) + "/node_modules/big.bin", project[1]));
         }
         test::writeFile(app.watchFolder() + "/pyweather/requirements.txt", "requests\n");
-        QVERIFY(allocatedFile(test::homeDir() + "/.cache/pip/http/big.bin", "60M"));
+        QVERIFY(test::allocated(test::homeDir() + "/.cache/pip/http/big.bin", "60M"));
         QVERIFY2(app.start(), qPrintable(app.error()));
 
         QVERIFY2(app.waitForState("steering.delta",
@@ -89,18 +73,12 @@ private Q_SLOTS:
                                   }),
                  qPrintable(app.lastState("steering.delta")));
         for (const QStringList& decision : {QStringList{"pyweather", "stopp"}, QStringList{"comet", "weiter"}}) {
-            const ActionResult decided =
-                app.action("steeringDecide", {{"project", decision[0]}, {"verdict", decision[1]}});
+            const ActionResult decided = app.action("steeringDecide",
+                                                    {{"project", decision[0]}, {"verdict", decision[1]}});
             QVERIFY2(decided.success, qPrintable(decided.message));
             QVERIFY(app.waitForState("steering." + decision[0], test::valueHas("decision=" + decision[1])));
         }
-        QVERIFY(
-            app.action("diskVolumeFixture", {{"name", "Data"}, {"free", "500000000000"}, {"total", "1000000000000"}})
-                .success);
-        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
-        const auto measure = app.waitForNode(test::labelled("button", "Measure Again"));
-        QVERIFY(measure);
-        QVERIFY(app.click(*measure));
+        QCOMPARE(test::measureAgainOnARoomyVolume(app), QString());
         QVERIFY(app.waitForState("storage.measure", test::valueHas("measured "), 180000));
 
         // The project without a decision rests by its proposal: its leftovers are measured as a
@@ -121,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(!test::shows(app, labelHolds({"active: pyweather"})));
         static const QRegularExpression scanned("Developer space: [1-9][0-9]* items, [0-9]+ bytes could be freed");
         QVERIFY2(scanned.match(test::appLogText()).hasMatch(), "the scan is not logged");
-        QCOMPARE(picturedAtBothSizes("disk-dormant-caches"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-dormant-caches"), QString());
 
         // The Projects area: the leftovers' page first, then each project with its build files.
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:projekte"}}).success);
@@ -130,7 +108,7 @@ private Q_SLOTS:
         QVERIFY2(app.waitForNode(labelHolds({"comet", "Continue · ", " build files"})),
                  "comet's build files are not named");
         QVERIFY(app.waitForNode(labelHolds({"delta", "Park"})));
-        QCOMPARE(picturedAtBothSizes("disk-area-projects-dormant"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-area-projects-dormant"), QString());
         QVERIFY(app.click(*leftovers));
         QCOMPARE(test::whyNotOnPage(app, "mac", test::valueIs("left:all")), QString());
         QVERIFY(app.waitForNode(labelHolds({"delta", "node_modules"})));

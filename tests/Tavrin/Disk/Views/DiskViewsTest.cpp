@@ -378,11 +378,10 @@ private Q_SLOTS:
                            "/home/u/Code/shop|shop|Stop · 64 MB build files|3 bytes",
                            "/home/u/Code/blog|blog|~/Code/blog · 0 B build files|2 bytes",
                            "/home/u/Code/loose|loose|~/Code/loose|1 byte"};
-        QTest::newRow("without it")
-            << false
-            << QStringList{"/home/u/Code/shop|shop|Stop · 64 MB build files|3 bytes",
-                           "/home/u/Code/blog|blog|~/Code/blog · 0 B build files|2 bytes",
-                           "/home/u/Code/loose|loose|~/Code/loose|1 byte"};
+        QTest::newRow("without it") << false
+                                    << QStringList{"/home/u/Code/shop|shop|Stop · 64 MB build files|3 bytes",
+                                                   "/home/u/Code/blog|blog|~/Code/blog · 0 B build files|2 bytes",
+                                                   "/home/u/Code/loose|loose|~/Code/loose|1 byte"};
     }
     void projectLinksLeadToTheLeftoversAndNameBuildFiles()
     {
@@ -399,9 +398,11 @@ private Q_SLOTS:
             DiskOffer::made(DiskOffer::Kind::buildFiles, "/home/u/Code/shop", "shop", {}, 64'000'000, Tier::kannWeg,
                             "projekte"),
             DiskOffer::made(DiskOffer::Kind::buildFiles, "/home/u/Code/blog", "blog", {}, 0, Tier::kannWeg, "projekte"),
-            DiskOffer::made(DiskOffer::Kind::buildFiles, "/home/u/Code/shop", "shop", {}, 9, Tier::kannWeg, "projekte")};
-        const StorageArea page{"left:all", "Build Leftovers of Dormant Projects", "Build leftovers", 70'000'000,
-                               StorageArea::Hue::brown, "2 projects"};
+            DiskOffer::made(DiskOffer::Kind::buildFiles, "/home/u/Code/shop", "shop", {}, 9, Tier::kannWeg,
+                            "projekte")};
+        const StorageArea page{
+            "left:all",  "Build Leftovers of Dormant Projects", "Build leftovers", 70'000'000, StorageArea::Hue::brown,
+            "2 projects"};
         const auto rows = ProjectLinks::rowsOf(
             {{"/home/u/Code/shop", 3}, {"/home/u/Code/blog", 2}, {"/home/u/Code/loose", 1}}, {shop}, offers,
             leftoversPage ? &page : nullptr, "/home/u");

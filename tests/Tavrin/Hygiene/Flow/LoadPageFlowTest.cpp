@@ -30,6 +30,17 @@ long long usedTicks(qint64 pid)
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0;
 }
 
+// Opens the CPU page and waits until it shows its first measurement.
+bool cpuPageMeasured(RunningApp& app)
+{
+    return app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"mac:cpu"_qs}}).success
+        && app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.label.value_or(QString()).contains(u"% of all cores busy · "_qs);
+            },
+            30000);
+}
+
 } // namespace
 
 // The real program: This Computer leads with the memory and processor rows, and the processor
@@ -88,13 +99,7 @@ private Q_SLOTS:
     {
         RunningApp& app = m_flow->prepare(RunningApp::Options{});
         QVERIFY2(app.start(), qPrintable(app.error()));
-        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"mac:cpu"_qs}}).success);
-        QVERIFY2(app.waitForNode(
-                     [](const UITopologyNode& node) {
-                         return node.label.value_or(QString()).contains(u"% of all cores busy · "_qs);
-                     },
-                     30000),
-                 "the first measurement is not shown");
+        QVERIFY2(cpuPageMeasured(app), "the first measurement is not shown");
         // One busy child on each of the machine's cores, which the page counts: the test itself may
         // run on fewer (a CI job given two cores of fifteen), so each child is placed on its own.
         std::vector<std::unique_ptr<QProcess>> busy;
@@ -145,13 +150,7 @@ private Q_SLOTS:
     {
         RunningApp& app = m_flow->prepare(RunningApp::Options{});
         QVERIFY2(app.start(), qPrintable(app.error()));
-        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"mac:cpu"_qs}}).success);
-        QVERIFY2(app.waitForNode(
-                     [](const UITopologyNode& node) {
-                         return node.label.value_or(QString()).contains(u"% of all cores busy · "_qs);
-                     },
-                     30000),
-                 "the first measurement is not shown");
+        QVERIFY2(cpuPageMeasured(app), "the first measurement is not shown");
         QProcess busy;
         busy.setStandardOutputFile(QProcess::nullDevice());
         busy.start(u"yes"_qs, {u"tavrin-load-flow"_qs});
