@@ -30,6 +30,28 @@ long long usedTicks(qint64 pid)
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0;
 }
 
+// One busy child on each of the machine's cores; empty when one did not start. The test itself
+// may run on fewer (a CI job given two cores of fifteen), so each child is placed on its own.
+std::vector<std::unique_ptr<QProcess>> busyOnEveryCore()
+{
+    std::vector<std::unique_ptr<QProcess>> busy;
+    const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+    for (long core = 0; core < cores; ++core) {
+        busy.push_back(std::make_unique<QProcess>());
+        busy.back()->setStandardOutputFile(QProcess::nullDevice());
+        busy.back()->setChildProcessModifier([core] {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(int(core), &one);
+            ::sched_setaffinity(0, sizeof one, &one); // refused, it runs where it may
+        });
+        busy.back()->start(u"yes"_qs, {u"tavrin-load-flow"_qs});
+        if (!busy.back()->waitForStarted())
+            return {};
+    }
+    return busy;
+}
+
 // Opens the CPU page and waits until it shows its first measurement.
 bool cpuPageMeasured(RunningApp& app)
 {
@@ -100,22 +122,8 @@ private Q_SLOTS:
         RunningApp& app = m_flow->prepare(RunningApp::Options{});
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY2(cpuPageMeasured(app), "the first measurement is not shown");
-        // One busy child on each of the machine's cores, which the page counts: the test itself may
-        // run on fewer (a CI job given two cores of fifteen), so each child is placed on its own.
-        std::vector<std::unique_ptr<QProcess>> busy;
-        const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
-        for (long core = 0; core < cores; ++core) {
-            busy.push_back(std::make_unique<QProcess>());
-            busy.back()->setStandardOutputFile(QProcess::nullDevice());
-            busy.back()->setChildProcessModifier([core] {
-                cpu_set_t one;
-                CPU_ZERO(&one);
-                CPU_SET(int(core), &one);
-                ::sched_setaffinity(0, sizeof one, &one); // refused, it runs where it may
-            });
-            busy.back()->start(u"yes"_qs, {u"tavrin-load-flow"_qs});
-            QVERIFY(busy.back()->waitForStarted());
-        }
+        std::vector<std::unique_ptr<QProcess>> busy = busyOnEveryCore();
+        QVERIFY(!busy.empty());
         const auto high = [](const UITopologyNode& node) {
             static const QRegularExpression meta(u"^(8[5-9]|9\\d|100)% of all cores busy · high$"_qs);
             return meta.match(node.label.value_or(QString())).hasMatch();
@@ -151,13 +159,13 @@ private Q_SLOTS:
         RunningApp& app = m_flow->prepare(RunningApp::Options{});
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY2(cpuPageMeasured(app), "the first measurement is not shown");
-        QProcess busy;
-        busy.setStandardOutputFile(QProcess::nullDevice());
-        busy.start(u"yes"_qs, {u"tavrin-load-flow"_qs});
-        QVERIFY(busy.waitForStarted());
+        // Busy on every core, so that on a machine busy with other work too the children's
+        // group is among the five the list shows.
+        std::vector<std::unique_ptr<QProcess>> busy = busyOnEveryCore();
+        QVERIFY(!busy.empty());
         // A second of processor time: well above the list's threshold over the span since the
         // first measurement, however busy the machine keeps it from running.
-        QTRY_VERIFY_WITH_TIMEOUT(usedTicks(busy.processId()) >= ::sysconf(_SC_CLK_TCK), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(usedTicks(busy.front()->processId()) >= ::sysconf(_SC_CLK_TCK), 60000);
         const auto measure = app.waitForNode(test::labelled(u"button"_qs, u"Measure Again"_qs), 10000);
         QVERIFY2(measure, "no Measure Again");
         QVERIFY(app.click(*measure));
@@ -170,8 +178,7 @@ private Q_SLOTS:
                  "the program started since the first measurement is not listed");
         QVERIFY(!test::shows(app, [](const UITopologyNode& node) { return node.label == u"Nothing unusual."_qs; }));
         QCOMPARE(m_flow->picturesAtBothSizes(u"load-cpu-newcomer"_qs), QString());
-        busy.kill();
-        busy.waitForFinished();
+        busy.clear();
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
