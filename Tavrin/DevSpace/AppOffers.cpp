@@ -3,6 +3,7 @@
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/DpkgFileLists.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
+#include "Tavrin/DevSpace/RemovalRights.h"
 #include "common/Concurrently.h"
 #include "common/Formatters.h"
 #include "common/Locations.h"
@@ -42,7 +43,7 @@ std::optional<QString> blockedBy(const QString& app, const QString& self, const 
     // before the removal reads it again and keeps the application back when it cannot.
     if (commands && runsFrom(app, *commands))
         return QStringLiteral("running right now");
-    return std::nullopt;
+    return RemovalRights::refused(app);
 }
 
 DiskOffer offerOf(const QString& app, qint64 bytes, const std::optional<QString>& blocked, const QString& home,

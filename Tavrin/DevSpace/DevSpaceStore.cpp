@@ -8,9 +8,13 @@
 #include "Tavrin/DevSpace/DiskWatch.h"
 #include "Tavrin/DevSpace/OfferRemoval.h"
 #include "Tavrin/DevSpace/OfferScan.h"
+#include "Tavrin/DevSpace/ProjectRest.h"
+#include "Tavrin/ReadModel/ActivityReading.h"
 #include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/UsageReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
@@ -240,7 +244,8 @@ QCoro::Task<> DevSpaceStore::scanOffers()
     OfferScan::ScanInput input{watchFolderPaths(), openSessions(), {}};
     const QDateTime now = m_store.now();
     for (const FolderCache& folder : m_store.state().cachedFolders)
-        input.projects.push_back(DiskCandidates::projectInput(folder, m_projectSizes, now));
+        input.projects.push_back(DiskCandidates::projectInput(
+            folder, DiskCandidates::rowOf(steeringItems(m_store), folder.path), m_projectSizes, now));
     auto job = [input = std::move(input), now, stop = m_stop.get_token(), home = locations::homeDir()]() mutable {
         QStringList unmeasured;
         for (const ProjectOffers::ProjectInput& project : input.projects)
@@ -268,6 +273,7 @@ QCoro::Task<> DevSpaceStore::scanOffers()
     if (!self)
         co_return;
     std::erase_if(found, [this](const DiskOffer& offer) { return alreadyFreed(m_queue, offer); });
+    m_queue.forgetSkipped(now, [](const FreeWork& work) { return std::holds_alternative<DiskOffer>(work.what); });
     m_offers = std::move(found);
     m_scanning = false;
     m_scannedAt = m_store.now();
@@ -297,7 +303,7 @@ QCoro::Task<> DevSpaceStore::checkDisk()
 
 std::vector<DiskCandidates::Candidate> DevSpaceStore::diskCandidates() const
 {
-    return DiskCandidates::of(m_store.state().cachedFolders, m_projectSizes);
+    return DiskCandidates::of(m_store.state().cachedFolders, steeringItems(m_store), m_projectSizes);
 }
 
 std::vector<DiskCandidates::Candidate> DevSpaceStore::firstCandidates() const
@@ -398,6 +404,8 @@ QCoro::Task<> DevSpaceStore::measureLeftovers()
     if (!self || !measured)
         co_return;
     keepRemovalsSince(measured->projects, started);
+    m_queue.forgetSkipped(
+        started, [](const FreeWork& work) { return std::holds_alternative<DiskWatch::ProjectSpace>(work.what); });
     m_diskReport = {std::move(measured->volumes), BuildLeftovers::rank(std::move(measured->projects)), started};
     m_measuredCandidates.emplace();
     for (const DiskCandidates::Candidate& candidate : candidates)
@@ -466,11 +474,24 @@ std::shared_ptr<const UseSurvey> DevSpaceStore::surveyFor(const FreeWork& work)
     return m_survey;
 }
 
+// Active as the developer space pages say: in a running session, continued, or worked on in
+// the last 14 days; a project of a switched-off watch folder is not.
 std::vector<DevSpace::Project> DevSpaceStore::devProjects() const
 {
+    const QSet<QString> sessions = openSessions();
+    const ActivityReading* activity = ProjectReadModel::find<ActivityReading>(m_store);
+    const std::vector<SteeringItem>& rows = steeringItems(m_store);
+    const QDateTime now = m_store.now();
     std::vector<DevSpace::Project> projects;
-    for (const FolderCache& folder : m_store.state().cachedFolders)
-        projects.push_back({folder.path, folder.displayName, folder.enabled && !folder.retireSuggested(), {}, {}});
+    for (const FolderCache& folder : m_store.state().cachedFolders) {
+        std::optional<QDateTime> agentLast;
+        if (activity && activity->claudeActivity().contains(folder.path))
+            agentLast = activity->claudeActivity().value(folder.path);
+        const bool active = folder.enabled
+            && ProjectRest::of(folder, DiskCandidates::rowOf(rows, folder.path))
+                   .active(sessions.contains(folder.path), agentLast, now);
+        projects.push_back({folder.path, folder.displayName, active, {}, {}});
+    }
     return projects;
 }
 
@@ -479,6 +500,7 @@ QCoro::Task<> DevSpaceStore::scanDevSpace()
     if (m_measuring)
         co_return;
     QPointer self(this);
+    const QDateTime started = m_store.now();
     m_measuring = true;
     m_devSpaceProgress = 0;
     m_devSpaceTotal = 0;
@@ -505,6 +527,12 @@ QCoro::Task<> DevSpaceStore::scanDevSpace()
     }
     if (!self)
         co_return;
+    WibbeltLogger::write(lcDevSpace(), QtInfoMsg,
+                         QStringLiteral("Developer space: ") + QString::number(report->items.size())
+                             + QStringLiteral(" items, ") + QString::number(report->offeredBytes())
+                             + QStringLiteral(" bytes could be freed"));
+    m_queue.forgetSkipped(started,
+                          [](const FreeWork& work) { return std::holds_alternative<FreeWork::Dev>(work.what); });
     m_devSpace = std::move(report);
     m_measuring = false;
     Q_EMIT devSpaceChanged();

@@ -1,7 +1,10 @@
 #include "Tavrin/DevSpace/DiskCandidates.h"
 
-#include "Tavrin/Records/PortfolioDecision.h"
+#include "Tavrin/DevSpace/ProjectRest.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
@@ -9,35 +12,24 @@ namespace tavrin::DiskCandidates {
 
 namespace {
 
-struct Rest final {
-    QString verdict;
-    int order = 0;
-};
-
-std::optional<Rest> restOf(const FolderCache& project)
+int orderOf(const QString& verdict)
 {
-    if (!project.data)
-        return std::nullopt;
-    if (project.data->frozen.value_or(false))
-        return Rest{QStringLiteral("Frozen"), 3};
-    if (!project.data->decision)
-        return std::nullopt;
-    switch (project.data->decision->verdict) {
-    case PortfolioDecision::Verdict::Stopp:
-        return Rest{QStringLiteral("Stop"), 0};
-    case PortfolioDecision::Verdict::Merge:
-        return Rest{QStringLiteral("Merge"), 1};
-    case PortfolioDecision::Verdict::Park:
-        return Rest{QStringLiteral("Park"), 2};
-    case PortfolioDecision::Verdict::Weiter:
-        break;
-    }
-    return std::nullopt;
+    static const QStringList order{QStringLiteral("Stop"), QStringLiteral("Merge"), QStringLiteral("Park"),
+                                   QStringLiteral("Frozen")};
+    return int(order.indexOf(verdict));
 }
 
 } // namespace
 
-std::vector<Candidate> of(const std::vector<FolderCache>& projects, const QHash<QString, qint64>& sizes)
+const SteeringItem* rowOf(const std::vector<SteeringItem>& rows, const QString& path)
+{
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&path](const SteeringItem& item) { return item.path == path; });
+    return row != rows.end() ? &*row : nullptr;
+}
+
+std::vector<Candidate> of(const std::vector<FolderCache>& projects, const std::vector<SteeringItem>& rows,
+                          const QHash<QString, qint64>& sizes)
 {
     struct Ranked final {
         Candidate candidate;
@@ -49,9 +41,9 @@ std::vector<Candidate> of(const std::vector<FolderCache>& projects, const QHash<
         const auto size = sizes.constFind(project.path);
         if (size != sizes.cend() && *size < smallestProject)
             continue;
-        if (const std::optional<Rest> rest = restOf(project))
+        if (const std::optional<QString> verdict = ProjectRest::of(project, rowOf(rows, project.path)).restingVerdict())
             ranked.push_back(
-                {{project.path, project.displayName, rest->verdict}, size != sizes.cend() ? *size : 0, rest->order});
+                {{project.path, project.displayName, *verdict}, size != sizes.cend() ? *size : 0, orderOf(*verdict)});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
         return a.size != b.size ? a.size > b.size : a.order < b.order;
@@ -62,13 +54,13 @@ std::vector<Candidate> of(const std::vector<FolderCache>& projects, const QHash<
     return candidates;
 }
 
-ProjectOffers::ProjectInput projectInput(const FolderCache& project, const QHash<QString, qint64>& sizes,
-                                         const QDateTime& now)
+ProjectOffers::ProjectInput projectInput(const FolderCache& project, const SteeringItem* row,
+                                         const QHash<QString, qint64>& sizes, const QDateTime& now)
 {
     ProjectOffers::ProjectInput input{project.path, project.displayName, std::nullopt, false, false, std::nullopt};
     if (project.data && project.data->git.staleDays)
         input.lastWork = now.addSecs(-*project.data->git.staleDays * 86400);
-    input.dormant = restOf(project).has_value();
+    input.dormant = ProjectRest::of(project, row).rests();
     if (const auto size = sizes.constFind(project.path); size != sizes.cend())
         input.size = *size;
     return input;

@@ -1,9 +1,8 @@
 #pragma once
 
 // Which known projects the disk watch measures for build leftovers, and what the offer scan is
-// told of each project. Both read the projects' records as the store holds them: a frozen
-// project, or one decided as stop, merge or park, rests; one without a decision counts as
-// continued.
+// told of each project. Both read whether a project rests as ProjectRest does: the steering
+// row's decision, else its proposal.
 
 #include "Tavrin/DevSpace/ProjectOffers.h"
 
@@ -16,6 +15,7 @@
 namespace tavrin {
 
 struct FolderCache;
+struct SteeringItem;
 
 namespace DiskCandidates {
 
@@ -34,11 +34,15 @@ struct Candidate final {
 
 // The resting projects, largest first by the disk map's sizes (a project without one counts
 // 0); equal sizes keep stop, merge, park, frozen in that order, then the projects' order.
-std::vector<Candidate> of(const std::vector<FolderCache>& projects, const QHash<QString, qint64>& sizes);
+// The rows are the steering's; a project without a row rests only by its record's decision.
+std::vector<Candidate> of(const std::vector<FolderCache>& projects, const std::vector<SteeringItem>& rows,
+                          const QHash<QString, qint64>& sizes);
+// The steering row of that path, nullptr without one.
+const SteeringItem* rowOf(const std::vector<SteeringItem>& rows, const QString& path);
 // The project as the offer scan reads it: its last work from its record's idle days, whether
 // it rests, and its size from the disk map when known.
-ProjectOffers::ProjectInput projectInput(const FolderCache& project, const QHash<QString, qint64>& sizes,
-                                         const QDateTime& now);
+ProjectOffers::ProjectInput projectInput(const FolderCache& project, const SteeringItem* row,
+                                         const QHash<QString, qint64>& sizes, const QDateTime& now);
 
 } // namespace DiskCandidates
 } // namespace tavrin

@@ -51,8 +51,9 @@ std::optional<Volume> Report::worst() const
 
 qint64 Report::reclaimable() const
 {
-    return std::accumulate(projects.begin(), projects.end(), qint64(0),
-                           [](qint64 total, const ProjectSpace& project) { return total + project.leftoverBytes(); });
+    return std::accumulate(projects.begin(), projects.end(), qint64(0), [](qint64 total, const ProjectSpace& project) {
+        return total + (project.inUse ? 0 : project.leftoverBytes());
+    });
 }
 
 std::vector<Volume> volumes(const QStringList& paths)

@@ -57,6 +57,7 @@ struct Report final {
 
     Level level() const;
     std::optional<Volume> worst() const;
+    // The leftovers of the projects nothing holds: what could be freed now.
     qint64 reclaimable() const;
     bool operator==(const Report&) const = default;
 };

@@ -72,6 +72,16 @@ std::optional<FreeState> FreeQueue::state(const QString& key) const
     return std::nullopt;
 }
 
+void FreeQueue::forgetSkipped(const QDateTime& before, const std::function<bool(const FreeWork&)>& measured)
+{
+    const auto stale = [&before, &measured](const FreeJob& job) {
+        return job.state.kind == FreeState::Kind::skipped && job.finishedAt && *job.finishedAt < before
+            && measured(job.work);
+    };
+    if (std::erase_if(m_jobs, stale) > 0)
+        Q_EMIT jobsChanged();
+}
+
 FreeJob* FreeQueue::find(const QUuid& id)
 {
     const auto job = std::find_if(m_jobs.begin(), m_jobs.end(), [&id](const FreeJob& j) { return j.id == id; });

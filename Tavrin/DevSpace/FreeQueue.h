@@ -51,6 +51,9 @@ public:
     Freed freed(const QDateTime& since) const;
     // The state of the newest job for the key that was not cancelled.
     std::optional<FreeState> state(const QString& key) const;
+    // Drops the skipped jobs of the works `measured` covers that ended before `before`: a
+    // measurement begun since says anew what holds them.
+    void forgetSkipped(const QDateTime& before, const std::function<bool(const FreeWork&)>& measured);
 
 Q_SIGNALS:
     // jobs() changed: a job was queued, started, finished, cancelled or pruned.

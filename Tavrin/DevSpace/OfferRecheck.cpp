@@ -7,6 +7,7 @@
 #include "Tavrin/DevSpace/ModelOffers.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
 #include "Tavrin/DevSpace/ProjectOffers.h"
+#include "Tavrin/DevSpace/RemovalRights.h"
 #include "Tavrin/DevSpace/SessionLogOffers.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
 #include "Tavrin/DevSpace/Worktrees.h"
@@ -88,7 +89,7 @@ std::optional<QString> app(const DiskOffer& offer, std::stop_token stop)
         return QStringLiteral("running right now");
     if (!AppOffers::packaged({offer.key}, stop).isEmpty())
         return QStringLiteral("a system package installed it");
-    return std::nullopt;
+    return RemovalRights::refused(offer.key);
 }
 
 std::optional<QString> folder(const DiskOffer& offer, const Context& context, const Processes& processes)
@@ -97,6 +98,8 @@ std::optional<QString> folder(const DiskOffer& offer, const Context& context, co
         return gone;
     if (!context.trashable || !context.trashable(offer.key, context.projects))
         return QStringLiteral("Tavrin does not touch this folder");
+    if (std::optional<QString> refused = RemovalRights::refused(offer.key))
+        return refused;
     return runningIn(offer.key, processes);
 }
 

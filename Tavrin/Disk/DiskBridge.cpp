@@ -62,13 +62,9 @@ QCoro::Task<ActionResult> putBack(WibbeltStore* store, Parameters parameters)
     if (!disk)
         co_return ActionResult::failed(sliceGone);
     const QString path = ActionParameters::text(parameters, QStringLiteral("path")).value_or(QString());
-    if (!disk->trashed().contains(path))
-        co_return ActionResult::failed(QStringLiteral("nothing of ") + path + QStringLiteral(" in the Trash"));
-    co_await disk->putBack(path);
-    if (!disk)
-        co_return ActionResult::failed(sliceGone);
-    if (disk->trashed().contains(path))
-        co_return ActionResult::failed(store->state().statusLine());
+    const Result<QString> back = co_await disk->putBack(path);
+    if (!back)
+        co_return ActionResult::failed(back.error());
     co_return ActionResult::ok(path);
 }
 

@@ -18,6 +18,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -444,23 +445,33 @@ void DiskStore::saveMapAndMeasureTrash()
     }(QPointer(this), m_diskMap);
 }
 
-QCoro::Task<> DiskStore::putBack(QString path)
+// The entry this session moved, else the newest the Trash's info files say came from there: a
+// move of an earlier session, or of another program, is put back all the same.
+QCoro::Task<Result<QString>> DiskStore::putBack(QString path)
 {
-    const auto it = m_trashed.constFind(path);
-    if (it == m_trashed.cend())
-        co_return;
     QPointer self(this);
-    auto job = [trashed = it.value()] { return TrashFolder::forHome(locations::homeDir()).putBack(trashed); };
-    const auto back = co_await runOnIoPool(std::move(job));
+    auto job = [path, moved = m_trashed.value(path)]() -> Result<QString> {
+        const TrashFolder trash = TrashFolder::forHome(locations::homeDir());
+        const std::optional<QString> entry = !moved.isEmpty()
+                && (QFileInfo::exists(moved) || QFileInfo(moved).isSymLink())
+            ? std::optional(moved)
+            : trash.entryFor(path);
+        if (!entry)
+            return Result<QString>::failure(QStringLiteral("The Trash holds nothing from ") + path);
+        return trash.putBack(*entry);
+    };
+    Result<QString> back = co_await runOnIoPool(std::move(job));
     if (!self)
-        co_return;
+        co_return back;
     if (!back) {
         m_store.reportFailure(lcDisk(), back.error());
-        co_return;
+        co_return back;
     }
     m_trashed.remove(path);
     m_store.reportStatus(lcDisk(), QStringLiteral("Put “") + path.section(u'/', -1) + QStringLiteral("” back"));
+    saveMapAndMeasureTrash();
     Q_EMIT childrenChanged();
+    co_return back;
 }
 
 } // namespace tavrin

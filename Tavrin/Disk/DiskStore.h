@@ -115,8 +115,10 @@ public:
     // still lies inside the home folder; ends when the queue ran the job. The map loses its row.
     // Where it went in the Trash, or why it did not go (also on the status line as a failure).
     QCoro::Task<Result<QString>> trashFolder(DiskMapEntry entry, DiskArea area);
-    // Puts a folder trashFolder() moved back where it was.
-    QCoro::Task<> putBack(QString path);
+    // Puts what the Trash holds from `path` back there: what trashFolder() moved, or after a
+    // restart what the Trash's info files say came from there. Where it stands again, or why not
+    // (also on the status line as a failure).
+    QCoro::Task<Result<QString>> putBack(QString path);
     // The folders being moved to the Trash now.
     const QSet<QString>& trashing() const { return m_trashing; }
     // Where in the Trash each folder moved there went, by its former path.

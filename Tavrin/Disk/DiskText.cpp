@@ -49,7 +49,8 @@ QString areaLine(DiskArea area, bool fullAccess)
 {
     switch (area) {
     case DiskArea::unsichtbar:
-        return fullAccess ? QStringLiteral("what no folder explains: file system reserve, files still held open")
+        return fullAccess ? QStringLiteral("what no folder explains: file system reserve, files still held open, "
+                                           "folders that could not be read")
                           : QStringLiteral("folders Tavrin may not read · their owners can open them");
     case DiskArea::projekte:
         return QStringLiteral("your repos in the watch folders");

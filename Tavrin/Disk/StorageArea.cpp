@@ -45,16 +45,20 @@ std::optional<StorageArea> kindArea(const KindRow& row, const DevSpace::Report& 
 
 StorageArea leftoversArea(const DiskWatch::Report& report)
 {
-    const auto withLeftovers = std::count_if(report.projects.begin(), report.projects.end(),
-                                             [](const DiskWatch::ProjectSpace& p) { return p.leftoverBytes() > 0; });
-    QString subtitle;
-    if (withLeftovers > 0)
-        subtitle = text::counted(withLeftovers, QStringLiteral("project"), QStringLiteral("projects"))
-            + QStringLiteral(" · safe to remove");
-    else if (!report.projects.empty())
-        subtitle = QStringLiteral("none found");
-    else
-        subtitle = QStringLiteral("not measured yet");
+    const auto withLeftovers = [&report](bool held) {
+        return std::count_if(report.projects.begin(), report.projects.end(), [held](const DiskWatch::ProjectSpace& p) {
+            return p.leftoverBytes() > 0 && p.inUse.has_value() == held;
+        });
+    };
+    QStringList parts;
+    if (const auto free = withLeftovers(false); free > 0)
+        parts << text::counted(free, QStringLiteral("project"), QStringLiteral("projects"))
+                + QStringLiteral(" · safe to remove");
+    if (const auto held = withLeftovers(true); held > 0)
+        parts << QString::number(held) + QStringLiteral(" in use");
+    if (parts.isEmpty())
+        parts << (report.projects.empty() ? QStringLiteral("not measured yet") : QStringLiteral("none found"));
+    const QString subtitle = parts.join(QStringLiteral(" · "));
     return {QStringLiteral("left:all"),        QStringLiteral("Build Leftovers of Dormant Projects"),
             QStringLiteral("Build leftovers"), report.reclaimable(),
             StorageArea::Hue::brown,           subtitle};

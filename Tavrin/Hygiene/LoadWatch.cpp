@@ -144,10 +144,10 @@ std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<
     std::vector<Proc> procs;
     procs.reserve(after.size());
     for (const Reading& r : after) {
+        // One that started since the reading before spent all its time within the span: a
+        // program started a moment before a new measurement counts with what it used so far.
         const auto was = earlier.constFind(r.pid);
-        if (was == earlier.cend() || was->first != r.started)
-            continue;
-        const quint64 ticks = was->second;
+        const quint64 ticks = was == earlier.cend() || was->first != r.started ? 0 : was->second;
         const double used = r.ticks >= ticks ? double(r.ticks - ticks) : 0.0;
         const double cpu = seconds > 0 && ticksPerSecond > 0 ? used / (seconds * double(ticksPerSecond)) * 100.0 : 0.0;
         procs.push_back({r.pid, r.ppid, cpu, r.rssPages * pageBytes, r.name, r.started});

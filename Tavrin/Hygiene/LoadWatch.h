@@ -103,7 +103,8 @@ bool isHeavy(const Proc& proc);
 std::optional<Reading> parseStat(const QByteArray& line);
 // Every process of /proc now.
 std::vector<Reading> readProcesses();
-// The processes of `after` also in `before`, with their CPU over the `seconds` between.
+// The processes of `after` with their CPU over the `seconds` between; one not in `before` (or
+// whose pid another process had then) used all of its time within them.
 std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<Reading>& after, double seconds,
                           long ticksPerSecond, qint64 pageBytes);
 // The CPU of every process: since the baseline's reading when it is recent (a round of the

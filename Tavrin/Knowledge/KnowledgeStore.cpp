@@ -5,6 +5,7 @@
 #include "Tavrin/Knowledge/AskPrompt.h"
 #include "Tavrin/Knowledge/CapabilityIndex.h"
 #include "Tavrin/Knowledge/KnowledgeLog.h"
+#include "Tavrin/Knowledge/KnowledgeScanOutcome.h"
 #include "Tavrin/PortfolioDigests/PortfolioBrief.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ProjectEssence.h"
@@ -197,23 +198,26 @@ QCoro::Task<> KnowledgeStore::runCapabilityScan(std::vector<ProjectScanner::Disc
                                                            .arg(total)
                                                      : QStringLiteral("🧠 Knowledge scan: 0/%1…").arg(total));
         const QString model = ScanStore::modelFor(m_store.state().config, false);
+        KnowledgeScanOutcome outcome{.total = total};
         for (size_t index = 0; index < work.size(); ++index) {
             const ProjectScanner::DiscoveredProject project = work[index];
             if (stop.stop_requested())
                 break;
             m_store.set(&StoreState::currentScanProject, std::optional(project.name));
-            const std::function<QString()> scan = [provider, scanner = m_store.scanner(), project, model, stop] {
+            // The failure, else nothing, and how many capabilities the answer named.
+            using Answer = std::pair<QString, qint64>;
+            const std::function<Answer()> scan = [provider, scanner = m_store.scanner(), project, model, stop] {
                 try {
                     const std::vector<Capability> found = provider->capabilities(project.path, model, stop);
                     if (!found.empty() || takesEmptyList(*scanner, project))
                         scanner->updateCapabilities(project, found);
                     scanner->recordTier(ScanTier::Capability, project);
-                    return QString();
+                    return Answer{QString(), qint64(found.size())};
                 } catch (const std::exception& error) {
-                    return QString::fromUtf8(error.what());
+                    return Answer{QString::fromUtf8(error.what()), 0};
                 }
             };
-            const QString failure = co_await runOnIoPool(scan);
+            const auto [failure, found] = co_await runOnIoPool(scan);
             if (!self)
                 co_return;
             if (!failure.isEmpty())
@@ -224,12 +228,17 @@ QCoro::Task<> KnowledgeStore::runCapabilityScan(std::vector<ProjectScanner::Disc
             co_await reread;
             if (!self)
                 co_return;
+            outcome.count(found, !failure.isEmpty());
             const qint64 done = m_store.state().scanCompleted + 1;
             m_store.set(&StoreState::scanCompleted, done);
             m_store.reportStatus(lcKnowledge(), QStringLiteral("🧠 Knowledge scan: %1/%2").arg(done).arg(total));
         }
-        m_store.reportSuccess(
-            lcKnowledge(), QStringLiteral("Knowledge scan done: %1/%2").arg(m_store.state().scanCompleted).arg(total));
+        if (outcome.failedThroughout())
+            m_store.reportFailure(lcKnowledge(), outcome.line());
+        else if (outcome.failed > 0)
+            m_store.reportPartlyFailed(lcKnowledge(), outcome.line());
+        else
+            m_store.reportSuccess(lcKnowledge(), outcome.line());
     }
     {
         const WibbeltStore::Batch batch(m_store);

@@ -15,6 +15,10 @@ DevSpaceLinks::DevSpaceLinks(WibbeltStore& store, DiskStore& disk, QWidget* pare
     setObjectName(QStringLiteral("devSpaceLinks"));
     mainSelection::follow(*this, store);
     connect(&disk.devSpace(), &DevSpaceStore::devSpaceChanged, this, &DevSpaceLinks::refresh);
+    connect(this, &RowListView::actionChosen, this, [this](const QString& key, const QString&) {
+        if (key == measureKey)
+            m_disk.devSpace().scanDevSpace(); // runs on by itself
+    });
     refresh();
 }
 
@@ -29,9 +33,13 @@ std::vector<ListRow> DevSpaceLinks::rowsOf(const DiskStore& disk, const QDateTim
         rows.push_back(std::move(row));
     }
     const DevSpaceStore& devSpace = disk.devSpace();
-    if (!devSpace.devSpaceReport())
-        rows.push_back(ListRow::emptyLine(devSpace.devSpaceMeasuring() ? QStringLiteral("Measuring …")
-                                                                       : QStringLiteral("Not measured yet."),
+    if (devSpace.devSpaceMeasuring() && !devSpace.devSpaceReport())
+        rows.push_back(ListRow::emptyLine(QStringLiteral("Measuring …"), QString()));
+    else if (!devSpace.devSpaceReport()) {
+        rows.push_back(ListRow::emptyLine(QStringLiteral("Not measured yet."), QString()));
+        rows.push_back(ListRow::link(measureKey, QStringLiteral("Measure Emulators and Caches")));
+    } else if (rows.empty())
+        rows.push_back(ListRow::emptyLine(QStringLiteral("No emulators or package caches of 50 MB or more were found."),
                                           QString()));
     return rows;
 }

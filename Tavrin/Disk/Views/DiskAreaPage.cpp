@@ -20,6 +20,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
@@ -56,12 +57,8 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     }
     column->addWidget(m_trash);
     connect(&m_trash->button(), &QPushButton::clicked, this, [this] { emptyTrash::ask(*this, m_disk); });
-    m_swap->points(13, QFont::DemiBold).wrapping();
-    column->addWidget(m_swap);
-    auto* swapLink = new LinkButton(QStringLiteral("Who Is Using It? ›"));
-    m_swapLink = swapLink;
-    connect(swapLink, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("mac:memory")); });
-    column->addWidget(m_swapLink, 0, Qt::AlignLeft);
+    m_swapBlock = swapBlock();
+    column->addWidget(m_swapBlock);
     if (area == DiskArea::werkzeuge) {
         column->addWidget(new PageHeading(QStringLiteral("Developer space")));
         column->addWidget(new DevSpaceLinks(store, disk));
@@ -106,6 +103,28 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     refresh();
 }
 
+// What swap uses, what shrinks it, and the memory page that names who uses it.
+QWidget* DiskAreaPage::swapBlock()
+{
+    auto* block = new QWidget;
+    auto* row = new QHBoxLayout(block);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_swap->points(13, QFont::DemiBold).wrapping();
+    texts->addWidget(m_swap);
+    auto* note = new KitLabel(QStringLiteral("It shrinks when memory-hungry programs quit, or with a restart."));
+    note->points(12).tone(KitLabel::Tone::secondary).wrapping();
+    texts->addWidget(note);
+    row->addLayout(texts, 1);
+    row->addSpacing(8);
+    auto* link = new LinkButton(QStringLiteral("Who Is Using It? ›"));
+    connect(link, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("mac:memory")); });
+    row->addWidget(link, 0, Qt::AlignTop);
+    return block;
+}
+
 void DiskAreaPage::showProgress()
 {
     m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⟳ ") : QString())
@@ -132,8 +151,7 @@ void DiskAreaPage::refresh()
     m_trash->setVisible(trash.has_value());
     const bool swap = m_area == DiskArea::system && m_disk.extras().swapBytes() > 2'000'000'000;
     m_swap->setText(QStringLiteral("Swap uses ") + diskText::bytes(m_disk.extras().swapBytes()));
-    m_swap->setVisible(swap);
-    m_swapLink->setVisible(swap);
+    m_swapBlock->setVisible(swap);
     showOffers();
     const auto entries = map ? map->entries(m_area) : std::vector<DiskMapEntry>();
     m_folderBlock->setVisible(!entries.empty());

@@ -38,6 +38,7 @@ private:
     void showProgress();
     void showOffers();
     void showMenu(const QPoint& at);
+    QWidget* swapBlock();
 
     WibbeltStore& m_store;
     DiskStore& m_disk;
@@ -46,7 +47,7 @@ private:
     KitLabel* m_guidance;
     StorageCard* m_trash;
     KitLabel* m_swap;
-    QWidget* m_swapLink;
+    QWidget* m_swapBlock;
     FreePicker* m_picker;
     KitLabel* m_checking;
     QWidget* m_folderBlock;

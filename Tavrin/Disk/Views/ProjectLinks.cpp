@@ -2,8 +2,10 @@
 
 #include "Tavrin/DesignKit/ListRow.h"
 #include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/StorageArea.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -42,6 +44,9 @@ ProjectLinks::ProjectLinks(WibbeltStore& store, DiskStore& disk, QWidget* parent
     setObjectName(QStringLiteral("projectLinks"));
     mainSelection::follow(*this, store);
     connect(&disk, &DiskStore::mapChanged, this, &ProjectLinks::refresh);
+    connect(&disk.devSpace(), &DevSpaceStore::offersChanged, this, &ProjectLinks::refresh);
+    connect(&disk.devSpace(), &DevSpaceStore::devSpaceChanged, this, &ProjectLinks::refresh);
+    connect(&disk.devSpace(), &DevSpaceStore::diskReportChanged, this, &ProjectLinks::refresh);
     if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchRows(this, [this] { refresh(); });
     connect(this, &RowListView::actionChosen, this, [this](const QString& key, const QString& action) {
@@ -52,17 +57,29 @@ ProjectLinks::ProjectLinks(WibbeltStore& store, DiskStore& disk, QWidget* parent
 }
 
 std::vector<ListRow> ProjectLinks::rowsOf(const std::vector<DiskMapEntry>& entries,
-                                          const std::vector<SteeringItem>& items, const QString& home)
+                                          const std::vector<SteeringItem>& items, const std::vector<DiskOffer>& offers,
+                                          const StorageArea* leftovers, const QString& home)
 {
     std::vector<ListRow> rows;
+    if (leftovers) {
+        ListRow row = ListRow::item(leftovers->id, leftovers->title, leftovers->subtitle, std::nullopt, leftovers->id);
+        row.trailing = diskText::bytes(leftovers->bytes);
+        rows.push_back(std::move(row));
+    }
     for (std::size_t i = 0; i < entries.size() && i < shown; ++i) {
         const DiskMapEntry& entry = entries[i];
         const auto item = std::find_if(items.begin(), items.end(), [&entry](const SteeringItem& candidate) {
             return candidate.path == entry.path;
         });
-        const QString subtitle = item != items.end()
+        QString subtitle = item != items.end()
             ? verdictWord(item->decision ? item->decision->verdict : item->proposal.verdict)
             : diskText::folderLabel(entry.path, 0, home);
+        const auto buildFiles = std::find_if(offers.begin(), offers.end(), [&entry](const DiskOffer& offer) {
+            return offer.kind == DiskOffer::Kind::buildFiles && offer.key == entry.path;
+        });
+        if (buildFiles != offers.end())
+            subtitle += QStringLiteral(" \u00B7 ") + diskText::bytes(buildFiles->bytes)
+                + QStringLiteral(" build files");
         ListRow row = ListRow::item(entry.path, entry.path.section(u'/', -1), subtitle, std::nullopt,
                                     item != items.end() ? MainRoute::ofProject(item->id) : QString());
         row.trailing = diskText::bytes(entry.bytes);
@@ -77,8 +94,13 @@ void ProjectLinks::refresh()
 {
     const auto& map = m_disk.diskMap();
     const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
+    const std::vector<StorageArea> areas = m_disk.storageAreas(m_disk.now());
+    const auto leftovers = std::find_if(areas.begin(), areas.end(),
+                                        [](const StorageArea& area) { return area.id == u"left:all"; });
     rows().setRows(rowsOf(map ? map->entries(DiskArea::projekte) : std::vector<DiskMapEntry>(),
-                          steering ? steering->steeringItems() : std::vector<SteeringItem>(), locations::homeDir()));
+                          steering ? steering->steeringItems() : std::vector<SteeringItem>(),
+                          m_disk.devSpace().diskOffers(), leftovers != areas.end() ? &*leftovers : nullptr,
+                          locations::homeDir()));
     fitRows();
 }
 

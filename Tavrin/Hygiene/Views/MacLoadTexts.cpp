@@ -49,11 +49,14 @@ QString cpuCounts()
                           "counts as high; the load notice waits until it stays so for three minutes.");
 }
 
-QString emptyText(bool loadHintsEnabled)
+QString emptyText(bool loadHintsEnabled, std::optional<double> cpuShare)
 {
-    return loadHintsEnabled
-        ? QStringLiteral("Nothing unusual.")
-        : QStringLiteral("The load notice is off — turn it on in Settings, then Tavrin measures every minute.");
+    if (!loadHintsEnabled)
+        return QStringLiteral("The load notice is off — turn it on in Settings, then Tavrin measures every minute.");
+    if (cpuShare && CpuLoad::isHigh(*cpuShare))
+        return QStringLiteral("No program running now takes a noticeable share: the time went to short-lived "
+                              "processes, such as a build’s compilers, or to ones that have ended since.");
+    return QStringLiteral("Nothing unusual.");
 }
 
 QString detail(const LoadWatch::Group& group)

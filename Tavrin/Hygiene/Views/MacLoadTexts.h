@@ -22,8 +22,9 @@ std::optional<QString> memoryMeta(std::optional<double> inUse, MacLevel pressure
 std::optional<QString> cpuMeta(const std::optional<LoadWatch::Snapshot>& snapshot);
 // What the processor figure counts, for the CPU page.
 QString cpuCounts();
-// What an empty list says: nothing unusual, or that the load notice is off.
-QString emptyText(bool loadHintsEnabled);
+// What an empty list says: that the load notice is off; under a high CPU figure (`cpuShare`,
+// given for the processor's list) that short-lived or ended processes made it; else nothing unusual.
+QString emptyText(bool loadHintsEnabled, std::optional<double> cpuShare);
 // The explanation, else the program it runs, else that it is unknown.
 QString detail(const LoadWatch::Group& group);
 // Only a group that is explained as safe to stop, that no session started and that has processes.

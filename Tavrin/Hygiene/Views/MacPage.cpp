@@ -59,7 +59,9 @@ QWidget* MacPage::content(const MacRows::LoadInputs& machine)
     const std::vector<LoadWatch::Group> none;
     const std::vector<LoadWatch::Group>& shown = !snapshot ? none : m_memory ? snapshot->byMemory : snapshot->byCPU;
     if (shown.empty())
-        column->addWidget(hygieneProse(MacLoadTexts::emptyText(m_store.state().config.loadHintsEnabled)));
+        column->addWidget(hygieneProse(
+            MacLoadTexts::emptyText(m_store.state().config.loadHintsEnabled,
+                                    snapshot && !m_memory ? std::optional(snapshot->cpuShare) : std::nullopt)));
     for (const LoadWatch::Group& group : shown)
         column->addWidget(
             new ProcessRow(group, m_memory, {m_failed.contains(group.id()), [this, group] { ask(group); }}));

@@ -1,9 +1,11 @@
 #include "Tavrin/DevSpace/AppOffers.h"
 #include "Tavrin/DevSpace/DpkgFileLists.h"
 #include "Tavrin/DevSpace/OfferRecheck.h"
+#include "Tavrin/DevSpace/RemovalRights.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/SpawnedTestChild.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -44,7 +46,7 @@ class AppOffersTest final : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        for (const char* folder : {"/Applications", "/opt", "/.config"})
+        for (const char* folder : {"/Applications", "/opt", "/.config", "/rights", "/locked"})
             QDir(home() + folder).removeRecursively();
         QDir(locations::systemPath("/opt")).removeRecursively();
         QDir(locations::systemPath("/var/lib/dpkg")).removeRecursively();
@@ -213,6 +215,44 @@ private Q_SLOTS:
         QCOMPARE(runner->blocked, std::optional<QString>("running right now"));
         QCOMPARE(runner->detail, QString("running right now"));
         QCOMPARE(runner->tier, DevSpace::Tier::inGebrauch);
+    }
+
+    // What this user cannot remove is shown with the reason, never offered as going to the
+    // Trash; root passes every such check, so the case runs as an unprivileged user.
+    void whatTheUserCannotRemoveIsNotOffered_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("the user's own") << "rights/mine" << QString();
+        QTest::newRow("in a read-only folder") << "locked/app"
+                                               << "read-only, so it cannot be removed from here";
+        QTest::newRow("root's") << "/usr/bin"
+                                << "belongs to root, so only an administrator can remove it";
+        QTest::newRow("gone") << "rights/gone" << QString();
+    }
+    void whatTheUserCannotRemoveIsNotOffered()
+    {
+        if (geteuid() == 0) {
+            const QString failure = test::failureUnprivileged("AppOffersTest", QTest::currentTestFunction());
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        QFETCH(QString, path);
+        QFETCH(QString, refused);
+        QVERIFY(QDir().mkpath(home() + "/rights/mine"));
+        test::allocateFile(home() + "/locked/app/lib.bin", large);
+        const QString checked = path.startsWith('/') ? path : home() + "/" + path;
+        const test::ReadOnlyFolder locked(home() + "/locked");
+        QVERIFY(locked.isReadOnly());
+        QCOMPARE(RemovalRights::refused(checked).value_or(QString()), refused);
+        if (path != "locked/app")
+            return;
+        const std::vector<DiskOffer> offers = AppOffers::apps({home() + "/locked"}, home(), {},
+                                                              QDateTime::currentDateTimeUtc());
+        QCOMPARE(offers.size(), std::size_t(1));
+        QCOMPARE(offers.front().blocked, std::optional(refused));
+        QCOMPARE(offers.front().detail, refused);
+        QCOMPARE(offers.front().tier, DevSpace::Tier::inGebrauch);
     }
 
     void runsFrom_data()

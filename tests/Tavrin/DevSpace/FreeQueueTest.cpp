@@ -71,6 +71,37 @@ private Q_SLOTS:
         QTRY_VERIFY(!queue.working());
     }
 
+    // A measurement begun after a job was skipped drops that skip, so that its old reason does
+    // not stand beside what the measurement found; later skips, other outcomes and works the
+    // measurement did not cover stay.
+    void aMeasurementSinceDropsOlderSkips()
+    {
+        QDateTime clock(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC);
+        FreeQueue queue([&clock] { return clock; });
+        queue.setPerform([](FreeWork work) -> QCoro::Task<FreeState> {
+            co_return work.key().endsWith(u"done"_qs) ? FreeState::done(work.bytes())
+                                                      : FreeState::skipped(u"sleep is running in it"_qs);
+        });
+        const DiskWatch::ProjectSpace project{u"/p/left"_qs, u"left"_qs, u"Park"_qs, 10, {}, std::nullopt};
+        queue.enqueue({workOf(u"early"_qs), workOf(u"early-done"_qs), FreeWork::leftovers(project)});
+        QTRY_VERIFY(!queue.working());
+        const QDateTime measured = clock.addSecs(60);
+        clock = clock.addSecs(120);
+        queue.enqueue({workOf(u"late"_qs)});
+        QTRY_VERIFY(!queue.working());
+        QSignalSpy changed(&queue, &FreeQueue::jobsChanged);
+        queue.forgetSkipped(measured,
+                            [](const FreeWork& work) { return std::holds_alternative<DiskOffer>(work.what); });
+        QCOMPARE(keyState(queue, u"early"_qs), u"none"_qs);
+        QCOMPARE(keyState(queue, u"early-done"_qs), u"done"_qs);
+        QCOMPARE(keyState(queue, u"late"_qs), u"skipped"_qs);
+        QCOMPARE(queue.state(u"/p/left"_qs).value_or(FreeState{}).name(), u"skipped"_qs);
+        QCOMPARE(changed.count(), 1);
+        queue.forgetSkipped(measured,
+                            [](const FreeWork& work) { return std::holds_alternative<DiskOffer>(work.what); });
+        QCOMPARE(changed.count(), 1);
+    }
+
     void waitsWithoutPerform()
     {
         FreeQueue queue(&dates::now);

@@ -250,6 +250,10 @@ private Q_SLOTS:
         QCOMPARE(diskText::areaSize(DiskArea::system, 1'230'000), QString("1.2 MB"));
         QCOMPARE(diskText::pageMeta(DiskArea::sonstiges, 5'000'000'000, 0),
                  QString("5 GB · everything else in your home folder"));
+        // What the walk could not read counts among what no folder explains, and is named there.
+        QCOMPARE(diskText::pageMeta(DiskArea::unsichtbar, 195'000'000'000, 0),
+                 QString("≈ 195 GB · what no folder explains: file system reserve, files still held open, folders "
+                         "that could not be read"));
         QCOMPARE(diskText::folderLabel("/home/u/.cache", 0, "/home/u"), QString("~/.cache"));
         QCOMPARE(diskText::folderLabel("/home/u/.cache/pip", 1, "/home/u"), QString("pip"));
         QCOMPARE(diskText::folderLabel("/usr", 0, "/home/u"), QString("/usr"));

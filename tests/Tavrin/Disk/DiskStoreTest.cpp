@@ -702,6 +702,43 @@ private Q_SLOTS:
         QDir(two).removeRecursively();
     }
 
+    // What an earlier session (or another program) moved to the Trash is put back from what the
+    // Trash's info files say, as after a restart; a folder the Trash holds nothing of is refused.
+    void putBackReadsTheTrash_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("trashed");
+        QTest::newRow("moved before a restart") << "old-notes" << true;
+        QTest::newRow("a name with a blank and a percent sign") << "old notes 100%" << true;
+        QTest::newRow("nothing of it in the Trash") << "never-moved" << false;
+    }
+    void putBackReadsTheTrash()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, trashed);
+        const QString folder = test::homeDir() + "/" + name;
+        test::writeFile(folder + "/data.txt", "kept");
+        if (trashed)
+            QVERIFY(TrashFolder::moveToTrash(folder));
+        else
+            QDir(folder).removeRecursively();
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        QVERIFY(disk.trashed().isEmpty());
+        const std::optional<Result<QString>> back = fixture.await(disk.putBack(folder));
+        QVERIFY(back);
+        if (trashed) {
+            QVERIFY2(bool(*back), qPrintable(back->error()));
+            QCOMPARE(test::readFile(folder + "/data.txt"), QByteArray("kept"));
+            QCOMPARE(fixture.store().state().statusLine(), "Put “" + name + "” back");
+        } else {
+            QVERIFY(!*back);
+            QCOMPARE(back->error(), "The Trash holds nothing from " + folder);
+            QCOMPARE(fixture.store().state().statusLine(), "⚠️ The Trash holds nothing from " + folder);
+        }
+        QDir(folder).removeRecursively();
+    }
+
     void adviceLeavesOutWhatTheQueueFreed()
     {
         test::StoreFixture fixture;

@@ -46,14 +46,20 @@ std::optional<DevSpace::Report> spaceOf(std::vector<DevSpace::Item> items)
     return DevSpace::Report{std::move(items), judgedAt};
 }
 
-std::optional<DiskWatch::Report> leftoversOf(std::vector<qint64> perProject)
+// One project per figure; those of `held` (the n-th, from 1) have a process in their leftovers.
+std::optional<DiskWatch::Report> leftoversOf(std::vector<qint64> perProject, QList<int> held = {})
 {
     DiskWatch::Report report;
     report.measuredAt = judgedAt;
     int n = 0;
     for (const qint64 bytes : perProject) {
         const QString path = "/h/p" + QString::number(++n);
-        report.projects.push_back({path, "p", "Park", bytes, {{path + "/build", bytes}}});
+        report.projects.push_back({path,
+                                   "p",
+                                   "Park",
+                                   bytes,
+                                   {{path + "/build", bytes}},
+                                   held.contains(n) ? std::optional<QString>("make is running in it") : std::nullopt});
     }
     return report;
 }
@@ -109,6 +115,11 @@ private Q_SLOTS:
             << spaceOf({inUseItem(K::cache, 50), inUseItem(K::emulator, 50)}) << leftoversOf({50})
             << "dev:emulator 50 1 item · all in use | dev:cache 50 1 item · all in use | left:all 50 1 "
                "project · safe to remove";
+        // What a process holds is not safe to remove, and not summed as such.
+        QTest::newRow("leftovers in use") << std::optional<DevSpace::Report>() << leftoversOf({300, 800}, {2})
+                                          << "left:all 300 1 project · safe to remove · 1 in use";
+        QTest::newRow("all leftovers in use")
+            << std::optional<DevSpace::Report>() << leftoversOf({800}, {1}) << "left:all 0 1 in use";
         QTest::newRow("largest first")
             << spaceOf({inUseItem(K::emulator, 1), inUseItem(K::cache, 90)}) << leftoversOf({20, 30})
             << "dev:cache 90 1 item · all in use | left:all 50 2 projects · safe to remove | dev:emulator 1 1 "
@@ -158,7 +169,7 @@ private Q_SLOTS:
         used.tier = DevSpace::Tier::inGebrauch;
         offers[0].tier = DevSpace::Tier::kannWeg;
         offers.push_back(used);
-        QCOMPARE(storageAreas::tierBytes(tier, space, leftoversOf({300}), offers, judgedAt), bytes);
+        QCOMPARE(storageAreas::tierBytes(tier, space, leftoversOf({300, 800}, {2}), offers, judgedAt), bytes);
         // Without reports only the offers count.
         const qint64 offered = tier == DevSpace::Tier::kannWeg ? 4 : tier == DevSpace::Tier::inGebrauch ? 5000 : 0;
         QCOMPARE(storageAreas::tierBytes(tier, std::nullopt, std::nullopt, offers, judgedAt), offered);

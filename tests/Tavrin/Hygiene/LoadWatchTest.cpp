@@ -77,23 +77,26 @@ private Q_SLOTS:
         const std::vector<LoadWatch::Reading> after{{1, 0, 150, 20, QStringLiteral("a")},
                                                     {3, 1, 90, 10, QStringLiteral("new")},
                                                     {2, 1, 50, 10, QStringLiteral("b")}};
-        // 50 ticks in half a second at 100 ticks a second is one whole core; a new pid has no figure yet.
+        // 50 ticks in half a second at 100 ticks a second is one whole core; a process started
+        // since the reading before used all of its 90 ticks within the span.
         const std::vector<Proc> procs = LoadWatch::between(before, after, 0.5, 100, 4096);
         QCOMPARE(procs,
                  (std::vector<Proc>{{1, 0, 100.0, 20 * 4096, QStringLiteral("a")},
+                                    {3, 1, 180.0, 10 * 4096, QStringLiteral("new")},
                                     {2, 1, 0.0, 10 * 4096, QStringLiteral("b")}}));
     }
 
     void aReusedPidIsANewProcess()
     {
-        // Pid 7 ended and the system gave its number to a process started later: the new one has
-        // no figure yet, however many ticks it used, and the old one's count is not taken as its own.
+        // Pid 7 ended and the system gave its number to a process started later: the new one
+        // counts its own 40 ticks, and the old one's 50 are not taken off them.
         const std::vector<LoadWatch::Reading> before{{7, 1, 50, 10, QStringLiteral("old"), 100},
                                                      {8, 1, 10, 10, QStringLiteral("kept"), 200}};
-        const std::vector<LoadWatch::Reading> after{{7, 1, 400, 10, QStringLiteral("new"), 900},
+        const std::vector<LoadWatch::Reading> after{{7, 1, 40, 10, QStringLiteral("new"), 900},
                                                     {8, 1, 60, 10, QStringLiteral("kept"), 200}};
         QCOMPARE(LoadWatch::between(before, after, 0.5, 100, 4096),
-                 (std::vector<Proc>{{8, 1, 100.0, 10 * 4096, QStringLiteral("kept"), 200}}));
+                 (std::vector<Proc>{{7, 1, 80.0, 10 * 4096, QStringLiteral("new"), 900},
+                                    {8, 1, 100.0, 10 * 4096, QStringLiteral("kept"), 200}}));
     }
 
     void heavy_data()

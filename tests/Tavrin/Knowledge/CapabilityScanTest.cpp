@@ -42,7 +42,7 @@ private Q_SLOTS:
         knowledge.capabilityScan(false); // a second start while it runs does nothing
         QVERIFY(fixture.settle());
         QTRY_COMPARE(knowledge.capabilityIndex().size(), size_t(1));
-        QCOMPARE(store.state().statusLine(), u"✅ Knowledge scan done: 3/3"_qs);
+        QCOMPARE(store.state().statusLine(), u"✅ Knowledge scan done: 3/3 · 1 capability in 1 project"_qs);
         QVERIFY(!store.state().isScanning);
         QCOMPARE(store.state().scanTotal, qint64(0));
         QCOMPARE(store.state().scanMode, ScanMode::Ai);
@@ -83,7 +83,7 @@ private Q_SLOTS:
         store.setAIProvider(ai);
         knowledge.capabilityScan(true);
         QVERIFY(fixture.settle());
-        QCOMPARE(store.state().statusLine(), u"✅ Knowledge scan done: 1/1"_qs);
+        QCOMPARE(store.state().statusLine(), u"⚠️ Knowledge scan failed: 1/1 could not be scanned, see the log"_qs);
         const std::optional<WibbeltData> record = StoreFixture::record(store.state().discoveredProjects.front().path);
         QVERIFY(!record || !record->scan || !record->scan->capability);
     }

@@ -29,6 +29,14 @@ QString freeAndWait(RunningApp& app, const QMap<QString, QString>& parameters, c
     return app.snapshot().value(u"free.states"_qs);
 }
 
+// The project "app" decided to go on: its build files are offered on their own, not as a
+// resting project's leftovers.
+bool continued(RunningApp& app)
+{
+    return app.action(u"steeringDecide"_qs, {{u"project"_qs, u"app"_qs}, {u"verdict"_qs, u"weiter"_qs}}).success
+        && app.waitForState(u"steering.app"_qs, [](const QString& row) { return row.contains(u"decision=weiter"_qs); });
+}
+
 bool holdsAll(const QString& value, const QStringList& parts)
 {
     return std::all_of(parts.begin(), parts.end(), [&value](const QString& part) { return value.contains(part); });
@@ -87,6 +95,7 @@ private Q_SLOTS:
                         "\"Reclaimable\":\"20MB\"}' 'Total reclaimed space: 0B'\n");
         QFile::setPermissions(home + u"/fake-tools/docker"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(continued(app));
 
         const ActionResult scan = app.action(u"devSpaceScan"_qs);
         QVERIFY2(scan.success, qPrintable(scan.message));
@@ -113,6 +122,12 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(repo.file(u"node_modules/big.bin"_qs)));
         child.kill();
         child.waitForFinished();
+        // Measured again once it ended: the old reason no longer stands beside the offer.
+        QVERIFY(app.action(u"devSpaceScan"_qs).success);
+        QVERIFY2(app.waitForState(
+                     u"free.states"_qs,
+                     [&buildId](const QString& value) { return !value.contains(buildId + u"=skipped("_qs); }, 60000),
+                 qPrintable(app.lastState(u"free.states"_qs)));
 
         const QString done = freeAndWait(
             app, {{u"kinds"_qs, u"buildFiles,worktree,hfModel,nodeVersion,dockerCleanup"_qs}}, u"5 queued"_qs);
@@ -183,6 +198,7 @@ private Q_SLOTS:
         const test::FolderUserChild tail(test::FolderUserChild::Way::openFile, repo.file(u"node_modules/pkg"_qs));
         QVERIFY2(tail.failure().isEmpty(), qPrintable(tail.failure()));
         QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(continued(app));
 
         QVERIFY(app.action(u"devSpaceScan"_qs).success);
         QVERIFY(app.waitForState(

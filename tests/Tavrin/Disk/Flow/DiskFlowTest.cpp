@@ -1,12 +1,13 @@
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/Disk/DiskMapReport.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/Tavrin/Disk/Flow/DiskFlowSteps.h"
 #include "tests/Tavrin/Platform/NotificationStandIn.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
-#include "tests/support/screen/XScreen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,15 +52,6 @@ void earlierMap(const QString& shop)
     locations::setBundleIdentifier(std::nullopt);
 }
 
-// A file of `size` ("60M") whose blocks are allocated, so du counts them.
-bool allocate(const QString& path, const QString& size)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QProcess process;
-    process.start("fallocate", {"-l", size, path});
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // Sixty mebibytes in one file, and what the folder holding it may add.
 bool holdsSixtyMebibytes(const QString& bytes)
 {
@@ -78,15 +70,6 @@ class DiskFlowTest : public QObject {
 
     std::unique_ptr<BridgeFlowFixture> m_flow;
     std::unique_ptr<test::NotificationServiceStandIn> m_notifications;
-
-    // The page at the usual window size and at the smallest, then the usual size again, where
-    // the buttons the flow goes on to click are in sight; empty, else what went wrong.
-    QString picturedAtBothSizes(const QString& name)
-    {
-        if (const QString failed = m_flow->picturesAtBothSizes(name); !failed.isEmpty())
-            return failed;
-        return test::xscreen::resizeWindow("^Tavrin$", QSize(1440, 900));
-    }
 
     // Empty once the main window shows the machine list's page `selection`, else the page it shows.
     static QString machinePageElse(RunningApp& app, const QString& selection)
@@ -160,13 +143,13 @@ private Q_SLOTS:
         // The machine's badge reads the volume's level too.
         QVERIFY(app.waitForNode(showing("critical")));
         QCOMPARE(machinePageElse(app, "vol:Data"), QString());
-        QCOMPARE(picturedAtBothSizes("disk-volume"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-volume"), QString());
 
         // The projects' area and its folders.
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:projekte"}}).success);
         QVERIFY(app.waitForNode(showing("Folders")));
         QCOMPARE(machinePageElse(app, "disk:projekte"), QString());
-        QCOMPARE(picturedAtBothSizes("disk-area-projects"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-area-projects"), QString());
 
         // The advice: the forgotten browser.
         QVERIFY(app.action("adviceRefresh").success);
@@ -196,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(showing("Free up")));
         QVERIFY(app.waitForNode(showing("Freed today: 0 B in 0 jobs")));
         QCOMPARE(machinePageElse(app, "vol:Data"), QString());
-        QCOMPARE(picturedAtBothSizes("disk-volume-queue"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-volume-queue"), QString());
         const auto allJobs = app.waitForNode(test::labelled("button", "All Jobs"));
         QVERIFY(allJobs);
         QVERIFY(app.click(*allJobs));
@@ -204,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.label.value_or(QString()).startsWith("in the Trash · "); }));
         QCOMPARE(machinePageElse(app, "free:queue"), QString());
-        QCOMPARE(picturedAtBothSizes("disk-free-queue"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-free-queue"), QString());
         const ActionResult back = app.action("diskPutBack", {{"path", folder}});
         QVERIFY2(back.success, qPrintable(back.message));
         QVERIFY(QFileInfo::exists(folder + "/data.bin"));
@@ -222,6 +205,27 @@ private Q_SLOTS:
         QVERIFY(!app.action("diskTrashFolder", {{"path", test::homeDir() + "/.ssh"}}).success);
     }
 
+    // A folder moved to the Trash before the program started (by an earlier session, or by the
+    // file manager) is put back from what the Trash's info files say.
+    void whatTheTrashHoldsComesBackAfterARestart()
+    {
+        RunningApp::Options options;
+        options.program = "Tavrin-rovivotest";
+        RunningApp& app = m_flow->prepare(options);
+        const QString folder = test::homeDir() + "/old-downloads";
+        test::writeFile(folder + "/report.pdf", "kept");
+        QVERIFY(TrashFolder::moveToTrash(folder));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        const ActionResult back = app.action("diskPutBack", {{"path", folder}});
+        QVERIFY2(back.success, qPrintable(back.message));
+        QCOMPARE(test::readFile(folder + "/report.pdf"), QByteArray("kept"));
+        QVERIFY(app.waitForState("status", test::valueHas("Put “old-downloads” back")));
+        const ActionResult none = app.action("diskPutBack", {{"path", folder}});
+        QVERIFY(!none.success);
+        QCOMPARE(none.message, "The Trash holds nothing from " + folder);
+    }
+
     // "Measure Again" on the volume page measures the developer space with the leftovers and the
     // map, with the disk watch off so that nothing else starts it; the snapshot then tells what
     // each of them holds. One click is enough also where the last map had the shop too small to
@@ -237,27 +241,30 @@ private Q_SLOTS:
         QFETCH(bool, mappedSmall);
         RunningApp::Options options;
         options.program = "Tavrin-rovivotest";
-        options.repositories = {"shop"};
+        options.repositories = {"shop", "studio"};
         options.configure = [](WibbeltConfig& config) { config.diskWatchEnabled = false; };
         QDir().mkpath(test::homeDir() + "/tmp");
         options.environment.insert("TMPDIR", test::homeDir() + "/tmp");
         RunningApp& app = m_flow->prepare(options);
-        // The shop's emulator, untouched for 40 days: its project is active, so it is probably
+        // The studio's emulator, untouched for 40 days: its project goes on, so it is probably
         // unneeded rather than safe to remove.
-        const QString image = test::homeDir() + "/.android/avd/shop.avd/userdata-qemu.img";
-        QVERIFY(allocate(image, "60M"));
+        const QString image = test::homeDir() + "/.android/avd/studio.avd/userdata-qemu.img";
+        QVERIFY(test::allocated(image, "60M"));
         QProcess age;
         age.start("touch", {"-d", "40 days ago", image});
         QVERIFY(age.waitForFinished() && age.exitCode() == 0);
         // The build leftovers of the shop, which is parked below.
         test::writeFile(app.watchFolder() + "/shop/.gitignore", "node_modules/\n");
-        QVERIFY(allocate(app.watchFolder() + "/shop/node_modules/big.bin", "60M"));
+        QVERIFY(test::allocated(app.watchFolder() + "/shop/node_modules/big.bin", "60M"));
         if (mappedSmall)
             earlierMap(app.watchFolder() + "/shop");
         QVERIFY2(app.start(), qPrintable(app.error()));
         const ActionResult parked = app.action("steeringDecide", {{"project", "shop"}, {"verdict", "park"}});
         QVERIFY2(parked.success, qPrintable(parked.message));
         QVERIFY(app.waitForState("steering.shop", test::valueHas("decision=park")));
+        const ActionResult continued = app.action("steeringDecide", {{"project", "studio"}, {"verdict", "weiter"}});
+        QVERIFY2(continued.success, qPrintable(continued.message));
+        QVERIFY(app.waitForState("steering.studio", test::valueHas("decision=weiter")));
         QVERIFY(
             app.action("diskVolumeFixture", {{"name", "Data"}, {"free", "500000000000"}, {"total", "1000000000000"}})
                 .success);
@@ -295,7 +302,7 @@ private Q_SLOTS:
         // The leftovers and the little the repository itself holds.
         QVERIFY(line.captured(1).toLongLong() >= 62'914'560);
         QVERIFY(line.captured(1).toLongLong() <= 62'914'560 + 1'048'576);
-        // The one recommended clean-up: the parked shop's leftovers, not the active shop's emulator.
+        // The one recommended clean-up: the parked shop's leftovers, not the studio's emulator.
         QCOMPARE(app.lastState("advice.count"), QString("1"));
         QCOMPARE(app.lastState("advice.items"), QString("Build leftovers shop"));
         QVERIFY2(holdsSixtyMebibytes(app.lastState("advice.bytes")), qPrintable(app.lastState("advice.bytes")));
@@ -331,7 +338,7 @@ private Q_SLOTS:
             return meta.match(label).hasMatch() && !label.startsWith("0 B");
         }));
         QCOMPARE(machinePageElse(app, "tier:wahrscheinlich"), QString());
-        QCOMPARE(picturedAtBothSizes("disk-tier-probably"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-tier-probably"), QString());
         // Ticked with a click, asked about, and freed through the queue.
         const auto line = app.waitForNode([](const UITopologyNode& node) {
             return node.role == "item" && node.metadata.value("text") == "Node v18.0.0";
@@ -358,7 +365,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.label.value_or(QString()).contains(" used · "); }));
         QCOMPARE(machinePageElse(app, "dev:cache"), QString());
-        QCOMPARE(picturedAtBothSizes("disk-dev-caches"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-dev-caches"), QString());
         // A kind this system lacks opens no page of its own.
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "dev:simulator"}}).success);
         QVERIFY(app.waitForNode(showing("Nothing selected")));
@@ -369,7 +376,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(showing("Build Leftovers of Dormant Projects")));
         QVERIFY(app.waitForNode(showing("No build leftovers found in dormant projects.")));
         QCOMPARE(machinePageElse(app, "left:all"), QString());
-        QCOMPARE(picturedAtBothSizes("disk-leftovers"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-leftovers"), QString());
     }
 
     // The protected area empties the Trash the program filled, and says first that everything in
@@ -383,8 +390,8 @@ private Q_SLOTS:
         options.environment.insert("TMPDIR", test::homeDir() + "/tmp");
         RunningApp& app = m_flow->prepare(options);
         const QString home = test::homeDir();
-        QVERIFY(allocate(home + "/old-downloads/data.bin", "60M"));
-        QVERIFY(allocate(home + "/Applications/Fresh.AppImage", "210M"));
+        QVERIFY(test::allocated(home + "/old-downloads/data.bin", "60M"));
+        QVERIFY(test::allocated(home + "/Applications/Fresh.AppImage", "210M"));
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY(
             app.action("diskVolumeFixture", {{"name", "Data"}, {"free", "500000000000"}, {"total", "1000000000000"}})
@@ -400,7 +407,7 @@ private Q_SLOTS:
         const auto empty = app.waitForNode(test::labelled("button", "Empty Trash…"));
         QVERIFY(empty);
         QCOMPARE(machinePageElse(app, "disk:geschuetzt"), QString());
-        QCOMPARE(picturedAtBothSizes("disk-area-protected"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-area-protected"), QString());
         QVERIFY(app.click(*empty));
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()).contains(
@@ -422,7 +429,7 @@ private Q_SLOTS:
                 "AppImages in ~/Applications and folders of their own in /opt go to the Trash from here");
         }));
         QCOMPARE(machinePageElse(app, "disk:programme"), QString());
-        QCOMPARE(picturedAtBothSizes("disk-area-apps"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-area-apps"), QString());
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
         QVERIFY(app.waitForNode(showing("In Use")));
         const auto view = app.waitForNode([](const UITopologyNode& node) {

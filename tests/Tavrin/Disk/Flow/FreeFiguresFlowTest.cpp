@@ -1,8 +1,9 @@
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/Tavrin/Disk/Flow/DiskFlowSteps.h"
 #include "tests/support/AppLog.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/screen/XScreen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,15 +15,6 @@ using test::BridgeFlowFixture;
 using test::RunningApp;
 
 namespace {
-
-// A file of `size` ("60M") whose blocks are allocated, so du counts them.
-bool allocated(const QString& path, const QString& size)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QProcess process;
-    process.start("fallocate", {"-l", size, path});
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 std::function<bool(const UITopologyNode&)> containing(const QString& text)
 {
@@ -50,14 +42,6 @@ class FreeFiguresFlowTest : public QObject {
         return m_flow->prepare(options);
     }
 
-    // The page at the usual window size and at the smallest, then the usual size again.
-    QString picturedAtBothSizes(const QString& name)
-    {
-        if (const QString failed = m_flow->picturesAtBothSizes(name); !failed.isEmpty())
-            return failed;
-        return test::xscreen::resizeWindow("^Tavrin$", QSize(1440, 900));
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -70,7 +54,7 @@ private Q_SLOTS:
     {
         RunningApp& app = prepared();
         test::writeFile(app.watchFolder() + "/shop/.gitignore", "node_modules/\n");
-        QVERIFY(allocated(app.watchFolder() + "/shop/node_modules/big.bin", "60M"));
+        QVERIFY(test::allocated(app.watchFolder() + "/shop/node_modules/big.bin", "60M"));
         QProcess builder;
         builder.setWorkingDirectory(app.watchFolder() + "/shop/node_modules");
         builder.start("sleep", {"300"});
@@ -79,13 +63,7 @@ private Q_SLOTS:
         const ActionResult parked = app.action("steeringDecide", {{"project", "shop"}, {"verdict", "park"}});
         QVERIFY2(parked.success, qPrintable(parked.message));
         QVERIFY(app.waitForState("steering.shop", test::valueHas("decision=park")));
-        QVERIFY(
-            app.action("diskVolumeFixture", {{"name", "Data"}, {"free", "500000000000"}, {"total", "1000000000000"}})
-                .success);
-        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
-        const auto measure = app.waitForNode(test::labelled("button", "Measure Again"));
-        QVERIFY(measure);
-        QVERIFY(app.click(*measure));
+        QCOMPARE(test::measureAgainOnARoomyVolume(app), QString());
         QVERIFY(app.waitForState("disk.projects", test::valueIs("1"), 180000));
         QVERIFY(app.waitForState("storage.measure", test::valueHas("measured "), 180000));
         QCOMPARE(app.lastState("advice.count"), QString("0"));
@@ -93,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "tier:kannWeg"}}).success);
         QVERIFY2(app.waitForNode(containing("sleep is running in it")),
                  "the leftovers are not listed with the process");
-        QCOMPARE(picturedAtBothSizes("disk-leftovers-in-use"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-leftovers-in-use"), QString());
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "advice"}}).success);
         QVERIFY(app.waitForNode(containing("Nothing to recommend right now")));
         QVERIFY(!m_flow->screenshot("disk-advice-leftovers-in-use").isNull());
@@ -107,7 +85,7 @@ private Q_SLOTS:
     {
         RunningApp& app = prepared();
         const QString cache = test::homeDir() + "/.gradle/caches";
-        QVERIFY(allocated(cache + "/big.bin", "60M"));
+        QVERIFY(test::allocated(cache + "/big.bin", "60M"));
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY(app.action("devSpaceScan").success);
         QVERIFY(app.waitForState("devspace.items", test::valueIs("1"), 60000));
@@ -135,7 +113,7 @@ private Q_SLOTS:
         QVERIFY2(test::appLogText().contains("Developer space: " + cache + " removed (Safe to Remove), "),
                  "the removal is not logged");
         QVERIFY(app.waitForNode(containing("0 B in 0 items")));
-        QCOMPARE(picturedAtBothSizes("disk-tier-freed"), QString());
+        QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-tier-freed"), QString());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 };

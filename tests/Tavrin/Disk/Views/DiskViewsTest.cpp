@@ -8,6 +8,8 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/StorageArea.h"
+#include "Tavrin/Disk/Views/DevSpaceLinks.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
@@ -298,6 +300,43 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture.store().state().mainSelection, std::optional<QString>("dev:cache"));
     }
 
+    // The developer tools' links before and after a measurement: a way to measure, and never a
+    // heading with nothing under it.
+    void devSpaceLinksSayWhatTheyHold()
+    {
+        QDir(test::homeDir() + "/.npm").removeRecursively();
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        const auto shown = [&disk] {
+            QStringList texts;
+            for (const ListRow& row : DevSpaceLinks::rowsOf(disk, QDateTime::currentDateTimeUtc()))
+                texts << row.key + '=' + row.title;
+            return texts;
+        };
+        QCOMPARE(shown(), (QStringList{"empty=Not measured yet.", "measure:devSpace=Measure Emulators and Caches"}));
+        DiskAreaPage page(fixture.store(), disk, DiskArea::werkzeuge);
+        auto* links = page.findChild<RowListView*>("devSpaceLinks");
+        QVERIFY(links);
+        Q_EMIT links->actionChosen("measure:devSpace", "Measure Emulators and Caches");
+        QTRY_VERIFY_WITH_TIMEOUT(disk.devSpace().devSpaceReport().has_value(), 30000);
+        QVERIFY(!disk.devSpace().devSpaceMeasuring());
+        QCOMPARE(shown(), QStringList{"empty=No emulators or package caches of 50 MB or more were found."});
+    }
+
+    // The System area's swap line says what shrinks swap.
+    void theSwapLineSaysWhatShrinksIt()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskAreaPage page(fixture.store(), disk, DiskArea::system);
+        QStringList texts;
+        for (const KitLabel* label : page.findChildren<KitLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.contains("It shrinks when memory-hungry programs quit, or with a restart."),
+                 qPrintable(texts.join(" | ")));
+        QVERIFY(page.findChild<LinkButton*>());
+    }
+
     void projectLinksNameTheVerdictOrTheFolder()
     {
         SteeringItem decided;
@@ -315,7 +354,7 @@ private Q_SLOTS:
             {"/home/u/Code/shop", 3}, {"/home/u/Code/blog", 2}, {"/home/u/Code/loose", 1}};
         for (int i = 0; i < 20; ++i)
             entries.push_back({"/home/u/Code/x" + QString::number(i), 0});
-        const auto rows = ProjectLinks::rowsOf(entries, {decided, proposed}, "/home/u");
+        const auto rows = ProjectLinks::rowsOf(entries, {decided, proposed}, {}, nullptr, "/home/u");
         QCOMPARE(rows.size(), ProjectLinks::shown);
         QCOMPARE(rows[0].subtitle, QString("Stop"));
         QCOMPARE(rows[0].route, MainRoute::ofProject(decided.id));
@@ -325,6 +364,54 @@ private Q_SLOTS:
         QVERIFY(rows[2].route.isEmpty());
         QCOMPARE(rows[2].actions.size(), 1);
         QCOMPARE(rows[2].trailing, QString("1 byte"));
+    }
+
+    // The build leftovers' page leads the project links, and a project's offered build files
+    // follow its verdict or its folder.
+    void projectLinksLeadToTheLeftoversAndNameBuildFiles_data()
+    {
+        QTest::addColumn<bool>("leftoversPage");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("with the leftovers' page")
+            << true
+            << QStringList{"left:all|Build Leftovers of Dormant Projects|2 projects|70 MB",
+                           "/home/u/Code/shop|shop|Stop · 64 MB build files|3 bytes",
+                           "/home/u/Code/blog|blog|~/Code/blog · 0 B build files|2 bytes",
+                           "/home/u/Code/loose|loose|~/Code/loose|1 byte"};
+        QTest::newRow("without it") << false
+                                    << QStringList{"/home/u/Code/shop|shop|Stop · 64 MB build files|3 bytes",
+                                                   "/home/u/Code/blog|blog|~/Code/blog · 0 B build files|2 bytes",
+                                                   "/home/u/Code/loose|loose|~/Code/loose|1 byte"};
+    }
+    void projectLinksLeadToTheLeftoversAndNameBuildFiles()
+    {
+        QFETCH(bool, leftoversPage);
+        QFETCH(QStringList, shown);
+        SteeringItem shop;
+        shop.id = QUuid::createUuid();
+        shop.path = "/home/u/Code/shop";
+        shop.proposal.verdict = PortfolioDecision::Verdict::Stopp;
+        using DevSpace::Tier;
+        // Offers of other kinds and of other folders name no build files.
+        const std::vector<DiskOffer> offers{
+            DiskOffer::made(DiskOffer::Kind::worktree, "/home/u/Code/loose", "loose", {}, 5, Tier::kannWeg, "projekte"),
+            DiskOffer::made(DiskOffer::Kind::buildFiles, "/home/u/Code/shop", "shop", {}, 64'000'000, Tier::kannWeg,
+                            "projekte"),
+            DiskOffer::made(DiskOffer::Kind::buildFiles, "/home/u/Code/blog", "blog", {}, 0, Tier::kannWeg, "projekte"),
+            DiskOffer::made(DiskOffer::Kind::buildFiles, "/home/u/Code/shop", "shop", {}, 9, Tier::kannWeg,
+                            "projekte")};
+        const StorageArea page{
+            "left:all",  "Build Leftovers of Dormant Projects", "Build leftovers", 70'000'000, StorageArea::Hue::brown,
+            "2 projects"};
+        const auto rows = ProjectLinks::rowsOf(
+            {{"/home/u/Code/shop", 3}, {"/home/u/Code/blog", 2}, {"/home/u/Code/loose", 1}}, {shop}, offers,
+            leftoversPage ? &page : nullptr, "/home/u");
+        QStringList texts;
+        for (const ListRow& row : rows)
+            texts << QStringList{row.key, row.title, row.subtitle, row.trailing}.join('|');
+        QCOMPARE(texts, shown);
+        if (leftoversPage)
+            QCOMPARE(rows.front().route, QString("left:all"));
     }
 
     void treemapTilesOpenTheirAreas()

@@ -1,6 +1,7 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -14,6 +15,55 @@
 using namespace tavrin;
 using test::BridgeFlowFixture;
 using test::RunningApp;
+
+namespace {
+
+// User and system time the process used so far, in clock ticks; 0 when it cannot be read.
+long long usedTicks(qint64 pid)
+{
+    QFile stat(u"/proc/"_qs + QString::number(pid) + u"/stat"_qs);
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.read(4096);
+    // The fields after the name in parentheses: state is the first, utime the 12th, stime the 13th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0;
+}
+
+// One busy child on each of the machine's cores; empty when one did not start. The test itself
+// may run on fewer (a CI job given two cores of fifteen), so each child is placed on its own.
+std::vector<std::unique_ptr<QProcess>> busyOnEveryCore()
+{
+    std::vector<std::unique_ptr<QProcess>> busy;
+    const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+    for (long core = 0; core < cores; ++core) {
+        busy.push_back(std::make_unique<QProcess>());
+        busy.back()->setStandardOutputFile(QProcess::nullDevice());
+        busy.back()->setChildProcessModifier([core] {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(int(core), &one);
+            ::sched_setaffinity(0, sizeof one, &one); // refused, it runs where it may
+        });
+        busy.back()->start(u"yes"_qs, {u"tavrin-load-flow"_qs});
+        if (!busy.back()->waitForStarted())
+            return {};
+    }
+    return busy;
+}
+
+// Opens the CPU page and waits until it shows its first measurement.
+bool cpuPageMeasured(RunningApp& app)
+{
+    return app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"mac:cpu"_qs}}).success
+        && app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.label.value_or(QString()).contains(u"% of all cores busy · "_qs);
+            },
+            30000);
+}
+
+} // namespace
 
 // The real program: This Computer leads with the memory and processor rows, and the processor
 // view of the load page lists the busy processes once measured. A busy child of the test's makes
@@ -71,29 +121,9 @@ private Q_SLOTS:
     {
         RunningApp& app = m_flow->prepare(RunningApp::Options{});
         QVERIFY2(app.start(), qPrintable(app.error()));
-        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"mac:cpu"_qs}}).success);
-        QVERIFY2(app.waitForNode(
-                     [](const UITopologyNode& node) {
-                         return node.label.value_or(QString()).contains(u"% of all cores busy · "_qs);
-                     },
-                     30000),
-                 "the first measurement is not shown");
-        // One busy child on each of the machine's cores, which the page counts: the test itself may
-        // run on fewer (a CI job given two cores of fifteen), so each child is placed on its own.
-        std::vector<std::unique_ptr<QProcess>> busy;
-        const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
-        for (long core = 0; core < cores; ++core) {
-            busy.push_back(std::make_unique<QProcess>());
-            busy.back()->setStandardOutputFile(QProcess::nullDevice());
-            busy.back()->setChildProcessModifier([core] {
-                cpu_set_t one;
-                CPU_ZERO(&one);
-                CPU_SET(int(core), &one);
-                ::sched_setaffinity(0, sizeof one, &one); // refused, it runs where it may
-            });
-            busy.back()->start(u"yes"_qs, {u"tavrin-load-flow"_qs});
-            QVERIFY(busy.back()->waitForStarted());
-        }
+        QVERIFY2(cpuPageMeasured(app), "the first measurement is not shown");
+        std::vector<std::unique_ptr<QProcess>> busy = busyOnEveryCore();
+        QVERIFY(!busy.empty());
         const auto high = [](const UITopologyNode& node) {
             static const QRegularExpression meta(u"^(8[5-9]|9\\d|100)% of all cores busy · high$"_qs);
             return meta.match(node.label.value_or(QString())).hasMatch();
@@ -118,6 +148,36 @@ private Q_SLOTS:
                      20000),
                  "This Computer's processor row does not say high");
         QVERIFY(!m_flow->screenshot(u"load-this-computer-high"_qs).isNull());
+        busy.clear();
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // A program started after the page's first measurement is listed by the very next one,
+    // beside the figure it adds to, not only by the one after.
+    void aProgramStartedSinceTheReadingBeforeIsListed()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY2(cpuPageMeasured(app), "the first measurement is not shown");
+        // Busy on every core, so that on a machine busy with other work too the children's
+        // group is among the five the list shows.
+        std::vector<std::unique_ptr<QProcess>> busy = busyOnEveryCore();
+        QVERIFY(!busy.empty());
+        // A second of processor time: well above the list's threshold over the span since the
+        // first measurement, however busy the machine keeps it from running.
+        QTRY_VERIFY_WITH_TIMEOUT(usedTicks(busy.front()->processId()) >= ::sysconf(_SC_CLK_TCK), 60000);
+        const auto measure = app.waitForNode(test::labelled(u"button"_qs, u"Measure Again"_qs), 10000);
+        QVERIFY2(measure, "no Measure Again");
+        QVERIFY(app.click(*measure));
+        QVERIFY2(app.waitForNode(
+                     [](const UITopologyNode& node) {
+                         const QString label = node.label.value_or(QString());
+                         return label.startsWith(u"yes"_qs) && label.contains(u" — "_qs);
+                     },
+                     15000),
+                 "the program started since the first measurement is not listed");
+        QVERIFY(!test::shows(app, [](const UITopologyNode& node) { return node.label == u"Nothing unusual."_qs; }));
+        QCOMPARE(m_flow->picturesAtBothSizes(u"load-cpu-newcomer"_qs), QString());
         busy.clear();
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }

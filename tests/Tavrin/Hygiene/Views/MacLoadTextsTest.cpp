@@ -56,8 +56,29 @@ private Q_SLOTS:
         const LoadWatch::Snapshot snapshot{.at = now.addSecs(-120), .cpuShare = 0.405};
         QVERIFY(MacLoadTexts::when(snapshot, now).startsWith(u"measured "_qs));
         QCOMPARE(MacLoadTexts::cpuMeta(snapshot).value_or(QString()), u"41% of all cores busy · calm"_qs);
-        QCOMPARE(MacLoadTexts::emptyText(true), u"Nothing unusual."_qs);
-        QVERIFY(MacLoadTexts::emptyText(false).startsWith(u"The load notice is off"_qs));
+    }
+
+    // An empty list never reads as calm beside a high figure.
+    void emptyListAgreesWithTheFigure_data()
+    {
+        QTest::addColumn<bool>("hints");
+        QTest::addColumn<std::optional<double>>("cpuShare");
+        QTest::addColumn<QString>("begins");
+        const QString nothing = u"Nothing unusual."_qs;
+        const QString shortLived = u"No program running now takes a noticeable share"_qs;
+        QTest::newRow("memory list") << true << std::optional<double>() << nothing;
+        QTest::newRow("calm") << true << std::optional(0.84) << nothing;
+        QTest::newRow("high") << true << std::optional(0.85) << shortLived;
+        QTest::newRow("all cores") << true << std::optional(1.0) << shortLived;
+        QTest::newRow("notice off, high") << false << std::optional(0.88) << u"The load notice is off"_qs;
+    }
+    void emptyListAgreesWithTheFigure()
+    {
+        QFETCH(bool, hints);
+        QFETCH(std::optional<double>, cpuShare);
+        QFETCH(QString, begins);
+        const QString shown = MacLoadTexts::emptyText(hints, cpuShare);
+        QVERIFY2(shown.startsWith(begins), qPrintable(shown));
     }
 
     // The page's figure carries the word every other page gives the same reading.

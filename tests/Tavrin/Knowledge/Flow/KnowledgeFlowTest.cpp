@@ -90,8 +90,9 @@ private Q_SLOTS:
         QVERIFY(app.clickUntil(
             [](const UITopologyNode& node) { return node.accessibilityID == u"knowledgeScan"_qs && node.enabled; },
             [&app] { return app.waitForState(u"status"_qs, test::valueHas(u"Knowledge scan done: 2/2"_qs), 5000); }));
-        // The outcome on the page itself: the status line below it, and the count above.
-        QVERIFY(app.waitForNode(showing(u"Knowledge scan done: 2/2"_qs)));
+        // The outcome on the page itself: the status line below it, saying that the answers named
+        // nothing, and the count above.
+        QVERIFY(app.waitForNode(showing(u"Knowledge scan done: 2/2 · no capabilities found"_qs)));
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"0 capabilities"_qs)));
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"No Portfolio Knowledge Yet"_qs)));
         if (const QString failed = m_flow->picturesAtBothSizes(u"knowledge-flow-scanned"_qs); !failed.isEmpty())
