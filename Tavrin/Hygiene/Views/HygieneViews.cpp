@@ -25,7 +25,7 @@
 #include "Tavrin/MainWindow/RefreshPlan.h"
 #include "Tavrin/Platform/MemoryInfo.h"
 #include "Tavrin/Platform/NotificationCenter.h"
-#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/ReadModel/EveningReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RunningReading.h"
@@ -117,7 +117,7 @@ MainListEntry eveningEntry(MainRegistry& registry, const EveningReading& evening
     const MainListEntry* planned = registry.lists().entry(MainList::Feierabend);
     MainListEntry entry = planned ? *planned : MainListEntry{};
     entry.widget = [&store, &evening]() -> QWidget* {
-        return new EveningList(store, evening, &ReEntryActions::startAgent);
+        return new EveningList(store, evening);
     };
     entry.rowCount = [&evening](const QDateTime&) {
         const std::optional<Feierabend::Report>& report = evening.eveningReport();
