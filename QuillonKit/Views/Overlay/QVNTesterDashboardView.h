@@ -74,6 +74,8 @@ private:
     QStackedWidget* m_stack;
     QScrollArea* m_overview;
     QPushButton* m_back;
+    // "My testing", or the title of the linked page shown in its place.
+    QLabel* m_title = nullptr;
     QWidget* m_linked = nullptr;
 };
 
