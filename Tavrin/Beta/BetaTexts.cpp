@@ -5,8 +5,8 @@ namespace tavrin::betaTexts {
 QString formIntro(const std::optional<QString>& handle)
 {
     if (handle)
-        return QStringLiteral("Goes straight to the Tavrin team via QuillonKit, as ") + *handle + u'.';
-    return QStringLiteral("Goes straight to the Tavrin team via QuillonKit.");
+        return QStringLiteral("Goes straight to the Tavrin team through the beta-testing service, as ") + *handle + u'.';
+    return QStringLiteral("Goes straight to the Tavrin team through the beta-testing service.");
 }
 
 QString statusLine(const SubmitStatus& status)
@@ -46,7 +46,7 @@ QString blockLine(const BlockFacts& facts)
     if (facts.betaTester && facts.checked)
         return QStringLiteral("Not available right now — offline, or your approval was withdrawn. Until then "
                               "“Feedback…” points to GitHub.");
-    return QStringLiteral("Beta testers report bugs with a screenshot straight from the app, through QuillonKit. "
+    return QStringLiteral("Beta testers report bugs with a screenshot straight from the app, through the beta-testing service. "
                           "Confirm your mobile number once, then we approve you.");
 }
 

@@ -28,11 +28,11 @@ QString blockLine(const BlockFacts& facts);
 QString blockButton(bool ready, bool busy);
 
 inline constexpr char16_t notTesterLead[] =
-    u"Reports go to the Tavrin team through QuillonKit — for beta testers only.";
+    u"Reports go to the Tavrin team through the beta-testing service — for beta testers only.";
 inline constexpr char16_t notTesterWay[] =
     u"Become a beta tester: confirm your mobile number once, then we approve you. Or tell us on GitHub — no "
     u"sign-up needed beyond your GitHub account.";
-inline constexpr char16_t unreachable[] = u"Couldn’t reach QuillonKit — try again later.";
+inline constexpr char16_t unreachable[] = u"Couldn’t reach the beta-testing service — try again later.";
 inline constexpr char16_t becomeTester[] = u"Become a Beta Tester…";
 inline constexpr char16_t sendFeedback[] = u"Send Feedback…";
 // A build without a testing service: nothing to sign in to, nowhere to send a report.
