@@ -9,6 +9,15 @@ QString formIntro(const std::optional<QString>& handle)
     return QStringLiteral("Goes straight to the Tavrin team through the beta-testing service.");
 }
 
+QString afterClosing(SubmitStatus::Kind kind)
+{
+    if (kind == SubmitStatus::Kind::queued)
+        return QStringLiteral("Bug report saved — it goes out when you’re back online.");
+    if (kind == SubmitStatus::Kind::sentWithoutScreenshot)
+        return QStringLiteral("Bug report sent — its screenshot goes out later.");
+    return QStringLiteral("Bug report sent — thanks.");
+}
+
 QString statusLine(const SubmitStatus& status)
 {
     switch (status.kind) {

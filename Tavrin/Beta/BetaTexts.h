@@ -14,6 +14,9 @@ namespace tavrin::betaTexts {
 QString formIntro(const std::optional<QString>& handle);
 // The status line under the form: empty while editing or sending; a report not sent says why.
 QString statusLine(const SubmitStatus& status);
+// What the main window's status line says of a report once its window has closed: "Bug report
+// sent — thanks.", or that it was saved to go out later.
+QString afterClosing(SubmitStatus::Kind kind);
 // The settings block's line, first match wins: a tester, the last request unreachable, once
 // verified here and checked now without access, else the invitation.
 struct BlockFacts {

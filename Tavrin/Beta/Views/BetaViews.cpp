@@ -3,6 +3,7 @@
 #include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
+#include "Tavrin/Beta/BetaLog.h"
 #include "Tavrin/Beta/BetaSettings.h"
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Beta/Views/AnnotationSheet.h"
@@ -130,6 +131,7 @@ void registerBetaViews(MainRegistry& registry, QuillonKitService& service)
     parts.openAddress = [&store](const QUrl& address) { store.desktop().openAddress(address); };
     parts.issuesAddress = BetaSettings::read(service.settings()).issuesAddress;
     parts.currentScreen = [&store, &panes = registry.settingsPanes()] { return currentScreen(store, panes); };
+    parts.told = [&store](const QString& text) { store.reportSuccess(lcBeta(), text); };
     parts.marker = [](QWidget* host, QByteArray png, std::function<void(QByteArray)> done) {
         annotationSheet::present(host, std::move(png), std::move(done));
     };
