@@ -12,8 +12,9 @@ QString offline()
 
 QString ready()
 {
-    return QVNL10n::text(u"You are a tester now. The tester button shows once you switch it on in the settings.",
-                         u"Du bist jetzt Tester. Der Tester-Knopf erscheint, sobald du ihn in den Einstellungen einschaltest.");
+    return QVNL10n::text(
+        u"You are a tester now. The tester button shows once you switch it on in the settings.",
+        u"Du bist jetzt Tester. Der Tester-Knopf erscheint, sobald du ihn in den Einstellungen einschaltest.");
 }
 
 QString ok()

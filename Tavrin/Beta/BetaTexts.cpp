@@ -5,7 +5,8 @@ namespace tavrin::betaTexts {
 QString formIntro(const std::optional<QString>& handle)
 {
     if (handle)
-        return QStringLiteral("Goes straight to the Tavrin team through the beta-testing service, as ") + *handle + u'.';
+        return QStringLiteral("Goes straight to the Tavrin team through the beta-testing service, as ") + *handle
+            + u'.';
     return QStringLiteral("Goes straight to the Tavrin team through the beta-testing service.");
 }
 
@@ -55,8 +56,9 @@ QString blockLine(const BlockFacts& facts)
     if (facts.betaTester && facts.checked)
         return QStringLiteral("Not available right now — offline, or your approval was withdrawn. Until then "
                               "“Feedback…” points to GitHub.");
-    return QStringLiteral("Beta testers report bugs with a screenshot straight from the app, through the beta-testing service. "
-                          "Confirm your mobile number once, then we approve you.");
+    return QStringLiteral(
+        "Beta testers report bugs with a screenshot straight from the app, through the beta-testing service. "
+        "Confirm your mobile number once, then we approve you.");
 }
 
 QString blockButton(bool ready, bool busy)

@@ -187,8 +187,7 @@ bool onlyHidesTheSystemEntry(const QString& path)
 {
     if (QFileInfo(path).isSymLink())
         return false;
-    const QString system =
-        locations::systemPath(QStringLiteral("/etc/xdg/autostart/")) + QFileInfo(path).fileName();
+    const QString system = locations::systemPath(QStringLiteral("/etc/xdg/autostart/")) + QFileInfo(path).fileName();
     const std::optional<QByteArray> theirs = files::readAll(system, files::cap::settings);
     const std::optional<QByteArray> mine = files::readAll(path, files::cap::settings);
     return theirs && mine && shown(*theirs) == *theirs && hidden(*theirs) == *mine;

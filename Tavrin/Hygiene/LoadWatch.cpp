@@ -96,7 +96,7 @@ QString programName(const QString& exe, const QByteArray& cmdline, const QString
         return lastPathComponent(exe);
     const QString first = lastPathComponent(ProcFields::firstArgument(cmdline));
     return !kernelName.isEmpty() && first.size() > kernelName.size() && first.startsWith(kernelName) ? first
-                                                                                                   : kernelName;
+                                                                                                     : kernelName;
 }
 
 std::optional<Reading> parseStat(const QByteArray& line)

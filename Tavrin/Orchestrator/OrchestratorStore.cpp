@@ -269,7 +269,7 @@ QCoro::Task<bool> OrchestratorStore::open()
         co_return false;
     if (started.link)
         co_return m_store.desktop().openLink(*started.link);
-    co_return started.script && m_store.desktop().runInTerminal(*started.script);
+    co_return started.script&& m_store.desktop().runInTerminal(*started.script);
 }
 
 } // namespace tavrin

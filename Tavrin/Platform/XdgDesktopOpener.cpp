@@ -123,10 +123,9 @@ void XdgDesktopOpener::openEditor(const QString& folder)
 
 bool XdgDesktopOpener::startAgent(const QString& folder, const QString& task, const QString& tool)
 {
-    return startInTerminal(
-        startingAgent(tool, folder), folder,
-        {QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-         ReEntryActions::agentCommandLine(folder, task, tool)});
+    return startInTerminal(startingAgent(tool, folder), folder,
+                           {QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                            ReEntryActions::agentCommandLine(folder, task, tool)});
 }
 
 bool XdgDesktopOpener::runInTerminal(const QString& program)
@@ -177,9 +176,8 @@ bool XdgDesktopOpener::start(const Start& launch)
     // desktop has no opener of its own; a terminal, for its shell), so its end is heard of
     // whenever it comes, on the child's watcher thread. The opener may be gone by then: the
     // relay tells it only on its own thread and while it lives.
-    const ProgressRelay<int> failed(this, [this, name, text = launch.failed](int exitCode) {
-        tell(text(ended(name, exitCode)));
-    });
+    const ProgressRelay<int> failed(
+        this, [this, name, text = launch.failed](int exitCode) { tell(text(ended(name, exitCode))); });
     const auto watch = [failed](int exitCode) {
         if (exitCode != 0)
             failed(exitCode);

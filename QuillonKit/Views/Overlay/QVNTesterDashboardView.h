@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;

@@ -29,7 +29,8 @@ private Q_SLOTS:
             << true << QString() << false << false << true
             << u"You are a beta tester. “Feedback…” goes straight to the Tavrin team."_qs;
         QTest::newRow("unreachable before the rest")
-            << false << QString() << true << true << true << u"Couldn’t reach the beta-testing service — try again later."_qs;
+            << false << QString() << true << true << true
+            << u"Couldn’t reach the beta-testing service — try again later."_qs;
         QTest::newRow("once verified, checked") << false << QString() << false << true << true << withdrawn;
         QTest::newRow("once verified, not checked yet") << false << QString() << false << true << false << invitation;
         QTest::newRow("nobody yet") << false << QString() << false << false << true << invitation;
@@ -95,8 +96,10 @@ private Q_SLOTS:
 
     void theFormsIntroNamesTheHandle()
     {
-        QCOMPARE(betaTexts::formIntro(u"@mira"_qs), u"Goes straight to the Tavrin team through the beta-testing service, as @mira."_qs);
-        QCOMPARE(betaTexts::formIntro(std::nullopt), u"Goes straight to the Tavrin team through the beta-testing service."_qs);
+        QCOMPARE(betaTexts::formIntro(u"@mira"_qs),
+                 u"Goes straight to the Tavrin team through the beta-testing service, as @mira."_qs);
+        QCOMPARE(betaTexts::formIntro(std::nullopt),
+                 u"Goes straight to the Tavrin team through the beta-testing service."_qs);
     }
 };
 

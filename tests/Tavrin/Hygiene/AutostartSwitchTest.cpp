@@ -186,8 +186,8 @@ private Q_SLOTS:
         const QString h = home.path();
         const QString theirs = root.filePath(u"etc/xdg/autostart/tray.desktop"_qs);
         test::writeFile(theirs, system);
-        QVERIFY(AutostartSwitch::switchOff({.label = u"Tray"_qs, .file = QFile::encodeName(theirs),
-                                            .scope = Job::Scope::agents}, h));
+        QVERIFY(AutostartSwitch::switchOff(
+            {.label = u"Tray"_qs, .file = QFile::encodeName(theirs), .scope = Job::Scope::agents}, h));
         const QString copy = h + u"/.config/autostart/tray.desktop"_qs;
         QVERIFY(QFile::exists(copy));
         if (!changedCopy.isEmpty())
@@ -214,7 +214,8 @@ private Q_SLOTS:
         test::writeFile(theirs, "[Desktop Entry]\nName=Tray\n");
         const Job tray{.label = u"Tray"_qs, .file = QFile::encodeName(theirs), .scope = Job::Scope::agents};
         QCOMPARE(AutostartSwitch::overrideFile(tray, h), config.filePath(u"autostart/tray.desktop"_qs));
-        QCOMPARE(AutostartSwitch::overrideFile(tray, other.path()), other.path() + u"/.config/autostart/tray.desktop"_qs);
+        QCOMPARE(AutostartSwitch::overrideFile(tray, other.path()),
+                 other.path() + u"/.config/autostart/tray.desktop"_qs);
         QVERIFY(AutostartSwitch::switchOff(tray, h));
         QCOMPARE(test::readFile(config.filePath(u"autostart/tray.desktop"_qs)),
                  QByteArray("[Desktop Entry]\nHidden=true\nName=Tray\n"));

@@ -124,29 +124,26 @@ private Q_SLOTS:
         QTest::newRow("address, xdg-open cannot start")
             << u"address"_qs << cannotStart << none << none
             << u"Could not open https://example.org/a?b=1: xdg-open did not start (No such file or directory)"_qs;
-        QTest::newRow("link, no xdg-open")
-            << u"link"_qs << none << none << none << u"Could not open zoommtg://join?id=1: xdg-open is not installed"_qs;
+        QTest::newRow("link, no xdg-open") << u"link"_qs << none << none << none
+                                           << u"Could not open zoommtg://join?id=1: xdg-open is not installed"_qs;
         QTest::newRow("link, xdg-open fails")
             << u"link"_qs << fails << none << none
             << u"Could not open zoommtg://join?id=1: xdg-open ended with exit code 3"_qs;
-        QTest::newRow("terminal, none installed")
-            << u"terminal"_qs << fails << none << none
-            << u"Could not open a terminal in "_qs + folder
-                   + u": no terminal found (TERMINAL names fake-terminal, which is not installed)"_qs;
+        QTest::newRow("terminal, none installed") << u"terminal"_qs << fails << none << none
+                                                  << u"Could not open a terminal in "_qs + folder
+                + u": no terminal found (TERMINAL names fake-terminal, which is not installed)"_qs;
         QTest::newRow("terminal fails") << u"terminal"_qs << none << fails << none
                                         << u"Could not open a terminal in "_qs + folder
-                                               + u": fake-terminal ended with exit code 3"_qs;
+                + u": fake-terminal ended with exit code 3"_qs;
         QTest::newRow("terminal in a folder that is gone")
             << u"terminal in gone"_qs << none << fails << none
             << u"Could not open a terminal in "_qs + folder + u"/gone: the folder does not exist"_qs;
-        QTest::newRow("agent, no terminal")
-            << u"agent"_qs << none << none << none
-            << u"Could not start claude in a terminal in "_qs + folder
-                   + u": no terminal found (TERMINAL names fake-terminal, which is not installed)"_qs;
-        QTest::newRow("agent, the terminal cannot start")
-            << u"agent"_qs << none << cannotStart << none
-            << u"Could not start claude in a terminal in "_qs + folder
-                   + u": fake-terminal did not start (No such file or directory)"_qs;
+        QTest::newRow("agent, no terminal") << u"agent"_qs << none << none << none
+                                            << u"Could not start claude in a terminal in "_qs + folder
+                + u": no terminal found (TERMINAL names fake-terminal, which is not installed)"_qs;
+        QTest::newRow("agent, the terminal cannot start") << u"agent"_qs << none << cannotStart << none
+                                                          << u"Could not start claude in a terminal in "_qs + folder
+                + u": fake-terminal did not start (No such file or directory)"_qs;
         QTest::newRow("agent, the terminal fails")
             << u"agent"_qs << none << fails << none
             << u"Could not start claude in a terminal in "_qs + folder + u": fake-terminal ended with exit code 3"_qs;
@@ -154,16 +151,17 @@ private Q_SLOTS:
             << u"run"_qs << none << fails << none
             << u"Could not run /tmp/start orchestrator.sh in a terminal: fake-terminal ended with exit code 3"_qs;
         QTest::newRow("editor fails") << u"editor"_qs << none << none << fails
-                                      << u"Could not open "_qs + folder + u" in the editor: code ended with exit code 3"_qs;
+                                      << u"Could not open "_qs + folder
+                + u" in the editor: code ended with exit code 3"_qs;
         QTest::newRow("editor cannot start")
             << u"editor"_qs << none << none << cannotStart
             << u"Could not open "_qs + folder + u" in the editor: code did not start (No such file or directory)"_qs;
         QTest::newRow("no editor, and no xdg-open")
             << u"editor"_qs << none << none << none
             << u"Could not open "_qs + folder + u" in the editor: code is not installed, nor is xdg-open"_qs;
-        QTest::newRow("no editor, and xdg-open fails")
-            << u"editor"_qs << fails << none << none
-            << u"Could not open "_qs + folder + u" in the editor: code is not installed, and xdg-open ended with exit code 3"_qs;
+        QTest::newRow("no editor, and xdg-open fails") << u"editor"_qs << fails << none << none
+                                                       << u"Could not open "_qs + folder
+                + u" in the editor: code is not installed, and xdg-open ended with exit code 3"_qs;
     }
     void aFailedOpeningSaysWhatAndWhy()
     {

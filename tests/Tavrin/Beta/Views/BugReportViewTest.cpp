@@ -329,7 +329,8 @@ private Q_SLOTS:
         button->click();
         QTRY_VERIFY(!block.busy());
         QCOMPARE(under.boots, 1);
-        QCOMPARE(part<KitLabel>(block, "beta.block.line")->text(), u"Couldn’t reach the beta-testing service — try again later."_qs);
+        QCOMPARE(part<KitLabel>(block, "beta.block.line")->text(),
+                 u"Couldn’t reach the beta-testing service — try again later."_qs);
     }
 };
 

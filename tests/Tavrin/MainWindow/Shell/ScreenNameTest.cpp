@@ -33,9 +33,9 @@ private Q_SLOTS:
         QTest::newRow("settings section with a colon")
             << std::optional(u"settings:Mail:Konten"_qs) << MainList::Einstellungen << ProjectTab::Overview
             << u"Settings › Mail Accounts"_qs;
-        QTest::newRow("settings section nobody registered") << std::optional(u"settings:Mail"_qs)
-                                                            << MainList::Einstellungen << ProjectTab::Overview
-                                                            << u"Settings › Mail"_qs;
+        QTest::newRow("settings section nobody registered")
+            << std::optional(u"settings:Mail"_qs) << MainList::Einstellungen << ProjectTab::Overview
+            << u"Settings › Mail"_qs;
         QTest::newRow("key without entry")
             << std::optional(u"cf:zone:z1"_qs) << MainList::Cloudflare << ProjectTab::Overview << u"Cloudflare › cf"_qs;
         QTest::newRow("leading colon") << std::optional(u":left:x"_qs) << MainList::Abraeumen << ProjectTab::Overview
