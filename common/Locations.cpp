@@ -59,6 +59,13 @@ QString homeDir()
 {
     return QDir::homePath();
 }
+QString userConfigDir(const QString& home)
+{
+    const QString set = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::cleanPath(home) == QDir::cleanPath(homeDir()) && QDir::isAbsolutePath(set))
+        return QDir::cleanPath(set);
+    return home + QStringLiteral("/.config");
+}
 QString supportDir()
 {
     return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));

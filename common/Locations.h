@@ -32,6 +32,10 @@ QString cacheDir();
 QString configDir();
 // The user's home folder.
 QString homeDir();
+// The configuration folder of the user whose home is `home`, where the desktop's own settings
+// lie (autostart, systemd/user): $XDG_CONFIG_HOME for this user's home when it names an
+// absolute folder, else `home`/.config.
+QString userConfigDir(const QString& home);
 // "/" (the folder the machine's system folders /usr, /etc … lie under), unless
 // TAVRIN_SYSTEM_ROOT names another absolute folder: the tests' own, so that nothing read there
 // depends on what the machine has installed. Cleaned, without a trailing "/".

@@ -5,8 +5,18 @@ namespace tavrin::betaTexts {
 QString formIntro(const std::optional<QString>& handle)
 {
     if (handle)
-        return QStringLiteral("Goes straight to the Tavrin team via QuillonKit, as ") + *handle + u'.';
-    return QStringLiteral("Goes straight to the Tavrin team via QuillonKit.");
+        return QStringLiteral("Goes straight to the Tavrin team through the beta-testing service, as ") + *handle
+            + u'.';
+    return QStringLiteral("Goes straight to the Tavrin team through the beta-testing service.");
+}
+
+QString afterClosing(SubmitStatus::Kind kind)
+{
+    if (kind == SubmitStatus::Kind::queued)
+        return QStringLiteral("Bug report saved — it goes out when you’re back online.");
+    if (kind == SubmitStatus::Kind::sentWithoutScreenshot)
+        return QStringLiteral("Bug report sent — its screenshot goes out later.");
+    return QStringLiteral("Bug report sent — thanks.");
 }
 
 QString statusLine(const SubmitStatus& status)
@@ -46,8 +56,9 @@ QString blockLine(const BlockFacts& facts)
     if (facts.betaTester && facts.checked)
         return QStringLiteral("Not available right now — offline, or your approval was withdrawn. Until then "
                               "“Feedback…” points to GitHub.");
-    return QStringLiteral("Beta testers report bugs with a screenshot straight from the app, through QuillonKit. "
-                          "Confirm your mobile number once, then we approve you.");
+    return QStringLiteral(
+        "Beta testers report bugs with a screenshot straight from the app, through the beta-testing service. "
+        "Confirm your mobile number once, then we approve you.");
 }
 
 QString blockButton(bool ready, bool busy)

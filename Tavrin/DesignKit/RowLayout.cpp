@@ -93,10 +93,13 @@ int wrappedHeight(const QFont& font, const QString& text, int width)
     return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX), Qt::TextWordWrap, text).height();
 }
 
-// An action's button as a choice: its caption as the title.
+// An action's button as a choice: its caption as the title, both in this desktop's words (the
+// action itself is told by its caption as written).
 QuickChoice choiceOf(const RowAction& action)
 {
-    return {.title = action.caption, .tooltip = action.tooltip, .enabled = action.enabled};
+    return {.title = PlatformText::shown(action.caption),
+            .tooltip = PlatformText::shown(action.tooltip),
+            .enabled = action.enabled};
 }
 
 // The buttons laid out from `origin`, wrapping at `right`.
@@ -290,7 +293,7 @@ RowLayout sectionLayout(const ListRow& row, const QRect& rect, const RowFonts& f
     const int top = rect.top() + sectionAbove;
     if (!row.actions.isEmpty()) {
         const QFontMetrics linkMetrics(fonts.subtitle);
-        const QString caption = row.actions.constFirst().caption;
+        const QString caption = PlatformText::shown(row.actions.constFirst().caption);
         const int width = std::min(linkMetrics.horizontalAdvance(caption) + 1, std::max((right - rect.left()) / 2, 1));
         const QRect link(right - width, top + (metrics.height() - linkMetrics.height()) / 2, width,
                          linkMetrics.height());

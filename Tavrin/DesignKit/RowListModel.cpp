@@ -1,6 +1,7 @@
 #include "Tavrin/DesignKit/RowListModel.h"
 
 #include "Tavrin/DesignKit/DesignKitLog.h"
+#include "common/PlatformText.h"
 
 #include <QSet>
 
@@ -96,7 +97,7 @@ QString buttonsSaid(const ListRow& row)
                                  : RowAction::unavailable(choice.title, choice.tooltip).accessibleText());
     for (const RowAction& action : row.actions)
         lines << action.accessibleText();
-    return lines.join(u'\n');
+    return PlatformText::shown(lines.join(u'\n'));
 }
 
 } // namespace

@@ -133,7 +133,8 @@ Job desktopJob(const IniFile& ini, const QString& path, Job::Scope scope)
 // hides a later one's, and a target of any of them may want a unit of another.
 QStringList userUnitFolders(const QString& home)
 {
-    return {home + QStringLiteral("/.config/systemd/user"), locations::systemPath(QStringLiteral("/etc/systemd/user")),
+    return {locations::userConfigDir(home) + QStringLiteral("/systemd/user"),
+            locations::systemPath(QStringLiteral("/etc/systemd/user")),
             locations::systemPath(QStringLiteral("/usr/lib/systemd/user"))};
 }
 
@@ -379,7 +380,7 @@ std::vector<Folder> defaultFolders(const QString& home)
 {
     const QStringList units = userUnitFolders(home);
     return {{units.at(0), Job::Scope::user},
-            {home + QStringLiteral("/.config/autostart"), Job::Scope::user},
+            {locations::userConfigDir(home) + QStringLiteral("/autostart"), Job::Scope::user},
             {locations::systemPath(QStringLiteral("/etc/xdg/autostart")), Job::Scope::agents},
             {units.at(1), Job::Scope::agents},
             {units.at(2), Job::Scope::agents},

@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
 #include "common/LaunchError.h"
+#include "common/Locations.h"
 #include "common/ProcessRunner.h"
 #include "common/ToolLocator.h"
 
@@ -21,12 +22,12 @@ constexpr std::chrono::seconds systemctlTimeout{20};
 
 QString userAutostart(const QString& home)
 {
-    return home + QStringLiteral("/.config/autostart");
+    return locations::userConfigDir(home) + QStringLiteral("/autostart");
 }
 
 QString userUnits(const QString& home)
 {
-    return home + QStringLiteral("/.config/systemd/user");
+    return locations::userConfigDir(home) + QStringLiteral("/systemd/user");
 }
 
 // Whether a target of the user's own unit folder wants `unit`: what `disable` takes away.
@@ -177,11 +178,31 @@ QByteArray shown(const QByteArray& entry)
     return lines.join('\n');
 }
 
+namespace {
+
+// Whether the user's entry is only the copy that hid every user's entry of its name, which is on
+// by itself: without the copy that entry starts again as it is, and a copy left with
+// Hidden=false would go on hiding what the system's entry becomes.
+bool onlyHidesTheSystemEntry(const QString& path)
+{
+    if (QFileInfo(path).isSymLink())
+        return false;
+    const QString system = locations::systemPath(QStringLiteral("/etc/xdg/autostart/")) + QFileInfo(path).fileName();
+    const std::optional<QByteArray> theirs = files::readAll(system, files::cap::settings);
+    const std::optional<QByteArray> mine = files::readAll(path, files::cap::settings);
+    return theirs && mine && shown(*theirs) == *theirs && hidden(*theirs) == *mine;
+}
+
+} // namespace
+
 Result<void> switchOn(const Job& job, const QString& home)
 {
     const QString path = QFile::decodeName(job.file);
     switch (wayOn(job, home)) {
     case Way::hideEntry:
+        if (onlyHidesTheSystemEntry(path))
+            return QFile::remove(path) ? Result<void>::success()
+                                       : Result<void>::failure(QStringLiteral("the copy could not be removed"));
         return writeEntry(path, path, &shown);
     case Way::disableUnit:
         return userSystemctl(QStringLiteral("enable"), QFileInfo(path).fileName());

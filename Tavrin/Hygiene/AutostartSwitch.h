@@ -31,7 +31,8 @@ Way wayOn(const Autostart::Job& job, const QString& home);
 // A desktop entry's text with Hidden=false and X-GNOME-Autostart-enabled=true where they stood
 // otherwise in its [Desktop Entry] group, every other line kept.
 QByteArray shown(const QByteArray& entry);
-// Switches `job` on as wayOn() says.
+// Switches `job` on as wayOn() says; the copy that only hid an entry of every user's, which is
+// on by itself, is removed instead, so that the system's entry counts again as it is.
 Result<void> switchOn(const Autostart::Job& job, const QString& home);
 
 } // namespace tavrin::AutostartSwitch

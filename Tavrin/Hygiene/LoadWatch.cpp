@@ -6,6 +6,7 @@
 #include "Tavrin/Hygiene/StatFiles.h"
 #include "common/Cancelled.h"
 #include "common/LaunchError.h"
+#include "common/ProcFields.h"
 #include "common/ProcessRunner.h"
 
 #include <QDir>
@@ -35,10 +36,15 @@ constexpr int stimeField = 12;
 constexpr int startField = 19;
 constexpr int rssField = 21;
 
+constexpr qint64 cmdlineCap = 64 * 1024;
+
 QString executableName(qint64 pid, const QString& fallback)
 {
     const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    return exe.isEmpty() ? fallback : lastPathComponent(exe);
+    QByteArray cmdline;
+    if (QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid)); exe.isEmpty() && file.open(QIODevice::ReadOnly))
+        cmdline = file.read(cmdlineCap);
+    return programName(exe, cmdline, fallback);
 }
 
 std::vector<Group> firstFive(std::vector<Group> groups, double Group::*by, bool (*keep)(const Group&))
@@ -82,6 +88,15 @@ std::optional<QString> Group::program() const
 bool isHeavy(const Proc& proc)
 {
     return proc.cpu >= heavyCPU || proc.rss > heavyMemory;
+}
+
+QString programName(const QString& exe, const QByteArray& cmdline, const QString& kernelName)
+{
+    if (!exe.isEmpty())
+        return lastPathComponent(exe);
+    const QString first = lastPathComponent(ProcFields::firstArgument(cmdline));
+    return !kernelName.isEmpty() && first.size() > kernelName.size() && first.startsWith(kernelName) ? first
+                                                                                                     : kernelName;
 }
 
 std::optional<Reading> parseStat(const QByteArray& line)

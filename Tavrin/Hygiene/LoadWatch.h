@@ -99,6 +99,10 @@ inline constexpr qint64 heavyMemory = 199'999'999; // more than this many bytes
 
 bool isHeavy(const Proc& proc);
 
+// A process's program by its whole file name: the target of /proc/<pid>/exe (`exe`), else, where
+// that is not ours to read (another user's process), the first word of its command line when
+// the kernel's name, cut at 15 characters, begins it; else the kernel's name.
+QString programName(const QString& exe, const QByteArray& cmdline, const QString& kernelName);
 // A /proc/<pid>/stat line: the name stands in parentheses and may hold blanks and parentheses.
 std::optional<Reading> parseStat(const QByteArray& line);
 // Every process of /proc now.

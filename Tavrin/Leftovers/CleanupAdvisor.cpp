@@ -22,7 +22,7 @@ QString kindLabel(const Item& item)
     if (const auto* rule = std::get_if<AgentRuleKind>(&item.kind))
         return QStringLiteral("agent rule (") + AgentRights::label(rule->level) + u')';
     if (std::holds_alternative<GrantKind>(item.kind))
-        return QStringLiteral("macOS permission");
+        return QStringLiteral("app permission");
     if (std::holds_alternative<DevKind>(item.kind))
         return QStringLiteral("developer item");
     return QStringLiteral("build leftovers");

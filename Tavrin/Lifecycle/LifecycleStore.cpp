@@ -10,6 +10,7 @@
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
 #include "Tavrin/Lifecycle/SteeringFeed.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/ReadModel/LifecycleFacts.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
@@ -522,6 +523,9 @@ QCoro::Task<> LifecycleStore::deleteProject(DeletePlan plan)
                                      + (QStringList{message} + deletion.docker.notes).join(separator));
         m_store.changeConfig([](WibbeltConfig& config) { ++config.deletedProjects; });
         m_store.saveConfig();
+        // The page of a project that is gone has nothing left to act on: its list shows instead.
+        if (m_store.state().mainSelection == MainRoute::ofProject(found->id))
+            m_store.setMainSelection(std::nullopt);
         log(QtInfoMsg, QStringLiteral("deleted ") + found->name + QStringLiteral(": ") + message);
         if (!deletion.docker.left.empty()) {
             log(QtInfoMsg,

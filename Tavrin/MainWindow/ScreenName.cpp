@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace tavrin::screenName {
 namespace {
 
@@ -33,7 +35,8 @@ QString keyName(const QString& key)
 
 } // namespace
 
-QString of(const std::optional<QString>& selection, MainList list, ProjectTab tab)
+QString of(const std::optional<QString>& selection, MainList list, ProjectTab tab,
+           const std::vector<SettingsSection>& settings)
 {
     const QString listTitle = mainLists::title(list);
     if (!selection)
@@ -50,6 +53,14 @@ QString of(const std::optional<QString>& selection, MainList list, ProjectTab ta
         return listTitle + separator + QStringLiteral("Project") + separator + enumToString(tab);
     const QStringList pieces = route.split(u':', Qt::SkipEmptyParts);
     const QString key = pieces.isEmpty() ? route : pieces.first();
+    if (key == u"settings") {
+        const QString raw = route.section(u':', 1);
+        const auto section = std::ranges::find(settings, raw, &SettingsSection::raw);
+        if (section != settings.end())
+            return keyName(key) + separator + section->title;
+        if (!raw.isEmpty())
+            return keyName(key) + separator + raw;
+    }
     return listTitle + separator + keyName(key);
 }
 

@@ -21,19 +21,19 @@ Started start(const QString& user)
     }
     // An unclaimed scheme would only raise the desktop's "no application" error.
     if (!ReEntryActions::schemeHandler(QStringLiteral("claude")))
-        return {openInTerminal(), std::nullopt};
-    return {false, Orchestrator::desktopLink(folder)};
+        return {.script = startScript()};
+    return {.link = Orchestrator::desktopLink(folder)};
 }
 
-bool openInTerminal()
+std::optional<QString> startScript()
 {
     const std::optional<QString> claude = ClaudeCodeCLI::discover();
     if (!claude)
-        return false;
+        return std::nullopt;
     const QString script = Orchestrator::startScriptPath();
     if (!Orchestrator::writeStartScript(script, Orchestrator::folder(), *claude))
-        return false;
-    return ReEntryActions::runInTerminal(script);
+        return std::nullopt;
+    return script;
 }
 
 } // namespace tavrin::OrchestratorLaunch

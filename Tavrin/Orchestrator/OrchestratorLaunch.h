@@ -1,8 +1,9 @@
 #pragma once
 
-// Opens the orchestrator as a full session: through the desktop application's "claude" link
-// when a handler on this desktop claims that scheme, otherwise in a terminal through a start
-// script. Blocking (it asks xdg-mime): call on the I/O pool.
+// Readies the orchestrator as a full session: the desktop application's "claude" link when a
+// handler on this desktop claims that scheme, otherwise a start script for a terminal. Both are
+// opened by the desktop opener on the GUI thread. Blocking (it asks xdg-mime): call on the I/O
+// pool.
 
 #include <QString>
 #include <QUrl>
@@ -11,18 +12,17 @@
 
 namespace tavrin::OrchestratorLaunch {
 
-// What start() did: the session opened in a terminal, or a claimed link left for the desktop
-// opener on the GUI thread.
+// What start() readied: a claimed link, or the start script to run in a terminal; neither when
+// preparing failed.
 struct Started {
-    bool opened = false;
     std::optional<QUrl> link;
+    std::optional<QString> script;
 };
 
-// Prepares the folder (its instructions calling the user `user`) and opens the session, or
-// hands back the link that opens it; not opened when preparing fails or nothing opened.
+// Prepares the folder (its instructions calling the user `user`) and hands back what opens the
+// session.
 Started start(const QString& user);
-// The terminal start: false when `claude` is missing, the script cannot be written or the
-// terminal cannot start.
-bool openInTerminal();
+// The terminal's start script: absent when `claude` is missing or the script cannot be written.
+std::optional<QString> startScript();
 
 } // namespace tavrin::OrchestratorLaunch

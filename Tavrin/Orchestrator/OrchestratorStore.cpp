@@ -265,9 +265,11 @@ QCoro::Task<bool> OrchestratorStore::open()
         return OrchestratorLaunch::start(user);
     };
     const OrchestratorLaunch::Started started = co_await runOnIoPool(start);
+    if (!self)
+        co_return false;
     if (started.link)
-        co_return self&& m_store.desktop().openLink(*started.link);
-    co_return started.opened;
+        co_return m_store.desktop().openLink(*started.link);
+    co_return started.script&& m_store.desktop().runInTerminal(*started.script);
 }
 
 } // namespace tavrin

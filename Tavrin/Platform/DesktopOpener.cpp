@@ -21,6 +21,36 @@ QString DesktopOpener::noBrowser(const QUrl& address)
     return QStringLiteral("No browser on this desktop: the address is ") + address.toString();
 }
 
+QString DesktopOpener::couldNot(const QString& doing, const QString& why)
+{
+    return QStringLiteral("Could not ") + doing + QStringLiteral(": ") + why;
+}
+
+QString DesktopOpener::openingAddress(const QUrl& address)
+{
+    return QStringLiteral("open ") + address.toString();
+}
+
+QString DesktopOpener::openingTerminal(const QString& folder)
+{
+    return QStringLiteral("open a terminal in ") + folder;
+}
+
+QString DesktopOpener::openingEditor(const QString& folder)
+{
+    return QStringLiteral("open ") + folder + QStringLiteral(" in the editor");
+}
+
+QString DesktopOpener::startingAgent(const QString& tool, const QString& folder)
+{
+    return QStringLiteral("start ") + tool + QStringLiteral(" in a terminal in ") + folder;
+}
+
+QString DesktopOpener::runningInTerminal(const QString& program)
+{
+    return QStringLiteral("run ") + program + QStringLiteral(" in a terminal");
+}
+
 bool DesktopOpener::isOpenableAddress(const QUrl& address)
 {
     static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};

@@ -2,9 +2,10 @@
 
 // What the program hands to the desktop's own applications: an address to the browser, a link
 // to the application that handles its scheme, a folder to the file manager, a file shown
-// selected in it. Every such opening of the program goes through the one the store holds
-// (WibbeltStore::desktop()): XdgDesktopOpener on this platform, a recording fake in tests.
-// GUI thread; the calls return at once and do not watch what they started.
+// selected in it, a folder to a terminal or the editor, a coding agent to a terminal. Every such
+// opening of the program goes through the one the store holds (WibbeltStore::desktop()):
+// XdgDesktopOpener on this platform, a recording fake in tests. GUI thread; the calls return at
+// once, and what could not be opened, or ended in failure later, is told (setTell) with why.
 
 #include <QByteArray>
 #include <QString>
@@ -34,6 +35,16 @@ public:
     virtual void showFile(const QString& path) = 0;
     // The same for a path as the file system's bytes: a name that is not UTF-8 has no QString.
     virtual void showFileBytes(const QByteArray& path) = 0;
+    // A new terminal window whose shell starts in the folder.
+    virtual void openTerminal(const QString& folder) = 0;
+    // The folder in the editor; without the editor, the folder as the desktop opens it.
+    virtual void openEditor(const QString& folder) = 0;
+    // A new terminal window running the coding agent `tool` on the task in the folder; false
+    // when nothing could start.
+    virtual bool startAgent(const QString& folder, const QString& task, const QString& tool) = 0;
+    // A new terminal window running the program (a start script, for one); false when nothing
+    // could start.
+    virtual bool runInTerminal(const QString& program) = 0;
 
     // Whether the address may go to the browser: http, https or mailto, nothing else (a file or
     // an unknown scheme could start a program).
@@ -52,6 +63,15 @@ public:
     static QString missingFolder(const QString& path, bool folder);
     // "No browser on this desktop: the address is https://…".
     static QString noBrowser(const QUrl& address);
+    // "Could not open a terminal in /a/b: no terminal found" and the like: what was asked
+    // (`doing`, "open a terminal in /a/b") and why it did not happen.
+    static QString couldNot(const QString& doing, const QString& why);
+    // What each opening is doing, for couldNot.
+    static QString openingAddress(const QUrl& address);
+    static QString openingTerminal(const QString& folder);
+    static QString openingEditor(const QString& folder);
+    static QString startingAgent(const QString& tool, const QString& folder);
+    static QString runningInTerminal(const QString& program);
 
 protected:
     void tell(const QString& whereToLook) const

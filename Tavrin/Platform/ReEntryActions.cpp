@@ -1,7 +1,6 @@
 #include "Tavrin/Platform/ReEntryActions.h"
 
 #include "Tavrin/Platform/DesktopOpener.h"
-#include "Tavrin/Platform/XdgDesktopOpener.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/ToolLocator.h"
@@ -14,14 +13,6 @@ namespace {
 constexpr std::chrono::seconds schemeQueryTimeout{5};
 
 const QStringList readmeNames{"README.md", "Readme.md", "readme.md", "README", "README.txt", "README.markdown"};
-
-// The user's terminal: $TERMINAL when set, else the Debian alternative. Both take
-// "-e PROGRAM ARGS..." for the command to run.
-QString terminalProgram()
-{
-    const QString chosen = qEnvironmentVariable("TERMINAL").trimmed();
-    return chosen.isEmpty() ? QStringLiteral("x-terminal-emulator") : chosen;
-}
 
 } // namespace
 
@@ -39,19 +30,6 @@ bool openAddress(DesktopOpener& opener, const QString& text)
 {
     const std::optional<QUrl> address = webAddress(text);
     return address && opener.openAddress(*address);
-}
-
-bool startTool(const QString& program, const QStringList& arguments, const QString& folder)
-{
-    const auto path = ToolLocator::find(program);
-    if (!path)
-        return false;
-    try {
-        ProcessRunner::startDetached({.program = *path, .arguments = arguments, .folder = folder});
-        return true;
-    } catch (const LaunchError&) {
-        return false;
-    }
 }
 
 std::optional<QString> loadReadme(const QString& folder)
@@ -73,30 +51,6 @@ QString agentCommandLine(const QString& path, const QString& action, const QStri
 {
     const QString prefix = tool == QStringLiteral("jcode") ? QStringLiteral("jcode run ") : tool + QLatin1Char(' ');
     return QStringLiteral("cd ") + shellQuoted(path) + QStringLiteral(" && ") + prefix + shellQuoted(action);
-}
-
-bool startAgent(const QString& path, const QString& action, const QString& tool)
-{
-    return startTool(
-        terminalProgram(),
-        {QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"), agentCommandLine(path, action, tool)});
-}
-
-void openEditor(const QString& folder)
-{
-    // Without the editor, the folder opens in the desktop's default handler.
-    if (!startTool(QStringLiteral("code"), {folder}))
-        XdgDesktopOpener::openFolderNow(folder);
-}
-
-void openTerminal(const QString& folder)
-{
-    startTool(terminalProgram(), {}, folder);
-}
-
-bool runInTerminal(const QString& program)
-{
-    return startTool(terminalProgram(), {QStringLiteral("-e"), program});
 }
 
 std::optional<QString> schemeHandler(const QString& scheme)

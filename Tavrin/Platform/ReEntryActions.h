@@ -1,9 +1,8 @@
 #pragma once
 
-// One-shot actions that help the user back into a project: read its README, start a coding
-// agent on a task in a new terminal window, open the project in the editor or in a terminal.
-// The starting actions return at once and do not watch what they started. What opens in the
-// desktop's own applications (the browser, the file manager) goes through DesktopOpener.
+// One-shot actions that help the user back into a project: read its README, the command line
+// that starts a coding agent on a task. What opens in the desktop's own applications (the
+// browser, the file manager, a terminal, the editor) goes through DesktopOpener.
 
 #include <QString>
 #include <QStringList>
@@ -34,27 +33,8 @@ QString shellQuoted(const QString& text);
 // "cd '<path>' && <agent> '<action>'"; the agent "jcode" runs its sub-command "run".
 QString agentCommandLine(const QString& path, const QString& action, const QString& tool);
 
-// A new terminal window ($TERMINAL, else x-terminal-emulator) running the agent on the task
-// inside the project folder; false when no terminal could be started.
-bool startAgent(const QString& path, const QString& action, const QString& tool);
-
-// The editor's command-line launcher ("code" through /usr/bin/env); when it cannot start or
-// the command is not installed, the folder as the desktop opens it (XdgDesktopOpener).
-// Call on a thread with an event loop.
-void openEditor(const QString& folder);
-
-// A new terminal window whose shell starts in the folder.
-void openTerminal(const QString& folder);
-
-// A new terminal window running the program (a start script, for one); false when the
-// terminal cannot start.
-bool runInTerminal(const QString& program);
-
 // The desktop file that handles links of the scheme, as xdg-mime names it; absent when none
 // does or xdg-mime is missing. Blocks for at most a few seconds: call off the GUI thread.
 std::optional<QString> schemeHandler(const QString& scheme);
-// Starts `program` (a tool name or a path) on its own, through the process runner; false when
-// it is missing or cannot start.
-bool startTool(const QString& program, const QStringList& arguments, const QString& folder = {});
 
 } // namespace tavrin::ReEntryActions

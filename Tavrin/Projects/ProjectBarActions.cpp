@@ -1,7 +1,7 @@
 #include "Tavrin/Projects/ProjectBarActions.h"
 
 #include "Tavrin/Analyses/AnalysisStore.h"
-#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -9,8 +9,8 @@ namespace tavrin {
 ProjectBarActions ProjectBarActions::application(WibbeltStore& store)
 {
     ProjectBarActions actions;
-    actions.desktop.openTerminal = &ReEntryActions::openTerminal;
-    actions.desktop.openEditor = &ReEntryActions::openEditor;
+    actions.desktop.openTerminal = [&store](const QString& folder) { store.desktop().openTerminal(folder); };
+    actions.desktop.openEditor = [&store](const QString& folder) { store.desktop().openEditor(folder); };
     // The slice is looked up on each press: the application attaches it after the views register.
     const auto analyses = [&store](void (AnalysisStore::*start)(QUuid)) {
         return [&store, start](const QUuid& id) {

@@ -1,7 +1,7 @@
 #include "Tavrin/Projects/ProjectTableBridge.h"
 
 #include "Tavrin/MainWindow/ActionParameters.h"
-#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -15,7 +15,7 @@ ActionResult openEditor(const WibbeltStore& store, const Parameters& parameters)
     const std::optional<FolderCache> found = ActionParameters::project(store, parameters);
     if (!found)
         return ActionResult::failed(QStringLiteral("project not found"));
-    ReEntryActions::openEditor(found->path);
+    store.desktop().openEditor(found->path);
     return ActionResult::ok(QStringLiteral("opened editor: ") + found->displayName);
 }
 

@@ -106,6 +106,7 @@ QVNTesterDashboardView::QVNTesterDashboardView(KitSource kit, std::function<void
     QLabel* title = kitLook::label(TextStyle::headline, this);
     title->setObjectName(QStringLiteral("qvn_dashboard_title"));
     title->setText(QVNL10n::text(u"My testing", u"Meine Übersicht"));
+    m_title = title;
     if (m_onClose) {
         auto* close = new QPushButton(QVNL10n::text(u"Close", u"Schließen"), this);
         close->setObjectName(QStringLiteral("qvn_dashboard_close"));
@@ -261,6 +262,7 @@ void QVNTesterDashboardView::openPage(QWidget* page, const QString& title)
 {
     backToOverview();
     page->setWindowTitle(title);
+    m_title->setText(title);
     m_linked = page;
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
@@ -271,6 +273,7 @@ void QVNTesterDashboardView::backToOverview()
 {
     m_stack->setCurrentWidget(m_overview);
     m_back->hide();
+    m_title->setText(QVNL10n::text(u"My testing", u"Meine Übersicht"));
     if (m_linked) {
         m_stack->removeWidget(m_linked);
         m_linked->deleteLater();

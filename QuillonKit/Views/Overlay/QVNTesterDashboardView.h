@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -74,6 +75,8 @@ private:
     QStackedWidget* m_stack;
     QScrollArea* m_overview;
     QPushButton* m_back;
+    // "My testing", or the title of the linked page shown in its place.
+    QLabel* m_title = nullptr;
     QWidget* m_linked = nullptr;
 };
 

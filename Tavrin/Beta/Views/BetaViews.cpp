@@ -3,6 +3,7 @@
 #include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
+#include "Tavrin/Beta/BetaLog.h"
 #include "Tavrin/Beta/BetaSettings.h"
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Beta/Views/AnnotationSheet.h"
@@ -59,31 +60,31 @@ void writeKeys(QMap<QString, QString>& snapshot, QuillonKitService& service)
     snapshot.insert(QStringLiteral("beta.feedback.status"), view ? statusKey(view->status()) : QStringLiteral("-"));
 }
 
-QString currentScreen(const WibbeltStore& store)
+QString currentScreen(const WibbeltStore& store, const SettingsPaneRegistry& panes)
 {
     const StoreState& state = store.state();
-    return screenName::of(state.mainSelection, state.mainList, state.mainTab);
+    return screenName::of(state.mainSelection, state.mainList, state.mainTab, panes.sections());
 }
 
 // Each new screen of the main window, once, to the running kit; and the screen the user is on
 // when a kit starts, which no navigation has told it yet.
-void tellScreens(WibbeltStore& store, QuillonKitService& service)
+void tellScreens(WibbeltStore& store, const SettingsPaneRegistry& panes, QuillonKitService& service)
 {
     auto last = std::make_shared<QString>();
     QObject::connect(&store, &WibbeltStore::changed, &store,
-                     [&store, last, kits = service.context().kitSource()](StoreAspects aspects) {
+                     [&store, &panes, last, kits = service.context().kitSource()](StoreAspects aspects) {
                          if (!aspects.testFlag(StoreAspect::Navigation))
                              return;
-                         const QString name = currentScreen(store);
+                         const QString name = currentScreen(store, panes);
                          if (name == *last)
                              return;
                          *last = name;
                          quillon::QuillonKit::trackScreen(kits, name);
                      });
-    QObject::connect(&service, &QuillonKitService::startEnded, &store, [&store, &service, last] {
+    QObject::connect(&service, &QuillonKitService::startEnded, &store, [&store, &panes, &service, last] {
         if (!service.hasKit())
             return;
-        *last = currentScreen(store);
+        *last = currentScreen(store, panes);
         quillon::QuillonKit::trackScreen(service.context().kitSource(), *last);
     });
 }
@@ -129,7 +130,8 @@ void registerBetaViews(MainRegistry& registry, QuillonKitService& service)
     BugReportView::Parts parts;
     parts.openAddress = [&store](const QUrl& address) { store.desktop().openAddress(address); };
     parts.issuesAddress = BetaSettings::read(service.settings()).issuesAddress;
-    parts.currentScreen = [&store] { return currentScreen(store); };
+    parts.currentScreen = [&store, &panes = registry.settingsPanes()] { return currentScreen(store, panes); };
+    parts.told = [&store](const QString& text) { store.reportSuccess(lcBeta(), text); };
     parts.marker = [](QWidget* host, QByteArray png, std::function<void(QByteArray)> done) {
         annotationSheet::present(host, std::move(png), std::move(done));
     };
@@ -157,7 +159,7 @@ void registerBetaViews(MainRegistry& registry, QuillonKitService& service)
                              }});
     registry.bridge().addSnapshotKeys(
         [&service](QMap<QString, QString>& snapshot, const QDateTime&) { writeKeys(snapshot, service); });
-    tellScreens(store, service);
+    tellScreens(store, registry.settingsPanes(), service);
 }
 
 } // namespace tavrin

@@ -313,6 +313,8 @@ void BugReportView::showResult(const ReportResult& result)
             : result.kind == ReportResult::Kind::queued                          ? SubmitStatus::Kind::queued
                                                         : SubmitStatus::Kind::sentWithoutScreenshot;
         showStatus({shown, {}});
+        if (m_parts.told)
+            m_parts.told(betaTexts::afterClosing(shown));
         QTimer::singleShot(m_parts.closeAfterMs, this, [this] { m_parts.onClose(); });
         break;
     }

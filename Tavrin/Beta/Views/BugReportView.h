@@ -48,6 +48,9 @@ public:
         int closeAfterMs = 1200;
         // The page the user was on, which the report names; "MenuBar" when none is given.
         std::function<QString()> currentScreen;
+        // What became of a delivered or queued report, for the status line that stays once the
+        // window has closed.
+        std::function<void(const QString&)> told;
     };
 
     BugReportView(QuillonKitService& service, std::optional<QByteArray> snapshot, Parts parts,

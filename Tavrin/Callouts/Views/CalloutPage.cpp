@@ -18,7 +18,7 @@
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -76,8 +76,8 @@ CalloutPage::CalloutPage(WibbeltStore& store, QUuid id, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_id(id),
-      m_startAgent([](const QString& path, const QString& prompt) {
-          ReEntryActions::startAgent(path, prompt, QStringLiteral("claude"));
+      m_startAgent([&store](const QString& path, const QString& prompt) {
+          store.desktop().startAgent(path, prompt, QStringLiteral("claude"));
       }),
       m_frame(new PartSlot(this))
 {

@@ -17,7 +17,7 @@ namespace {
 
 using Path = std::function<QString()>;
 
-QWidget* twin(DoormanStore& doorman, const SteeringReading&, Path path)
+QWidget* twin(WibbeltStore&, DoormanStore& doorman, const SteeringReading&, Path path)
 {
     auto* section = new TwinSection(doorman);
     const auto show = [section, &doorman, path = std::move(path)] {
@@ -28,9 +28,9 @@ QWidget* twin(DoormanStore& doorman, const SteeringReading&, Path path)
     return section;
 }
 
-QWidget* unsaved(DoormanStore& doorman, const SteeringReading& steering, Path path)
+QWidget* unsaved(WibbeltStore& store, DoormanStore& doorman, const SteeringReading& steering, Path path)
 {
-    auto* section = new UnsavedSection;
+    auto* section = new UnsavedSection(store.desktop());
     const auto show = [section, &doorman, &steering, path = std::move(path)] {
         section->update(DoormanPageTexts::unsavedEntry(doorman.state().eveningReport, path(), steering.now()));
     };
@@ -39,7 +39,7 @@ QWidget* unsaved(DoormanStore& doorman, const SteeringReading& steering, Path pa
     return section;
 }
 
-QWidget* running(DoormanStore& doorman, const SteeringReading&, Path path)
+QWidget* running(WibbeltStore&, DoormanStore& doorman, const SteeringReading&, Path path)
 {
     auto* section = new RunningSection(doorman, path());
     QObject::connect(&doorman, &DoormanStore::runningChanged, section, &RunningSection::update);
@@ -48,12 +48,12 @@ QWidget* running(DoormanStore& doorman, const SteeringReading&, Path path)
 
 // A section of the project named by the parameter; none for a project without a steering row.
 CompositeSection section(int order, WibbeltStore& store, DoormanStore& doorman,
-                         QWidget* (*make)(DoormanStore&, const SteeringReading&, Path))
+                         QWidget* (*make)(WibbeltStore&, DoormanStore&, const SteeringReading&, Path))
 {
     return {order, [&store, &doorman, make](const QString& parameter) -> QWidget* {
                 const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
                 Path path = steering ? steering->followPath(QUuid::fromString(parameter)) : Path();
-                return path ? make(doorman, *steering, std::move(path)) : nullptr;
+                return path ? make(store, doorman, *steering, std::move(path)) : nullptr;
             }};
 }
 

@@ -5,7 +5,7 @@
 #include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/PageSection.h"
 #include "Tavrin/Doorman/DoormanPageTexts.h"
-#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "common/PlatformText.h"
 
 #include <QVBoxLayout>
@@ -17,8 +17,9 @@ const QString UnsavedSection::savePrompt = QStringLiteral(
     "sensible commits (no secrets, no build leftovers), and push the current branch if a remote exists. Ask "
     "before you discard anything.");
 
-UnsavedSection::UnsavedSection(QWidget* parent)
+UnsavedSection::UnsavedSection(DesktopOpener& desktop, QWidget* parent)
     : QWidget(parent),
+      m_desktop(desktop),
       m_summary(new KitLabel),
       m_save(new LinkButton(QStringLiteral("Save with Claude"), 13)),
       m_terminal(new LinkButton(QStringLiteral("Terminal"), 13))
@@ -32,11 +33,11 @@ UnsavedSection::UnsavedSection(QWidget* parent)
     layout->addLayout(PageSection::buttonRow({m_save, m_terminal}));
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (m_entry)
-            ReEntryActions::startAgent(m_entry->path, savePrompt, QStringLiteral("claude"));
+            m_desktop.startAgent(m_entry->path, savePrompt, QStringLiteral("claude"));
     });
     connect(m_terminal, &QPushButton::clicked, this, [this] {
         if (m_entry)
-            ReEntryActions::openTerminal(m_entry->path);
+            m_desktop.openTerminal(m_entry->path);
     });
     hide();
 }

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace tavrin {
 
+class DesktopOpener;
 class KitLabel;
 
 class UnsavedSection final : public QWidget {
@@ -21,7 +22,8 @@ class UnsavedSection final : public QWidget {
 public:
     static const QString savePrompt;
 
-    explicit UnsavedSection(QWidget* parent = nullptr);
+    // Claude Code and the terminal start through `desktop`.
+    explicit UnsavedSection(DesktopOpener& desktop, QWidget* parent = nullptr);
 
     // Hidden without an entry.
     void update(const std::optional<Feierabend::Entry>& entry);
@@ -30,6 +32,7 @@ public:
     QPushButton* terminalButton() const { return m_terminal; }
 
 private:
+    DesktopOpener& m_desktop;
     std::optional<Feierabend::Entry> m_entry;
     KitLabel* m_summary;
     QPushButton* m_save;

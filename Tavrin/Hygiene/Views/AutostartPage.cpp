@@ -12,6 +12,7 @@
 #include "Tavrin/Hygiene/Views/HygieneTexts.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Locations.h"
 
 #include <QVBoxLayout>
 
@@ -42,8 +43,9 @@ AutostartPage::AutostartPage(WibbeltStore& store, HygieneStore& hygiene, QWidget
     frame.column->addWidget(m_closing);
 
     // The user's own autostart folder is where this desktop keeps its login items.
-    connect(m_loginItems, &LinkButton::clicked, this,
-            [this] { m_store.desktop().openFolder(m_hygiene.peers().home + QStringLiteral("/.config/autostart")); });
+    connect(m_loginItems, &LinkButton::clicked, this, [this] {
+        m_store.desktop().openFolder(locations::userConfigDir(m_hygiene.peers().home) + QStringLiteral("/autostart"));
+    });
     connect(m_check, &LinkButton::clicked, this, [this] { m_hygiene.scanFreigaben(); });
     connect(m_list, &RowListView::actionChosen, this, &AutostartPage::runAction);
     connect(&hygiene, &HygieneStore::permissionsChanged, this, &AutostartPage::refresh);

@@ -1,6 +1,5 @@
 #include "Tavrin/Hygiene/Views/EveningList.h"
 
-#include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/Views/EveningRows.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/ReadModel/EveningReading.h"
@@ -13,8 +12,8 @@
 
 namespace tavrin {
 
-EveningList::EveningList(WibbeltStore& store, const EveningReading& evening, StartAgent start, QWidget* parent)
-    : SelectingList(store, parent), m_store(store), m_evening(evening), m_start(std::move(start))
+EveningList::EveningList(WibbeltStore& store, const EveningReading& evening, QWidget* parent)
+    : SelectingList(store, parent), m_store(store), m_evening(evening)
 {
     setObjectName(QStringLiteral("eveningList"));
     evening.watchEvening(this, [this] { refresh(); });
@@ -51,11 +50,7 @@ void EveningList::runAction(const QString& key, const QString& action)
 
 void EveningList::saveWithClaude(const Feierabend::Entry& entry)
 {
-    if (!m_start(entry.path, EveningRows::commitPrompt, QStringLiteral("claude")))
-        m_store.reportFailure(lcHygiene(),
-                              entry.name
-                                  + QStringLiteral(": Claude Code did not start — no terminal program "
-                                                   "could be opened"));
+    m_store.desktop().startAgent(entry.path, EveningRows::commitPrompt, QStringLiteral("claude"));
 }
 
 } // namespace tavrin

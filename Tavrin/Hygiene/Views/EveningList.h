@@ -2,13 +2,11 @@
 
 // "End of Day": the projects touched today, those not saved yet first (EveningRows). Shown, it
 // asks for the end-of-day review and checks again when the report is older than five minutes.
-// "Save with Claude" starts Claude Code in a terminal in the project; a terminal that does not
-// start is reported.
+// "Save with Claude" starts Claude Code in a terminal in the project through the store's desktop
+// opener, which says so when it does not start.
 
 #include "Tavrin/MainWindow/Views/SelectingList.h"
 #include "Tavrin/Records/EveningReport.h"
-
-#include <functional>
 
 namespace tavrin {
 
@@ -20,14 +18,10 @@ class EveningList final : public SelectingList {
     Q_DISABLE_COPY_MOVE(EveningList)
 
 public:
-    // Starts the agent in a terminal; false when none started.
-    using StartAgent = std::function<bool(const QString& path, const QString& task, const QString& tool)>;
-
-    EveningList(WibbeltStore& store, const EveningReading& evening, StartAgent start, QWidget* parent = nullptr);
+    EveningList(WibbeltStore& store, const EveningReading& evening, QWidget* parent = nullptr);
 
     void refresh();
-    // Claude Code on the entry's open work, in a terminal; a terminal that does not start is
-    // reported on the status line.
+    // Claude Code on the entry's open work, in a terminal.
     void saveWithClaude(const Feierabend::Entry& entry);
 
 private:
@@ -35,7 +29,6 @@ private:
 
     WibbeltStore& m_store;
     const EveningReading& m_evening;
-    StartAgent m_start;
 };
 
 } // namespace tavrin

@@ -13,7 +13,7 @@ ListRow entryRow(const Feierabend::Entry& entry, const MarkOf& mark)
     if (entry.uncommitted.value_or(0) >= 1 || entry.unpushed.value_or(0) >= 1)
         row.actions = {RowAction::offered(
             saveWithClaude,
-            QStringLiteral("Opens Claude Code in the Terminal: create commits and push — you see every step"))};
+            QStringLiteral("Opens Claude Code in a terminal: create commits and push — you see every step"))};
     return row;
 }
 

@@ -23,9 +23,9 @@
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/MainWindow/CompositePage.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Platform/MemoryInfo.h"
 #include "Tavrin/Platform/NotificationCenter.h"
-#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/ReadModel/EveningReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RunningReading.h"
@@ -116,9 +116,7 @@ MainListEntry eveningEntry(MainRegistry& registry, const EveningReading& evening
     WibbeltStore& store = registry.store();
     const MainListEntry* planned = registry.lists().entry(MainList::Feierabend);
     MainListEntry entry = planned ? *planned : MainListEntry{};
-    entry.widget = [&store, &evening]() -> QWidget* {
-        return new EveningList(store, evening, &ReEntryActions::startAgent);
-    };
+    entry.widget = [&store, &evening]() -> QWidget* { return new EveningList(store, evening); };
     entry.rowCount = [&evening](const QDateTime&) {
         const std::optional<Feierabend::Report>& report = evening.eveningReport();
         return report ? qsizetype(report->entries.size()) : 0;

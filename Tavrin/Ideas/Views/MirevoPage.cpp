@@ -395,7 +395,7 @@ QWidget* MirevoPage::buildProfile()
     auto* layout = section->layout();
     layout->addWidget(make.line(QStringLiteral("Title"), draftText(&MirevoDraft::title),
                                 draftSetter(&MirevoDraft::title), 200, QStringLiteral("Name and what it does")));
-    layout->addWidget(make.box(QStringLiteral("Summary"), QStringLiteral("Stays private, for you and Mirevo’ review."),
+    layout->addWidget(make.box(QStringLiteral("Summary"), QStringLiteral("Stays private, for you and Mirevo’s review."),
                                draftText(&MirevoDraft::summary), draftSetter(&MirevoDraft::summary), 1500, 120));
     layout->addWidget(make.box(QStringLiteral("Problem"), {}, draftText(&MirevoDraft::problem),
                                draftSetter(&MirevoDraft::problem), 2000, 110));

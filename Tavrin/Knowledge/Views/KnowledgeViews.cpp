@@ -3,7 +3,7 @@
 #include "Tavrin/Knowledge/KnowledgeStore.h"
 #include "Tavrin/Knowledge/Views/KnowledgePage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -22,7 +22,9 @@ void registerKnowledgeViews(MainRegistry& registry)
                           .tip = QStringLiteral("What your projects can do — across all of them"),
                           .toolsMenu = true,
                           .page = [&store, &knowledge]() -> QWidget* {
-                              return new KnowledgePage(store, knowledge, &ReEntryActions::openEditor);
+                              return new KnowledgePage(store, knowledge, [&store](const QString& folder) {
+                                  store.desktop().openEditor(folder);
+                              });
                           }});
     store.cache().addFullRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
     store.cache().addProjectRefreshHook([&knowledge](const QString&) { knowledge.warmProjectEmbeddings(); });

@@ -1,12 +1,13 @@
 #include "Tavrin/Lifecycle/Views/FolderOpeners.h"
 
-#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
+#include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
 
-FolderOpeners FolderOpeners::desktop()
+FolderOpeners FolderOpeners::of(WibbeltStore& store)
 {
-    return {.openEditor = [](const QString& folder) { ReEntryActions::openEditor(folder); }};
+    return {.openEditor = [&store](const QString& folder) { store.desktop().openEditor(folder); }};
 }
 
 } // namespace tavrin

@@ -9,11 +9,13 @@
 
 namespace tavrin {
 
+class WibbeltStore;
+
 struct FolderOpeners {
     std::function<void(const QString&)> openEditor;
 
-    // Through ReEntryActions.
-    static FolderOpeners desktop();
+    // Through the store's desktop opener.
+    static FolderOpeners of(WibbeltStore& store);
 };
 
 } // namespace tavrin

@@ -61,7 +61,7 @@ private:
     std::optional<QUuid> m_selected;
     // The focus last seen in the store: only a change to a group opens it.
     std::optional<QUuid> m_seenFocus;
-    FolderOpeners m_openers = FolderOpeners::desktop();
+    FolderOpeners m_openers = FolderOpeners::of(m_store);
     QLabel* m_progress;
     QLabel* m_asOf;
     Pill* m_count;

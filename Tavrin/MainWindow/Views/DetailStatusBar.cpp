@@ -78,6 +78,8 @@ void DetailStatusBar::refresh()
     m_messageDot->setVisible(showMessage);
     m_message->setVisible(showMessage);
     m_message->setText(PlatformText::shown(message));
+    // The line ends in an ellipsis where the message is longer than the bar: the tip holds it whole.
+    m_message->setToolTip(showMessage ? m_message->text() : QString());
 }
 
 QString DetailStatusBar::readinessText() const
@@ -93,6 +95,11 @@ QString DetailStatusBar::scanText() const
 QString DetailStatusBar::messageText() const
 {
     return m_message->isVisibleTo(this) ? m_message->text() : QString();
+}
+
+QString DetailStatusBar::messageTip() const
+{
+    return m_message->toolTip();
 }
 
 } // namespace tavrin

@@ -25,6 +25,8 @@ public:
     QString readinessText() const;
     QString scanText() const;
     QString messageText() const;
+    // The message whole, as its tool tip holds it; empty while none shows.
+    QString messageTip() const;
     bool aiReady() const { return m_aiReady; }
 
 private:

@@ -4,7 +4,7 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -18,9 +18,9 @@ void registerNoticeOpeners(MainRegistry& registry)
     NoticeOpeners openers;
     openers.startAgent = [&store](const QString& path, const QString& step) {
         const AnalysisStore* analyses = store.findSlice<AnalysisStore>();
-        ReEntryActions::startAgent(path, step, analyses ? analyses->providerToolName() : QStringLiteral("claude"));
+        store.desktop().startAgent(path, step, analyses ? analyses->providerToolName() : QStringLiteral("claude"));
     };
-    openers.openEditor = [](const QString& path) { ReEntryActions::openEditor(path); };
+    openers.openEditor = [&store](const QString& path) { store.desktop().openEditor(path); };
     openers.showProject = [&store](const QString& path) {
         const auto& projects = store.state().discoveredProjects;
         const auto found = std::ranges::find(projects, path, &WibbeltStore::DiscoveredProject::path);

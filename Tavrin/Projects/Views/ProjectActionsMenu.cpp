@@ -7,7 +7,7 @@
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
-#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Projects/ProjectRow.h"
 #include "Tavrin/ReadModel/IdeaSender.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -63,8 +63,8 @@ ProjectActionsMenu::ProjectActionsMenu(WibbeltStore& store, QUuid project, QWidg
     m_ask = [this](const ProjectQuestion& question, std::function<void()> confirmed) {
         askInBox(*this, question, std::move(confirmed));
     };
-    m_startAgent = [](const QString& path, const QString& task, const QString& tool) {
-        ReEntryActions::startAgent(path, task, tool);
+    m_startAgent = [this](const QString& path, const QString& task, const QString& tool) {
+        m_store.desktop().startAgent(path, task, tool);
     };
     m_present = [](QDialog* dialog) { dialog->open(); };
 }

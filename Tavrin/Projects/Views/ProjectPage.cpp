@@ -9,7 +9,7 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
-#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
 #include "Tavrin/Projects/Views/CostSection.h"
 #include "Tavrin/Projects/Views/NextStepsList.h"
@@ -58,7 +58,7 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
     }
     m_pickUp = new PickUpSection(
         {[this] { startDeepAnalysis(); },
-         [this] { ReEntryActions::startAgent(m_item.path, PickUpSection::continuePrompt, QStringLiteral("claude")); },
+         [this] { m_store.desktop().startAgent(m_item.path, PickUpSection::continuePrompt, QStringLiteral("claude")); },
          [this] { startWithProvider(); },
          [this] {
              if (m_store.state().mainTab != ProjectTab::Bericht)
@@ -311,7 +311,7 @@ void ProjectPage::startWithProvider()
     const FolderCache* row = folder();
     if (!m_analyses || !row || !row->data || !row->data->report || !row->data->report->reEntryAction)
         return;
-    ReEntryActions::startAgent(m_item.path, *row->data->report->reEntryAction, m_analyses->providerToolName());
+    m_store.desktop().startAgent(m_item.path, *row->data->report->reEntryAction, m_analyses->providerToolName());
 }
 
 void ProjectPage::askDelete()

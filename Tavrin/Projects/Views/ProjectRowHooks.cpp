@@ -3,7 +3,7 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/RemoteConfirmations.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -17,8 +17,8 @@ RowHooks projectRowHooks(WibbeltStore& store, QWidget* host)
 {
     const QPointer<QWidget> page(host);
     RowHooks hooks;
-    hooks.openTerminal = &ReEntryActions::openTerminal;
-    hooks.openEditor = &ReEntryActions::openEditor;
+    hooks.openTerminal = [&store](const QString& folder) { store.desktop().openTerminal(folder); };
+    hooks.openEditor = [&store](const QString& folder) { store.desktop().openEditor(folder); };
     hooks.showProject = [](const QUuid& id) { MainWindow::showProject(id, ProjectTab::Overview); };
     hooks.showGoals = [](const QUuid& id) { MainWindow::showGoals(id); };
     hooks.showCosts = [&store](const QString& path) {

@@ -194,8 +194,11 @@ private Q_SLOTS:
         view.findChild<QPushButton*>(u"qvn_dashboard_my_bugs"_qs)->click();
         QTRY_VERIFY(shows(view, u"qvn_my_bugs_empty"_qs));
         QVERIFY(shows(view, u"qvn_dashboard_back"_qs));
+        // The heading names the page the link opened; back, it is the overview's again.
+        QCOMPARE(textOf(view, u"qvn_dashboard_title"_qs), u"My bug reports"_qs);
         view.findChild<QPushButton*>(u"qvn_dashboard_back"_qs)->click();
         QVERIFY(shows(view, u"qvn_dashboard_more"_qs));
+        QCOMPARE(textOf(view, u"qvn_dashboard_title"_qs), u"My testing"_qs);
         view.findChild<QPushButton*>(u"qvn_dashboard_close"_qs)->click();
         QCOMPARE(closed, 1);
     }

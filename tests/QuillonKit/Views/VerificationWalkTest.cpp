@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(service.requestsTo("/v1/testers/me/phone/link").size(), 1);
         QCOMPARE(service.requestsTo("/v1/testers/sessions").size(), 1);
         QCOMPARE(walkChild<QLabel>(view, "qvn_verification_notice")->text(),
-                 u"You are a tester now. The QuillonKit button is on."_qs);
+                 u"You are a tester now. The tester button shows once you switch it on in the settings."_qs);
         QVERIFY(saveShot(view, u"verification-ready"_qs));
         QCOMPARE(kit.context.access().access(), QVNAccess::ready);
 
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&view));
         QTRY_COMPARE_WITH_TIMEOUT(view.flow().step(), WalkStep::offline, 30'000);
         QCOMPARE(walkChild<QLabel>(view, "qvn_verification_notice")->text(),
-                 u"No connection to QuillonKit. Please try again later."_qs);
+                 u"No connection to the beta-testing service. Please try again later."_qs);
         QVERIFY(saveShot(view, u"verification-offline"_qs));
         QTest::keyClick(&view, Qt::Key_Return);
         QCOMPARE(closed.size(), 1);

@@ -19,7 +19,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("checked");
         QTest::addColumn<QString>("line");
         const QString invitation = u"Beta testers report bugs with a screenshot straight from the app, through "
-                                   "QuillonKit. Confirm your mobile number once, then we approve you."_qs;
+                                   "the beta-testing service. Confirm your mobile number once, then we approve you."_qs;
         const QString withdrawn = u"Not available right now — offline, or your approval was withdrawn. Until then "
                                   "“Feedback…” points to GitHub."_qs;
         QTest::newRow("a tester with a handle")
@@ -29,7 +29,8 @@ private Q_SLOTS:
             << true << QString() << false << false << true
             << u"You are a beta tester. “Feedback…” goes straight to the Tavrin team."_qs;
         QTest::newRow("unreachable before the rest")
-            << false << QString() << true << true << true << u"Couldn’t reach QuillonKit — try again later."_qs;
+            << false << QString() << true << true << true
+            << u"Couldn’t reach the beta-testing service — try again later."_qs;
         QTest::newRow("once verified, checked") << false << QString() << false << true << true << withdrawn;
         QTest::newRow("once verified, not checked yet") << false << QString() << false << true << false << invitation;
         QTest::newRow("nobody yet") << false << QString() << false << false << true << invitation;
@@ -95,8 +96,10 @@ private Q_SLOTS:
 
     void theFormsIntroNamesTheHandle()
     {
-        QCOMPARE(betaTexts::formIntro(u"@mira"_qs), u"Goes straight to the Tavrin team via QuillonKit, as @mira."_qs);
-        QCOMPARE(betaTexts::formIntro(std::nullopt), u"Goes straight to the Tavrin team via QuillonKit."_qs);
+        QCOMPARE(betaTexts::formIntro(u"@mira"_qs),
+                 u"Goes straight to the Tavrin team through the beta-testing service, as @mira."_qs);
+        QCOMPARE(betaTexts::formIntro(std::nullopt),
+                 u"Goes straight to the Tavrin team through the beta-testing service."_qs);
     }
 };
 

@@ -297,6 +297,11 @@ private Q_SLOTS:
         symbol.actions << RowAction::trailingSymbol(u"…"_qs, u"ellipsis.circle"_qs, u"Actions for c"_qs);
         model.setRows({symbol});
         QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole).toString(), u"Go\nActions for c"_qs);
+        // Said in this desktop's words, as the buttons are drawn.
+        ListRow folder = rowsOf(u"d:::Go"_qs).front();
+        folder.actions << RowAction::trailingSymbol(u"Show in Finder"_qs, u"folder"_qs, u"Show in Finder"_qs);
+        model.setRows({folder});
+        QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole).toString(), u"Go\nShow in Files"_qs);
     }
 
     // Quick choices are buttons too: said first, as the row's context menu lists them, whole

@@ -159,6 +159,72 @@ private Q_SLOTS:
                  QByteArray("--user\nenable\n--\n-odd name.service\n"));
     }
 
+    // Turning on again what switchingOff hid for every user removes the copy that hid it; a copy
+    // the user changed since, or one of an entry the system itself keeps off, gets Hidden=false.
+    void switchingOnRemovesTheCopyThatOnlyHid_data()
+    {
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<QByteArray>("changedCopy");
+        QTest::addColumn<QByteArray>("left");
+        const QByteArray tray = "[Desktop Entry]\nName=Tray\nExec=tray\n";
+        QTest::newRow("our copy") << tray << QByteArray() << QByteArray();
+        QTest::newRow("a copy the user changed")
+            << tray << QByteArray("[Desktop Entry]\nHidden=true\nName=Tray\nExec=tray --quiet\n")
+            << QByteArray("[Desktop Entry]\nHidden=false\nName=Tray\nExec=tray --quiet\n");
+        QTest::newRow("the system keeps it off")
+            << QByteArray("[Desktop Entry]\nName=Tray\nX-GNOME-Autostart-enabled=false\n") << QByteArray()
+            << QByteArray("[Desktop Entry]\nHidden=false\nName=Tray\nX-GNOME-Autostart-enabled=true\n");
+    }
+    void switchingOnRemovesTheCopyThatOnlyHid()
+    {
+        QFETCH(QByteArray, system);
+        QFETCH(QByteArray, changedCopy);
+        QFETCH(QByteArray, left);
+        QTemporaryDir home;
+        QTemporaryDir root;
+        const test::ScopedVariable systemRoot("TAVRIN_SYSTEM_ROOT", root.path().toUtf8());
+        const QString h = home.path();
+        const QString theirs = root.filePath(u"etc/xdg/autostart/tray.desktop"_qs);
+        test::writeFile(theirs, system);
+        QVERIFY(AutostartSwitch::switchOff(
+            {.label = u"Tray"_qs, .file = QFile::encodeName(theirs), .scope = Job::Scope::agents}, h));
+        const QString copy = h + u"/.config/autostart/tray.desktop"_qs;
+        QVERIFY(QFile::exists(copy));
+        if (!changedCopy.isEmpty())
+            test::writeFile(copy, changedCopy);
+        QVERIFY(AutostartSwitch::switchOn({.label = u"Tray"_qs, .file = QFile::encodeName(copy), .disabled = true}, h));
+        QCOMPARE(QFile::exists(copy), !left.isEmpty());
+        if (!left.isEmpty())
+            QCOMPARE(test::readFile(copy), left);
+        QCOMPARE(test::readFile(theirs), system);
+    }
+
+    // For the user's own home the autostart folder is the one XDG_CONFIG_HOME names: the copy
+    // that hides every user's entry goes there, and an entry there is the user's own; another
+    // home keeps its .config.
+    void theUsersFolderFollowsXdgConfigHome()
+    {
+        QTemporaryDir config;
+        QTemporaryDir root;
+        QTemporaryDir other;
+        const test::ScopedVariable configHome("XDG_CONFIG_HOME", config.path().toUtf8());
+        const test::ScopedVariable systemRoot("TAVRIN_SYSTEM_ROOT", root.path().toUtf8());
+        const QString h = QDir::homePath();
+        const QString theirs = root.filePath(u"etc/xdg/autostart/tray.desktop"_qs);
+        test::writeFile(theirs, "[Desktop Entry]\nName=Tray\n");
+        const Job tray{.label = u"Tray"_qs, .file = QFile::encodeName(theirs), .scope = Job::Scope::agents};
+        QCOMPARE(AutostartSwitch::overrideFile(tray, h), config.filePath(u"autostart/tray.desktop"_qs));
+        QCOMPARE(AutostartSwitch::overrideFile(tray, other.path()),
+                 other.path() + u"/.config/autostart/tray.desktop"_qs);
+        QVERIFY(AutostartSwitch::switchOff(tray, h));
+        QCOMPARE(test::readFile(config.filePath(u"autostart/tray.desktop"_qs)),
+                 QByteArray("[Desktop Entry]\nHidden=true\nName=Tray\n"));
+        QVERIFY(!QFile::exists(h + u"/.config/autostart/tray.desktop"_qs));
+        const QString mine = config.filePath(u"autostart/sync.desktop"_qs);
+        test::writeFile(mine, "[Desktop Entry]\nName=Sync\n");
+        QCOMPARE(AutostartSwitch::way({.label = u"Sync"_qs, .file = QFile::encodeName(mine)}, h), Way::hideEntry);
+    }
+
     // A failing systemctl is a failure with its words; a link to an entry is not written through.
     void failuresSayWhy()
     {

@@ -50,6 +50,33 @@ private:
 class LoadWatchTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A program is named by its whole file name: another user's, whose executable is not ours to
+    // read, by its command line where the kernel's name cut at 15 characters begins it.
+    void programName_data()
+    {
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<QByteArray>("cmdline");
+        QTest::addColumn<QString>("kernelName");
+        QTest::addColumn<QString>("named");
+        const QString cut = u"gnome-software-"_qs; // 15 characters
+        QTest::newRow("own, by its executable")
+            << u"/usr/bin/gnome-software-service"_qs << QByteArray() << cut << u"gnome-software-service"_qs;
+        QTest::newRow("another user's, by its command line")
+            << QString() << QByteArray("/usr/bin/gnome-software-service\0--gapplication-service\0", 55) << cut
+            << u"gnome-software-service"_qs;
+        QTest::newRow("a command line naming another program")
+            << QString() << QByteArray("/usr/bin/python3\0/opt/tool.py\0", 30) << u"tool.py"_qs << u"tool.py"_qs;
+        QTest::newRow("no command line") << QString() << QByteArray() << cut << cut;
+    }
+    void programName()
+    {
+        QFETCH(QString, exe);
+        QFETCH(QByteArray, cmdline);
+        QFETCH(QString, kernelName);
+        QFETCH(QString, named);
+        QCOMPARE(LoadWatch::programName(exe, cmdline, kernelName), named);
+    }
+
     void parseStat_data()
     {
         QTest::addColumn<QByteArray>("line");

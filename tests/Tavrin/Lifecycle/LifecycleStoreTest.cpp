@@ -7,6 +7,7 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/StoreLog.h"
@@ -371,9 +372,13 @@ private Q_SLOTS:
         if (!planned.isEmpty())
             plan.remoteSlug = planned;
         plan.ownFork = ownFork;
+        const QString page = MainRoute::ofProject(plan.id);
+        fixture.store().setMainSelection(page);
         fixture.await(fixture.lifecycle->deleteProject(plan));
         QCOMPARE(fixture.status(), status);
         const bool folderGone = !status.contains("Nothing deleted");
+        // The deleted project's page is left; one that stays keeps it.
+        QCOMPARE(fixture.store().state().mainSelection, folderGone ? std::nullopt : std::optional(page));
         QCOMPARE(QFileInfo::exists(fixture.path("p00")), !folderGone);
         QCOMPARE(QFileInfo::exists(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash/files/p00/README.md"),
                  folderGone);

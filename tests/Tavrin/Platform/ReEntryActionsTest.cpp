@@ -117,7 +117,8 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         const QString project = m_home + "/Bob's App";
         QVERIFY(QDir().mkpath(project));
-        ReEntryActions::startAgent(project, arguments.last(), tool);
+        XdgDesktopOpener desktop;
+        QVERIFY(desktop.startAgent(project, arguments.last(), tool));
         QTRY_VERIFY(QFile::exists(m_home + "/agent-args"));
         const QStringList expected = QStringList{project, m_bin + "/" + tool} + arguments;
         QTRY_COMPARE(recordedWords(m_home + "/agent-args"), expected);
@@ -126,7 +127,8 @@ private Q_SLOTS:
     void openEditorUsesTheLauncher()
     {
         writeTool(m_bin + "/code", "printf '%s\\0' \"$@\" > \"$HOME/code-args\"\n");
-        ReEntryActions::openEditor(m_home);
+        XdgDesktopOpener desktop;
+        desktop.openEditor(m_home);
         QTRY_COMPARE(recordedWords(m_home + "/code-args"), QStringList{m_home});
         QTest::qWait(200);
         QVERIFY(!QFile::exists(m_home + "/xdg-open-args"));
@@ -134,7 +136,8 @@ private Q_SLOTS:
 
     void openEditorFallsBackWithoutTheEditor()
     {
-        ReEntryActions::openEditor(m_home);
+        XdgDesktopOpener desktop;
+        desktop.openEditor(m_home);
         QTRY_VERIFY(QFile::exists(m_home + "/xdg-open-args"));
         QTRY_COMPARE(recordedWords(m_home + "/xdg-open-args"), QStringList{m_home});
     }
@@ -143,7 +146,8 @@ private Q_SLOTS:
     {
         const QString folder = m_home + "/term";
         QVERIFY(QDir().mkpath(folder));
-        ReEntryActions::openTerminal(folder);
+        XdgDesktopOpener desktop;
+        desktop.openTerminal(folder);
         QTRY_VERIFY(QFile::exists(m_home + "/terminal-cwd"));
         QTRY_COMPARE(test::readFile(m_home + "/terminal-cwd").trimmed(), folder.toUtf8());
     }

@@ -104,6 +104,110 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(heard, QStringList{told}, 20000);
     }
 
+    // Every other kind of opening says what could not be opened and why: the tool is missing,
+    // it cannot start (its interpreter is gone), it ends in failure, or the folder is not there.
+    // Each row's tools are fakes in a folder of its own; an empty body leaves the tool out.
+    void aFailedOpeningSaysWhatAndWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("xdgOpen");
+        QTest::addColumn<QByteArray>("terminal");
+        QTest::addColumn<QByteArray>("editor");
+        QTest::addColumn<QString>("told");
+        const QByteArray none;
+        const QByteArray fails = "#!/bin/sh\nexit 3\n";
+        const QByteArray cannotStart = "#!/nonexistent/interpreter\n";
+        const QString folder = test::homeDir() + u"/Bob's project"_qs;
+        QTest::newRow("address, xdg-open fails")
+            << u"address"_qs << fails << none << none
+            << u"Could not open https://example.org/a?b=1: xdg-open ended with exit code 3"_qs;
+        QTest::newRow("address, xdg-open cannot start")
+            << u"address"_qs << cannotStart << none << none
+            << u"Could not open https://example.org/a?b=1: xdg-open did not start (No such file or directory)"_qs;
+        QTest::newRow("link, no xdg-open") << u"link"_qs << none << none << none
+                                           << u"Could not open zoommtg://join?id=1: xdg-open is not installed"_qs;
+        QTest::newRow("link, xdg-open fails")
+            << u"link"_qs << fails << none << none
+            << u"Could not open zoommtg://join?id=1: xdg-open ended with exit code 3"_qs;
+        QTest::newRow("terminal, none installed") << u"terminal"_qs << fails << none << none
+                                                  << u"Could not open a terminal in "_qs + folder
+                + u": no terminal found (TERMINAL names fake-terminal, which is not installed)"_qs;
+        QTest::newRow("terminal fails") << u"terminal"_qs << none << fails << none
+                                        << u"Could not open a terminal in "_qs + folder
+                + u": fake-terminal ended with exit code 3"_qs;
+        QTest::newRow("terminal in a folder that is gone")
+            << u"terminal in gone"_qs << none << fails << none
+            << u"Could not open a terminal in "_qs + folder + u"/gone: the folder does not exist"_qs;
+        QTest::newRow("agent, no terminal") << u"agent"_qs << none << none << none
+                                            << u"Could not start claude in a terminal in "_qs + folder
+                + u": no terminal found (TERMINAL names fake-terminal, which is not installed)"_qs;
+        QTest::newRow("agent, the terminal cannot start") << u"agent"_qs << none << cannotStart << none
+                                                          << u"Could not start claude in a terminal in "_qs + folder
+                + u": fake-terminal did not start (No such file or directory)"_qs;
+        QTest::newRow("agent, the terminal fails")
+            << u"agent"_qs << none << fails << none
+            << u"Could not start claude in a terminal in "_qs + folder + u": fake-terminal ended with exit code 3"_qs;
+        QTest::newRow("a program in a terminal, which fails")
+            << u"run"_qs << none << fails << none
+            << u"Could not run /tmp/start orchestrator.sh in a terminal: fake-terminal ended with exit code 3"_qs;
+        QTest::newRow("editor fails") << u"editor"_qs << none << none << fails
+                                      << u"Could not open "_qs + folder
+                + u" in the editor: code ended with exit code 3"_qs;
+        QTest::newRow("editor cannot start")
+            << u"editor"_qs << none << none << cannotStart
+            << u"Could not open "_qs + folder + u" in the editor: code did not start (No such file or directory)"_qs;
+        QTest::newRow("no editor, and no xdg-open")
+            << u"editor"_qs << none << none << none
+            << u"Could not open "_qs + folder + u" in the editor: code is not installed, nor is xdg-open"_qs;
+        QTest::newRow("no editor, and xdg-open fails") << u"editor"_qs << fails << none << none
+                                                       << u"Could not open "_qs + folder
+                + u" in the editor: code is not installed, and xdg-open ended with exit code 3"_qs;
+    }
+    void aFailedOpeningSaysWhatAndWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, xdgOpen);
+        QFETCH(QByteArray, terminal);
+        QFETCH(QByteArray, editor);
+        QFETCH(QString, told);
+        const QString folder = test::homeDir() + u"/Bob's project"_qs;
+        QVERIFY(QDir().mkpath(folder));
+        const QString bin = test::homeDir() + u"/row-bin-"_qs + QString::fromUtf8(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(bin));
+        for (const auto& [name, body] : {std::pair{u"xdg-open"_qs, xdgOpen}, std::pair{u"fake-terminal"_qs, terminal},
+                                         std::pair{u"code"_qs, editor}}) {
+            if (body.isEmpty())
+                continue;
+            test::writeFile(bin + u'/' + name, body);
+            QFile::setPermissions(bin + u'/' + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const test::ScopedVariable tools("TAVRIN_TOOL_PATH", bin.toUtf8());
+        const test::ScopedVariable chosen("TERMINAL", "fake-terminal");
+        QStringList heard;
+        XdgDesktopOpener desktop;
+        desktop.setTell([&heard](const QString& whatAndWhy) { heard << whatAndWhy; });
+        bool started = true;
+        if (kind == u"address")
+            started = desktop.openAddress(QUrl(u"https://example.org/a?b=1"_qs));
+        else if (kind == u"link")
+            started = desktop.openLink(QUrl(u"zoommtg://join?id=1"_qs));
+        else if (kind == u"terminal")
+            desktop.openTerminal(folder);
+        else if (kind == u"terminal in gone")
+            desktop.openTerminal(folder + u"/gone"_qs);
+        else if (kind == u"agent")
+            started = desktop.startAgent(folder, u"fix it"_qs, u"claude"_qs);
+        else if (kind == u"run")
+            started = desktop.runInTerminal(u"/tmp/start orchestrator.sh"_qs);
+        else
+            desktop.openEditor(folder);
+        // What answers reports true only where a program ran: its failure is heard of later.
+        const bool answers = kind == u"address" || kind == u"link" || kind == u"agent" || kind == u"run";
+        if (answers)
+            QCOMPARE(started, told.contains(u"ended with"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(heard, QStringList{told}, 20000);
+    }
+
     // The rows run in order: the file manager joins the bus for the second.
     void showFileFallsBackToTheFolder_data()
     {

@@ -41,4 +41,34 @@ void FakeDesktopOpener::showFileBytes(const QByteArray& path)
         tell(noFileManager(QFile::decodeName(path), false));
 }
 
+void FakeDesktopOpener::openTerminal(const QString& folder)
+{
+    *m_into << QStringLiteral("terminal ") + folder;
+    if (!m_takes)
+        tell(couldNot(openingTerminal(folder), QStringLiteral("no terminal found")));
+}
+
+void FakeDesktopOpener::openEditor(const QString& folder)
+{
+    *m_into << QStringLiteral("editor ") + folder;
+    if (!m_takes)
+        tell(couldNot(openingEditor(folder), QStringLiteral("no editor found")));
+}
+
+bool FakeDesktopOpener::startAgent(const QString& folder, const QString& task, const QString& tool)
+{
+    *m_into << QStringLiteral("agent ") + tool + QLatin1Char(' ') + folder + QStringLiteral(": ") + task;
+    if (!m_takes)
+        tell(couldNot(startingAgent(tool, folder), QStringLiteral("no terminal found")));
+    return m_takes;
+}
+
+bool FakeDesktopOpener::runInTerminal(const QString& program)
+{
+    *m_into << QStringLiteral("run ") + program;
+    if (!m_takes)
+        tell(couldNot(runningInTerminal(program), QStringLiteral("no terminal found")));
+    return m_takes;
+}
+
 } // namespace tavrin::test

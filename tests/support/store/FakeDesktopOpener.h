@@ -1,7 +1,8 @@
 #pragma once
 
 // A desktop for tests: records what was asked to open, one line each ("address URL", "link
-// URL", "folder PATH", "file PATH"), and answers as the desktop would for what may go.
+// URL", "folder PATH", "file PATH", "terminal PATH", "editor PATH", "agent TOOL PATH: TASK",
+// "run PROGRAM"), and answers as the desktop would for what may go.
 // Installed with WibbeltStore::setDesktop. Given a list of the test's own, it records there,
 // in call order with the test's other hooks.
 
@@ -16,8 +17,8 @@ public:
     explicit FakeDesktopOpener(QStringList* into = nullptr) : m_into(into ? into : &m_asked) {}
 
     const QStringList& asked() const { return *m_into; }
-    // A desktop without a file manager or browser: what is asked is recorded and told where to
-    // look, as the real opener tells it when nothing takes it.
+    // A desktop without a file manager, browser, terminal or editor: what is asked is recorded
+    // and told where to look, as the real opener tells it when nothing takes it.
     void takeNothing() { m_takes = false; }
 
     bool openAddress(const QUrl& address) override;
@@ -26,6 +27,10 @@ public:
     void showFile(const QString& path) override;
     // "file PATH" with the path's bytes percent-encoded but for "/" and the unreserved characters.
     void showFileBytes(const QByteArray& path) override;
+    void openTerminal(const QString& folder) override;
+    void openEditor(const QString& folder) override;
+    bool startAgent(const QString& folder, const QString& task, const QString& tool) override;
+    bool runInTerminal(const QString& program) override;
 
 private:
     QStringList m_asked;

@@ -134,11 +134,16 @@ private Q_SLOTS:
         QVERIFY(!closed);
     }
 
+    // It says so on the status line too, which stays once the window is gone.
     void aDeliveredReportClosesTheWindow()
     {
         ServiceUnderTest under;
         bool closed = false;
-        BugReportView view(*under.service, png, {[&closed] { closed = true; }, {}, {}, {}, 0});
+        QStringList told;
+        BugReportView view(*under.service, png,
+                           {.onClose = [&closed] { closed = true; },
+                            .closeAfterMs = 0,
+                            .told = [&told](const QString& text) { told << text; }});
         view.show();
         QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
         part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
@@ -149,6 +154,7 @@ private Q_SLOTS:
         QTRY_VERIFY(closed);
         QCOMPARE(view.status().kind, SubmitStatus::Kind::sent);
         QCOMPARE(part<KitLabel>(view, "beta.feedback.status")->text(), u"Thanks — it arrived."_qs);
+        QCOMPARE(told, QStringList{u"Bug report sent — thanks."_qs});
     }
 
     // Refused for good: the window says it was not sent and why, stays open and keeps the text.
@@ -323,7 +329,8 @@ private Q_SLOTS:
         button->click();
         QTRY_VERIFY(!block.busy());
         QCOMPARE(under.boots, 1);
-        QCOMPARE(part<KitLabel>(block, "beta.block.line")->text(), u"Couldn’t reach QuillonKit — try again later."_qs);
+        QCOMPARE(part<KitLabel>(block, "beta.block.line")->text(),
+                 u"Couldn’t reach the beta-testing service — try again later."_qs);
     }
 };
 

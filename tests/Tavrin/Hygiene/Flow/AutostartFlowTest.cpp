@@ -89,13 +89,13 @@ private Q_SLOTS:
                      [](const UITopologyNode& node) {
                          const QString label = node.label.value_or(QString());
                          return node.role == u"item"_qs && label.startsWith(u"Flow Tray"_qs)
-                             && label.contains(u"starts at login · only for you"_qs)
+                             && label.contains(u"starts at login · for all users"_qs)
                              && !label.contains(u"turned off"_qs);
                      },
                      30000),
-                 "the entry is not shown on again");
-        QCOMPARE(test::readFile(mine),
-                 QByteArray("[Desktop Entry]\nHidden=false\nName=Flow Tray\nExec=/usr/bin/true --tray\n"));
+                 "every user's entry is not shown on again");
+        // The copy only hid every user's entry: it is gone, and that entry counts as it is.
+        QVERIFY(!QFile::exists(mine));
         QCOMPARE(test::readFile(theirs), entry);
         QVERIFY(!m_flow->screenshot(u"autostart-turned-on"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));

@@ -6,6 +6,7 @@
 #include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
@@ -85,27 +86,28 @@ private Q_SLOTS:
         QCOMPARE(marks.value(u"cafe"_qs), std::nullopt);
     }
 
-    // "Save with Claude" hands the project and the prompt to the terminal; one that does not start
-    // says so instead of nothing.
+    // "Save with Claude" hands the project and the prompt to the desktop's terminal; one that does
+    // not start says so instead of nothing.
     void aTerminalThatDoesNotStartIsReported()
     {
         test::StoreFixture fixture;
         DoormanStore& doorman = fixture.store().attach<DoormanStore>(DoormanPeers{});
         QVERIFY(!doorman.state().eveningReport);
         QStringList started;
-        bool starts = false;
-        EveningList list(fixture.store(), doorman, [&](const QString& path, const QString& task, const QString& tool) {
-            started << path + u'|' + tool + u'|' + task.left(11);
-            return starts;
-        });
+        auto without = std::make_shared<test::FakeDesktopOpener>(&started);
+        without->takeNothing();
+        fixture.store().setDesktop(without);
+        EveningList list(fixture.store(), doorman);
         const Feierabend::Entry shop = eveningEntry(u"shop"_qs, 2, 0);
         list.saveWithClaude(shop);
-        QCOMPARE(started, QStringList{u"/w/shop|claude|End of day:"_qs});
+        QCOMPARE(started.size(), 1);
+        QVERIFY2(started.front().startsWith(u"agent claude /w/shop: End of day:"_qs), qPrintable(started.front()));
         QCOMPARE(fixture.store().state().statusLine(),
-                 u"⚠️ shop: Claude Code did not start — no terminal program could be opened"_qs);
-        starts = true;
+                 u"⚠️ Could not start claude in a terminal in /w/shop: no terminal found"_qs);
+        fixture.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&started));
         fixture.store().reportStatus(lcStore(), u"before"_qs);
         list.saveWithClaude(shop);
+        QCOMPARE(started.size(), 2);
         QCOMPARE(fixture.store().state().statusLine(), u"before"_qs);
     }
 };

@@ -568,6 +568,12 @@ private Q_SLOTS:
         QCOMPARE(bar.readinessText(), u"Claude Code ready"_qs);
         QVERIFY(bar.aiReady());
         QCOMPARE(bar.messageText(), u"Setting up AI"_qs);
+        // A message longer than the bar is cut with an ellipsis; its tip holds it whole.
+        const QString longer = u"Could not open a terminal in /home/u/Projects/a project with a long name: no "
+                               u"terminal found (x-terminal-emulator is not installed; TERMINAL may name another)"_qs;
+        store.reportFailure(lcStore(), longer);
+        QCOMPARE(bar.messageTip(), u"⚠️ "_qs + longer);
+        store.reportStatus(lcStore(), u"Setting up AI"_qs);
         store.changeConfig([](WibbeltConfig& config) { config.aiProvider = u"codex"_qs; });
         QCOMPARE(bar.readinessText(), u"AI ready"_qs);
 

@@ -27,8 +27,15 @@ private Q_SLOTS:
         QTest::newRow("project on launch")
             << std::optional(u"0f8fad5b-d9cb-469f-a165-70867728950e"_qs) << MainList::Weiter << ProjectTab::Launch
             << u"Continuing › Project › Launch"_qs;
-        QTest::newRow("settings section") << std::optional(u"settings:Mail"_qs) << MainList::Einstellungen
-                                          << ProjectTab::Overview << u"Settings › Settings"_qs;
+        // A settings pane by its section's title; a raw text nobody registered as it is.
+        QTest::newRow("settings section") << std::optional(u"settings:Allgemein"_qs) << MainList::Einstellungen
+                                          << ProjectTab::Overview << u"Settings › General"_qs;
+        QTest::newRow("settings section with a colon")
+            << std::optional(u"settings:Mail:Konten"_qs) << MainList::Einstellungen << ProjectTab::Overview
+            << u"Settings › Mail Accounts"_qs;
+        QTest::newRow("settings section nobody registered")
+            << std::optional(u"settings:Mail"_qs) << MainList::Einstellungen << ProjectTab::Overview
+            << u"Settings › Mail"_qs;
         QTest::newRow("key without entry")
             << std::optional(u"cf:zone:z1"_qs) << MainList::Cloudflare << ProjectTab::Overview << u"Cloudflare › cf"_qs;
         QTest::newRow("leading colon") << std::optional(u":left:x"_qs) << MainList::Abraeumen << ProjectTab::Overview
@@ -42,7 +49,10 @@ private Q_SLOTS:
         QFETCH(MainList, list);
         QFETCH(ProjectTab, tab);
         QFETCH(QString, expected);
-        QCOMPARE(screenName::of(selection, list, tab), expected);
+        const std::vector<SettingsSection> settings{
+            {.raw = u"Allgemein"_qs, .order = 10, .title = u"General"_qs},
+            {.raw = u"Mail:Konten"_qs, .order = 20, .title = u"Mail Accounts"_qs}};
+        QCOMPARE(screenName::of(selection, list, tab, settings), expected);
     }
 };
 

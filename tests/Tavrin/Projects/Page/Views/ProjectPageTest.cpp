@@ -423,7 +423,7 @@ private Q_SLOTS:
         QCOMPARE(twin.mergeButton()->text(), u"Merge into Harbor"_qs);
         QVERIFY(!screenshot(twin, u"ProjectPage-twin"_qs, QSize(640, 0)).isNull());
 
-        UnsavedSection unsaved;
+        UnsavedSection unsaved(shell.fixture.store().desktop());
         unsaved.update(Feierabend::Entry{QUuid::createUuid(), u"Harbor"_qs, u"/p"_qs, 3, 2, 0, 1});
         QCOMPARE(unsaved.summary(), u"3 files not committed · 2 commits only on this computer · server running"_qs);
         QVERIFY(!unsaved.saveButton()->isHidden());
