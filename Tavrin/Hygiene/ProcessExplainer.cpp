@@ -45,7 +45,7 @@ const std::vector<Rule>& rules()
              {"SourceKitService", "sourcekit-lsp"}),
         rule({"flutter_tester"}, "Flutter test run."),
         rule({"flutter_tools", "dartaotruntime"}, "Dart or Flutter tool, usually a test run or a build."),
-        rule({"xcbbuildservice", "swift-build", "swiftc", "clang"}, "A running Swift, C or C++ build."),
+        rule({"xcbbuildservice", "swift-build", "swiftc", "clang"}, "A running Swift or C build."),
         rule({"coresimulator", "simruntime", "simulatorruntime", "launchd_sim"},
              "Part of a running simulator. Shut the simulator down to free it."),
         rule({"qemu", "com.apple.virtualization", "orbstack", "docker"}, "Virtual machine or container service."),

@@ -3,7 +3,6 @@
 #include "Tavrin/Hygiene/FreigabenServices.h"
 #include "Tavrin/Hygiene/Views/HygieneTexts.h"
 #include "common/AbbreviatedPath.h"
-#include "common/Text.h"
 
 #include <QSet>
 
@@ -154,18 +153,11 @@ std::optional<App> appIn(const std::vector<App>& apps, const QString& client)
 
 } // namespace
 
-QString permissionsInApps(const Freigaben::Report& report)
-{
-    return text::counted(report.grantCount(), QStringLiteral("permission"), QStringLiteral("permissions"))
-        + QStringLiteral(" in ")
-        + text::counted(qint64(report.apps.size()), QStringLiteral("app"), QStringLiteral("apps"));
-}
-
 std::optional<QString> meta(const std::optional<Freigaben::Report>& report, const QDateTime& now)
 {
     if (!report)
         return std::nullopt;
-    QString line = permissionsInApps(*report);
+    QString line = QStringLiteral("%1 permissions in %2 apps").arg(report->grantCount()).arg(report->apps.size());
     if (const int review = report->toReview(now); review > 0)
         line += QStringLiteral(" · %1 to review").arg(review);
     return line;

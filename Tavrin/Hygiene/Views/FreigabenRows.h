@@ -29,8 +29,6 @@ struct Inputs {
     QDateTime now;
 };
 
-// "12 permissions in 5 apps", "1 permission in 1 app".
-QString permissionsInApps(const Freigaben::Report& report);
 std::optional<QString> meta(const std::optional<Freigaben::Report>& report, const QDateTime& now);
 // Where the app comes from, its project, since when it holds permissions, where it lives.
 QString detail(const Freigaben::App& app, const QString& home);

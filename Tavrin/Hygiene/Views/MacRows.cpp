@@ -1,7 +1,6 @@
 #include "Tavrin/Hygiene/Views/MacRows.h"
 
 #include "Tavrin/DesignKit/Color.h"
-#include "Tavrin/Hygiene/Views/FreigabenRows.h"
 #include "Tavrin/Hygiene/Views/SecurityPanes.h"
 
 #include <QStringList>
@@ -183,11 +182,11 @@ QString summary(const Freigaben::Report& report)
 {
     if (!report.readable)
         return QStringLiteral("the permission store did not answer");
-    QStringList parts{FreigabenRows::permissionsInApps(report)};
+    QStringList parts{QStringLiteral("%1 permissions in %2 apps").arg(report.grantCount()).arg(report.apps.size())};
     if (const size_t dormant = report.dormant().size(); dormant > 0)
         parts << QStringLiteral("%1 of dormant projects").arg(dormant);
     if (const size_t missing = report.missing().size(); missing > 0)
-        parts << (missing == 1 ? QStringLiteral("1 app is gone") : QStringLiteral("%1 apps are gone").arg(missing));
+        parts << QStringLiteral("%1 apps are gone").arg(missing);
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -372,7 +372,7 @@ private Q_SLOTS:
         } else if (widget == u"pick up") {
             made = std::make_unique<PickUpSection>(PickUpSection::Actions{[&analyses] { ++analyses; }, {}, {}, {}});
         } else {
-            auto unsaved = std::make_unique<UnsavedSection>();
+            auto unsaved = std::make_unique<UnsavedSection>(assembled.store.desktop());
             Feierabend::Entry entry;
             entry.name = u"atlas"_qs;
             entry.path = QDir::home().filePath(u"atlas"_qs);

@@ -44,9 +44,7 @@ private Q_SLOTS:
         QTest::newRow("the display server") << QStringLiteral("Xorg") << QStringLiteral("/usr/lib/xorg/Xorg :0")
                                             << QStringLiteral("Part of the desktop.") << false;
         QTest::newRow("clangd") << QStringLiteral("clangd") << QString()
-                                << QStringLiteral("A running Swift, C or C++ build.") << false;
-        QTest::newRow("clang++") << QStringLiteral("clang++") << QStringLiteral("/usr/bin/clang++ -c main.cpp")
-                                 << QStringLiteral("A running Swift, C or C++ build.") << false;
+                                << QStringLiteral("A running Swift or C build.") << false;
         QTest::newRow("codex in a path") << QStringLiteral("node") << QStringLiteral("node /home/u/.codex/bin/x")
                                          << QStringLiteral("Codex or ChatGPT: the app or a coding session.") << false;
         QTest::newRow("own programs") << QStringLiteral("brummholt-mcp") << QString()

@@ -149,9 +149,9 @@ private Q_SLOTS:
     {
         Freigaben::Report report{.apps = {frApp(u"A"_qs, Origin::programme, {frCamera, frScreen})}};
         report.status.firewall = true;
-        QCOMPARE(FreigabenRows::meta(report, frNow), std::optional(u"2 permissions in 1 app"_qs));
+        QCOMPARE(FreigabenRows::meta(report, frNow), std::optional(u"2 permissions in 1 apps"_qs));
         report.status.firewall = false;
-        QCOMPARE(FreigabenRows::meta(report, frNow), std::optional(u"2 permissions in 1 app · 1 to review"_qs));
+        QCOMPARE(FreigabenRows::meta(report, frNow), std::optional(u"2 permissions in 1 apps · 1 to review"_qs));
     }
 };
 

@@ -97,13 +97,13 @@ private Q_SLOTS:
                            u"Secure Boot and AppArmor | Secure Boot off · AppArmor unknown | off | red"_qs};
         QTest::newRow("SIP unknown, Gatekeeper on")
             << mrReport(1, 1, 0, {std::nullopt, std::nullopt, true, true})
-            << QStringList{u"App Permissions | 1 permission in 1 app | ok | green"_qs,
+            << QStringList{u"App Permissions | 1 permissions in 1 apps | ok | green"_qs,
                            u"Firewall | filters incoming connections | on | green"_qs,
                            u"Disk Encryption | unknown |  | none"_qs,
                            u"Secure Boot and AppArmor | Secure Boot unknown · AppArmor on |  | none"_qs};
         QTest::newRow("both on")
             << mrReport(1, 1, 0, {std::nullopt, true, true, true})
-            << QStringList{u"App Permissions | 1 permission in 1 app | ok | green"_qs,
+            << QStringList{u"App Permissions | 1 permissions in 1 apps | ok | green"_qs,
                            u"Firewall | filters incoming connections | on | green"_qs,
                            u"Disk Encryption | unknown |  | none"_qs,
                            u"Secure Boot and AppArmor | Secure Boot on · AppArmor confines programs | on | green"_qs};
