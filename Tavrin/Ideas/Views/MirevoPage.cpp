@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/Ideas/MirevoSender.h"
 #include "common/StatusText.h"
 #include "common/Text.h"
@@ -620,6 +621,10 @@ QWidget* MirevoPage::buildFooter()
     connect(signIn, &QPushButton::clicked, this, [this] { m_sender->signIn(); });
     connect(cancel, &QPushButton::clicked, this, &MirevoPage::askDiscard);
     connect(sendButton, &QPushButton::clicked, this, [this] { m_sender->send(); });
+    // The send hands the draft to the service at once, and the sign-in and sign-out hold its token.
+    liveReachArea::sendsAtOnce(sendButton);
+    liveReachArea::secret(signIn);
+    liveReachArea::secret(signOut);
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
