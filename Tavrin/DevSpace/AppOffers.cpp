@@ -134,7 +134,8 @@ std::optional<QDateTime> dataChange(const QString& name, const QString& home)
 
 bool autostartHint(const QString& name, const QString& home)
 {
-    const QStringList entries = QDir(home + QStringLiteral("/.config/autostart")).entryList(QDir::Files);
+    const QStringList entries =
+        QDir(locations::userConfigDir(home) + QStringLiteral("/autostart")).entryList(QDir::Files);
     return std::any_of(entries.begin(), entries.end(),
                        [&name](const QString& entry) { return entry.startsWith(name, Qt::CaseInsensitive); });
 }
