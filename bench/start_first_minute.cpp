@@ -18,6 +18,7 @@
 #include "common/WibbeltLogger.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,6 +43,10 @@ const qint64 minuteMs = bench::sized(60'000, 5'000);
 constexpr qint64 mapTimeoutMs = 600'000;
 const QByteArray mapLine = "Disk map: ";
 const qint64 restWindowMs = bench::sized(15'000, 1'000);
+// The walk memory is written a few seconds after the walks, and a later walk's findings at most a
+// minute after the write before: the first start runs on until the file has stood this long
+// unchanged.
+const qint64 memorySettledMs = bench::sized(61'000, 0);
 // Past the map's age limit of a day.
 constexpr int dayOnSeconds = 25 * 3600;
 
@@ -72,6 +77,27 @@ struct StartCost {
         untilMapped = std::min(untilMapped, other.untilMapped);
     }
 };
+
+// Waits until the program's walk memory is written and has stood `memorySettledMs` unchanged.
+void waitForWalkMemory(const QElapsedTimer& clock)
+{
+    const QDir cache(locations::cacheDir());
+    QDateTime last;
+    QElapsedTimer unchanged;
+    for (;;) {
+        const QFileInfoList files = cache.entryInfoList({QStringLiteral("folder-listings*.bin")}, QDir::Files);
+        const QDateTime written = files.isEmpty() ? QDateTime() : files.front().lastModified();
+        if (written.isValid() && written != last) {
+            last = written;
+            unchanged.start();
+        }
+        if (last.isValid() && unchanged.elapsed() >= memorySettledMs)
+            return;
+        if (clock.elapsed() > mapTimeoutMs)
+            bench::fail(QStringLiteral("the program wrote no walk memory in %1 s").arg(mapTimeoutMs / 1000));
+        QThread::msleep(250);
+    }
+}
 
 // Starts the program, a day on when `dayOn`, and gives its processor time a minute after launch;
 // with `untilMapped` it runs on until it has measured its map, and gives its time then too (at
@@ -111,8 +137,8 @@ StartCost startOnce(bool dayOn, bool untilMapped, bool keepMemory = false)
     }
     const qint64 whenMapped = untilMapped ? bench::processorMsOf(pid) : -1;
     if (keepMemory) {
-        // The walk memory is written as the program ends, unless a job still runs then: the
-        // program is ended once it rests, when its processor time grows by under 1 % of the time.
+        // The program is ended once it rests, when its processor time grows by under 1 % of the
+        // time, and its walk memory is on disk (below).
         for (qint64 since = clock.elapsed(), sinceUsed = bench::processorMsOf(pid);;) {
             QThread::msleep(250);
             if (clock.elapsed() > mapTimeoutMs)
@@ -124,6 +150,8 @@ StartCost startOnce(bool dayOn, bool untilMapped, bool keepMemory = false)
                 std::tie(since, sinceUsed) = std::pair(clock.elapsed(), usedNow);
         }
     }
+    if (keepMemory)
+        waitForWalkMemory(clock);
     tavrin.end(std::chrono::seconds(60));
     return {used, whenMapped};
 }
