@@ -1,5 +1,7 @@
 #include "common/HttpHeaderLines.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -14,6 +16,15 @@ QByteArrayView withoutLineEnd(QByteArrayView line)
 bool isFolded(QByteArrayView line)
 {
     return !line.isEmpty() && (line.front() == ' ' || line.front() == '\t');
+}
+
+// A field's name is a token: letters, digits and a few marks, no space or control character.
+bool isToken(QByteArrayView name)
+{
+    static constexpr QByteArrayView marks("!#$%&'*+-.^_`|~");
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || marks.contains(c);
+    });
 }
 
 } // namespace
@@ -56,9 +67,10 @@ void HttpHeaderLines::addField(QByteArrayView line)
         return;
     }
     const qsizetype colon = line.indexOf(':');
-    if (colon <= 0)
+    const QByteArrayView name = colon > 0 ? line.first(colon).trimmed() : QByteArrayView();
+    if (!isToken(name))
         return;
-    m_fields.append({line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
+    m_fields.append({name.toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
 }
 
 QByteArray HttpHeaderLines::value(QByteArrayView name) const

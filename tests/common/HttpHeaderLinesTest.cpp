@@ -60,6 +60,8 @@ private Q_SLOTS:
             << Take::tooLarge << 200 << 0 << QByteArray();
         QTest::newRow("interim answers without end")
             << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(3000) << Take::tooLarge << 100 << 0 << QByteArray();
+        QTest::newRow("names that are no token") << ok + "\f: 1\r\n: 2\r\nTwo words: 3\r\nX\x01: 4\r\nX-Kept: 5\r\n\r\n"
+                                                 << Take::ended << 200 << 1 << QByteArray();
         QTest::newRow("no HTTP status") << QByteArray("HTTP/1.1 abc\r\nA: 1\r\n\r\n") << Take::ended << 0 << 1
                                         << QByteArray();
     }
