@@ -33,12 +33,17 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <new>
 
 using namespace tavrin;
 
 namespace {
 
 using Client = std::function<QString(const QUrl&)>;
+
+// A client that ran out of its address space passed the limit, whatever it made of that: never
+// a failure in its own words.
+const QString outOfMemory = QStringLiteral("out of memory");
 
 QString withoutSlash(const QUrl& url)
 {
@@ -55,6 +60,8 @@ QCoro::Task<QString> wordsOf(std::function<QCoro::Task<QString>()> client)
     try {
         auto task = client();
         co_return co_await task;
+    } catch (const std::bad_alloc&) {
+        co_return outOfMemory;
     } catch (const std::exception& error) {
         co_return QStringLiteral("failed: ") + QString::fromUtf8(error.what());
     }
@@ -131,6 +138,8 @@ QString said(const Client& client, const QUrl& url)
 {
     try {
         return client(url);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory;
     } catch (const std::exception& error) {
         return QStringLiteral("failed: ") + QString::fromUtf8(error.what());
     }
@@ -215,6 +224,9 @@ QString scanWords(const QString& base, rlim_t limit)
     if (process.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("crashed");
     const QString error = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    // Its catch-all says an exception's own text.
+    if (error.contains(QLatin1String("bad_alloc")))
+        return outOfMemory + QStringLiteral(": ") + error;
     const QString words = QStringLiteral("exit %1: %2").arg(process.exitCode()).arg(error);
     return process.exitCode() == 1 && !error.isEmpty() ? QStringLiteral("failed: ") + words : words;
 }
