@@ -25,9 +25,12 @@ struct ClientCase {
 const std::vector<ClientCase>& clientCases()
 {
     static const std::vector<ClientCase> cases{
-        {u"kit"_qs, qint64(8) << 20, 10000, true},         {u"ideas"_qs, qint64(1) << 20, 60000, true},
-        {u"graph-sync"_qs, qint64(32) << 20, 60000, true}, {u"links"_qs, 2000000, 10000, false},
-        {u"cloudflare"_qs, qint64(16) << 20, 30000, true}, {u"ai"_qs, qint64(8) << 20, 10000, true},
+        {u"kit"_qs, qint64(8) << 20, 10000, true},
+        {u"ideas"_qs, qint64(1) << 20, 60000, true},
+        {u"graph-sync"_qs, qint64(32) << 20, 60000, true},
+        {u"links"_qs, 2000000, 10000, false},
+        {u"cloudflare"_qs, qint64(16) << 20, 30000, true},
+        {u"ai"_qs, qint64(8) << 20, 10000, true},
         {u"phone"_qs, qint64(16) << 20, 30000, true},
         {u"trmnl"_qs, qint64(64) << 10, 15000, true},
         // The real brummholt-mcp in a process of its own, which the child starts: its words

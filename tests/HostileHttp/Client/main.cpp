@@ -116,13 +116,13 @@ const std::map<QString, Client>& clients()
         {QStringLiteral("trmnl"),
          [](const QUrl& url) {
              return awaited([url]() -> QCoro::Task<QString> {
-                 auto posting = TrmnlTransport::post(url.resolved(QUrl(QStringLiteral(
-                                                         "api/custom_plugins/0f8fad5b-d9cb-469f-a165-70867728950e"))),
-                                                     {{QStringLiteral("a"), QStringLiteral("b")}},
-                                                     TrmnlEndpoint{url.host(), {}});
+                 auto posting = TrmnlTransport::post(
+                     url.resolved(QUrl(QStringLiteral("api/custom_plugins/0f8fad5b-d9cb-469f-a165-70867728950e"))),
+                     {{QStringLiteral("a"), QStringLiteral("b")}}, TrmnlEndpoint{url.host(), {}});
                  const TrmnlOutcome outcome = co_await posting;
-                 co_return outcome.kind == TrmnlOutcome::Kind::sent ? QStringLiteral("sent")
-                                                                    : QStringLiteral("failed: ") + outcome.description();
+                 co_return outcome.kind == TrmnlOutcome::Kind::sent
+                     ? QStringLiteral("sent")
+                     : QStringLiteral("failed: ") + outcome.description();
              });
          }},
         {QStringLiteral("phone"),
@@ -174,7 +174,8 @@ void startScan(QProcess& process, const QString& base, rlim_t limit)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("BRUMMHOLT_CLOUDFLARE_API"), base);
-    environment.insert(QStringLiteral("CLOUDFLARE_API_TOKEN"), QStringLiteral("hostile-servers-token-0123456789abcdef"));
+    environment.insert(QStringLiteral("CLOUDFLARE_API_TOKEN"),
+                       QStringLiteral("hostile-servers-token-0123456789abcdef"));
     environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     process.setChildProcessModifier([limit] {
