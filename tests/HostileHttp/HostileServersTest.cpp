@@ -25,10 +25,17 @@ struct ClientCase {
 const std::vector<ClientCase>& clientCases()
 {
     static const std::vector<ClientCase> cases{
-        {u"kit"_qs, qint64(8) << 20, 10000, true},         {u"ideas"_qs, qint64(1) << 20, 60000, true},
-        {u"graph-sync"_qs, qint64(32) << 20, 60000, true}, {u"links"_qs, 2000000, 10000, false},
-        {u"cloudflare"_qs, qint64(16) << 20, 30000, true}, {u"ai"_qs, qint64(8) << 20, 10000, true},
+        {u"kit"_qs, qint64(8) << 20, 10000, true},
+        {u"ideas"_qs, qint64(1) << 20, 60000, true},
+        {u"graph-sync"_qs, qint64(32) << 20, 60000, true},
+        {u"links"_qs, 2000000, 10000, false},
+        {u"cloudflare"_qs, qint64(16) << 20, 30000, true},
+        {u"ai"_qs, qint64(8) << 20, 10000, true},
         {u"phone"_qs, qint64(16) << 20, 30000, true},
+        {u"trmnl"_qs, qint64(64) << 10, 15000, true},
+        // The real brummholt-mcp in a process of its own, which the child starts: its words
+        // are its error output and its exit status.
+        {u"mcp-scan"_qs, qint64(16) << 20, 30000, true},
     };
     return cases;
 }
@@ -36,6 +43,28 @@ const std::vector<ClientCase>& clientCases()
 QString clientProgram()
 {
     return test::buildDir() + u"/tests/HostileHttp/Client/hostile-http-client"_qs;
+}
+
+// Empty when the child's client ended in time, in its own words and within its memory; else why not.
+QString faultOf(const ClientCase& client, test::SpawnedTestChild& child)
+{
+    if (!child.failure().isEmpty())
+        return child.failure();
+    static const QRegularExpression report(u"^elapsed=(\\d+) said=(.*)$"_qs);
+    // The wait is generous; the child's own clock says how long the client took.
+    const int code = child.waitForEnd(client.deadlineMs + 60000);
+    const QString output = QString::fromUtf8(child.output()).trimmed();
+    if (code != 0)
+        return u"ended with "_qs + QString::number(code) + u": "_qs + output;
+    const QRegularExpressionMatch match = report.match(output);
+    if (!match.hasMatch() || match.captured(1).toInt() > client.deadlineMs + 1000)
+        return output;
+    // What ran out of its address space passed the limit, whatever it made of that.
+    if (match.captured(2).startsWith(u"out of memory"_qs))
+        return output;
+    if (client.saysFailure && !(match.captured(2).startsWith(u"failed: "_qs) && match.captured(2).size() > 12))
+        return output;
+    return {};
 }
 
 } // namespace
@@ -71,23 +100,14 @@ private Q_SLOTS:
                 std::make_unique<test::SpawnedTestChild>(clientProgram(),
                                                          QStringList{client.name, m_server->base(answer).toString(),
                                                                      warmUp.toString(), QString::number(client.cap)}));
-        static const QRegularExpression report(u"^elapsed=(\\d+) said=(.*)$"_qs);
+        // Every client's fault is named, not only the first one's.
+        QStringList faults;
         for (size_t i = 0; i < children.size(); ++i) {
-            const ClientCase& client = clientCases()[i];
-            test::SpawnedTestChild& child = *children[i];
-            const QString name = client.name + u" against "_qs + answer;
-            QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
-            // The wait is generous; the child's own clock says how long the client took.
-            const int code = child.waitForEnd(client.deadlineMs + 60000);
-            const QString output = QString::fromUtf8(child.output()).trimmed();
-            QVERIFY2(code == 0, qPrintable(name + u" ended with "_qs + QString::number(code) + u": "_qs + output));
-            const QRegularExpressionMatch match = report.match(output);
-            QVERIFY2(match.hasMatch(), qPrintable(name + u": "_qs + output));
-            QVERIFY2(match.captured(1).toInt() <= client.deadlineMs + 1000, qPrintable(name + u": "_qs + output));
-            if (client.saysFailure)
-                QVERIFY2(match.captured(2).startsWith(u"failed: "_qs) && match.captured(2).size() > 12,
-                         qPrintable(name + u": "_qs + output));
+            const QString fault = faultOf(clientCases()[i], *children[i]);
+            if (!fault.isEmpty())
+                faults << clientCases()[i].name + u" against "_qs + answer + u": "_qs + fault;
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n"_qs)));
     }
 };
 

@@ -57,7 +57,13 @@ QCoro::Task<TrmnlOutcome> send(QString urlText, QMap<QString, QString> fields, T
     const std::optional<QUrl> url = TrmnlWebhook::validURL(urlText, endpoint.host);
     if (!url)
         co_return TrmnlOutcome{TrmnlOutcome::Kind::invalidURL, 0, {}};
-    auto posting = [request = requestFor(*url, endpoint), body = TrmnlWebhook::body(fields)] {
+    auto posting = post(*url, std::move(fields), std::move(endpoint));
+    co_return co_await posting;
+}
+
+QCoro::Task<TrmnlOutcome> post(QUrl url, QMap<QString, QString> fields, TrmnlEndpoint endpoint)
+{
+    auto posting = [request = requestFor(url, endpoint), body = TrmnlWebhook::body(fields)] {
         return BlockingHttp::exchange(request, body, {std::chrono::milliseconds(timeoutMs), answerCap}, {});
     };
     const BlockingHttp::Answer answer = co_await runOnIoPool(std::move(posting));

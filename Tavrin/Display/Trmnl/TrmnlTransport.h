@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QMap>
 #include <QString>
+#include <QUrl>
 
 namespace tavrin {
 
@@ -30,6 +31,9 @@ namespace TrmnlTransport {
 inline constexpr int timeoutMs = 15000;
 
 QCoro::Task<TrmnlOutcome> send(QString urlText, QMap<QString, QString> fields, TrmnlEndpoint endpoint);
+// The POST itself, to an address that TrmnlWebhook::validURL passed (send checks it first); a
+// harness of hostile servers hands it a loopback address of its own.
+QCoro::Task<TrmnlOutcome> post(QUrl url, QMap<QString, QString> fields, TrmnlEndpoint endpoint);
 
 } // namespace TrmnlTransport
 

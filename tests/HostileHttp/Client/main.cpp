@@ -3,34 +3,47 @@
 // address (a short answer), so that the libraries, threads and pools are there; then it limits
 // its address space to what it holds then plus twice CAP plus 64 MiB, asks ADDRESS, and prints
 // `elapsed=<ms> said=<the client's words>`. A client that passes the limit dies of it.
+// The client "mcp-scan" is the real brummholt-mcp in a process of its own: its warm-up is a
+// listener of this program that takes its request, which is when its address space is measured;
+// then it runs in the same limit, and its words are its error output and its exit status.
 
 #include "HarniskRunApp/GraphSync/GraphSyncClient.h"
 #include "QuillonKit/Wire/URLSessionTransport.h"
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
 #include "Tavrin/Callouts/LinkReader.h"
+#include "Tavrin/Display/Trmnl/TrmnlTransport.h"
 #include "Tavrin/Ideas/MirevoClient.h"
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "portfolio-library/Cloudflare/CloudflareApi.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <qcorotask.h>
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <new>
 
 using namespace tavrin;
 
 namespace {
 
 using Client = std::function<QString(const QUrl&)>;
+
+// A client that ran out of its address space passed the limit, whatever it made of that: never
+// a failure in its own words.
+const QString outOfMemory = QStringLiteral("out of memory");
 
 QString withoutSlash(const QUrl& url)
 {
@@ -47,6 +60,8 @@ QCoro::Task<QString> wordsOf(std::function<QCoro::Task<QString>()> client)
     try {
         auto task = client();
         co_return co_await task;
+    } catch (const std::bad_alloc&) {
+        co_return outOfMemory;
     } catch (const std::exception& error) {
         co_return QStringLiteral("failed: ") + QString::fromUtf8(error.what());
     }
@@ -98,6 +113,18 @@ const std::map<QString, Client>& clients()
          [](const QUrl& url) {
              return OpenAICompatibleBridge(withoutSlash(url), std::nullopt, QStringLiteral("m"), 5).models().join(u',');
          }},
+        {QStringLiteral("trmnl"),
+         [](const QUrl& url) {
+             return awaited([url]() -> QCoro::Task<QString> {
+                 auto posting = TrmnlTransport::post(
+                     url.resolved(QUrl(QStringLiteral("api/custom_plugins/0f8fad5b-d9cb-469f-a165-70867728950e"))),
+                     {{QStringLiteral("a"), QStringLiteral("b")}}, TrmnlEndpoint{url.host(), {}});
+                 const TrmnlOutcome outcome = co_await posting;
+                 co_return outcome.kind == TrmnlOutcome::Kind::sent
+                     ? QStringLiteral("sent")
+                     : QStringLiteral("failed: ") + outcome.description();
+             });
+         }},
         {QStringLiteral("phone"),
          [](const QUrl& url) {
              return QString::number(
@@ -111,19 +138,108 @@ QString said(const Client& client, const QUrl& url)
 {
     try {
         return client(url);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory;
     } catch (const std::exception& error) {
         return QStringLiteral("failed: ") + QString::fromUtf8(error.what());
     }
 }
 
-rlim_t addressSpaceNow()
+rlim_t addressSpaceOf(const QString& process)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     const QRegularExpressionMatch size =
         QRegularExpression(QStringLiteral("VmSize:\\s+(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
     return rlim_t(size.captured(1).toULongLong()) * 1024;
+}
+
+rlim_t limitFor(rlim_t baseline, const QString& cap)
+{
+    return baseline + 2 * rlim_t(cap.toULongLong()) + (rlim_t(64) << 20);
+}
+
+void report(std::chrono::steady_clock::time_point start, const QString& words)
+{
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
+                                                                               - start);
+    std::printf("elapsed=%lld said=%s\n", static_cast<long long>(elapsed.count()),
+                words.simplified().left(300).toUtf8().constData());
+}
+
+// `brummholt-mcp cloudflare scan` with `base` as its Cloudflare API, in an address space of at
+// most `limit` bytes (none when 0). One malloc arena, as in this program.
+void startScan(QProcess& process, const QString& base, rlim_t limit)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BRUMMHOLT_CLOUDFLARE_API"), base);
+    environment.insert(QStringLiteral("CLOUDFLARE_API_TOKEN"),
+                       QStringLiteral("hostile-servers-token-0123456789abcdef"));
+    environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([limit] {
+        const rlimit bound{limit, limit};
+        if (limit != 0 && setrlimit(RLIMIT_AS, &bound) != 0)
+            _exit(3);
+    });
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../../brummholt_mcp/brummholt-mcp"),
+                  {QStringLiteral("cloudflare"), QStringLiteral("scan"), QStringLiteral("--domain"),
+                   QStringLiteral("com.example.hostile-test")});
+    process.closeWriteChannel();
+}
+
+// The scan's address space when its first request has come whole to a listener here: all it
+// holds before an answer.
+rlim_t scanBaseline()
+{
+    QTcpServer listener;
+    if (!listener.listen(QHostAddress::LocalHost))
+        return 0;
+    QProcess process;
+    startScan(process, QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()), 0);
+    rlim_t size = 0;
+    if (listener.waitForNewConnection(60000)) {
+        QTcpSocket* request = listener.nextPendingConnection();
+        QByteArray head;
+        while (!head.contains("\r\n\r\n") && head.size() < 65536 && request->waitForReadyRead(60000))
+            head += request->readAll();
+        if (head.contains("\r\n\r\n"))
+            size = addressSpaceOf(QString::number(process.processId()));
+    }
+    process.kill();
+    process.waitForFinished(60000);
+    return size;
+}
+
+// The scan's words: "failed: " and its error output when it ends with status 1 and says why.
+QString scanWords(const QString& base, rlim_t limit)
+{
+    QProcess process;
+    startScan(process, base, limit);
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished(60000);
+        return QStringLiteral("still running");
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("crashed");
+    const QString error = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    // Its catch-all says an exception's own text.
+    if (error.contains(QLatin1String("bad_alloc")))
+        return outOfMemory + QStringLiteral(": ") + error;
+    const QString words = QStringLiteral("exit %1: %2").arg(process.exitCode()).arg(error);
+    return process.exitCode() == 1 && !error.isEmpty() ? QStringLiteral("failed: ") + words : words;
+}
+
+int runScan(const QString& base, const QString& cap)
+{
+    const rlim_t baseline = scanBaseline();
+    if (baseline == 0)
+        return 3;
+    const auto start = std::chrono::steady_clock::now();
+    report(start, scanWords(base, limitFor(baseline, cap)));
+    return 0;
 }
 
 } // namespace
@@ -135,21 +251,19 @@ int main(int argc, char* argv[])
     mallopt(M_ARENA_MAX, 1);
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
+    if (arguments.size() == 5 && arguments.at(1) == QLatin1String("mcp-scan"))
+        return runScan(withoutSlash(QUrl(arguments.at(2))), arguments.at(4));
     const auto client = arguments.size() == 5 ? clients().find(arguments.at(1)) : clients().end();
     if (client == clients().end()) {
         std::fputs("usage: hostile-http-client CLIENT ADDRESS WARM-UP-ADDRESS CAP\n", stderr);
         return 2;
     }
     said(client->second, QUrl(arguments.at(3)));
-    const rlim_t limit = addressSpaceNow() + 2 * rlim_t(arguments.at(4).toULongLong()) + (rlim_t(64) << 20);
+    const rlim_t limit = limitFor(addressSpaceOf(QStringLiteral("self")), arguments.at(4));
     const rlimit bound{limit, limit};
     if (setrlimit(RLIMIT_AS, &bound) != 0)
         return 3;
     const auto start = std::chrono::steady_clock::now();
-    const QString words = said(client->second, QUrl(arguments.at(2)));
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
-                                                                               - start);
-    std::printf("elapsed=%lld said=%s\n", static_cast<long long>(elapsed.count()),
-                words.simplified().left(300).toUtf8().constData());
+    report(start, said(client->second, QUrl(arguments.at(2))));
     return 0;
 }
