@@ -118,8 +118,8 @@ QWidget* KnowledgePage::makeEmptyState()
     QVBoxLayout* layout = column(m_emptyState, 12);
     layout->addStretch(1);
     const KnowledgePlaceholder placeholder = KnowledgePlaceholder::of(m_store.state().cachedFolders, m_store.now());
-    m_placeholder = new EmptyTabState(QStringLiteral("brain.head.profile"), placeholder.title,
-                                      placeholder.description, m_emptyState);
+    m_placeholder = new EmptyTabState(QStringLiteral("brain.head.profile"), placeholder.title, placeholder.description,
+                                      m_emptyState);
     layout->addWidget(m_placeholder);
     m_emptyScan = new QPushButton(QStringLiteral("Scan Knowledge"), m_emptyState);
     m_emptyScan->setObjectName(QStringLiteral("knowledgeScan"));

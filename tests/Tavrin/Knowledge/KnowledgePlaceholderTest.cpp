@@ -59,12 +59,10 @@ private Q_SLOTS:
         QTest::newRow("no projects") << std::vector<FolderCache>{} << u"No Portfolio Knowledge Yet"_qs << QString();
         FolderCache unread;
         unread.path = u"/home/u/atlas"_qs;
-        QTest::newRow("no record") << std::vector<FolderCache>{unread} << u"No Portfolio Knowledge Yet"_qs
-                                   << QString();
-        QTest::newRow("rated, never asked")
-            << std::vector<FolderCache>{row(QJsonObject{{"fast", QJsonObject{{"at", "2026-05-01T10:00:00Z"}}}},
-                                            QJsonObject{})}
-            << u"No Portfolio Knowledge Yet"_qs << QString();
+        QTest::newRow("no record") << std::vector<FolderCache>{unread} << u"No Portfolio Knowledge Yet"_qs << QString();
+        QTest::newRow("rated, never asked") << std::vector<FolderCache>{row(
+            QJsonObject{{"fast", QJsonObject{{"at", "2026-05-01T10:00:00Z"}}}}, QJsonObject{})}
+                                            << u"No Portfolio Knowledge Yet"_qs << QString();
         // An old record's single scan time stands for the knowledge scan only with capabilities.
         QTest::newRow("legacy scan time, no list")
             << std::vector<FolderCache>{row({}, QJsonValue::Undefined, u"2026-05-01T10:00:00Z"_qs)}
