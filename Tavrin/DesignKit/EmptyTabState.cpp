@@ -12,10 +12,12 @@ EmptyTabState::EmptyTabState(const QString& icon, const QString& title, const QS
 {
     auto* symbol = new SymbolIcon(icon, 40);
     symbol->setTone(KitLabel::Tone::secondary);
-    auto* heading = new KitLabel(title);
+    m_heading = new KitLabel(title);
+    KitLabel* heading = m_heading;
     heading->style(TextStyle::title2, QFont::Bold).wrapping();
     heading->setAlignment(Qt::AlignHCenter);
-    auto* description = new KitLabel(subtitle);
+    m_description = new KitLabel(subtitle);
+    KitLabel* description = m_description;
     description->style(TextStyle::body).tone(KitLabel::Tone::secondary).wrapping();
     description->setAlignment(Qt::AlignHCenter);
 
@@ -29,6 +31,12 @@ EmptyTabState::EmptyTabState(const QString& icon, const QString& title, const QS
     layout->addWidget(description);
     layout->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void EmptyTabState::setTexts(const QString& title, const QString& subtitle)
+{
+    m_heading->setText(title);
+    m_description->setText(subtitle);
 }
 
 } // namespace tavrin

@@ -10,6 +10,7 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Knowledge/CapabilityIndex.h"
+#include "Tavrin/Knowledge/KnowledgePlaceholder.h"
 #include "Tavrin/Knowledge/KnowledgeStore.h"
 #include "Tavrin/Knowledge/Views/CapabilityHeatmap.h"
 #include "Tavrin/Knowledge/Views/KnowledgeMapLegend.h"
@@ -116,11 +117,10 @@ QWidget* KnowledgePage::makeEmptyState()
     m_emptyState->setObjectName(QStringLiteral("knowledgeEmpty"));
     QVBoxLayout* layout = column(m_emptyState, 12);
     layout->addStretch(1);
-    layout->addWidget(new EmptyTabState(QStringLiteral("brain.head.profile"), knowledgeRows::emptyTitle,
-                                        QStringLiteral("Tavrin doesn’t know yet what your projects can do.\nStart a "
-                                                       "knowledge scan — then you find Fastlane, logging, Expo and "
-                                                       "more here, across all projects."),
-                                        m_emptyState));
+    const KnowledgePlaceholder placeholder = KnowledgePlaceholder::of(m_store.state().cachedFolders, m_store.now());
+    m_placeholder = new EmptyTabState(QStringLiteral("brain.head.profile"), placeholder.title, placeholder.description,
+                                      m_emptyState);
+    layout->addWidget(m_placeholder);
     m_emptyScan = new QPushButton(QStringLiteral("Scan Knowledge"), m_emptyState);
     m_emptyScan->setObjectName(QStringLiteral("knowledgeScan"));
     m_emptyScan->setIcon(QIcon(Icons::pixmap(QStringLiteral("brain.head.profile"), 16,
@@ -296,6 +296,8 @@ void KnowledgePage::refresh()
     m_toolbar->showScan(state.isScanning, state.currentScanProject, total);
     m_emptyScan->setEnabled(!state.isScanning);
     m_view->setCurrentIndex(total > 0 || summary ? Content : Empty);
+    const KnowledgePlaceholder placeholder = KnowledgePlaceholder::of(rows, m_store.now());
+    m_placeholder->setTexts(placeholder.title, placeholder.description);
     m_summaryCard->setVisible(summary.has_value());
     m_summary->setText(summary.value_or(QString()));
     refreshAsk();

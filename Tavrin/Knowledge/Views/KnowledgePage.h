@@ -1,11 +1,11 @@
 #pragma once
 
 // The page "Portfolio Knowledge": the toolbar with the search field and the scan menu, then
-// either the empty state, which offers the first scan, or the content column: the question to
-// the portfolio, the portfolio summary, and one of the search hits, the capabilities of one tag
-// or the map of the most used tags. Each capability row opens its project's folder or editor.
-// The search waits for a short pause in typing and runs on a worker, so typing never waits on
-// it. The page keeps no data: what it shows comes from the store and ends with the page.
+// either the empty state, which offers the first scan or says that the last one found nothing, or the content column:
+// the question to the portfolio, the portfolio summary, and one of the search hits, the capabilities of one tag or the
+// map of the most used tags. Each capability row opens its project's folder or editor. The search waits for a short
+// pause in typing and runs on a worker, so typing never waits on it. The page keeps no data: what it shows comes from
+// the store and ends with the page.
 
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +24,7 @@ namespace tavrin {
 
 class BusyMark;
 class CapabilityHeatmap;
+class EmptyTabState;
 class KitLabel;
 class KnowledgeStore;
 class KnowledgeToolbar;
@@ -67,6 +68,7 @@ private:
     KnowledgeToolbar* m_toolbar = nullptr;
     QStackedWidget* m_view = nullptr;
     QWidget* m_emptyState = nullptr;
+    EmptyTabState* m_placeholder = nullptr;
     QPushButton* m_emptyScan = nullptr;
     QScrollArea* m_content = nullptr;
     QWidget* m_summaryCard = nullptr;

@@ -13,7 +13,6 @@
 
 namespace tavrin::knowledgeRows {
 
-inline const QString emptyTitle = QStringLiteral("No Portfolio Knowledge Yet");
 // The two actions of every capability row, drawn as symbols at its end.
 inline const QString showFolder = QStringLiteral("Show in Finder");
 inline const QString openEditor = QStringLiteral("Open in Editor");

@@ -18,6 +18,13 @@
 
 namespace tavrin {
 
+namespace {
+
+constexpr int headerMargin = 20;
+constexpr int titleGap = 8;
+
+} // namespace
+
 ListColumn::ListColumn(WibbeltStore& store, const MainRegistry& registry, const ShellTexts& texts, QWidget* parent)
     : QWidget(parent),
       m_store(store),
@@ -33,19 +40,21 @@ ListColumn::ListColumn(WibbeltStore& store, const MainRegistry& registry, const 
 {
     m_actionRow->setContentsMargins(0, 0, 0, 0);
     m_actionRow->setSpacing(6);
-    // A title too long for a narrow column ends in an ellipsis; the subtitle takes three lines.
+    // In a narrow column the hint and the actions move below the title, and a title that is too
+    // long alone takes a second line, the last one cut with an ellipsis; the subtitle takes three.
     m_title->maxLines(1);
     m_subtitle->maxLines(3);
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(m_title, 1, Qt::AlignBaseline);
-    titleRow->addSpacing(8);
+    titleRow->addSpacing(titleGap);
     titleRow->addWidget(m_hint, 0, Qt::AlignBaseline);
     titleRow->addWidget(m_actions, 0, Qt::AlignBaseline);
+    m_titleRow = titleRow;
 
     auto* header = new QVBoxLayout;
-    header->setContentsMargins(20, 20, 20, 10);
+    header->setContentsMargins(headerMargin, 20, headerMargin, 10);
     header->setSpacing(4);
     header->addLayout(titleRow);
     header->addWidget(m_subtitle);
@@ -149,6 +158,36 @@ void ListColumn::showHeader()
     const auto hint = actions.empty() ? m_texts.hint(m_list) : std::nullopt;
     m_hint->setVisible(hint.has_value());
     m_hint->setText(hint ? PlatformText::shown(hint->text) : QString());
+    fitTitleRow();
+}
+
+void ListColumn::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTitleRow();
+}
+
+// The hint and the actions stand beside the title while the whole title fits with them, else
+// below it, and the title wraps once it is wider than the column alone: a narrow column cuts
+// neither the title nor them.
+void ListColumn::fitTitleRow()
+{
+    const int room = width() - 2 * headerMargin;
+    const int title = m_title->fontMetrics().horizontalAdvance(m_title->text());
+    const int lines = title <= room ? 1 : 2;
+    if (m_title->lineLimit() != lines)
+        m_title->maxLines(lines);
+    int beside = title + titleGap;
+    if (!m_hint->isHidden())
+        beside += m_hint->sizeHint().width();
+    if (!m_actions->isHidden())
+        beside += m_actions->sizeHint().width();
+    const bool fits = beside <= room;
+    m_titleRow->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Below the title they start where it starts.
+    const Qt::Alignment placed = fits ? Qt::AlignBaseline : Qt::AlignLeft;
+    m_titleRow->setAlignment(m_hint, placed);
+    m_titleRow->setAlignment(m_actions, placed);
 }
 
 bool ListColumn::trigger(const QString& label)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -47,10 +48,14 @@ public:
     // The empty line shown for a list without a widget; empty when none is shown.
     QString emptyLine() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     static QWidget* scrolling(QWidget* list);
     void showList(MainList list);
     void showHeader();
+    void fitTitleRow();
     void showEmptyLine();
 
     WibbeltStore& m_store;
@@ -61,6 +66,7 @@ private:
     KitLabel* m_hint;
     QWidget* m_actions;
     QHBoxLayout* m_actionRow;
+    QBoxLayout* m_titleRow = nullptr;
     KitLabel* m_subtitle;
     QVBoxLayout* m_body;
     QPointer<QWidget> m_listWidget;

@@ -2,6 +2,7 @@
 #include "Tavrin/Analyses/Views/CalibrationView.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Segments.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
@@ -311,8 +312,12 @@ QStringList layoutFaults(MainWindowView& window, bool atDefaultSize)
         return faults;
     faults << pageFaults(*window.detailColumn().scrollArea());
     ListColumn& column = window.listColumn();
-    const auto* title = column.findChild<QLabel*>();
-    if (atDefaultSize && title->fontMetrics().horizontalAdvance(title->text()) > title->contentsRect().width())
+    // The title as wrapped at its width needs no more lines than it may take.
+    const auto* title = column.findChild<KitLabel*>();
+    const QRect wrapped = title->fontMetrics().boundingRect(QRect(0, 0, title->contentsRect().width(), 10000),
+                                                            Qt::TextWordWrap, title->text());
+    const bool oneLine = title->fontMetrics().horizontalAdvance(title->text()) <= title->contentsRect().width();
+    if (title->lineLimit() == 1 ? !oneLine : wrapped.height() > title->lineLimit() * title->fontMetrics().lineSpacing())
         faults << u"list title cut: "_qs + title->text();
     if (const QWidget* area = column.listArea()) {
         const QRect shown(area->mapTo(&column, QPoint(0, 0)), area->size());

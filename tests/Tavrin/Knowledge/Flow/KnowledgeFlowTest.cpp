@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace tavrin;
 using test::BridgeFlowFixture;
 using test::RunningApp;
@@ -91,10 +93,14 @@ private Q_SLOTS:
             [](const UITopologyNode& node) { return node.accessibilityID == u"knowledgeScan"_qs && node.enabled; },
             [&app] { return app.waitForState(u"status"_qs, test::valueHas(u"Knowledge scan done: 2/2"_qs), 5000); }));
         // The outcome on the page itself: the status line below it, saying that the answers named
-        // nothing, and the count above.
+        // nothing, the count above, and the placeholder, which no longer offers a first scan.
         QVERIFY(app.waitForNode(showing(u"Knowledge scan done: 2/2 · no capabilities found"_qs)));
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"0 capabilities"_qs)));
-        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"No Portfolio Knowledge Yet"_qs)));
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"No Capabilities Found"_qs)));
+        QVERIFY(app.waitForNode(showing(u"The last scan found no capabilities ("_qs)));
+        QVERIFY(std::ranges::none_of(app.topology(), [](const UITopologyNode& node) {
+            return node.visible && node.label == u"No Portfolio Knowledge Yet"_qs;
+        }));
         if (const QString failed = m_flow->picturesAtBothSizes(u"knowledge-flow-scanned"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
 
