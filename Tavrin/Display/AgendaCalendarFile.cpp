@@ -118,22 +118,53 @@ bool zoneWithinBudget(icalcomponent* zone, int lastYear, RecurrenceBudget& budge
 // Drops the zone definitions that change more often than yearly or past their budget: their
 // times are then read as the user's wall clock. libical expands a zone's changes up to a few
 // years past the later of the time read and today; `lastYear` lies beyond that.
+// A zone inside another component (a damaged file) is no zone of the calendar, but libical would
+// still find it and expand it without a budget: each one found below the top level, with its
+// parent.
+std::vector<std::pair<icalcomponent*, icalcomponent*>> nestedZones(icalcomponent* root)
+{
+    std::vector<std::pair<icalcomponent*, icalcomponent*>> found;
+    std::vector<icalcomponent*> parents;
+    for (icalcomponent* child = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); child;
+         child = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT))
+        parents.push_back(child);
+    while (!parents.empty()) {
+        icalcomponent* parent = parents.back();
+        parents.pop_back();
+        for (icalcomponent* child = icalcomponent_get_first_component(parent, ICAL_ANY_COMPONENT); child;
+             child = icalcomponent_get_next_component(parent, ICAL_ANY_COMPONENT)) {
+            if (icalcomponent_isa(child) == ICAL_VTIMEZONE_COMPONENT)
+                found.emplace_back(parent, child);
+            else
+                parents.push_back(child);
+        }
+    }
+    return found;
+}
+
+QString zoneName(icalcomponent* zone)
+{
+    icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+    return oneLine(id ? icalproperty_get_tzid(id) : nullptr);
+}
+
 QStringList dropRunawayZones(icalcomponent* root, int lastYear, const AgendaCalendarFile::Budgets& budgets,
                              RecurrenceBudget& file)
 {
-    std::vector<icalcomponent*> runaway;
+    std::vector<std::pair<icalcomponent*, icalcomponent*>> dropped = nestedZones(root);
     QStringList names;
+    for (const auto& [parent, zone] : dropped)
+        names << zoneName(zone);
     for (icalcomponent* zone = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); zone;
          zone = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
         RecurrenceBudget budget(budgets.zone, &file);
         if (changesYearly(zone) && zoneWithinBudget(zone, lastYear, budget))
             continue;
-        runaway.push_back(zone);
-        icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
-        names << oneLine(id ? icalproperty_get_tzid(id) : nullptr);
+        dropped.emplace_back(root, zone);
+        names << zoneName(zone);
     }
-    for (icalcomponent* zone : runaway) {
-        icalcomponent_remove_component(root, zone);
+    for (const auto& [parent, zone] : dropped) {
+        icalcomponent_remove_component(parent, zone);
         icalcomponent_free(zone);
     }
     return names;
