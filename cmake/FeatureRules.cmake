@@ -57,7 +57,7 @@ function(tavrin_check_feature_chains)
     message(FATAL_ERROR
       "These chains of features are longer than ${ARG_MAX} folders (the base rows left out):\n${_long}"
       "Let the upper feature read the lower one's records through Tavrin/ReadModel, or call it through a "
-      "registry port, instead of naming it in its row (docs/architecture.md).")
+      "registry port, instead of naming it in its row (docs/read-model.md).")
   endif()
 endfunction()
 
