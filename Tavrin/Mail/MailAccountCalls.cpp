@@ -51,22 +51,21 @@ QCoro::Task<std::vector<MailZugang>> MailAccountCalls::zugaenge(std::vector<Mail
 QCoro::Task<std::vector<MailAccountOutcome>> MailAccountCalls::eachAccount(std::vector<MailZugang> access,
                                                                            AccountCall call) const
 {
-    const std::function<std::vector<MailAccountOutcome>()> running = [access = std::move(access),
-                                                                      call = std::move(call),
-                                                                      connect = m_setup.connect, stop = m_stop] {
-        std::vector<std::function<MailAccountOutcome()>> jobs;
-        for (const MailZugang& zugang : access)
-            jobs.emplace_back([&zugang, &call, &connect, stop]() -> MailAccountOutcome {
-                MailAccountOutcome outcome{zugang.konto, {}, {}, {}, {}, false};
-                try {
-                    call(outcome, zugang, connect, stop);
-                } catch (...) {
-                    return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception()), false};
-                }
-                return outcome;
-            });
-        return concurrently(std::move(jobs));
-    };
+    const std::function<std::vector<MailAccountOutcome>()> running =
+        [access = std::move(access), call = std::move(call), connect = m_setup.connect, stop = m_stop] {
+            std::vector<std::function<MailAccountOutcome()>> jobs;
+            for (const MailZugang& zugang : access)
+                jobs.emplace_back([&zugang, &call, &connect, stop]() -> MailAccountOutcome {
+                    MailAccountOutcome outcome{zugang.konto, {}, {}, {}, {}, false};
+                    try {
+                        call(outcome, zugang, connect, stop);
+                    } catch (...) {
+                        return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception()), false};
+                    }
+                    return outcome;
+                });
+            return concurrently(std::move(jobs));
+        };
     co_return co_await runOnIoPool(running);
 }
 

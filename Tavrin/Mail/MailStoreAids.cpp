@@ -19,8 +19,8 @@
 #include "Tavrin/Mail/SecretIncidentCheck.h"
 #include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -66,9 +66,9 @@ std::shared_ptr<AIProvider> MailStoreAids::mailProvider(const QString& konto, co
 QCoro::Task<QString> MailStoreAids::draftReplyWithAI(QString konto, QString prompt, QString sender)
 {
     const std::shared_ptr<AIProvider> provider = mailProvider(konto, nullptr, sender);
-    const std::function<QString()> asking =
-        [provider, prompt, model = ScanStore::modelFor(m_store.state().config, false),
-         stop = m_calls.stop()] { return provider->complete(prompt, model, stop); };
+    const std::function<QString()> asking = [provider, prompt,
+                                             model = ScanStore::modelFor(m_store.state().config, false),
+                                             stop = m_calls.stop()] { return provider->complete(prompt, model, stop); };
     co_return co_await runOnIoPool(asking);
 }
 
@@ -115,9 +115,7 @@ QCoro::Task<QString> MailStoreAids::keyPoints(QString konto, mail::MailVolltext 
     const std::shared_ptr<AIProvider> provider = mailProvider(konto, &mail);
     const std::function<QString()> asking = [provider, prompt = MailNote::keyPointsPrompt(mail.betreff, mail.text),
                                              model = ScanStore::modelFor(m_store.state().config, false),
-                                             stop = m_calls.stop()] {
-        return provider->complete(prompt, model, stop);
-    };
+                                             stop = m_calls.stop()] { return provider->complete(prompt, model, stop); };
     const QString answer = co_await runOnIoPool(asking);
     co_return answer.trimmed();
 }
@@ -172,9 +170,7 @@ QCoro::Task<> MailStoreAids::checkMailTodos(std::vector<MailTodoItem> items)
         mails.emplace_back(item.subject, item.text);
     const std::function<QString()> asking = [provider, prompt = MailTodoAI::prompt(mails),
                                              model = ScanStore::modelFor(m_store.state().config, false),
-                                             stop = m_calls.stop()] {
-        return provider->complete(prompt, model, stop);
-    };
+                                             stop = m_calls.stop()] { return provider->complete(prompt, model, stop); };
     QPointer self(this);
     const QString answer = co_await runOnIoPool(asking);
     if (!self)
@@ -192,8 +188,9 @@ QCoro::Task<MailCheck> MailStoreAids::verifyMail(QString konto, mail::MailVollte
     const std::shared_ptr<AIProvider> provider = mailProvider(konto, &mail);
     const QString model = ScanStore::modelFor(m_store.state().config, false);
     const std::function<QString()> listing =
-        [provider, model, prompt = MailVerify::claimsPrompt(mail.betreff, mail.text),
-         stop = m_calls.stop()] { return provider->complete(prompt, model, stop); };
+        [provider, model, prompt = MailVerify::claimsPrompt(mail.betreff, mail.text), stop = m_calls.stop()] {
+            return provider->complete(prompt, model, stop);
+        };
     QPointer self(this);
     const std::optional<QList<MailClaim>> listed = MailVerify::parseClaims(co_await runOnIoPool(listing));
     if (!self)
@@ -229,11 +226,9 @@ QCoro::Task<QList<MailWebFinding>> MailStoreAids::verifyMailOnWeb(QString konto,
     const std::shared_ptr<AIProvider> provider = mailProvider(konto, nullptr);
     if (!provider->searchesWeb())
         throw MailRefusal(QStringLiteral("This AI provider cannot search the web."));
-    const std::function<QString()> searching = [provider, prompt = MailVerify::webPrompt(claims),
-                                                model = ScanStore::modelFor(m_store.state().config, false),
-                                                stop = m_calls.stop()] {
-        return provider->research(prompt, model, stop);
-    };
+    const std::function<QString()> searching =
+        [provider, prompt = MailVerify::webPrompt(claims), model = ScanStore::modelFor(m_store.state().config, false),
+         stop = m_calls.stop()] { return provider->research(prompt, model, stop); };
     const QString answer = co_await runOnIoPool(searching);
     co_return MailVerify::parseWeb(answer, claims);
 }

@@ -10,8 +10,8 @@
 #include "Tavrin/Mail/MailAccountCalls.h"
 #include "Tavrin/Mail/MailCheck.h"
 #include "Tavrin/Mail/MailClaim.h"
-#include "Tavrin/Mail/MailTodoItem.h"
 #include "Tavrin/Mail/MailState.h"
+#include "Tavrin/Mail/MailTodoItem.h"
 #include "Tavrin/Mail/MailWebFinding.h"
 
 #include <QCoro/QCoroTask>

@@ -43,8 +43,7 @@ QCoro::Task<mail::MailVolltext> MailStoreConversations::readOne(QString konto, q
 QCoro::Task<QList<mail::MailFadenEintrag>> MailStoreConversations::readConversation(QString konto, qint64 uid)
 {
     if (m_shown.seeded) {
-        auto entries = MailConversations::seededConversation(m_shown.koepfe, m_seededText, konto, uid,
-                                                             dates::now());
+        auto entries = MailConversations::seededConversation(m_shown.koepfe, m_seededText, konto, uid, dates::now());
         if (!entries)
             throw mail::ImapError::notFound();
         co_return *entries;

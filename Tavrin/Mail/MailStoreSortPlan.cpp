@@ -68,11 +68,11 @@ QCoro::Task<> MailStoreSortPlan::makePlan()
     const QSet<QString> schon = co_await runOnIoPool(sortedBefore);
     if (!self)
         co_return;
-    const MailAccountCalls::AccountCall planning = [profile = m_calls.profile(),
-                                             schon](MailAccountOutcome& outcome, const MailZugang& zugang,
-                                                    const mail::ImapTransportFactory& connect, std::stop_token stop) {
-        outcome.rows = mail::MailSorter::plan(zugang, profile, schon, planDays, connect, stop);
-    };
+    const MailAccountCalls::AccountCall planning =
+        [profile = m_calls.profile(), schon](MailAccountOutcome& outcome, const MailZugang& zugang,
+                                             const mail::ImapTransportFactory& connect, std::stop_token stop) {
+            outcome.rows = mail::MailSorter::plan(zugang, profile, schon, planDays, connect, stop);
+        };
     const std::vector<MailAccountOutcome> outcomes = co_await m_calls.eachAccount(access, planning);
     if (!self)
         co_return;
@@ -108,12 +108,12 @@ QCoro::Task<> MailStoreSortPlan::runSort()
     const QString lauf = dates::now().toString(Qt::ISODate);
     if (m_shown.seeded) {
         m_sort.sortResult = mail::MailSorter::Ergebnis{.lauf = lauf,
-                                                               .gewollt = int(ticked.size()),
-                                                               .bestaetigt = int(ticked.size()),
-                                                               .nichtBestaetigt = {},
-                                                               .geaendertSeitProbelauf = 0,
-                                                               .probleme = {},
-                                                               .gestoppt = false};
+                                                       .gewollt = int(ticked.size()),
+                                                       .bestaetigt = int(ticked.size()),
+                                                       .nichtBestaetigt = {},
+                                                       .geaendertSeitProbelauf = 0,
+                                                       .probleme = {},
+                                                       .gestoppt = false};
         QSet<QString> ids;
         for (const mail::MailPlanZeile& row : ticked)
             ids.insert(row.id());
