@@ -11,7 +11,6 @@
 #include "Tavrin/Mail/MailStoreOutcome.h"
 #include "Tavrin/ReadModel/MailSource.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "common/Concurrently.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 
@@ -54,6 +53,10 @@ void keepWhere(std::vector<T>& values, const std::function<bool(const T&)>& keep
 MailStore::MailStore(WibbeltStore& store, MailStoreSetup setup, QObject* parent)
     : QObject(parent), m_store(store), m_setup(std::move(setup))
 {
+    connect(&m_sortPlan, &MailStoreSortPlan::planChanged, this, &MailStore::planChanged);
+    connect(&m_sortPlan, &MailStoreSortPlan::runsChanged, this, &MailStore::runsChanged);
+    connect(&m_actions, &MailStoreActions::actionsChanged, this, &MailStore::actionsChanged);
+    connect(&m_aids, &MailStoreAids::proposalsChanged, this, &MailStore::proposalsChanged);
     ProjectReadModel::of(store).provide<MailSource>(this);
 }
 
@@ -85,16 +88,12 @@ const MailSettings& MailStore::settings() const
 
 std::vector<MailSettings::Account> MailStore::accounts() const
 {
-    const MailSettings& current = settings();
-    return current.enabled ? current.accounts : std::vector<MailSettings::Account>{};
+    return m_calls.accounts();
 }
 
 std::optional<MailSettings::Account> MailStore::account(const QString& konto) const
 {
-    for (const MailSettings::Account& candidate : accounts())
-        if (candidate.konto == konto)
-            return candidate;
-    return std::nullopt;
+    return m_calls.account(konto);
 }
 
 bool MailStore::isCurrent(const QString& konto) const
@@ -111,48 +110,13 @@ void MailStore::keepCurrent(std::vector<MailKopf>& koepfe) const
 
 mail::MailProfile MailStore::profile() const
 {
-    QStringList addresses;
-    for (const MailSettings::Account& each : accounts())
-        addresses << each.address;
-    return mail::MailProfile::fromAccounts(addresses);
+    return m_calls.profile();
 }
 
 void MailStore::setHeaders(std::vector<MailKopf> koepfe)
 {
     m_state.koepfe = std::move(koepfe);
     rebuildProposals();
-}
-
-QCoro::Task<std::vector<MailZugang>> MailStore::zugaenge(std::vector<MailSettings::Account> accounts)
-{
-    const std::function<std::vector<MailZugang>()> reading = [accounts, password = m_setup.password] {
-        std::vector<MailZugang> found;
-        for (const MailSettings::Account& each : accounts)
-            if (const std::optional<QString> pass = password(each.konto))
-                found.push_back({each.konto, each.address, *pass});
-        return found;
-    };
-    co_return co_await runOnIoPool(reading);
-}
-
-QCoro::Task<std::vector<MailStore::Outcome>> MailStore::eachAccount(std::vector<MailZugang> access, AccountCall call)
-{
-    const std::function<std::vector<Outcome>()> running = [access = std::move(access), call = std::move(call),
-                                                           connect = m_setup.connect, stop = m_stop.get_token()] {
-        std::vector<std::function<Outcome()>> jobs;
-        for (const MailZugang& zugang : access)
-            jobs.emplace_back([&zugang, &call, &connect, stop]() -> Outcome {
-                Outcome outcome{zugang.konto, {}, {}, {}, {}, false};
-                try {
-                    call(outcome, zugang, connect, stop);
-                } catch (...) {
-                    return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception()), false};
-                }
-                return outcome;
-            });
-        return concurrently(std::move(jobs));
-    };
-    co_return co_await runOnIoPool(running);
 }
 
 QCoro::Task<MailStore::Overviewed> MailStore::overviewOf(std::vector<MailKopf> koepfe,
@@ -257,7 +221,7 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
         outcome.stand = mail::MailReader::kontoLesen({account.konto, account.user, *pass}, profile, readDays, connect,
                                                      stop);
     };
-    std::vector<Outcome> outcomes = co_await eachAccount(std::move(access), reading);
+    std::vector<Outcome> outcomes = co_await m_calls.eachAccount(std::move(access), reading);
     if (!self)
         co_return;
     std::erase_if(outcomes, [&problems](const Outcome& outcome) {
@@ -488,14 +452,14 @@ QCoro::Task<> MailStore::search(QString text)
     m_state.searching = true;
     Q_EMIT searchChanged();
     QPointer self(this);
-    const std::vector<MailZugang> access = co_await zugaenge(accounts());
+    const std::vector<MailZugang> access = co_await m_calls.zugaenge(accounts());
     if (!self)
         co_return;
     const AccountCall searching = [wanted](Outcome& outcome, const MailZugang& zugang,
                                            const mail::ImapTransportFactory& connect, std::stop_token stop) {
         outcome.hits = mail::MailReader::suche(zugang, wanted, maxHits, connect, stop);
     };
-    const std::vector<Outcome> outcomes = co_await eachAccount(access, searching);
+    const std::vector<Outcome> outcomes = co_await m_calls.eachAccount(access, searching);
     if (!self || generation != m_searchNumber)
         co_return;
     QList<MailTreffer> hits;
@@ -534,7 +498,8 @@ void MailStore::seed(const std::vector<MailSettings::Account>& accounts)
     m_state.planRead = true;
     m_state.unticked.clear();
     m_state.runs = MailDemo::runs(a, b, now);
-    m_seededText.insert(MailDemo::texts(m_state.koepfe, a, accounts.empty() ? QString() : accounts.front().address));
+    m_conversations.seedTexts(
+        MailDemo::texts(m_state.koepfe, a, accounts.empty() ? QString() : accounts.front().address));
     Q_EMIT headersChanged();
     Q_EMIT planChanged();
     Q_EMIT runsChanged();
@@ -687,18 +652,19 @@ QCoro::Task<> MailStore::removeMailAccount(QString konto)
     co_await forget(konto);
 }
 
-QCoro::Task<MailZugang> MailStore::accessFor(QString konto)
+MailActionEffects MailStore::actionEffects()
 {
-    if (!m_setup.networkAllowed)
-        throw mail::ImapError::blocked(QStringLiteral("network in a test instance"));
-    const auto known = account(konto);
-    if (!known)
-        throw mail::ImapError::notFound();
-    std::vector<MailSettings::Account> one{*known};
-    const std::vector<MailZugang> access = co_await zugaenge(std::move(one));
-    if (access.empty())
-        throw mail::ImapError::notFound();
-    co_return access.front();
+    return {.setHeaders = [this](std::vector<MailKopf> koepfe) { setHeaders(std::move(koepfe)); },
+            .dropMails =
+                [this](std::vector<MailKopf> koepfe, QSet<QString> gone) {
+                    if (m_state.hits)
+                        m_state.hits->removeIf([&gone](const MailTreffer& hit) { return gone.contains(hit.id()); });
+                    setHeaders(std::move(koepfe));
+                    Q_EMIT searchChanged();
+                },
+            .recomputeOverview = [this] { return recomputeOverview(); },
+            .planStale = [this] { m_state.planAt.reset(); },
+            .readAgain = [this] { startRefresh(); }};
 }
 
 } // namespace tavrin

@@ -9,10 +9,13 @@
 // (MailStoreProposals.cpp) are the slice's own; it owns parts, each a class of its own: the
 // conversations and drafts (conversations()), the sort plan and its runs (sortPlan()), the
 // actions with their undo (actions()), and the AI aids, callouts, to-dos and notes (aids()).
+// Each part keeps its own section of the state and is handed the rest to read, the accounts
+// (MailAccountCalls) and what it changes beyond its section; the slice tells on its signals.
 
 #include "MailKit/KontoStand.h"
 #include "MailKit/MailProfile.h"
 #include "MailKit/MailZugang.h"
+#include "Tavrin/Mail/MailAccountCalls.h"
 #include "Tavrin/Mail/MailSettings.h"
 #include "Tavrin/Mail/MailState.h"
 #include "Tavrin/Mail/MailStoreActions.h"
@@ -46,9 +49,9 @@ public:
     // The day window of a header read, and the most hits per account of a search.
     static constexpr int readDays = 14;
     static constexpr qsizetype maxHits = 50;
-    static constexpr int planDays = 30;
-    static constexpr int maxRun = 100;
-    static constexpr qsizetype maxActions = 50;
+    static constexpr int planDays = MailStoreSortPlan::planDays;
+    static constexpr int maxRun = MailStoreSortPlan::maxRun;
+    static constexpr qsizetype maxActions = MailStoreActions::maxActions;
 
     explicit MailStore(WibbeltStore& store, MailStoreSetup setup = MailStoreSetup::standard(),
                        QObject* parent = nullptr);
@@ -136,21 +139,10 @@ Q_SIGNALS:
     void dismissalsLoaded();
 
 private:
-    friend class MailStoreConversations;
-    friend class MailStoreSortPlan;
-    friend class MailStoreActions;
-    friend class MailStoreAids;
-
-    struct Outcome;
+    using Outcome = MailAccountOutcome;
+    using AccountCall = MailAccountCalls::AccountCall;
     struct DismissalWrites;
-    // Fills one account's outcome; what it throws becomes the account's problem.
-    using AccountCall =
-        std::function<void(Outcome&, const mail::MailZugang&, const mail::ImapTransportFactory&, std::stop_token)>;
 
-    // The access data of the accounts whose password can be read, in account order.
-    QCoro::Task<std::vector<mail::MailZugang>> zugaenge(std::vector<MailSettings::Account> accounts);
-    // Runs the call for every account side by side on the I/O pool, in account order.
-    QCoro::Task<std::vector<Outcome>> eachAccount(std::vector<mail::MailZugang> access, AccountCall call);
     QCoro::Task<> readAccounts(std::vector<MailSettings::Account> accounts);
     struct Overviewed;
     // The overview of the headers, made on the I/O pool, with their proposals when the dismissals
@@ -176,8 +168,8 @@ private:
     bool changeAccount(const QString& konto, const std::function<void(MailSettings::Account&)>& change);
     void saveSettings(const std::function<void(MailSettings&)>& change);
     void startAgentSwitches();
-    // The account's access for a network call; throws as the reading operations say.
-    QCoro::Task<mail::MailZugang> accessFor(QString konto);
+    // What an action changes of the headers, the hits, the overview and the plan.
+    MailActionEffects actionEffects();
 
     WibbeltStore& m_store;
     MailStoreSetup m_setup;
@@ -186,8 +178,8 @@ private:
     mutable std::optional<std::optional<QJsonObject>> m_settingsBlock;
     mutable MailSettings m_settings;
     MailState m_state;
-    QHash<QString, mail::MailVolltext> m_seededText; // demo texts by mail id
     std::stop_source m_stop;
+    MailAccountCalls m_calls{m_setup, [this]() -> const MailSettings& { return settings(); }, m_stop.get_token()};
     bool m_didLoadCache = false;
     bool m_readAgain = false;
     bool m_loadingDismissals = false;
@@ -195,10 +187,10 @@ private:
     std::shared_ptr<DismissalWrites> m_dismissalWrites;
     qint64 m_searchNumber = 0;
     // Last, so that they go before what they reach of the slice.
-    mutable MailStoreConversations m_conversations{*this};
-    mutable MailStoreSortPlan m_sortPlan{*this};
-    mutable MailStoreActions m_actions{*this};
-    mutable MailStoreAids m_aids{*this};
+    mutable MailStoreConversations m_conversations{m_state, m_calls};
+    mutable MailStoreSortPlan m_sortPlan{m_state, m_state, m_calls};
+    mutable MailStoreActions m_actions{m_state, m_state, m_calls, actionEffects()};
+    mutable MailStoreAids m_aids{m_state, m_state, m_calls, m_store};
 };
 
 } // namespace tavrin

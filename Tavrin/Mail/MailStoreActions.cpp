@@ -1,7 +1,5 @@
 #include "Tavrin/Mail/MailStoreActions.h"
 
-#include "Tavrin/Mail/MailStore.h"
-
 // The mail slice's actions with their undo: done and trash on the server, the action log, and
 // putting mails back.
 
@@ -10,7 +8,6 @@
 #include "MailKit/MailAktionen.h"
 #include "Tavrin/Mail/MailPaths.h"
 #include "Tavrin/Mail/MailProblemText.h"
-#include "Tavrin/Mail/MailStoreOutcome.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/Uuid.h"
@@ -20,7 +17,6 @@
 namespace tavrin {
 
 using mail::MailKopf;
-using mail::MailTreffer;
 using mail::MailZugang;
 
 QList<qint64> MailStoreActions::touched(mail::MailAktion aktion, const QList<mail::MailFadenKopf>& heads)
@@ -34,15 +30,15 @@ QList<qint64> MailStoreActions::touched(mail::MailAktion aktion, const QList<mai
 
 QCoro::Task<bool> MailStoreActions::act(mail::MailAktion aktion, QString konto, QList<qint64> uids, QString title)
 {
-    const auto known = m_mail.account(konto);
-    if (m_mail.m_state.acting || !known || !known->actionsAllowed || uids.isEmpty())
+    const auto known = m_calls.account(konto);
+    if (m_actions.acting || !known || !known->actionsAllowed || uids.isEmpty())
         co_return false;
-    m_mail.m_state.acting = konto + QLatin1Char(':') + QString::number(uids.front());
-    m_mail.m_state.actionProblem.reset();
-    Q_EMIT m_mail.actionsChanged();
-    QPointer self(&m_mail);
+    m_actions.acting = konto + QLatin1Char(':') + QString::number(uids.front());
+    m_actions.actionProblem.reset();
+    Q_EMIT actionsChanged();
+    QPointer self(this);
     QList<mail::MailActionEntry> entries;
-    if (m_mail.m_state.seeded) {
+    if (m_shown.seeded) {
         const QString gruppe = uuids::toText(QUuid::createUuid());
         for (const qint64 uid : uids)
             entries.append({.id = uuids::toText(QUuid::createUuid()),
@@ -57,32 +53,33 @@ QCoro::Task<bool> MailStoreActions::act(mail::MailAktion aktion, QString konto, 
                             .zurueck = std::nullopt,
                             .abgebrochen = std::nullopt,
                             .gruppe = gruppe});
-        m_mail.m_state.actions = entries + m_mail.m_state.actions;
+        m_actions.actions = entries + m_actions.actions;
     } else {
         try {
-            QCoro::Task<MailZugang> access = m_mail.accessFor(konto);
+            QCoro::Task<MailZugang> access = m_calls.accessFor(konto);
             const MailZugang zugang = co_await access;
             const std::function<QList<mail::MailActionEntry>()> acting =
                 [aktion, zugang, uids,
                  log = mail::MailActionLog(
-                     MailPaths::besideLog(m_mail.m_setup.logPath, QStringLiteral("actions.jsonl"))),
-                 connect = m_mail.m_setup.connect, stop = m_mail.m_stop.get_token()] {
+                     MailPaths::besideLog(m_calls.setup().logPath, QStringLiteral("actions.jsonl"))),
+                 connect = m_calls.setup().connect, stop = m_calls.stop()] {
                     return mail::MailAktionen::ausfuehren(aktion, zugang, uids, log, connect, stop);
                 };
             entries = co_await runOnIoPool(acting);
         } catch (...) {
             if (!self)
                 co_return false;
-            m_mail.m_state.actionProblem = MailProblemText::plain(std::current_exception());
-            m_mail.m_state.acting.reset();
-            Q_EMIT m_mail.actionsChanged();
-            m_mail.startRefresh();
+            m_actions.actionProblem = MailProblemText::plain(std::current_exception());
+            m_actions.acting.reset();
+            Q_EMIT actionsChanged();
+            m_effects.readAgain();
             co_return false;
         }
         if (!self)
             co_return false;
     }
-    std::vector<MailKopf> koepfe = m_mail.m_state.koepfe;
+    std::vector<MailKopf> koepfe = m_shown.koepfe;
+    QSet<QString> gone;
     for (const mail::MailActionEntry& entry : entries) {
         const QString id = konto + QLatin1Char(':') + QString::number(entry.uid);
         const auto loaded = std::find_if(koepfe.begin(), koepfe.end(),
@@ -90,25 +87,23 @@ QCoro::Task<bool> MailStoreActions::act(mail::MailAktion aktion, QString konto, 
         if (loaded != koepfe.end())
             m_removed.insert(entry.id, *loaded);
         std::erase_if(koepfe, [&id](const MailKopf& k) { return k.id() == id; });
-        if (m_mail.m_state.hits)
-            m_mail.m_state.hits->removeIf([&id](const MailTreffer& hit) { return hit.id() == id; });
+        gone.insert(id);
     }
-    m_mail.setHeaders(std::move(koepfe));
-    Q_EMIT m_mail.searchChanged();
-    co_await m_mail.recomputeOverview();
+    m_effects.dropMails(std::move(koepfe), std::move(gone));
+    co_await m_effects.recomputeOverview();
     if (!self)
         co_return false;
-    m_mail.m_state.planAt.reset();
-    m_mail.m_state.lastAction = MailState::LastAction{entries, title};
-    m_mail.m_state.acting.reset();
-    Q_EMIT m_mail.actionsChanged();
+    m_effects.planStale();
+    m_actions.lastAction = MailActionState::LastAction{entries, title};
+    m_actions.acting.reset();
+    Q_EMIT actionsChanged();
     co_return true;
 }
 
 QCoro::Task<> MailStoreActions::undoOnServer(QList<mail::MailActionEntry> entries)
 {
-    QPointer self(&m_mail);
-    const mail::MailActionLog log(MailPaths::besideLog(m_mail.m_setup.logPath, QStringLiteral("actions.jsonl")));
+    QPointer self(this);
+    const mail::MailActionLog log(MailPaths::besideLog(m_calls.setup().logPath, QStringLiteral("actions.jsonl")));
     // Each entry goes back on the account it was made on, whatever the caller gathered.
     QStringList konten;
     for (const mail::MailActionEntry& entry : entries)
@@ -116,23 +111,21 @@ QCoro::Task<> MailStoreActions::undoOnServer(QList<mail::MailActionEntry> entrie
             konten << entry.konto;
     std::vector<MailZugang> access;
     for (const QString& konto : konten) {
-        if (!m_mail.m_setup.networkAllowed)
+        if (!m_calls.setup().networkAllowed)
             throw mail::ImapError::blocked(QStringLiteral("network in a test instance"));
-        const MailSettings& current = m_mail.settings();
-        const auto known = std::find_if(current.accounts.begin(), current.accounts.end(),
-                                        [&konto](const MailSettings::Account& a) { return a.konto == konto; });
-        if (!current.enabled || known == current.accounts.end())
+        const std::optional<MailSettings::Account> known = m_calls.account(konto);
+        if (!known)
             throw mail::ImapError::notFound();
         std::vector<MailSettings::Account> one{*known};
-        std::vector<MailZugang> found = co_await m_mail.zugaenge(std::move(one));
+        std::vector<MailZugang> found = co_await m_calls.zugaenge(std::move(one));
         if (!self)
             co_return;
         if (found.empty())
             throw mail::ImapError::notFound();
         access.push_back(found.front());
     }
-    const std::function<void()> undoing = [entries, access, log, connect = m_mail.m_setup.connect,
-                                           stop = m_mail.m_stop.get_token()] {
+    const std::function<void()> undoing = [entries, access, log, connect = m_calls.setup().connect,
+                                           stop = m_calls.stop()] {
         QSet<QString> done;
         for (const mail::MailActionEntry& logged : log.entries())
             if (logged.zurueck.value_or(false))
@@ -150,7 +143,7 @@ QCoro::Task<> MailStoreActions::undoOnServer(QList<mail::MailActionEntry> entrie
 
 void MailStoreActions::putBack(const QList<mail::MailActionEntry>& entries)
 {
-    std::vector<MailKopf> koepfe = m_mail.m_state.koepfe;
+    std::vector<MailKopf> koepfe = m_shown.koepfe;
     for (const mail::MailActionEntry& entry : entries) {
         const auto removed = m_removed.constFind(entry.id);
         if (removed == m_removed.constEnd())
@@ -159,25 +152,25 @@ void MailStoreActions::putBack(const QList<mail::MailActionEntry>& entries)
         m_removed.erase(removed);
         const bool loaded = std::any_of(koepfe.begin(), koepfe.end(),
                                         [&kopf](const MailKopf& k) { return k.id() == kopf.id(); });
-        if ((entry.aktion == mail::MailAktion::Erledigt || m_mail.m_state.seeded) && !loaded)
+        if ((entry.aktion == mail::MailAktion::Erledigt || m_shown.seeded) && !loaded)
             koepfe.push_back(kopf);
     }
-    m_mail.setHeaders(std::move(koepfe));
+    m_effects.setHeaders(std::move(koepfe));
 }
 
 QCoro::Task<> MailStoreActions::undoActions(QList<mail::MailActionEntry> entries)
 {
-    if (m_mail.m_state.acting || entries.isEmpty())
+    if (m_actions.acting || entries.isEmpty())
         co_return;
-    m_mail.m_state.acting = entries.front().id;
-    m_mail.m_state.actionProblem.reset();
-    Q_EMIT m_mail.actionsChanged();
-    QPointer self(&m_mail);
-    if (m_mail.m_state.seeded) {
+    m_actions.acting = entries.front().id;
+    m_actions.actionProblem.reset();
+    Q_EMIT actionsChanged();
+    QPointer self(this);
+    if (m_shown.seeded) {
         for (const mail::MailActionEntry& entry : entries) {
-            const auto shown = std::find_if(m_mail.m_state.actions.begin(), m_mail.m_state.actions.end(),
+            const auto shown = std::find_if(m_actions.actions.begin(), m_actions.actions.end(),
                                             [&entry](const mail::MailActionEntry& a) { return a.id == entry.id; });
-            if (shown != m_mail.m_state.actions.end())
+            if (shown != m_actions.actions.end())
                 shown->zurueck = true;
         }
     } else {
@@ -191,51 +184,51 @@ QCoro::Task<> MailStoreActions::undoActions(QList<mail::MailActionEntry> entries
         if (!self)
             co_return;
         if (failure) {
-            m_mail.m_state.actionProblem = MailProblemText::plain(failure);
+            m_actions.actionProblem = MailProblemText::plain(failure);
             co_await loadActions();
             if (!self)
                 co_return;
-            m_mail.startRefresh();
-            m_mail.m_state.acting.reset();
-            Q_EMIT m_mail.actionsChanged();
+            m_effects.readAgain();
+            m_actions.acting.reset();
+            Q_EMIT actionsChanged();
             co_return;
         }
     }
     putBack(entries);
-    co_await m_mail.recomputeOverview();
+    co_await m_effects.recomputeOverview();
     if (!self)
         co_return;
-    if (m_mail.m_state.lastAction
-        && std::any_of(m_mail.m_state.lastAction->entries.begin(), m_mail.m_state.lastAction->entries.end(),
+    if (m_actions.lastAction
+        && std::any_of(m_actions.lastAction->entries.begin(), m_actions.lastAction->entries.end(),
                        [&entries](const mail::MailActionEntry& e) { return e.id == entries.front().id; }))
-        m_mail.m_state.lastAction.reset();
-    m_mail.m_state.planAt.reset();
+        m_actions.lastAction.reset();
+    m_effects.planStale();
     co_await loadActions();
     if (!self)
         co_return;
-    if (!m_mail.m_state.seeded)
-        m_mail.startRefresh();
-    m_mail.m_state.acting.reset();
-    Q_EMIT m_mail.actionsChanged();
+    if (!m_shown.seeded)
+        m_effects.readAgain();
+    m_actions.acting.reset();
+    Q_EMIT actionsChanged();
 }
 
 QCoro::Task<> MailStoreActions::loadActions()
 {
-    if (m_mail.m_state.seeded)
+    if (m_shown.seeded)
         co_return;
-    QPointer self(&m_mail);
+    QPointer self(this);
     const std::function<QList<mail::MailActionEntry>()> reading =
-        [log = mail::MailActionLog(MailPaths::besideLog(m_mail.m_setup.logPath, QStringLiteral("actions.jsonl")))] {
+        [log = mail::MailActionLog(MailPaths::besideLog(m_calls.setup().logPath, QStringLiteral("actions.jsonl")))] {
             QList<mail::MailActionEntry> entries = log.entries();
-            if (entries.size() > MailStore::maxActions)
-                entries.resize(MailStore::maxActions);
+            if (entries.size() > maxActions)
+                entries.resize(maxActions);
             return entries;
         };
     QList<mail::MailActionEntry> entries = co_await runOnIoPool(reading);
-    if (!self || entries == m_mail.m_state.actions)
+    if (!self || entries == m_actions.actions)
         co_return;
-    m_mail.m_state.actions = std::move(entries);
-    Q_EMIT m_mail.actionsChanged();
+    m_actions.actions = std::move(entries);
+    Q_EMIT actionsChanged();
 }
 
 } // namespace tavrin

@@ -1,18 +1,22 @@
 #pragma once
 
 // The aids part of the mail slice: the AI's provider, replies, key points and checks, the secret
-// incidents, and callouts, to-dos and notes made from a mail. Owned by the slice (MailStore).
+// incidents, and callouts, to-dos and notes made from a mail. Owned by the slice (MailStore), which
+// hands it its section of the state, the rest of the state to read, its accounts and the store.
 
 #include "MailKit/MailVolltext.h"
 #include "MailKit/MailVorschlag.h"
 #include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/Mail/MailAccountCalls.h"
 #include "Tavrin/Mail/MailCheck.h"
 #include "Tavrin/Mail/MailClaim.h"
+#include "Tavrin/Mail/MailState.h"
 #include "Tavrin/Mail/MailTodoItem.h"
 #include "Tavrin/Mail/MailWebFinding.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QUuid>
 
@@ -23,13 +27,18 @@
 
 namespace tavrin {
 
-class MailStore;
+class WibbeltStore;
 
-class MailStoreAids final {
+class MailStoreAids final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MailStoreAids)
+
 public:
-    explicit MailStoreAids(MailStore& mail) : m_mail(mail) {}
-    MailStoreAids(const MailStoreAids&) = delete;
-    MailStoreAids& operator=(const MailStoreAids&) = delete;
+    // `shown`: the slice's state, of which this changes only `aids`, its own section.
+    MailStoreAids(MailAidState& aids, const MailState& shown, const MailAccountCalls& calls, WibbeltStore& store)
+        : m_aids(aids), m_shown(shown), m_calls(calls), m_store(store)
+    {
+    }
 
     // Who receives a mail's text when the AI is asked.
     QString mailAIProviderName() const;
@@ -88,8 +97,15 @@ public:
     // The note's project line: a link to the project's vault note, else its name; none without one.
     std::optional<QString> vaultProjectLine(const std::optional<QString>& project) const;
 
+Q_SIGNALS:
+    // The incident findings or the AI's looks at the proposals changed.
+    void proposalsChanged();
+
 private:
-    MailStore& m_mail;
+    MailAidState& m_aids;
+    const MailState& m_shown;
+    const MailAccountCalls& m_calls;
+    WibbeltStore& m_store;
 };
 
 } // namespace tavrin

@@ -1,14 +1,11 @@
 #include "Tavrin/Mail/MailStoreConversations.h"
 
-#include "Tavrin/Mail/MailStore.h"
-
 // The mail slice's conversations and drafts: one mail, a conversation, a reply's basis and
 // the draft, each over a connection of its own.
 
 #include "MailKit/ImapError.h"
 #include "MailKit/MailReader.h"
 #include "Tavrin/Mail/MailConversations.h"
-#include "Tavrin/Mail/MailStoreOutcome.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 
@@ -21,18 +18,18 @@ template <typename T>
 QCoro::Task<T> MailStoreConversations::onAccount(
     QString konto, std::function<T(const MailZugang&, const mail::ImapTransportFactory&, std::stop_token)> call)
 {
-    QCoro::Task<MailZugang> access = m_mail.accessFor(konto);
+    QCoro::Task<MailZugang> access = m_calls.accessFor(konto);
     const MailZugang zugang = co_await access;
-    const std::function<T()> job = [zugang, call = std::move(call), connect = m_mail.m_setup.connect,
-                                    stop = m_mail.m_stop.get_token()] { return call(zugang, connect, stop); };
+    const std::function<T()> job = [zugang, call = std::move(call), connect = m_calls.setup().connect,
+                                    stop = m_calls.stop()] { return call(zugang, connect, stop); };
     co_return co_await runOnIoPool(job);
 }
 
 QCoro::Task<mail::MailVolltext> MailStoreConversations::readOne(QString konto, qint64 uid)
 {
-    if (m_mail.m_state.seeded) {
-        const auto text = m_mail.m_seededText.constFind(konto + QLatin1Char(':') + QString::number(uid));
-        if (text == m_mail.m_seededText.constEnd())
+    if (m_shown.seeded) {
+        const auto text = m_seededText.constFind(konto + QLatin1Char(':') + QString::number(uid));
+        if (text == m_seededText.constEnd())
             throw mail::ImapError::notFound();
         co_return *text;
     }
@@ -45,9 +42,8 @@ QCoro::Task<mail::MailVolltext> MailStoreConversations::readOne(QString konto, q
 
 QCoro::Task<QList<mail::MailFadenEintrag>> MailStoreConversations::readConversation(QString konto, qint64 uid)
 {
-    if (m_mail.m_state.seeded) {
-        auto entries = MailConversations::seededConversation(m_mail.m_state.koepfe, m_mail.m_seededText, konto, uid,
-                                                             dates::now());
+    if (m_shown.seeded) {
+        auto entries = MailConversations::seededConversation(m_shown.koepfe, m_seededText, konto, uid, dates::now());
         if (!entries)
             throw mail::ImapError::notFound();
         co_return *entries;
@@ -71,7 +67,7 @@ QCoro::Task<mail::MailVolltext> MailStoreConversations::conversationText(QString
 
 QCoro::Task<QList<mail::MailFadenKopf>> MailStoreConversations::conversationHeads(QString konto, qint64 uid)
 {
-    if (m_mail.m_state.seeded) {
+    if (m_shown.seeded) {
         QCoro::Task<QList<mail::MailFadenEintrag>> reading = readConversation(konto, uid);
         const QList<mail::MailFadenEintrag> entries = co_await reading;
         QList<mail::MailFadenKopf> heads;
@@ -88,8 +84,8 @@ QCoro::Task<QList<mail::MailFadenKopf>> MailStoreConversations::conversationHead
 
 QCoro::Task<mail::AntwortBasis> MailStoreConversations::replyBasis(QString konto, qint64 uid)
 {
-    if (m_mail.m_state.seeded)
-        co_return MailConversations::seededReplyBasis(m_mail.m_state.koepfe, konto, uid);
+    if (m_shown.seeded)
+        co_return MailConversations::seededReplyBasis(m_shown.koepfe, konto, uid);
     QCoro::Task<mail::AntwortBasis> reading = onAccount<mail::AntwortBasis>(
         konto, [uid](const MailZugang& zugang, const mail::ImapTransportFactory& connect, std::stop_token stop) {
             return mail::MailReader::antwortBasis(zugang, uid, connect, stop);
@@ -99,7 +95,7 @@ QCoro::Task<mail::AntwortBasis> MailStoreConversations::replyBasis(QString konto
 
 QCoro::Task<> MailStoreConversations::saveDraft(QString konto, mail::MailEntwurf entwurf)
 {
-    if (m_mail.m_state.seeded) {
+    if (m_shown.seeded) {
         entwurf.roh(dates::now()); // only its checks: demo mail stores nothing
         co_return;
     }
@@ -113,12 +109,17 @@ QCoro::Task<> MailStoreConversations::saveDraft(QString konto, mail::MailEntwurf
 
 int MailStoreConversations::mailsInConversation(const MailKopf& kopf) const
 {
-    return MailConversations::mailsInConversation(m_mail.m_state.koepfe, kopf);
+    return MailConversations::mailsInConversation(m_shown.koepfe, kopf);
 }
 
 std::optional<QString> MailStoreConversations::neighbour(const QString& konto, qint64 uid) const
 {
-    return MailConversations::neighbour(m_mail.m_state.koepfe, m_mail.m_state.overview, konto, uid);
+    return MailConversations::neighbour(m_shown.koepfe, m_shown.overview, konto, uid);
+}
+
+void MailStoreConversations::seedTexts(const QHash<QString, mail::MailVolltext>& texts)
+{
+    m_seededText.insert(texts);
 }
 
 } // namespace tavrin

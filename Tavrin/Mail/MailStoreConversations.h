@@ -5,7 +5,7 @@
 // account's Drafts. Each is one connection of its own; demo mail answers from its texts and never
 // goes online. They throw the mail library's errors; an unknown account or one without password
 // is ImapError notFound, a test instance without demo mail ImapError blocked. Owned by the slice
-// (MailStore).
+// (MailStore), which hands it the headers it shows and its accounts; it keeps the demo texts.
 
 #include "MailKit/AntwortBasis.h"
 #include "MailKit/ImapTransport.h"
@@ -15,8 +15,11 @@
 #include "MailKit/MailKopf.h"
 #include "MailKit/MailVolltext.h"
 #include "MailKit/MailZugang.h"
+#include "Tavrin/Mail/MailAccountCalls.h"
+#include "Tavrin/Mail/MailState.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -26,11 +29,9 @@
 
 namespace tavrin {
 
-class MailStore;
-
 class MailStoreConversations final {
 public:
-    explicit MailStoreConversations(MailStore& mail) : m_mail(mail) {}
+    MailStoreConversations(const MailState& shown, const MailAccountCalls& calls) : m_shown(shown), m_calls(calls) {}
     MailStoreConversations(const MailStoreConversations&) = delete;
     MailStoreConversations& operator=(const MailStoreConversations&) = delete;
 
@@ -45,6 +46,8 @@ public:
     // one per conversation; the one before it for the last; absent when the mail is not there or
     // is alone.
     std::optional<QString> neighbour(const QString& konto, qint64 uid) const;
+    // The demo mails' texts (by mail id) that a seeded slice answers from.
+    void seedTexts(const QHash<QString, mail::MailVolltext>& texts);
 
 private:
     template <typename T>
@@ -52,7 +55,9 @@ private:
     onAccount(QString konto,
               std::function<T(const mail::MailZugang&, const mail::ImapTransportFactory&, std::stop_token)> call);
 
-    MailStore& m_mail;
+    const MailState& m_shown;
+    const MailAccountCalls& m_calls;
+    QHash<QString, mail::MailVolltext> m_seededText; // demo texts by mail id
 };
 
 } // namespace tavrin

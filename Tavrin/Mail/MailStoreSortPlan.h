@@ -1,21 +1,35 @@
 #pragma once
 
 // The sort plan part of the mail slice: the dry run over the unread Inbox mail, the moves the
-// user ticked, the run, the sort log and its undo. Owned by the slice (MailStore).
+// user ticked, the run, the sort log and its undo. Owned by the slice (MailStore), which hands it
+// its section of the state, the rest of the state to read and its accounts.
+
+#include "Tavrin/Mail/MailAccountCalls.h"
+#include "Tavrin/Mail/MailState.h"
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
 namespace tavrin {
 
-class MailStore;
+class MailStoreSortPlan final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MailStoreSortPlan)
 
-class MailStoreSortPlan final {
 public:
-    explicit MailStoreSortPlan(MailStore& mail) : m_mail(mail) {}
-    MailStoreSortPlan(const MailStoreSortPlan&) = delete;
-    MailStoreSortPlan& operator=(const MailStoreSortPlan&) = delete;
+    // How old the plan may be before the sort page makes it again; the days a dry run looks back;
+    // the most moves of one run.
+    static constexpr qint64 freshSeconds = 300;
+    static constexpr int planDays = 30;
+    static constexpr int maxRun = 100;
+
+    // `shown`: the slice's state, of which this changes only `sort`, its own section.
+    MailStoreSortPlan(MailSortState& sort, const MailState& shown, const MailAccountCalls& calls)
+        : m_sort(sort), m_shown(shown), m_calls(calls)
+    {
+    }
 
     // The sort page is shown: a dry run unless the plan is at most 300 s old.
     void openPlan();
@@ -29,8 +43,16 @@ public:
     // Replaces the moves the user took out of the run.
     void setUnticked(QSet<QString> ids);
 
+Q_SIGNALS:
+    // The sort plan, its problems, the unticked rows, the run and its outcome.
+    void planChanged();
+    // The runs of the sort log and their undo.
+    void runsChanged();
+
 private:
-    MailStore& m_mail;
+    MailSortState& m_sort;
+    const MailState& m_shown;
+    const MailAccountCalls& m_calls;
 };
 
 } // namespace tavrin

@@ -1,8 +1,8 @@
-#include "Tavrin/Mail/MailState.h"
+#include "Tavrin/Mail/MailSortState.h"
 
 namespace tavrin {
 
-std::vector<mail::MailPlanZeile> MailState::moves() const
+std::vector<mail::MailPlanZeile> MailSortState::moves() const
 {
     std::vector<mail::MailPlanZeile> rows;
     std::copy_if(plan.begin(), plan.end(), std::back_inserter(rows),
@@ -10,7 +10,7 @@ std::vector<mail::MailPlanZeile> MailState::moves() const
     return rows;
 }
 
-std::vector<mail::MailPlanZeile> MailState::stays() const
+std::vector<mail::MailPlanZeile> MailSortState::stays() const
 {
     std::vector<mail::MailPlanZeile> rows;
     std::copy_if(plan.begin(), plan.end(), std::back_inserter(rows),
@@ -18,7 +18,7 @@ std::vector<mail::MailPlanZeile> MailState::stays() const
     return rows;
 }
 
-std::vector<mail::MailPlanZeile> MailState::ticked() const
+std::vector<mail::MailPlanZeile> MailSortState::ticked() const
 {
     std::vector<mail::MailPlanZeile> rows = moves();
     std::erase_if(rows, [this](const mail::MailPlanZeile& row) { return unticked.contains(row.id()); });
