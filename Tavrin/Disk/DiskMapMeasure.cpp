@@ -111,7 +111,7 @@ public:
             auto rows = it.value();
             std::stable_sort(rows.begin(), rows.end(),
                              [](const DiskMapEntry& a, const DiskMapEntry& b) { return a.bytes > b.bytes; });
-            result.entriesByArea.insert(it.key(), std::move(rows));
+            result.entriesByArea.insert(it.key(), rows);
         }
         return result;
     }

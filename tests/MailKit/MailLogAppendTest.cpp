@@ -189,8 +189,8 @@ private Q_SLOTS:
             }
             return QString();
         };
-        const tavrin::test::AttemptWhileHeld outcome =
-            tavrin::test::attemptWhileHeld(path, attempt, files::appendLockWait + std::chrono::seconds(20));
+        const tavrin::test::AttemptWhileHeld outcome = tavrin::test::attemptWhileHeld(
+            path, attempt, files::appendLockWait + std::chrono::seconds(20));
         QVERIFY(outcome.held);
         QVERIFY2(outcome.ended, "the append waited for the lock without end");
         QVERIFY2(outcome.said.contains("Could not lock " + path + ": another program keeps it locked"),

@@ -8,8 +8,8 @@ namespace tavrin::test {
 
 bool holdUntilInputEnds(QProcess& holder, const QString& path)
 {
-    holder.start(QStringLiteral("flock"), {path, QStringLiteral("sh"), QStringLiteral("-c"),
-                                           QStringLiteral("echo held; read line")});
+    holder.start(QStringLiteral("flock"),
+                 {path, QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; read line")});
     return holder.waitForStarted(20000) && holder.waitForReadyRead(20000) && holder.readAllStandardOutput() == "held\n";
 }
 

@@ -16,9 +16,9 @@ namespace tavrin::test {
 bool holdUntilInputEnds(QProcess& holder, const QString& path);
 
 struct AttemptWhileHeld {
-    bool held = false;  // the child took the lock before the attempt began
+    bool held = false; // the child took the lock before the attempt began
     bool ended = false; // the attempt ended while the lock was still held
-    QString said;       // what the attempt answered: its refusal, or empty
+    QString said; // what the attempt answered: its refusal, or empty
     std::chrono::milliseconds took{0};
 };
 

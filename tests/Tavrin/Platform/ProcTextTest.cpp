@@ -45,8 +45,8 @@ private Q_SLOTS:
         else if (planted == "huge")
             QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, files::cap::kernelText + 1));
 
-        std::future<std::optional<QByteArray>> reading =
-            std::async(std::launch::async, [path] { return ProcText::read(path); });
+        std::future<std::optional<QByteArray>> reading = std::async(std::launch::async,
+                                                                    [path] { return ProcText::read(path); });
         const bool ended = reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
         if (!ended) // a reader blocked on the FIFO: a writer lets it go, so that the test can end
             ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));

@@ -25,7 +25,7 @@ struct LockedWrite {
     QString lockPath;
     std::chrono::milliseconds bound;
     std::function<QString()> attempt; // the refusal it ends with, empty when it wrote
-    QString written;                  // the file that must stay untouched
+    QString written; // the file that must stay untouched
 };
 
 QString refusalOf(const std::function<void()>& write)
@@ -65,12 +65,13 @@ LockedWrite lockedWrite(Writer writer, const QString& folder, ProjectScanner& sc
                 [domain]() mutable { return refusalOf(domain.store(QStringLiteral("kept"), 2)); }, domain.filePath()};
     }
     case Writer::scannerRecord:
-        return {folder, ProjectLock::wait,
-                [folder, &scanner] {
-                    const ProjectScanner::DiscoveredProject project{QUuid::createUuid(), QStringLiteral("demo"), folder};
-                    return refusalOf([&] { scanner.setRetired(project, true); });
-                },
-                ProjectScanner::recordPath(folder)};
+        return {
+            folder, ProjectLock::wait,
+            [folder, &scanner] {
+                const ProjectScanner::DiscoveredProject project{QUuid::createUuid(), QStringLiteral("demo"), folder};
+                return refusalOf([&] { scanner.setRetired(project, true); });
+            },
+            ProjectScanner::recordPath(folder)};
     case Writer::serverRecord:
         return {folder, ProjectLock::wait,
                 [folder] {
@@ -82,8 +83,8 @@ LockedWrite lockedWrite(Writer writer, const QString& folder, ProjectScanner& sc
     case Writer::cloudflareZoneState:
         return {Cloudflare::cacheLockPath(cache), Cloudflare::cacheLockWait,
                 [cache] {
-                    return refusalOf(
-                        Cloudflare::storeZoneState(cache, "zone-1", Cloudflare::ZoneState{}, snapshotWithZone("zone-1")));
+                    return refusalOf(Cloudflare::storeZoneState(cache, "zone-1", Cloudflare::ZoneState{},
+                                                                snapshotWithZone("zone-1")));
                 },
                 cache};
     case Writer::cloudflareSnapshot:
@@ -128,8 +129,8 @@ private Q_SLOTS:
         const LockedWrite write = lockedWrite(writer, folder.path(), *m_scanner);
         QVERIFY(QDir().mkpath(QFileInfo(write.lockPath).absolutePath()));
 
-        const test::AttemptWhileHeld outcome =
-            test::attemptWhileHeld(write.lockPath, write.attempt, write.bound + std::chrono::seconds(20));
+        const test::AttemptWhileHeld outcome = test::attemptWhileHeld(write.lockPath, write.attempt,
+                                                                      write.bound + std::chrono::seconds(20));
         QVERIFY(outcome.held);
         QVERIFY2(outcome.ended, "the write waited for the lock without end");
         QVERIFY2(outcome.said.contains("Could not lock " + write.lockPath + ": another program keeps it locked"),
