@@ -2,6 +2,8 @@
 
 #include "common/AtomicFile.h"
 #include "common/FileDescriptor.h"
+#include "common/FileLock.h"
+#include "common/GuardedWriteError.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace tavrin::mail::files {
@@ -54,15 +55,6 @@ bool endsInsideALine(int fd)
     return ::fstat(fd, &info) == 0 && info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
 }
 
-int lockWaiting(int fd)
-{
-    int result = 0;
-    do
-        result = ::flock(fd, LOCK_EX);
-    while (result != 0 && errno == EINTR);
-    return result;
-}
-
 // All of `data`, continuing after a short write (still at the end, as the lock is held).
 bool writeAll(int fd, const QByteArray& data)
 {
@@ -92,8 +84,11 @@ Result<void> appendMailLines(const QString& path, const QByteArray& lines)
         return Result<void>::success();
     // Held until the descriptor closes: the look at the last byte and the write are one step
     // for every appender.
-    if (lockWaiting(file.get()) != 0)
-        return Result<void>::failure(QStringLiteral("could not lock it: ") + systemError());
+    try {
+        FileLock::lockOpenFile(file.get(), path, appendLockWait);
+    } catch (const GuardedWriteError& error) {
+        return Result<void>::failure(QString::fromUtf8(error.what()));
+    }
     const QByteArray data = endsInsideALine(file.get()) ? '\n' + lines : lines;
     if (!writeAll(file.get(), data))
         return Result<void>::failure(QStringLiteral("could not write it: ") + systemError());

@@ -25,6 +25,8 @@ constexpr qint64 settings = qint64(4) << 20;
 constexpr qint64 projectFile = qint64(32) << 20;
 // The program's own records and caches.
 constexpr qint64 record = qint64(512) << 20;
+// A text the kernel makes up as it is read (/proc, /sys): a table of every socket is the largest.
+constexpr qint64 kernelText = qint64(16) << 20;
 } // namespace cap
 
 // Whether a link at the file's own name is followed.

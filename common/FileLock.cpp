@@ -34,15 +34,6 @@ namespace {
     refuse(path, QStringLiteral("another program keeps it locked"));
 }
 
-int lockWaiting(int fd)
-{
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : errno;
-}
-
 // Tries again and again until the deadline: a blocking flock cannot be given a limit.
 int lockWithin(int fd, std::chrono::milliseconds wait)
 {
@@ -63,7 +54,7 @@ int lockWithin(int fd, std::chrono::milliseconds wait)
 
 } // namespace
 
-FileLock::FileLock(const QString& path, std::optional<std::chrono::milliseconds> wait)
+FileLock::FileLock(const QString& path, std::chrono::milliseconds wait)
 {
     lockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600), path,
                    wait);
@@ -75,16 +66,26 @@ FileLock::~FileLock()
         ::close(m_fd); // closing releases the lock
 }
 
-void FileLock::lockDescriptor(int fd, const QString& path, std::optional<std::chrono::milliseconds> wait)
+void FileLock::lockOpenFile(int fd, const QString& path, std::chrono::milliseconds wait)
+{
+    if (fd < 0)
+        fail(path, EBADF);
+    const int error = lockWithin(fd, wait);
+    if (error == EWOULDBLOCK)
+        failHeld(path);
+    if (error != 0)
+        fail(path, error);
+}
+
+void FileLock::lockDescriptor(int fd, const QString& path, std::chrono::milliseconds wait)
 {
     if (fd < 0)
         fail(path, errno);
-    const int error = wait ? lockWithin(fd, *wait) : lockWaiting(fd);
-    if (error != 0) {
+    try {
+        lockOpenFile(fd, path, wait);
+    } catch (const GuardedWriteError&) {
         ::close(fd);
-        if (error == EWOULDBLOCK)
-            failHeld(path);
-        fail(path, error);
+        throw;
     }
     m_fd = fd;
 }
@@ -92,7 +93,7 @@ void FileLock::lockDescriptor(int fd, const QString& path, std::optional<std::ch
 ProjectLock::ProjectLock(const QString& projectFolder)
 {
     lockDescriptor(::open(QFile::encodeName(projectFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
-                   projectFolder);
+                   projectFolder, wait);
 }
 
 } // namespace tavrin

@@ -6,25 +6,28 @@
 #include <QString>
 
 #include <chrono>
-#include <optional>
 
 namespace tavrin {
 
 class FileLock {
 public:
-    // Opens (creating when missing) and locks `path`, waiting for another holder: without end,
-    // or at most `wait` on a steady clock. Throws GuardedWriteError (lockFailed) when the file
-    // cannot be opened or locked, or another holder keeps it past the wait: the write the lock
-    // guards must not go on unlocked.
-    explicit FileLock(const QString& path, std::optional<std::chrono::milliseconds> wait = std::nullopt);
+    // Opens (creating when missing) and locks `path`, waiting for another holder at most `wait`
+    // on a steady clock: no lock waits without end, as another program may hold one for ever.
+    // Throws GuardedWriteError (lockFailed) when the file cannot be opened or locked, or another
+    // holder keeps it past the wait: the write the lock guards must not go on unlocked.
+    FileLock(const QString& path, std::chrono::milliseconds wait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    // The same lock on a descriptor the caller keeps open for `path` (an appender locks the very
+    // file it writes); it is released when the descriptor closes. Throws as the constructor does.
+    static void lockOpenFile(int fd, const QString& path, std::chrono::milliseconds wait);
+
 protected:
     FileLock() = default;
-    // Takes the lock on `fd` (opened for `path`), or throws GuardedWriteError.
-    void lockDescriptor(int fd, const QString& path, std::optional<std::chrono::milliseconds> wait = std::nullopt);
+    // Takes the lock on `fd` (opened for `path`) and owns the descriptor, or throws GuardedWriteError.
+    void lockDescriptor(int fd, const QString& path, std::chrono::milliseconds wait);
 
 private:
     int m_fd = -1;
@@ -34,7 +37,11 @@ private:
 // The lock is taken on the folder itself, so no extra file appears in the project.
 class ProjectLock final : public FileLock {
 public:
-    // Throws GuardedWriteError when the folder cannot be opened or locked.
+    // How long a writer waits for another program's hold on the folder. Holders keep it only for
+    // one read and one write of the record; the writers run off the GUI thread.
+    static constexpr std::chrono::milliseconds wait{5000};
+
+    // Throws GuardedWriteError when the folder cannot be opened, or not locked within `wait`.
     explicit ProjectLock(const QString& projectFolder);
 };
 

@@ -1,9 +1,8 @@
 #include "common/ProcessEnd.h"
 
+#include "common/BoundedRead.h"
 #include "common/FileDescriptor.h"
 #include "common/ProcFields.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -90,10 +89,11 @@ std::vector<Held> opened(const QList<qint64>& pids, QHash<qint64, Ending>& endin
 
 std::optional<uid_t> ownerOf(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> status =
+        files::readBounded(QStringLiteral("/proc/%1/status").arg(pid), files::cap::kernelText).bytes;
+    if (!status)
         return std::nullopt;
-    return ProcFields::realUid(status.readAll());
+    return ProcFields::realUid(*status);
 }
 
 QHash<qint64, Ending> stopChecked(const QList<qint64>& pids, const Check& check, std::stop_token stop, Timing timing)

@@ -1,6 +1,7 @@
 #include "Tavrin/Disk/DiskMapMeasure.h"
 
 #include "Tavrin/Disk/DiskLog.h"
+#include "Tavrin/Platform/ProcText.h"
 #include "common/Concurrently.h"
 #include "common/Locations.h"
 #include "common/SpaceWalker.h"
@@ -110,7 +111,7 @@ public:
             auto rows = it.value();
             std::stable_sort(rows.begin(), rows.end(),
                              [](const DiskMapEntry& a, const DiskMapEntry& b) { return a.bytes > b.bytes; });
-            result.entriesByArea.insert(it.key(), std::move(rows));
+            result.entriesByArea.insert(it.key(), rows);
         }
         return result;
     }
@@ -337,9 +338,8 @@ DiskMapReport measure(const QStringList& watchFolders, qint64 volumeUsed, const 
                          step(QStringLiteral("System folders"));
                      },
                      [&in] { in.outside = walkSystem(600); }});
-    QFile swaps(QStringLiteral("/proc/swaps"));
-    if (swaps.open(QIODevice::ReadOnly))
-        in.swapFiles = swapFileBytes(QString::fromUtf8(swaps.readAll()));
+    if (const std::optional<QByteArray> swaps = ProcText::read(QStringLiteral("/proc/swaps")))
+        in.swapFiles = swapFileBytes(QString::fromUtf8(*swaps));
     in.dataUsed = volumeUsed;
     in.now = QDateTime::currentDateTimeUtc();
     return attribute(in);

@@ -1,6 +1,7 @@
 #include "Tavrin/Disk/MemoryPressure.h"
 
-#include <QFile>
+#include "Tavrin/Platform/ProcText.h"
+
 #include <QRegularExpression>
 
 namespace tavrin::MemoryPressure {
@@ -34,10 +35,8 @@ std::optional<DiskLevel> parse(const QString& text)
 
 std::optional<DiskLevel> read(const QString& file)
 {
-    QFile pressure(file);
-    if (!pressure.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return parse(QString::fromUtf8(pressure.readAll()));
+    const std::optional<QByteArray> pressure = ProcText::read(file);
+    return pressure ? parse(QString::fromUtf8(*pressure)) : std::nullopt;
 }
 
 } // namespace tavrin::MemoryPressure

@@ -1,10 +1,10 @@
 #include "Tavrin/Disk/StorageAdvice.h"
 
+#include "Tavrin/Platform/ProcText.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/ToolLocator.h"
 
-#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -141,10 +141,8 @@ std::vector<PsRow> parsePs(const QString& text)
 
 qint64 swapBytes()
 {
-    QFile meminfo(QStringLiteral("/proc/meminfo"));
-    if (!meminfo.open(QIODevice::ReadOnly))
-        return 0;
-    return parseSwap(QString::fromUtf8(meminfo.readAll())).value_or(0);
+    const std::optional<QByteArray> meminfo = ProcText::read(QStringLiteral("/proc/meminfo"));
+    return meminfo ? parseSwap(QString::fromUtf8(*meminfo)).value_or(0) : 0;
 }
 
 std::optional<qint64> parseSwap(const QString& meminfo)

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -226,6 +227,7 @@ struct Walk {
     icaltimetype start;
     const icaltimezone* zone; // the start's, or UTC
     icaltimetype first;
+    icaltimetype last;
     time_t from;
     time_t to;
     RecurrenceBudget& budget;
@@ -237,24 +239,84 @@ time_t secondsOf(const icaltimetype& time, const icaltimezone* zone)
     return icaltime_as_timet_with_zone(time, time.zone ? time.zone : zone);
 }
 
-// The rule's instances in the window; false when walking it passed the budget.
-bool walkRule(const icalrecurrencetype& rule, Walk& walk)
+// How many times a list of the rule holds (one when it is empty).
+template <std::size_t size>
+std::int64_t listed(const short (&values)[size])
 {
+    std::int64_t count = 0;
+    while (count < std::int64_t(size) && values[count] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++count;
+    return std::max<std::int64_t>(count, 1);
+}
+
+// What libical steps through to walk `rule` over [begin, end] seconds: each period of its
+// frequency, and in each the times its hour, minute and second lists make, before it looks at
+// whether the day matches at all. A rule whose days rarely or never come (the 30th of February)
+// hands back nothing for as long as it steps, so this is taken from the budget before the walk.
+std::int64_t candidateSteps(const icalrecurrencetype& rule, time_t begin, time_t end)
+{
+    constexpr std::int64_t day = 86400;
+    std::int64_t period = 365 * day;
+    switch (rule.freq) {
+    case ICAL_HOURLY_RECURRENCE:
+        period = 3600;
+        break;
+    case ICAL_DAILY_RECURRENCE:
+        period = day;
+        break;
+    case ICAL_WEEKLY_RECURRENCE:
+        period = 7 * day;
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        period = 28 * day;
+        break;
+    default:
+        break;
+    }
+    const std::int64_t periods = std::max<std::int64_t>(std::int64_t(end) - std::int64_t(begin), 0)
+            / (period * std::max<std::int64_t>(rule.interval, 1))
+        + 1;
+    std::int64_t within = listed(rule.by_minute) * listed(rule.by_second);
+    if (rule.freq != ICAL_HOURLY_RECURRENCE)
+        within *= listed(rule.by_hour);
+    return periods > std::numeric_limits<std::int64_t>::max() / within ? std::numeric_limits<std::int64_t>::max()
+                                                                       : periods * within;
+}
+
+// The rule's instances in the window; false when walking it passed the budget. libical steps no
+// further than the rule's UNTIL, so the walk is given one at the window's end; a COUNT (which
+// libical takes with no UNTIL) is counted here instead.
+bool walkRule(icalrecurrencetype rule, Walk& walk)
+{
+    if (rule.count > 0 && !icaltime_is_null_time(rule.until))
+        return true; // libical expands no such rule
+    int left = rule.count;
+    rule.count = 0;
+    if (icaltime_is_null_time(rule.until) || icaltime_compare(rule.until, walk.last) > 0)
+        rule.until = walk.last;
     const Iterator iterator(icalrecur_iterator_new(rule, walk.start));
     if (!iterator)
         return true;
     // Without a count the walk may begin at the window; with one it must count from the start.
-    if (rule.count == 0 && icaltime_compare(walk.first, walk.start) > 0)
+    const bool fromWindow = left == 0 && icaltime_compare(walk.first, walk.start) > 0;
+    if (fromWindow)
         icalrecur_iterator_set_start(iterator.get(), walk.first);
+    std::int64_t prepaid = candidateSteps(rule, fromWindow ? walk.from : secondsOf(walk.start, walk.zone),
+                                          secondsOf(rule.until, walk.zone));
+    if (!walk.budget.take(prepaid))
+        return false;
     for (icaltimetype at = icalrecur_iterator_next(iterator.get()); !icaltime_is_null_time(at);
          at = icalrecur_iterator_next(iterator.get())) {
-        if (!walk.budget.take())
+        // The steps taken before pay for as many instances; the clock is looked at for each.
+        if (prepaid > 0 ? (--prepaid, walk.budget.spent()) : !walk.budget.take())
             return false;
         const time_t seconds = secondsOf(at, walk.zone);
         if (seconds > walk.to)
             break;
         if (seconds >= walk.from)
             walk.found.push_back(seconds);
+        if (left > 0 && --left == 0)
+            break;
     }
     return true;
 }
@@ -291,6 +353,7 @@ std::optional<std::vector<time_t>> instanceStarts(icalcomponent* event, const ic
     Walk walk{start,
               start.zone ? start.zone : utc,
               first,
+              last,
               icaltime_as_timet_with_zone(first, utc),
               icaltime_as_timet_with_zone(last, utc),
               budget,

@@ -14,14 +14,16 @@ bool RecurrenceBudget::ownSpent(std::chrono::steady_clock::time_point now)
     return m_spent;
 }
 
-bool RecurrenceBudget::take()
+bool RecurrenceBudget::take(std::int64_t instances)
 {
     const auto now = std::chrono::steady_clock::now();
-    for (RecurrenceBudget* budget = this; budget; budget = budget->m_whole) {
-        if (budget->ownSpent(now))
+    for (RecurrenceBudget* budget = this; budget; budget = budget->m_whole)
+        if (budget->ownSpent(now) || budget->m_left < instances) {
+            budget->m_spent = true;
             return false;
-        --budget->m_left;
-    }
+        }
+    for (RecurrenceBudget* budget = this; budget; budget = budget->m_whole)
+        budget->m_left -= instances;
     return true;
 }
 

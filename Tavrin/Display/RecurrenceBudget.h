@@ -18,8 +18,9 @@ public:
 
     explicit RecurrenceBudget(Limits limits, RecurrenceBudget* whole = nullptr);
 
-    // Counts one instance walked; false once this budget or the one it lies in is spent.
-    bool take();
+    // Counts `instances` walked; false once this budget or the one it lies in is spent, or
+    // would be by them.
+    bool take(std::int64_t instances = 1);
     // Whether this budget or the one it lies in is spent; looks at the clock too.
     bool spent();
 

@@ -1,5 +1,6 @@
 #include "Tavrin/Doorman/SessionWatch.h"
 
+#include "Tavrin/Platform/ProcText.h"
 #include "common/BoundedRead.h"
 #include "common/Cancelled.h"
 #include "common/ProcFields.h"
@@ -33,10 +34,10 @@ QString dayFolder(const QString& root, const QDate& day)
 // argv[0] as the process started; a program started by bare name reads as the file it runs.
 QString commandOf(const QString& procFolder)
 {
-    QFile cmdline(procFolder + QStringLiteral("/cmdline"));
-    if (!cmdline.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> cmdline = ProcText::read(procFolder + QStringLiteral("/cmdline"));
+    if (!cmdline)
         return {};
-    const QString first = ProcFields::firstArgument(cmdline.readAll());
+    const QString first = ProcFields::firstArgument(*cmdline);
     if (first.contains(u'/'))
         return first;
     const QString executable = QFileInfo(procFolder + QStringLiteral("/exe")).symLinkTarget();

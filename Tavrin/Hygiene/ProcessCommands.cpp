@@ -1,10 +1,9 @@
 #include "Tavrin/Hygiene/ProcessCommands.h"
 
+#include "Tavrin/Platform/ProcText.h"
 #include "common/Cancelled.h"
 #include "common/ProcFields.h"
 #include "common/ToolLocator.h"
-
-#include <QFile>
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -60,10 +59,10 @@ QHash<qint64, QString> parentArgs(const QList<qint64>& pids, std::stop_token sto
     QHash<qint64, QString> commands;
     for (const qint64 pid : pids) {
         throwIfCancelled(stop);
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!cmdline.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> cmdline = ProcText::read(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline)
             continue;
-        if (const QString command = ProcFields::commandLine(cmdline.readAll()); !command.isEmpty())
+        if (const QString command = ProcFields::commandLine(*cmdline); !command.isEmpty())
             commands.insert(pid, command);
     }
     return commands;

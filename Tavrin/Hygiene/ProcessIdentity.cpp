@@ -2,8 +2,7 @@
 
 #include "Tavrin/Hygiene/LoadWatch.h"
 #include "Tavrin/Hygiene/ProcessCommands.h"
-
-#include <QFile>
+#include "Tavrin/Platform/ProcText.h"
 
 namespace tavrin::LoadWatch {
 
@@ -11,10 +10,10 @@ namespace {
 
 std::optional<quint64> startOf(qint64 pid)
 {
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> stat = ProcText::read(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat)
         return std::nullopt;
-    const std::optional<Reading> reading = parseStat(file.readAll());
+    const std::optional<Reading> reading = parseStat(*stat);
     return reading ? std::optional(reading->started) : std::nullopt;
 }
 

@@ -1,15 +1,13 @@
 #include "Tavrin/Platform/ProcText.h"
 
-#include <QFile>
+#include "common/BoundedRead.h"
 
 namespace tavrin::ProcText {
 
 std::optional<QByteArray> read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    // Not logged when refused: a process's files go with it, and a missing one says as much.
+    return files::readBounded(path, files::cap::kernelText).bytes;
 }
 
 } // namespace tavrin::ProcText

@@ -1,7 +1,8 @@
 #pragma once
 
-// Reads a small kernel text file such as /proc/meminfo whole. Such files report a size of 0,
-// so they are read to the end rather than by their size.
+// Reads a small kernel text file such as /proc/meminfo whole, through the one bounded reader:
+// such files report a size of 0, so they are read to the end, never past files::cap::kernelText,
+// and only when they are regular files. Absent when missing, refused or not readable.
 
 #include <QByteArray>
 #include <QString>

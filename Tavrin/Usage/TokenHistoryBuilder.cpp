@@ -3,6 +3,7 @@
 #include "Tavrin/Usage/TranscriptFiles.h"
 #include "Tavrin/Usage/UsageLog.h"
 #include "common/AtomicFile.h"
+#include "common/BoundedRead.h"
 #include "common/Concurrently.h"
 #include "common/Locations.h"
 
@@ -63,10 +64,9 @@ Rollup& Builder::load()
 {
     if (m_rollup)
         return *m_rollup;
-    // The program's own record, which only this builder writes, read as it stands.
-    QFile file(m_file);
-    const std::optional<QByteArray> bytes = file.open(QIODevice::ReadOnly) ? std::optional(file.readAll())
-                                                                           : std::nullopt;
+    // The program's own record, which only this builder writes, read as it stands; its writer
+    // replaces no link, so neither is one read.
+    const std::optional<QByteArray> bytes = files::readAll(m_file, files::cap::record, files::Links::refuse);
     DecodedRollup decoded = bytes ? decodeRollup(*bytes) : DecodedRollup{};
     if (decoded.damaged) {
         // Without every offset and counted message, reading on would add what was read before

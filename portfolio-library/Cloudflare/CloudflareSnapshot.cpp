@@ -295,7 +295,7 @@ namespace {
 FileLock lockCache(const QString& file)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
-    return FileLock(cacheLockPath(file));
+    return FileLock(cacheLockPath(file), cacheLockWait);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <vector>
@@ -135,6 +136,9 @@ std::optional<Snapshot> load(const QString& file);
 // The lock every writer of the cache file holds while it writes: the scan as it replaces the
 // file, a change as it writes one zone's state back, so neither undoes the other.
 QString cacheLockPath(const QString& file);
+// How long a writer waits for another's hold on that lock before its write is refused: a holder
+// keeps it only for one read and one write of the file.
+inline constexpr std::chrono::milliseconds cacheLockWait{5000};
 // Under that lock: reads the file again, sets the state of `zoneId` alone and replaces the
 // file atomically, so a scan that finished meanwhile keeps everything else. A file that is
 // missing or does not decode is replaced by `fallback` with that state; one that no longer

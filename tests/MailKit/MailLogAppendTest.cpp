@@ -2,7 +2,10 @@
 // appenders that run at once, in threads and in processes, and after a line cut short.
 
 #include "MailKit/MailActionLog.h"
+#include "MailKit/MailFileError.h"
+#include "MailKit/MailFiles.h"
 #include "MailKit/SortLog.h"
+#include "tests/support/HeldLock.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -162,6 +165,40 @@ private Q_SLOTS:
                  (QSet<QString>{QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("A-2")}));
         if (kind == LogKind::actions)
             QCOMPARE(MailActionLog(path).entries().at(1), actionEntry(QStringLiteral("A"), 1));
+    }
+
+    // Another program holding the log's lock: the append waits its bounded time, then is refused
+    // with the reason, and the log keeps what it held.
+    void aHeldLockRefusesTheAppendWithinItsBound_data()
+    {
+        QTest::addColumn<LogKind>("kind");
+        QTest::newRow("action log") << LogKind::actions;
+        QTest::newRow("sort log") << LogKind::sort;
+    }
+    void aHeldLockRefusesTheAppendWithinItsBound()
+    {
+        QFETCH(LogKind, kind);
+        const QString path = freshPath();
+        appendOne(kind, path, QStringLiteral("A"), 0);
+        const QByteArray before = tavrin::test::readFile(path);
+        const auto attempt = [&] {
+            try {
+                appendOne(kind, path, QStringLiteral("A"), 1);
+            } catch (const MailFileError& error) {
+                return QString::fromUtf8(error.what());
+            }
+            return QString();
+        };
+        const tavrin::test::AttemptWhileHeld outcome = tavrin::test::attemptWhileHeld(
+            path, attempt, files::appendLockWait + std::chrono::seconds(20));
+        QVERIFY(outcome.held);
+        QVERIFY2(outcome.ended, "the append waited for the lock without end");
+        QVERIFY2(outcome.said.contains("Could not lock " + path + ": another program keeps it locked"),
+                 qPrintable(outcome.said));
+        QVERIFY(outcome.took >= files::appendLockWait - std::chrono::milliseconds(50));
+        QCOMPARE(tavrin::test::readFile(path), before);
+        QCOMPARE(attempt(), QString());
+        QCOMPARE(readBack(kind, path), (QSet<QString>{QStringLiteral("A-0"), QStringLiteral("A-1")}));
     }
 
 private:

@@ -457,7 +457,7 @@ private Q_SLOTS:
             if (project)
                 ProjectLock lock(path);
             else
-                FileLock lock(path);
+                FileLock lock(path, std::chrono::milliseconds(0));
         };
         QVERIFY_THROWS_EXCEPTION(GuardedWriteError, take());
     }

@@ -146,6 +146,39 @@ private Q_SLOTS:
         QCOMPARE(fileDescribed(direct.appointments), shown);
     }
 
+    // A rule whose days never come (the 30th of February, the 31st of April) has libical step
+    // through every candidate time without handing one back: the walk still ends within the
+    // calendar's time, and what would step too far is left out with a note.
+    void aRuleThatNeverMatchesEndsWithinTheBudget_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<bool>("leftOut");
+        QTest::newRow("yearly on the 30th of February") << u"never-yearly-february-30"_qs << false;
+        QTest::newRow("monthly on the 31st of the short months") << u"never-monthly-31-in-short-months"_qs << false;
+        QTest::newRow("five days on the 30th of February") << u"never-daily-february-30-counted"_qs << false;
+        QTest::newRow("hourly on the 30th of February") << u"never-hourly-february-30"_qs << false;
+        QTest::newRow("five hours on the 30th of February, from 1900")
+            << u"never-hourly-february-30-counted"_qs << true;
+        QTest::newRow("every minute of five 30ths of February, from 1900")
+            << u"never-daily-every-minute-of-february-30"_qs << true;
+    }
+    void aRuleThatNeverMatchesEndsWithinTheBudget()
+    {
+        QFETCH(QString, seed);
+        QFETCH(bool, leftOut);
+        const AgendaCalendarFile::Budgets budgets;
+        QElapsedTimer took;
+        took.start();
+        const AgendaReading reading = fileReading(
+            test::readFile(test::fixturePath(u"fuzz/agenda-calendars/"_qs + seed + u".ics"_qs)), budgets);
+        const auto bound = budgets.file.time + std::chrono::seconds(1);
+        QVERIFY2(std::chrono::milliseconds(took.elapsed()) < bound, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(fileDescribed(reading.appointments), QStringList{u"09:30 Standup"_qs});
+        QCOMPARE(reading.notes,
+                 leftOut ? QStringList{u"\u201CNever\u201D repeats too often to read; it is left out."_qs}
+                         : QStringList());
+    }
+
     // A zone's changes come once a year. One that changes daily, weekly or monthly is dropped
     // even when walking it would be cheap, and its times read on the user's wall clock (15:00
     // Berlin is 14:00 UTC); a yearly one keeps its offset (15:00 at +05:00 is 10:00 UTC).

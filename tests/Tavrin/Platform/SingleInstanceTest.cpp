@@ -1,5 +1,6 @@
 #include "Tavrin/Platform/SingleInstance.h"
 #include "common/Locations.h"
+#include "tests/support/HeldLock.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestRegistry.h"
 
@@ -13,14 +14,6 @@
 using namespace tavrin;
 
 namespace {
-
-// Starts `holder` as another process that holds an exclusive flock on `path` until its standard
-// input ends; true once it holds it.
-bool holdUntilInputEnds(QProcess& holder, const QString& path)
-{
-    holder.start(u"flock"_qs, {path, u"sh"_qs, u"-c"_qs, u"echo held; read line"_qs});
-    return holder.waitForStarted(20000) && holder.waitForReadyRead(20000) && holder.readAllStandardOutput() == "held\n";
-}
 
 // Whether another process could take an exclusive flock on `path` at once.
 bool freeForAnother(const QString& path)
@@ -96,7 +89,7 @@ private Q_SLOTS:
         locations::ensureDir(locations::supportDir());
         QProcess holder;
         if (quitting)
-            QVERIFY(holdUntilInputEnds(holder, SingleInstance::lifeLockFilePath()));
+            QVERIFY(test::holdUntilInputEnds(holder, SingleInstance::lifeLockFilePath()));
         QFuture<SingleInstance::LockOutcome> starting = QtConcurrent::run(
             [] { return SingleInstance::tryLock(std::chrono::seconds(60)); });
         holder.closeWriteChannel(); // the quitting instance ends
@@ -113,7 +106,7 @@ private Q_SLOTS:
         locations::setBundleIdentifier(QString("org.example.Stuck"));
         locations::ensureDir(locations::supportDir());
         QProcess holder;
-        QVERIFY(holdUntilInputEnds(holder, SingleInstance::lifeLockFilePath()));
+        QVERIFY(test::holdUntilInputEnds(holder, SingleInstance::lifeLockFilePath()));
         QElapsedTimer waited;
         waited.start();
         QCOMPARE(SingleInstance::tryLock(std::chrono::milliseconds(400)), SingleInstance::LockOutcome::holding);
