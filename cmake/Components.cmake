@@ -63,11 +63,16 @@ function(tavrin_use_pch target host)
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
-# Sources of a target are compiled in unity batches when TAVRIN_UNITY is on. A source that
-# cannot share a batch (clashing file-local names, macros) is listed in SKIP_UNITY.
+# Sources of a target are compiled in unity batches when TAVRIN_UNITY is on, of TAVRIN_UNITY_BATCH
+# sources unless a size is given. A source that cannot share a batch (clashing file-local names,
+# macros) is listed in SKIP_UNITY.
 function(tavrin_unity target)
+  set(_batch ${TAVRIN_UNITY_BATCH})
+  if(ARGC GREATER 1)
+    set(_batch ${ARGV1})
+  endif()
   if(TAVRIN_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVRIN_UNITY_BATCH})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_batch})
     # In a batch every source but the first is an included file, so GCC takes a class with a
     # member of a file-local type for a header's class that leaks that type.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -222,9 +227,9 @@ function(tavrin_finish_test_areas)
       target_link_libraries(${_exe} PRIVATE tavrin_test_main)
       tavrin_use_pch(${_exe} tavrin_test_pch)
     endif()
-    # Test files are batched like the libraries: file-local helpers therefore need names that
-    # no other file of the same executable uses.
-    tavrin_unity(${_exe})
+    # Test files are batched like the libraries (TAVRIN_TEST_UNITY_BATCH a batch): file-local
+    # helpers therefore need names that no other file of the same executable uses.
+    tavrin_unity(${_exe} ${TAVRIN_TEST_UNITY_BATCH})
   endforeach()
 endfunction()
 

@@ -13,7 +13,7 @@ using tavrin::test::StubReply;
 
 namespace {
 
-QVNMoney read(const QByteArray& json)
+QVNMoney readMoney(const QByteArray& json)
 {
     return QVNMoney::fromAnswer(json);
 }
@@ -25,7 +25,7 @@ class MoneyOverviewTest : public QObject {
 private Q_SLOTS:
     void anEmptyOverviewHasEveryDefault()
     {
-        const QVNMoney money = read("{}");
+        const QVNMoney money = readMoney("{}");
         QCOMPARE(money.mode, u"play"_qs);
         QVERIFY(money.isPlayMoney());
         QCOMPARE(money.rates.rateCentsPerMinute, 30);
@@ -63,7 +63,7 @@ private Q_SLOTS:
 
     void nestedRatesAndPersonFallBackOneByOne()
     {
-        const QVNMoney money = read(
+        const QVNMoney money = readMoney(
             R"({"rates":{"bug_bonus_cents":{"hard":1000}},"person":{"tester_count":null,"apps":[1,"x",{}]}})");
         QCOMPARE(money.rates.bugHardCents, 1000);
         QCOMPARE(money.rates.bugEasyCents, 200);
@@ -74,7 +74,7 @@ private Q_SLOTS:
 
     void bookingLinesReadWithTheirDefaults()
     {
-        const QVNMoney money = read(
+        const QVNMoney money = readMoney(
             R"({"entries":[{},{"id":42,"kind":"bug_bonus","amount_cents":"7","review_due":"2025-03-05"},
                                 {"id":"b","review_due":"05.03.2025","created_at":"2025-03-05T10:15:30.250Z"}]})");
         QCOMPARE(money.entries.size(), std::size_t(3));
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(money.entries.at(2).reviewDue, std::nullopt);
         QCOMPARE(money.entries.at(2).createdAt,
                  std::optional<QDateTime>(QDateTime(QDate(2025, 3, 5), QTime(10, 15, 30, 250), Qt::UTC)));
-        QVERIFY(read(R"({"entries":[{}, 5]})").entries.empty());
+        QVERIFY(readMoney(R"({"entries":[{}, 5]})").entries.empty());
     }
 
     void datesOfTheThreeFormsOnly_data()
