@@ -735,7 +735,7 @@ QCoro::Task<> AnalysisStore::doFullAnalysis(DiscoveredProject project)
     m_state.fullAnalysisStep.remove(project.id);
     // The done time tells that the chain brought something new; a chain of failures sets none.
     if (succeeded > 0)
-        m_state.fullAnalysisDoneAt.insert(project.id, dates::now());
+        m_state.fullAnalysisDoneAt.insert(project.id, m_store.now());
     m_state.fullAnalysisIds.remove(project.id);
     Q_EMIT runsChanged();
     co_await m_store.cache().refreshOne(project);

@@ -93,7 +93,7 @@ void watchedFolders(Snapshot& s, const WibbeltConfig& config)
 
 QCoro::Task<QMap<QString, QString>> WibbeltStateProvider::captureState()
 {
-    co_return capture(dates::now());
+    co_return capture(m_store.now());
 }
 
 QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const

@@ -67,7 +67,7 @@ BrainInput BrainStore::brainInput()
     return BrainInput::gather(
         m_store.state().cachedFolders, steering ? steering->steeringItems() : std::vector<SteeringItem>{},
         m_topics ? m_topics->byPath() : QMap<QString, QStringList>{},
-        callouts ? callouts->list().activeFinds() : std::vector<Find>{}, std::move(clusters), dates::now());
+        callouts ? callouts->list().activeFinds() : std::vector<Find>{}, std::move(clusters), m_store.now());
 }
 
 BrainStore::Built BrainStore::buildBrain(BrainInput input, const BrainGraph::Options& options)
@@ -135,7 +135,7 @@ QCoro::Task<> BrainStore::findThemes()
         BrainTopics::Offered names;
         for (const FolderCache& row : offered)
             names.emplace_back(row.displayName, row.path);
-        std::optional<BrainTopics> found = answer ? BrainTopics::parse(*answer, names, dates::now()) : std::nullopt;
+        std::optional<BrainTopics> found = answer ? BrainTopics::parse(*answer, names, m_store.now()) : std::nullopt;
         if (found) {
             found->save(topicsPath());
             m_store.reportStatus(lcStore(), QStringLiteral("🧠 Found %1 themes").arg(found->topics.size()));

@@ -446,7 +446,7 @@ QCoro::Task<bool> CalloutActions::mutate(QUuid id, std::function<void(Find&)> ed
 
 QCoro::Task<> CalloutActions::snoozeFind(QUuid id)
 {
-    const QDateTime until = dates::now().addSecs(snoozeSeconds);
+    const QDateTime until = m_store.now().addSecs(snoozeSeconds);
     QPointer self(this);
     QCoro::Task<bool> changing = mutate(id, [until](Find& find) {
         find.reviewAt = until;

@@ -49,7 +49,7 @@ ActionResult zurufCapture(WibbeltStore& store, const Parameters& parameters)
         return ActionResult::failed(u"text missing"_qs);
     draft.text = *text;
     draft.source = parameters.value(u"source"_qs, u"mac"_qs);
-    draft.capturedAt = dates::now();
+    draft.capturedAt = store.now();
     const std::optional<QUuid> id = store.slice<CalloutStore>().capture().captureZuruf(draft);
     if (!id)
         return ActionResult::failed(u"text missing"_qs);

@@ -48,7 +48,7 @@ QCoro::Task<std::optional<QString>> CalloutCapture::takeVoiceMemo(QUuid id, QStr
     CalloutDraft draft;
     draft.id = id;
     draft.source = std::move(source);
-    draft.capturedAt = dates::now();
+    draft.capturedAt = m_callouts.store().now();
     QCoro::Task<std::optional<QString>> transcribing = transcribeVoiceMemo(id, audioPath, draft.capturedAt,
                                                                            std::move(transcriber));
     const std::optional<QString> text = co_await transcribing;
@@ -139,8 +139,9 @@ QCoro::Task<QString> CalloutCapture::readLinkOf(Find find)
     // reading stay until the AI draws new ones.
     if (read.spoken || !read.text.isEmpty()) {
         const std::optional<LinkText> before = LinkText::load(find.id);
-        LinkText{find.rawValue, dates::now(), read.text, before ? before->points : QStringList(), read.spoken}.save(
-            find.id);
+        LinkText{find.rawValue, m_callouts.store().now(), read.text, before ? before->points : QStringList(),
+                 read.spoken}
+            .save(find.id);
     }
     co_return read.promptContent(find.text);
 }

@@ -44,7 +44,7 @@ qsizetype CalloutPara::paraProjectRowCount() const
 void CalloutPara::loadPara(const QString& path)
 {
     m_path = path;
-    const ParaBook::Loaded loaded = ParaBook::read(path, dates::now());
+    const ParaBook::Loaded loaded = ParaBook::read(path, m_callouts.store().now());
     m_book = loaded.book;
     m_guarded = loaded.guarded();
     if (loaded.unreadable) {
@@ -77,7 +77,7 @@ Result<void> CalloutPara::savePara()
 {
     WibbeltStore& store = m_callouts.store();
     // An unreadable file is replaced only once a copy of it is kept.
-    if (m_guarded && QFileInfo::exists(m_path) && !ParaBook::keepAside(m_path, dates::now())) {
+    if (m_guarded && QFileInfo::exists(m_path) && !ParaBook::keepAside(m_path, store.now())) {
         const QString problem = QStringLiteral("PARA book not saved: no copy of the unreadable ") + m_path
             + QStringLiteral(" could be kept");
         store.reportFailure(lcRouting(), problem);

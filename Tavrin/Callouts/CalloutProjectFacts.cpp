@@ -56,7 +56,7 @@ std::optional<QString> CalloutProjectFacts::readmeExcerpt(const QString& project
 
 QCoro::Task<> CalloutProjectFacts::readReadmes(QStringList projectPaths)
 {
-    const std::vector<ReadmeExcerpts::Look> looks = m_readmes.due(projectPaths, dates::now());
+    const std::vector<ReadmeExcerpts::Look> looks = m_readmes.due(projectPaths, m_callouts.store().now());
     if (looks.empty())
         co_return;
     QPointer self(&m_callouts);

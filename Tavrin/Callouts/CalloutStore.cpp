@@ -151,7 +151,7 @@ void CalloutStore::setFinds(std::vector<Find> finds)
 CalloutActions& CalloutStore::actions()
 {
     if (!m_actions)
-        installCallouts(std::make_shared<FindStore>(), [] { return dates::now(); });
+        installCallouts(std::make_shared<FindStore>(), [this] { return m_store.now(); });
     return *m_actions;
 }
 

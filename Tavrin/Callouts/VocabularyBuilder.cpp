@@ -65,7 +65,7 @@ QCoro::Task<> VocabularyBuilder::buildProjectVocabulary(bool force, std::optiona
     qint64 total = 0;
     for (const auto& batch : batches)
         total += qint64(batch.size());
-    m_progress = VocabProgress{0, total, dates::now()};
+    m_progress = VocabProgress{0, total, m_callouts.store().now()};
     Q_EMIT changed();
     const QString model = ScanStore::modelFor(store.state().config, false);
     bool saved = true;
@@ -114,7 +114,7 @@ QCoro::Task<> VocabularyBuilder::runGroup(std::vector<std::vector<FolderCache>> 
                 co_return;
             const QMap<QString, ProjectVocabulary::Words> words = ProjectVocabulary::parseVocabulary(
                 answer.value_or(QString()));
-            const QDateTime now = dates::now();
+            const QDateTime now = m_callouts.store().now();
             m_callouts.para().changePara([&](ParaBook& book) { ProjectVocabulary::store(book, batch, words, now); },
                                          false);
             if (!answer)

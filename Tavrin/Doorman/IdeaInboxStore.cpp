@@ -124,7 +124,7 @@ QCoro::Task<> IdeaInboxStore::sync()
     }
     qint64 stored = 0;
     for (const IdeaInbox::Issue& issue : fresh) {
-        Find find = IdeaInbox::ideaFind(issue, locals, dates::now());
+        Find find = IdeaInbox::ideaFind(issue, locals, m_store.now());
         find.type = ZurufType::Idee;
         const QString& related = find.related.front().project;
         const auto local = std::find_if(paths.begin(), paths.end(), [&](const auto& p) { return p.first == related; });

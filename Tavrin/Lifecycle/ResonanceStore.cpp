@@ -207,7 +207,8 @@ QCoro::Task<> ResonanceStore::computeResonances()
     if (grouping) {
         setClusters(std::move(grouping->clusters));
         m_state.resonanceVerdicts = std::move(grouping->verdicts);
-        m_store.changeConfig([](WibbeltConfig& config) { config.maintenance.resonanceComputedAt = dates::now(); });
+        m_store.changeConfig(
+            [now = m_store.now()](WibbeltConfig& config) { config.maintenance.resonanceComputedAt = now; });
         m_store.saveConfig();
         persistResonances();
     } else if (m_state.resonanceClusters.empty()) {

@@ -9,8 +9,8 @@ namespace tavrin {
 
 using mail::MailZugang;
 
-MailAccountCalls::MailAccountCalls(const MailStoreSetup& setup, Settings settings, std::stop_token stop)
-    : m_setup(setup), m_settings(std::move(settings)), m_stop(std::move(stop))
+MailAccountCalls::MailAccountCalls(const MailStoreSetup& setup, Settings settings, Clock now, std::stop_token stop)
+    : m_setup(setup), m_settings(std::move(settings)), m_now(std::move(now)), m_stop(std::move(stop))
 {
 }
 

@@ -11,6 +11,7 @@
 #include "Tavrin/Mail/MailStoreSetup.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 
 #include <functional>
 #include <optional>
@@ -29,18 +30,21 @@ class MailAccountCalls final {
 public:
     // The configuration's mail block as it is now.
     using Settings = std::function<const MailSettings&()>;
+    // The slice's moment: the store's clock.
+    using Clock = std::function<QDateTime()>;
     // Fills one account's outcome; what it throws becomes the account's problem.
     using AccountCall = std::function<void(MailAccountOutcome&, const mail::MailZugang&,
                                            const mail::ImapTransportFactory&, std::stop_token)>;
 
     // `setup` is kept by reference and must outlive this.
-    MailAccountCalls(const MailStoreSetup& setup, Settings settings, std::stop_token stop);
+    MailAccountCalls(const MailStoreSetup& setup, Settings settings, Clock now, std::stop_token stop);
     MailAccountCalls(const MailAccountCalls&) = delete;
     MailAccountCalls& operator=(const MailAccountCalls&) = delete;
 
     const MailStoreSetup& setup() const { return m_setup; }
     std::stop_token stop() const { return m_stop; }
     const MailSettings& settings() const { return m_settings(); }
+    QDateTime now() const { return m_now(); }
     // The configured accounts while mail is on; none while it is off.
     std::vector<MailSettings::Account> accounts() const;
     std::optional<MailSettings::Account> account(const QString& konto) const;
@@ -58,6 +62,7 @@ public:
 private:
     const MailStoreSetup& m_setup;
     Settings m_settings;
+    Clock m_now;
     std::stop_token m_stop;
 };
 

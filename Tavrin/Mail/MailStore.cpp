@@ -286,14 +286,14 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
     for (auto it = problems.begin(); it != problems.end();)
         it = isCurrent(it.key()) ? std::next(it) : problems.erase(it);
     m_state.problems = problems;
-    m_state.readAt = dates::now();
+    m_state.readAt = m_store.now();
     co_await writeCaches(std::move(read));
 }
 
 QCoro::Task<> MailStore::writeCaches(std::vector<QString> read)
 {
     QPointer self(this);
-    const QDateTime at = dates::now();
+    const QDateTime at = m_store.now();
     std::vector<MailHeaderCache> caches;
     std::vector<QString> gone;
     for (const QString& konto : read) {
@@ -329,7 +329,7 @@ QCoro::Task<> MailStore::writeCaches(std::vector<QString> read)
 QCoro::Task<> MailStore::applyAgentSwitches()
 {
     const MailSettings current = settings();
-    const QDateTime at = m_state.readAt.value_or(dates::now());
+    const QDateTime at = m_state.readAt.value_or(m_store.now());
     std::vector<MailHeaderCache> records;
     std::vector<QString> removals;
     for (const MailSettings::Account& each : current.accounts) {
@@ -396,7 +396,7 @@ QCoro::Task<> MailStore::openList()
     co_await loadCacheOnce();
     if (!self)
         co_return;
-    if (!m_state.readAt || m_state.readAt->secsTo(dates::now()) > freshSeconds)
+    if (!m_state.readAt || m_state.readAt->secsTo(m_store.now()) > freshSeconds)
         startRefresh();
 }
 
@@ -488,7 +488,7 @@ void MailStore::seed(const std::vector<MailSettings::Account>& accounts)
 {
     const QString a = accounts.empty() ? QStringLiteral("demo") : accounts.front().konto;
     const QString b = accounts.empty() ? QStringLiteral("demo") : accounts.back().konto;
-    const QDateTime now = dates::now();
+    const QDateTime now = m_store.now();
     m_state.seeded = true;
     m_state.problems.clear();
     setHeaders(MailDemo::koepfe(a, b, now));

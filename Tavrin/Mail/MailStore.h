@@ -179,7 +179,8 @@ private:
     mutable MailSettings m_settings;
     MailState m_state;
     std::stop_source m_stop;
-    MailAccountCalls m_calls{m_setup, [this]() -> const MailSettings& { return settings(); }, m_stop.get_token()};
+    MailAccountCalls m_calls{m_setup, [this]() -> const MailSettings& { return settings(); },
+                             [this] { return m_store.now(); }, m_stop.get_token()};
     bool m_didLoadCache = false;
     bool m_readAgain = false;
     bool m_loadingDismissals = false;

@@ -42,7 +42,7 @@ QCoro::Task<bool> MailStoreActions::act(mail::MailAktion aktion, QString konto, 
         const QString gruppe = uuids::toText(QUuid::createUuid());
         for (const qint64 uid : uids)
             entries.append({.id = uuids::toText(QUuid::createUuid()),
-                            .zeit = dates::toIso8601(dates::now()),
+                            .zeit = dates::toIso8601(m_calls.now()),
                             .konto = konto,
                             .uid = uid,
                             .aktion = aktion,

@@ -90,7 +90,7 @@ QCoro::Task<std::optional<QUuid>> MailStoreAids::toCallout(QString konto, qint64
     if (!callouts)
         co_return std::nullopt;
     QCoro::Task<std::optional<QUuid>> storing = callouts->capture().storeCallout(
-        MailHandover::callout(konto, uid, title, text, project, dates::now()));
+        MailHandover::callout(konto, uid, title, text, project, m_store.now()));
     co_return co_await storing;
 }
 
@@ -105,7 +105,7 @@ void MailStoreAids::newTodoFromMail(const mail::MailVorschlag& proposal)
     TodoSheetRequest request;
     request.todo = MailHandover::todo(proposal, check != m_aids.todoChecks.cend() ? &*check : nullptr,
                                       finding != m_aids.secretFindings.cend() ? &*finding : nullptr,
-                                      projectGuess(proposal.kopf.betreff, QString()), dates::now());
+                                      projectGuess(proposal.kopf.betreff, QString()), m_store.now());
     request.isNew = true;
     todos->setTodoSheet(std::move(request));
 }
@@ -130,7 +130,7 @@ QCoro::Task<QString> MailStoreAids::saveToNotes(QString konto, qint64 uid, QStri
     if (!root)
         throw MailRefusal(QStringLiteral("No Merkwarte on this computer."));
     const QString note = MailNote::text(konto + u':' + QString::number(uid), title, points, check,
-                                        vaultProjectLine(project), dates::now());
+                                        vaultProjectLine(project), m_store.now());
     const std::function<Result<QString>()> writing = [note, title, folder = *root] {
         return MailNote::write(note, title, folder);
     };

@@ -43,7 +43,7 @@ QCoro::Task<mail::MailVolltext> MailStoreConversations::readOne(QString konto, q
 QCoro::Task<QList<mail::MailFadenEintrag>> MailStoreConversations::readConversation(QString konto, qint64 uid)
 {
     if (m_shown.seeded) {
-        auto entries = MailConversations::seededConversation(m_shown.koepfe, m_seededText, konto, uid, dates::now());
+        auto entries = MailConversations::seededConversation(m_shown.koepfe, m_seededText, konto, uid, m_calls.now());
         if (!entries)
             throw mail::ImapError::notFound();
         co_return *entries;
@@ -96,7 +96,7 @@ QCoro::Task<mail::AntwortBasis> MailStoreConversations::replyBasis(QString konto
 QCoro::Task<> MailStoreConversations::saveDraft(QString konto, mail::MailEntwurf entwurf)
 {
     if (m_shown.seeded) {
-        entwurf.roh(dates::now()); // only its checks: demo mail stores nothing
+        entwurf.roh(m_calls.now()); // only its checks: demo mail stores nothing
         co_return;
     }
     QCoro::Task<bool> saving = onAccount<bool>(

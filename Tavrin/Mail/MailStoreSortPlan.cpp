@@ -39,7 +39,7 @@ void MailStoreSortPlan::openPlan()
 {
     if (m_shown.seeded || m_sort.planning)
         return;
-    if (m_sort.planAt && m_sort.planAt->secsTo(dates::now()) <= freshSeconds)
+    if (m_sort.planAt && m_sort.planAt->secsTo(m_calls.now()) <= freshSeconds)
         return;
     QTimer::singleShot(0, this, [this] { QCoro::Task<> planning = makePlan(); });
 }
@@ -90,7 +90,7 @@ QCoro::Task<> MailStoreSortPlan::makePlan()
     m_sort.planProblems = problems;
     m_sort.unticked.clear();
     m_sort.planRead = true;
-    m_sort.planAt = dates::now();
+    m_sort.planAt = m_calls.now();
     m_sort.planning = false;
     Q_EMIT planChanged();
 }
@@ -105,7 +105,7 @@ QCoro::Task<> MailStoreSortPlan::runSort()
     m_sort.sorting = true;
     m_sort.sortProblem.reset();
     Q_EMIT planChanged();
-    const QString lauf = dates::now().toString(Qt::ISODate);
+    const QString lauf = m_calls.now().toString(Qt::ISODate);
     if (m_shown.seeded) {
         m_sort.sortResult = mail::MailSorter::Ergebnis{.lauf = lauf,
                                                        .gewollt = int(ticked.size()),

@@ -34,7 +34,7 @@ QCoro::Task<ActionResult> remoteOrder(WibbeltStore* store, Parameters parameters
     const std::optional<QString> text = ActionParameters::text(parameters, u"text"_qs);
     if (!text || !RemoteOrders::parse(*text))
         co_return ActionResult::failed(u"no order verb in text"_qs);
-    const QDateTime now = dates::now();
+    const QDateTime now = store->now();
     const double minutes = ActionParameters::decimal(ActionParameters::text(parameters, u"minutesAgo"_qs)).value_or(0);
     CalloutDraft draft;
     draft.text = *text;
@@ -66,7 +66,7 @@ QCoro::Task<ActionResult> answerNewest(WibbeltStore* store, Parameters parameter
     request.id = orders.remoteCards().back().id;
     request.action = action;
     request.project = ActionParameters::text(parameters, u"choice"_qs);
-    QCoro::Task<bool> answering = orders.answerRemoteCard(request, dates::now());
+    QCoro::Task<bool> answering = orders.answerRemoteCard(request, store->now());
     co_await answering;
     co_return ActionResult::ok(cardSummary(orders));
 }

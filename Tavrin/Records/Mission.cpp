@@ -166,11 +166,6 @@ Mission Mission::advance(Mission m, const MissionOutcome& o, const QDateTime& no
     return m;
 }
 
-Mission Mission::advance(const Mission& mission, const MissionOutcome& outcome)
-{
-    return advance(mission, outcome, dates::now());
-}
-
 bool Mission::isActive() const
 {
     return isOpen(state);

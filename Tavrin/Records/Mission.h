@@ -91,7 +91,6 @@ struct Mission {
 
     // The changed copy after one event; `now` becomes updatedAt.
     static Mission advance(Mission mission, const MissionOutcome& outcome, const QDateTime& now);
-    static Mission advance(const Mission& mission, const MissionOutcome& outcome);
 
     bool isActive() const;
     qsizetype greenCount() const;

@@ -283,7 +283,7 @@ QCoro::Task<> ScanStore::rateUnclaimed(std::vector<DiscoveredProject> projects, 
     if (work.empty()) {
         m_store.reportSuccess(lcStore(), QStringLiteral("All %1 up to date — nothing to scan").arg(total));
         WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("Fast scan: all %1 up-to-date, skipped").arg(total));
-        m_store.changeConfig([](WibbeltConfig& config) { config.lastScanDate = dates::now(); });
+        m_store.changeConfig([now = m_store.now()](WibbeltConfig& config) { config.lastScanDate = now; });
         m_store.saveConfig();
         co_await endPass(work);
         co_return;
@@ -297,7 +297,7 @@ QCoro::Task<> ScanStore::rateUnclaimed(std::vector<DiscoveredProject> projects, 
         co_return;
     // A pass that was stopped or rated nothing has not brought the portfolio up to date.
     if (!stop.stop_requested() && tally.rated > 0) {
-        m_store.changeConfig([](WibbeltConfig& config) { config.lastScanDate = dates::now(); });
+        m_store.changeConfig([now = m_store.now()](WibbeltConfig& config) { config.lastScanDate = now; });
         m_store.saveConfig();
     }
     WibbeltLogger::write(lcStore(), QtInfoMsg,

@@ -113,7 +113,7 @@ QCoro::Task<> WatchFolders::foldersChangedOnDisk()
 
 bool WatchFolders::shouldScan() const
 {
-    return projectDiscovery::shouldScan(m_store.state().config, dates::now());
+    return projectDiscovery::shouldScan(m_store.state().config, m_store.now());
 }
 
 std::vector<WatchFolders::DiscoveredProject> WatchFolders::selectedProjects() const

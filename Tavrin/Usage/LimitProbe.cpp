@@ -19,7 +19,7 @@ LimitProbe::LimitProbe(UsageStore& usage, Runner runner, Clock clock, QObject* p
     : QObject(parent),
       m_usage(usage),
       m_runner(runner ? std::move(runner) : Runner([](std::stop_token stop) { ClaudeLimitProbe::run(stop); })),
-      m_clock(clock ? std::move(clock) : Clock([] { return dates::now(); }))
+      m_clock(clock ? std::move(clock) : Clock([&usage] { return usage.store().now(); }))
 {
 }
 

@@ -25,7 +25,7 @@ LimitWatch::LimitWatch(UsageStore& usage, Sources sources)
       m_sources(std::move(sources)),
       m_pause(usage),
       m_notices(usage),
-      m_freeResets(usage, [] { return dates::now(); }),
+      m_freeResets(usage, [&usage] { return usage.store().now(); }),
       m_resetCheck(usage, m_notices, m_pause, m_freeResets)
 {
     addStage(QStringLiteral("checkLimitResets"), [this](ClaudeUsage::Limits limits, QString tool, QDateTime now) {

@@ -31,14 +31,14 @@ ActionResult savedResetAdd(UsageStore& usage, const Parameters& parameters)
     const double days = ActionParameters::decimal(ActionParameters::text(parameters, QStringLiteral("days")))
                             .value_or(defaultResetDays);
     const qint64 seconds = qint64(days * 86400);
-    usage.limitWatch().freeResets().add(toolOf(parameters), dates::now().addSecs(seconds));
+    usage.limitWatch().freeResets().add(toolOf(parameters), usage.store().now().addSecs(seconds));
     return ActionResult::ok(QStringLiteral("savedResetAdd"));
 }
 
 ActionResult savedResetUsed(UsageStore& usage, const Parameters& parameters)
 {
     FreeResets& free = usage.limitWatch().freeResets();
-    const std::vector<SavedReset> live = free.live(toolOf(parameters), dates::now());
+    const std::vector<SavedReset> live = free.live(toolOf(parameters), usage.store().now());
     if (live.empty())
         return ActionResult::failed(QStringLiteral("no free reset"));
     free.markUsed(live.front().id);

@@ -29,42 +29,50 @@ const QString githubToken = u"ghp_"_qs + QString(36, u'A');
 class KitTransportTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The rows refused at the cap have a deadline far past the time the cap takes, so that a
+    // busy machine still meets the cap first; the late rows end at 1.5 s.
     void hostileAnswersFailTheExchange_data()
     {
         QTest::addColumn<test::StubReply>("reply");
+        QTest::addColumn<int>("deadline");
         QTest::addColumn<QString>("failure");
         using Flow = test::StubReply::Flow;
         const QString tooLarge = u"The answer is larger than 8 MiB and was not read."_qs;
         const QString late = u"No whole answer came within 1.5 s."_qs;
-        QTest::newRow("an endless body") << test::flowing(200, Flow::endless) << tooLarge;
-        QTest::newRow("a 503 with 20 MB") << test::StubReply{503, QByteArray(20'000'000, 'e'), {}, 0} << tooLarge;
-        QTest::newRow("3 GB announced") << test::flowing(200, Flow::trickle, "{}", qint64(3) << 30, 60000) << tooLarge;
+        QTest::newRow("an endless body") << test::flowing(200, Flow::endless) << 120000 << tooLarge;
+        QTest::newRow("a 503 with 20 MB")
+            << test::StubReply{503, QByteArray(20'000'000, 'e'), {}, 0} << 120000 << tooLarge;
+        QTest::newRow("3 GB announced") << test::flowing(200, Flow::trickle, "{}", qint64(3) << 30, 60000) << 1500
+                                        << tooLarge;
         test::StubReply cut{200, R"({"config":{"flag")", {}, 0};
         cut.announcedLength = 1000;
         QTest::newRow("a body cut off after the status line")
-            << cut << u"The connection ended before the whole answer came."_qs;
-        QTest::newRow("a byte every 200 ms") << test::flowing(200, Flow::trickle, QByteArray(40, ' '), -1, 200) << late;
+            << cut << 1500 << u"The connection ended before the whole answer came."_qs;
+        QTest::newRow("a byte every 200 ms")
+            << test::flowing(200, Flow::trickle, QByteArray(40, ' '), -1, 200) << 1500 << late;
     }
     void hostileAnswersFailTheExchange()
     {
         QFETCH(test::StubReply, reply);
+        QFETCH(int, deadline);
         QFETCH(QString, failure);
         test::HttpStub service;
         service.route("/v1/config", reply);
         KitRequest request;
         request.url = QUrl(u"http://127.0.0.1:"_qs + QString::number(service.port()) + u"/v1/config"_qs);
-        request.timeout = 1500ms;
+        request.timeout = std::chrono::milliseconds(deadline);
         URLSessionTransport transport;
         QElapsedTimer clock;
         clock.start();
         QString thrown;
         try {
-            kittest::finish(transport.send(request), 20s);
+            kittest::finish(transport.send(request), std::chrono::milliseconds(deadline) + 20s);
         } catch (const TransportFailure& error) {
             thrown = QString::fromUtf8(error.what());
         }
         QCOMPARE(thrown, failure);
-        QVERIFY(clock.elapsed() < 6000);
+        // Within its deadline and a little more: the late rows end at it, the others before.
+        QVERIFY(clock.elapsed() < deadline + 4500);
     }
 
     // A queued row keeps a short, masked excerpt of a refusal, never its whole body.

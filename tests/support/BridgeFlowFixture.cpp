@@ -209,13 +209,28 @@ QImage BridgeFlowFixture::screenshotOf(const QString& name, const NodeMatch& hea
 QString BridgeFlowFixture::picturesAtBothSizes(const QString& name)
 {
     for (const QSize size : {QSize(1440, 900), QSize(1100, 700)}) {
-        if (const QString failed = xscreen::resizeWindow(QStringLiteral("^Tavrin$"), size); !failed.isEmpty())
+        if (const QString failed = resizeMainWindow(size); !failed.isEmpty())
             return failed;
-        QTest::qWait(500); // let it lay out and draw at its new size
         if (screenshot(name + QStringLiteral("-%1x%2").arg(size.width()).arg(size.height())).isNull())
             return QStringLiteral("no picture at ") + QString::number(size.width());
     }
     return {};
+}
+
+QString BridgeFlowFixture::resizeMainWindow(QSize size)
+{
+    if (const QString failed = xscreen::resizeWindow(QStringLiteral("^Tavrin$"), size); !failed.isEmpty())
+        return failed;
+    if (!m_app)
+        return QStringLiteral("no program runs");
+    // The snapshot is taken on the program's GUI thread, after the resize it was sent before.
+    const auto laidOut = m_app->waitForNode([size](const UITopologyNode& node) {
+        return node.role == QStringLiteral("window") && node.metadata.value(QStringLiteral("w")).toInt() == size.width()
+            && node.metadata.value(QStringLiteral("h")).toInt() == size.height();
+    });
+    return laidOut
+        ? QString()
+        : QStringLiteral("the program did not lay its window out at %1x%2").arg(size.width()).arg(size.height());
 }
 
 // Through the application's runner, not QProcess (see HelperServer.h).

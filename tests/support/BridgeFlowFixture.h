@@ -79,6 +79,10 @@ public:
     // The window at the usual size and at its smallest, kept as <name>-1440x900 and
     // <name>-1100x700; empty when both were saved, else what went wrong.
     QString picturesAtBothSizes(const QString& name);
+    // Resizes the program's main window and waits until its own snapshot shows the window at
+    // that size, laid out anew: what a flow clicks next stands where a picture shows it. Empty
+    // when it did, else what went wrong.
+    QString resizeMainWindow(QSize size);
 
     // One run of the command-line client (tavrin-bridge) against the program.
     struct ClientRun {

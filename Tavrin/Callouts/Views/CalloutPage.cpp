@@ -142,7 +142,7 @@ bool CalloutPage::showFind(const Find& find)
         m_shown = find;
         ++m_revision;
     }
-    const QDateTime now = dates::now();
+    const QDateTime now = m_store.now();
     const QString revision = QString::number(m_revision);
     CalloutStore& callouts = m_store.slice<CalloutStore>();
     bool changed = m_page->setWhen(PlatformText::shown(CalloutPageText::whenLine(find, now)));

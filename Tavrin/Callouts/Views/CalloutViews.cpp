@@ -73,7 +73,7 @@ void registerLaunch(MainRegistry& registry)
 {
     CalloutStore& callouts = registry.store().slice<CalloutStore>();
     registry.steps().addLaunch([&callouts](NotificationCenter& notifications) -> std::shared_ptr<void> {
-        callouts.installNotifications(notifications, [] { return dates::now(); });
+        callouts.installNotifications(notifications, [&callouts] { return callouts.store().now(); });
         auto hotKey = GlobalHotKey::create(captureKeyCode, captureModifiers, [&callouts] {
             callouts.capture().captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
         });

@@ -87,7 +87,7 @@ void InboxList::send()
     const QString typed = m_field->text();
     CalloutDraft draft;
     draft.text = typed.trimmed();
-    draft.capturedAt = dates::now();
+    draft.capturedAt = m_store.now();
     CalloutStore& callouts = m_store.slice<CalloutStore>();
     const std::optional<Find> prepared = draft.text.isEmpty() ? std::nullopt : callouts.routing().prepareZuruf(draft);
     if (!prepared) {
@@ -129,7 +129,7 @@ void InboxList::refresh()
     const auto notPrepared = [&callouts](const Find& find) {
         return callouts.capture().preparationFailure(find.id).has_value();
     };
-    rows().setRows(InboxRows::rows(sections, placeOf, dates::now(), notPrepared));
+    rows().setRows(InboxRows::rows(sections, placeOf, m_store.now(), notPrepared));
     setFirstRoute(sections.firstRoute);
     showSelection(m_store.state().mainSelection);
 }

@@ -92,7 +92,7 @@ void LinkTextSection::load()
             folded(QStringLiteral("What Is Said in the Video"), *page->spoken, QStringLiteral("linkTextSpoken")));
     m_layout->addWidget(folded(QStringLiteral("Text From the Page"), page->text, QStringLiteral("linkTextPage")));
     auto* read = new KitLabel(
-        QStringLiteral("Read ") + relativeWhen({}, page->fetchedAt, dates::now()).trimmed()
+        QStringLiteral("Read ") + relativeWhen({}, page->fetchedAt, m_store.now()).trimmed()
         + PlatformText::shown(QStringLiteral(". Stays on this computer; only the points and a short excerpt go to your "
                                              "Merkwarte.")));
     read->points(11).tone(KitLabel::Tone::tertiary).wrapping();

@@ -62,7 +62,7 @@ void ProjectCalloutsSection::refresh()
     const auto line = ProjectCallouts::recognizedLine(callouts.routing().projectName(m_path).value_or(m_path), vocab);
     m_recognized->setText(line.value_or(QString()));
     m_recognized->setVisible(line.has_value());
-    m_lines = ProjectCallouts::lines(listed, dates::now());
+    m_lines = ProjectCallouts::lines(listed, m_store.now());
     std::vector<ListRow> rows;
     for (const ProjectCallouts::Line& shown : m_lines)
         rows.push_back(pageRow(shown.key, shown.text, shown.when, openCaption));

@@ -29,7 +29,7 @@ std::optional<QString> addressOf(const MailSettings& settings, const QString& ko
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<std::vector<ChatMailHeader>>> waitingMail(MailStore& mails)
+QCoro::Task<std::optional<std::vector<ChatMailHeader>>> waitingMail(MailStore& mails, const WibbeltStore& store)
 {
     const MailSettings settings = mails.settings();
     QSet<QString> allowed;
@@ -40,7 +40,7 @@ QCoro::Task<std::optional<std::vector<ChatMailHeader>>> waitingMail(MailStore& m
         co_return std::nullopt;
     QPointer self(&mails);
     const std::optional<QDateTime> readAt = mails.state().readAt;
-    if (!readAt || readAt->secsTo(dates::now()) > freshSeconds) {
+    if (!readAt || readAt->secsTo(store.now()) > freshSeconds) {
         QCoro::Task<> reading = mails.readFresh();
         co_await reading;
         if (!self)
@@ -68,7 +68,8 @@ void install(MainRegistry& registry, MailStore& mails)
             notes.push_back({hit.title, hit.passage});
         return notes;
     });
-    registry.attachSlice<ChatMail>([&mails] { return waitingMail(mails); }, MailStore::readDays);
+    registry.attachSlice<ChatMail>([&mails, &store = registry.store()] { return waitingMail(mails, store); },
+                                   MailStore::readDays);
 }
 
 } // namespace tavrin::MailChatHooks

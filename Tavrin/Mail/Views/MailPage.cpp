@@ -216,7 +216,7 @@ void MailPage::newTodo()
         request.todo = todoAbout(
             m_konto, lastUid(), m_entries,
             [this](const QString& subject, const QString& body) { return m_mail.aids().projectGuess(subject, body); },
-            dates::now());
+            m_store.now());
         request.isNew = true;
         todos->setTodoSheet(std::move(request));
     }

@@ -339,7 +339,7 @@ void MailVerifyPage::handOver()
     if (!m_check)
         return;
     m_mail.aids().setPendingCheck(key(),
-                                  MailVerify::checkSection(m_check->checks, m_web, MailVerifyText::day(dates::now())));
+                                  MailVerify::checkSection(m_check->checks, m_web, MailVerifyText::day(m_store.now())));
     m_store.setMainSelection(QStringLiteral("mail:brain:") + key());
 }
 

@@ -54,7 +54,7 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
       m_store(registry.store()),
       m_registry(registry),
       m_texts(new ShellTexts(
-          registry, [] { return dates::now(); }, this)),
+          registry, [&store = registry.store()] { return store.now(); }, this)),
       m_splitter(new QSplitter(Qt::Horizontal, this)),
       m_sidebar(new Sidebar(m_store, registry, *m_texts)),
       m_list(new ListColumn(m_store, registry, *m_texts)),

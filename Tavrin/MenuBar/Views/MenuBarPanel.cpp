@@ -144,7 +144,7 @@ MacGauges::Inputs macInputs(WibbeltStore& store, const MainRegistry* registry)
         inputs.memoryPressure = GaugeLevel(static_cast<int>(readings.memoryPressure));
     }
     const PanelReading& panel = panelReading(store);
-    const QDateTime now = dates::now();
+    const QDateTime now = store.now();
     inputs.cpuShare = panel.cpuShare.read(now);
     if (const std::optional<PanelVolume> worst = panel.storage.read(now).worst) {
         inputs.worstVolume = VolumeReading{formatters::byteCount(worst->free), double(worst->free),
@@ -435,7 +435,7 @@ void MenuBarPanel::refreshCard()
 {
     if (putOff())
         return;
-    const QDateTime now = dates::now();
+    const QDateTime now = m_store.now();
     const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     const std::vector<SteeringItem> none;
     const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
@@ -472,7 +472,7 @@ void MenuBarPanel::refreshGauges()
 {
     if (putOff())
         return;
-    const QDateTime now = dates::now();
+    const QDateTime now = m_store.now();
     const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     const std::vector<SteeringItem> none;
     const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
@@ -542,7 +542,7 @@ void MenuBarPanel::refreshQuiet()
 {
     if (putOff())
         return;
-    const QDateTime now = dates::now();
+    const QDateTime now = m_store.now();
     const std::optional<PanelTip> hint = panelReading(m_store).tip.read(now);
     const std::optional<QuietLine> line = QuietLine::pick(quietInputs(m_store, now, hint));
     m_quiet->put(quietKey(line), [this, &line, &hint]() -> QWidget* {
@@ -610,7 +610,7 @@ void MenuBarPanel::showEvent(QShowEvent* event)
 void MenuBarPanel::refreshEvening()
 {
     const EveningReading* evening = ProjectReadModel::find<EveningReading>(m_store);
-    const QDateTime now = dates::now();
+    const QDateTime now = m_store.now();
     if (!evening)
         return;
     const auto& report = evening->eveningReport();

@@ -13,8 +13,8 @@ void registerMenuBarViews(MainRegistry& registry)
     WibbeltStore& store = registry.store();
     // The scans' gem notices and the morning nudge post on the desktop once it is there.
     GemNotices& notices = store.attachOnce<GemNotices>();
-    registry.steps().addLaunch([&notices](NotificationCenter& notifications) {
-        notices.install(notifications, [] { return dates::now(); });
+    registry.steps().addLaunch([&notices, &store](NotificationCenter& notifications) {
+        notices.install(notifications, [&store] { return store.now(); });
         return std::shared_ptr<void>();
     });
     registry.bridge().addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime&) {

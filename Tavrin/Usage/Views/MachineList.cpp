@@ -19,7 +19,7 @@ MachineList::MachineList(WibbeltStore& store, QWidget* parent) : SelectingList(s
 MachineListRows::Inputs MachineList::inputsOf(WibbeltStore& store)
 {
     const UsageState& usage = store.slice<UsageStore>().state();
-    return {usage.claudeLimits, usage.codexLimits, usage.claudeTokens, dates::now()};
+    return {usage.claudeLimits, usage.codexLimits, usage.claudeTokens, store.now()};
 }
 
 void MachineList::refresh()

@@ -85,8 +85,8 @@ void registerUsageViews(MainRegistry& registry, PageClock clock)
     WibbeltStore& store = registry.store();
     UsageStore& usage = store.attachOnce<UsageStore>(); // the feature's slice, once
     // The limit pipeline's notices, early warnings, week outlooks and alerts post on the desktop.
-    registry.steps().addLaunch([&usage](NotificationCenter& notifications) {
-        usage.installNotifications(notifications, [] { return dates::now(); });
+    registry.steps().addLaunch([&usage, &store](NotificationCenter& notifications) {
+        usage.installNotifications(notifications, [&store] { return store.now(); });
         return std::shared_ptr<void>();
     });
     registry.lists().takeOver(MainList::Sessions, sessionsEntry(registry));

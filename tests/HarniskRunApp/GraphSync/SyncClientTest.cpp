@@ -203,27 +203,33 @@ private Q_SLOTS:
     }
 
     // An answer that never ends is refused at the cap as a failure of the way, not read whole
-    // nor taken for a document that does not parse; one that does not come in time says so.
+    // nor taken for a document that does not parse; one that does not come in time says so. The
+    // cap's rows have a deadline far past the time the cap takes, so that a busy machine still
+    // meets the cap first.
     void anEndlessAnswerIsRefused_data()
     {
         QTest::addColumn<test::StubReply>("reply");
+        QTest::addColumn<int>("deadline");
         QTest::addColumn<QString>("message");
         const QString tooLarge = u"The answer is larger than 32 MiB and was not read."_qs;
-        QTest::newRow("200") << test::flowing(200, test::StubReply::Flow::endless) << tooLarge;
-        QTest::newRow("500") << test::flowing(500, test::StubReply::Flow::endless) << tooLarge;
-        QTest::newRow("no answer in time") << test::StubReply{200, "{}", {}, 60000} << u"The sync request timed out"_qs;
+        QTest::newRow("200") << test::flowing(200, test::StubReply::Flow::endless) << 120000 << tooLarge;
+        QTest::newRow("500") << test::flowing(500, test::StubReply::Flow::endless) << 120000 << tooLarge;
+        QTest::newRow("no answer in time")
+            << test::StubReply{200, "{}", {}, 60000} << 1500 << u"The sync request timed out"_qs;
         QTest::newRow("a drip past the deadline")
-            << test::flowing(200, test::StubReply::Flow::trickle, QByteArray(40, ' '), -1, 200)
+            << test::flowing(200, test::StubReply::Flow::trickle, QByteArray(40, ' '), -1, 200) << 1500
             << u"The sync request timed out"_qs;
     }
     void anEndlessAnswerIsRefused()
     {
         QFETCH(test::StubReply, reply);
+        QFETCH(int, deadline);
         QFETCH(QString, message);
         test::HttpStub server;
         server.route("/v1/projects", reply);
         const auto outcome = GraphSyncClient(QUrl(u"http://127.0.0.1:%1/"_qs.arg(server.port())),
-                                             GraphSyncAuthentication::nothing(), {}, std::chrono::milliseconds(1500))
+                                             GraphSyncAuthentication::nothing(), {},
+                                             std::chrono::milliseconds(deadline))
                                  .listProjects();
         QVERIFY(!outcome);
         QCOMPARE(outcome.error().kind, GraphSyncClientError::Kind::transport);

@@ -17,9 +17,8 @@ namespace {
 // what went wrong.
 QString watchFlowPicture(BridgeFlowFixture& flow, const QSize& size, const QString& name)
 {
-    if (const QString failed = xscreen::resizeWindow(u"^Tavrin$"_qs, size); !failed.isEmpty())
+    if (const QString failed = flow.resizeMainWindow(size); !failed.isEmpty())
         return failed;
-    QTest::qWait(500); // let it lay out and draw at its new size
     return flow.screenshot(name).isNull() ? u"no picture"_qs : QString();
 }
 

@@ -99,7 +99,9 @@ private Q_SLOTS:
         m_service.addLocalCalendar(u"hourly"_qs, u"Hourly"_qs, serviceFixture("hourly.ics"));
         const QString error = m_service.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        const std::optional<EvolutionCalendars::Reading> reading = readDay();
+        // The service takes its time over that event on a busy machine: the budget is what is
+        // tested here, not the wait (the test below holds that).
+        const std::optional<EvolutionCalendars::Reading> reading = readDay(std::chrono::seconds(90));
         QVERIFY(reading);
         QVERIFY(reading->calendars.contains(u"hourly"_qs));
         QVERIFY(described(reading->appointments).contains(u"09:30 Standup"_qs));

@@ -19,7 +19,8 @@ struct MailPartFixture {
     MailSettings settings;
     MailState state;
     std::stop_source stop;
-    MailAccountCalls calls{setup, [this]() -> const MailSettings& { return settings; }, stop.get_token()};
+    MailAccountCalls calls{setup, [this]() -> const MailSettings& { return settings; },
+                           [this] { return store.store().now(); }, stop.get_token()};
 
     // Mail on with both accounts; the demo headers and plan shown, offline as a test instance is.
     MailPartFixture()

@@ -17,7 +17,7 @@ inline QString picturedAtBothSizes(BridgeFlowFixture& flow, const QString& name)
 {
     if (const QString failed = flow.picturesAtBothSizes(name); !failed.isEmpty())
         return failed;
-    return xscreen::resizeWindow(QStringLiteral("^Tavrin$"), QSize(1440, 900));
+    return flow.resizeMainWindow(QSize(1440, 900));
 }
 
 // Stands a roomy volume "Data" in for the disk watch, opens its page and clicks Measure Again;

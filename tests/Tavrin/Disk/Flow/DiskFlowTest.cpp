@@ -408,7 +408,9 @@ private Q_SLOTS:
         QVERIFY(empty);
         QCOMPARE(machinePageElse(app, "disk:geschuetzt"), QString());
         QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-area-protected"), QString());
-        QVERIFY(app.click(*empty));
+        const auto emptyNow = app.waitForNode(test::labelled("button", "Empty Trash…"));
+        QVERIFY(emptyNow);
+        QVERIFY(app.click(*emptyNow));
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()).contains(
                 "This holds everything in the Trash, also what did not come from Tavrin.");

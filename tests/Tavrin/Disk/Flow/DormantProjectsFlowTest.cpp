@@ -109,7 +109,11 @@ private Q_SLOTS:
                  "comet's build files are not named");
         QVERIFY(app.waitForNode(labelHolds({"delta", "Park"})));
         QCOMPARE(test::picturedAtBothSizes(*m_flow, "disk-area-projects-dormant"), QString());
-        QVERIFY(app.click(*leftovers));
+        // The pictures resized the window: the row is looked up again where it stands now.
+        const auto leftoversNow = app.waitForNode(
+            labelHolds({"Build Leftovers of Dormant Projects", "safe to remove"}));
+        QVERIFY2(leftoversNow, "the row to the build leftovers is gone after the pictures");
+        QVERIFY(app.click(*leftoversNow));
         QCOMPARE(test::whyNotOnPage(app, "mac", test::valueIs("left:all")), QString());
         QVERIFY(app.waitForNode(labelHolds({"delta", "node_modules"})));
         QVERIFY(!m_flow->screenshot("disk-leftovers-proposed").isNull());
