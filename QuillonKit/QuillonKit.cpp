@@ -190,29 +190,6 @@ QCoro::Task<> QuillonKit::onAccessModel(std::function<void(QVNAccessModel&)> wor
     co_await onGui;
 }
 
-// ---- the calls with the token held now
-
-QCoro::Task<QByteArray> QuillonKit::plainJSON(QString path, QJsonObject body)
-{
-    // No re-authentication: a 401 is thrown like any other refusal.
-    KitRequest request = kitRequests::jsonRequest(m_config, path, "POST", body, m_accessToken);
-    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
-    co_return co_await sent;
-}
-
-QCoro::Task<QByteArray> QuillonKit::getWithHeldToken(QString path)
-{
-    auto sent = kitRequests::exchange(*m_parts.transport, kitRequests::getRequest(m_config, path, m_accessToken));
-    co_return co_await sent;
-}
-
-QCoro::Task<QByteArray> QuillonKit::sendWithHeldToken(QString path, QByteArray method, QJsonObject body)
-{
-    auto sent = kitRequests::exchange(*m_parts.transport,
-                                      kitRequests::jsonRequest(m_config, path, method, body, m_accessToken));
-    co_return co_await sent;
-}
-
 void QuillonKit::unpublish()
 {
     m_parts.slot->clearIf(this);

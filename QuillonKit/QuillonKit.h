@@ -14,6 +14,7 @@
 
 #include "QuillonKit/AnonymousTester.h"
 #include "QuillonKit/ConnectivitySource.h"
+#include "QuillonKit/HeldTokenCalls.h"
 #include "QuillonKit/KitSlot.h"
 #include "QuillonKit/KitSource.h"
 #include "QuillonKit/Live/LiveStateProvider.h"
@@ -110,8 +111,6 @@ public:
 private:
     friend class QuillonKitSession;
     friend class QuillonKitReports;
-    friend class QuillonKitAccount;
-    friend class QuillonKitTasks;
     friend class QuillonKitWeekly;
     friend class QuillonKitLifecycle;
 
@@ -137,25 +136,6 @@ private:
     // `work` on the access model, on the GUI thread; nothing without one.
     QCoro::Task<> onAccessModel(std::function<void(QVNAccessModel&)> work);
 
-    QCoro::Task<QByteArray> plainJSON(QString path, QJsonObject body);
-    // plainJSON's answer, and a GET with the token held now, decoded as `Answer`.
-    template <typename Answer>
-    QCoro::Task<Answer> postDecoded(QString path, QJsonObject body)
-    {
-        auto call = plainJSON(std::move(path), std::move(body));
-        const QByteArray answer = co_await call;
-        co_return kitRequests::decodeAnswer<Answer>(answer);
-    }
-    template <typename Answer>
-    QCoro::Task<Answer> getDecoded(QString path)
-    {
-        auto sent = getWithHeldToken(std::move(path));
-        const QByteArray answer = co_await sent;
-        co_return kitRequests::decodeAnswer<Answer>(answer);
-    }
-    QCoro::Task<QByteArray> sendWithHeldToken(QString path, QByteArray method, QJsonObject body);
-    QCoro::Task<QByteArray> getWithHeldToken(QString path);
-
     QuillonKitConfig m_config;
     Parts m_parts;
     std::unique_ptr<Outbox> m_outbox;
@@ -169,6 +149,9 @@ private:
     qint64 m_accumulatedForegroundSeconds = 0;
     std::optional<QDateTime> m_clockResumedAt;
 
+    // Reads the token above at each call.
+    HeldTokenCalls m_calls{m_config, m_parts.transport, m_accessToken};
+
     ReportTrail m_trail;
     RawMetrics m_rawMetrics;
     // Reports queued in the current session; a new session starts from none.
@@ -177,8 +160,8 @@ private:
     // Last, so that they go first: they act on the state above.
     QuillonKitSession m_session{*this};
     QuillonKitReports m_reports{*this};
-    QuillonKitAccount m_account{*this};
-    QuillonKitTasks m_tasks{*this};
+    QuillonKitAccount m_account{m_config, m_calls, m_session};
+    QuillonKitTasks m_tasks{m_config, m_calls, m_session};
     QuillonKitWeekly m_weekly{*this};
     QuillonKitLifecycle m_lifecycle{*this};
 };

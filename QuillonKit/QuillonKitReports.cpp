@@ -549,13 +549,13 @@ QCoro::Task<DemandSignalResponse> QuillonKitReports::submitDemandSignal(DemandAn
                                  .set(QStringLiteral("would_recommend"), wouldRecommend)
                                  .set(QStringLiteral("comment"), trimmedOrAbsent(comment))
                                  .object();
-    auto call = m_kit.postDecoded<DemandSignalResponse>(QStringLiteral("/v1/testers/me/demand-signals"), body);
+    auto call = m_kit.m_calls.postDecoded<DemandSignalResponse>(QStringLiteral("/v1/testers/me/demand-signals"), body);
     co_return co_await call;
 }
 
 QCoro::Task<AttachmentResponse> QuillonKitReports::uploadAttachmentStandalone(AttachmentInput attachment)
 {
-    auto call = m_kit.postDecoded<AttachmentResponse>(QStringLiteral("/v1/attachments"),
+    auto call = m_kit.m_calls.postDecoded<AttachmentResponse>(QStringLiteral("/v1/attachments"),
                                                       AttachmentBody::encode(attachment));
     co_return co_await call;
 }
@@ -572,7 +572,7 @@ QCoro::Task<VoiceBugExtractResponse> QuillonKitReports::voiceExtractBugFields(QS
                                  .set(QStringLiteral("project_id"), projectId.value_or(m_kit.m_config.projectId))
                                  .set(QStringLiteral("pre_classification"), preClassification)
                                  .object();
-    auto call = m_kit.postDecoded<VoiceBugExtractResponse>(QStringLiteral("/v1/testers/me/bug-reports/voice-extract"),
+    auto call = m_kit.m_calls.postDecoded<VoiceBugExtractResponse>(QStringLiteral("/v1/testers/me/bug-reports/voice-extract"),
                                                            body);
     co_return co_await call;
 }
@@ -592,7 +592,7 @@ QCoro::Task<VoiceBugExtractResponse> QuillonKitReports::quickDraftBug(QVNQuickAc
                                       screenName ? screenName : m_kit.m_trail.currentScreenName())
                                  .set(QStringLiteral("language"), draftLanguage)
                                  .object();
-    auto call = m_kit.postDecoded<QuickDraftResponse>(QStringLiteral("/v1/testers/me/bug-reports/quick-draft"), body);
+    auto call = m_kit.m_calls.postDecoded<QuickDraftResponse>(QStringLiteral("/v1/testers/me/bug-reports/quick-draft"), body);
     const QuickDraftResponse draft = co_await call;
     co_return draft.draftFields(action, language);
 }

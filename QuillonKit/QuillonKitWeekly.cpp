@@ -187,7 +187,7 @@ std::optional<OutboxItemStatus> QuillonKitWeekly::getSubmissionStatus(const QStr
 
 QCoro::Task<SubmissionResponse> QuillonKitWeekly::submitSummary(WeeklySummaryRequest summary)
 {
-    auto call = m_kit.plainJSON(QStringLiteral("/v1/submissions"), summary.toJson());
+    auto call = m_kit.m_calls.postJSON(QStringLiteral("/v1/submissions"), summary.toJson());
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<SubmissionResponse>(answer);
 }
