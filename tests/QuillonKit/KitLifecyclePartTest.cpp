@@ -20,10 +20,7 @@ namespace {
 
 struct LifecycleRig : PartFixture {
     HeldTokenCalls calls{shared.config(), transport, session.token()};
-    QuillonKitWeekly weekly{shared, calls, session, metrics, [this]() -> QCoro::Task<> {
-                                ++outboxFlushes;
-                                co_return;
-                            }};
+    QuillonKitWeekly weekly{shared, calls, session, metrics, countedFlush()};
     QuillonKitReports reports{shared, calls, session, trail, metrics};
     ReadyLatch bootstrapped{kitThread()};
     int unpublished = 0;

@@ -15,10 +15,7 @@ namespace {
 
 struct WeeklyRig : PartFixture {
     HeldTokenCalls calls{shared.config(), transport, session.token()};
-    QuillonKitWeekly weekly{shared, calls, session, metrics, [this]() -> QCoro::Task<> {
-                                ++outboxFlushes;
-                                co_return;
-                            }};
+    QuillonKitWeekly weekly{shared, calls, session, metrics, countedFlush()};
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/QuillonKit/ScriptedTransport.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -68,10 +69,15 @@ struct PartFixture {
     int outboxFlushes = 0;
     ReportTrail trail;
     RawMetrics metrics;
-    QuillonKitSession session{shared, [this]() -> QCoro::Task<> {
-                                  ++outboxFlushes;
-                                  co_return;
-                              }};
+    // What a part is handed to send the outbox: counts the sends.
+    std::function<QCoro::Task<>()> countedFlush()
+    {
+        return [this]() -> QCoro::Task<> {
+            ++outboxFlushes;
+            co_return;
+        };
+    }
+    QuillonKitSession session{shared, countedFlush()};
 
     explicit PartFixture(bool syncSessions = false)
         : shared(configOf(syncSessions), partsOf(), [life = life] { return std::static_pointer_cast<void>(life); })
