@@ -34,33 +34,10 @@
 
 namespace tavrin::quillon {
 
-namespace {
-
-QCoro::Task<> systemPause(std::chrono::milliseconds length)
-{
-    co_await QCoro::sleepFor(length);
-}
-
-} // namespace
-
-void QuillonKit::Parts::useContext(QVNKitContext& context)
-{
-    access = &context.access();
-    liveLink = &context.liveLink();
-    slot = context.slot();
-}
-
-QuillonKit::Parts QuillonKit::withSystemDefaults(Parts parts)
-{
-    if (!parts.clock)
-        parts.clock = [] { return QDateTime::currentDateTimeUtc(); };
-    if (!parts.pause)
-        parts.pause = systemPause;
-    return parts;
-}
-
 QuillonKit::QuillonKit(QuillonKitConfig config, Parts parts)
-    : m_config(std::move(config)), m_parts(withSystemDefaults(std::move(parts))), m_bootstrapped(kitThread())
+    : m_shared(std::move(config), std::move(parts),
+               [this] { return std::static_pointer_cast<void>(shared_from_this()); }),
+      m_bootstrapped(kitThread())
 {
 }
 
@@ -90,7 +67,7 @@ QCoro::Task<std::shared_ptr<QuillonKit>> QuillonKit::initialize(QuillonKitConfig
         auto started = kit->start();
         co_await started;
         if (kit->config().enableLiveLink) {
-            auto ready = kit->onGuiThread([link = kit->m_parts.liveLink] {
+            auto ready = kit->m_shared.onGuiThread([link = kit->m_shared.parts().liveLink] {
                 if (link)
                     link->sdkReady();
             });
@@ -104,16 +81,14 @@ QCoro::Task<std::shared_ptr<QuillonKit>> QuillonKit::initialize(QuillonKitConfig
 
 QCoro::Task<> QuillonKit::start()
 {
-    if (!m_parts.storage)
-        m_parts.storage = openKitStorage();
-    m_outbox = std::make_unique<Outbox>(m_parts.storage, m_parts.clock);
-    session().restorePersistedSession();
-    weekly().loadRawMetrics();
+    m_shared.openStorage();
+    m_session.restorePersistedSession();
+    m_weekly.loadRawMetrics();
     // A result computed for an earlier kit's generation is dropped from here on.
-    auto reset = onAccessModel([](QVNAccessModel& model) { model.hide(); });
+    auto reset = m_shared.onAccessModel([](QVNAccessModel& model) { model.hide(); });
     co_await reset;
-    session().decideSignIn();
-    auto access = session().refreshAccess(false);
+    m_session.decideSignIn();
+    auto access = m_session.refreshAccess(false);
     co_await access;
     // Not awaited: the kit answers while its sign-in goes on.
     bootstrap();
@@ -122,100 +97,24 @@ QCoro::Task<> QuillonKit::start()
 QCoro::Task<> QuillonKit::bootstrap()
 {
     const std::shared_ptr<QuillonKit> self = shared_from_this();
-    auto setup = session().acquireTokenAndSetup();
-    co_await setup;
+    auto signIn = m_session.settleSignIn();
+    co_await signIn;
+    m_shared.outbox().recoverInFlight();
+    auto flush = flushOutbox();
+    co_await flush;
+    try {
+        auto crashes = m_reports.fileCrashesOfEarlierRuns();
+        co_await crashes;
+    } catch (const std::exception& error) {
+        qCWarning(lcKitClient) << "the crashes of an earlier run were not filed:" << error.what();
+    }
+    m_lifecycle.startBackgroundDrainer();
     m_bootstrapped.set();
-}
-
-QDateTime QuillonKit::now() const
-{
-    return m_parts.clock();
-}
-
-QString QuillonKit::key(const char* prefix) const
-{
-    const QString name = QString::fromLatin1(prefix);
-    if (name == u"saved_code.")
-        return name + m_config.projectId;
-    return name + m_config.projectId + QLatin1Char('.') + m_config.testerCode;
-}
-
-// ---- storage: failures count as nothing stored; writes and removals that fail are dropped
-
-QuillonKit::StoredRead QuillonKit::readStored(const QString& name)
-{
-    try {
-        const std::optional<QByteArray> bytes = m_parts.storage->getData(name);
-        if (!bytes)
-            return {};
-        return {false, json::parseValue(*bytes)};
-    } catch (const std::exception& error) {
-        qCWarning(lcKitClient) << "cannot read" << name << error.what();
-        return {true, std::nullopt};
-    }
-}
-
-void QuillonKit::writeStored(const QString& name, const QJsonValue& value)
-{
-    try {
-        m_parts.storage->setData(json::compact(value), name);
-    } catch (const std::exception& error) {
-        qCWarning(lcKitClient) << "cannot write" << name << error.what();
-    }
-}
-
-void QuillonKit::removeStored(const QString& name)
-{
-    try {
-        m_parts.storage->removeData(name);
-    } catch (const std::exception& error) {
-        qCWarning(lcKitClient) << "cannot remove" << name << error.what();
-    }
-}
-QCoro::Task<> QuillonKit::onGuiThread(std::function<void()> work)
-{
-    auto onGui = CoroutineThread::onGui([work = std::move(work)]() -> QCoro::Task<> {
-        work();
-        co_return;
-    });
-    co_await onGui;
-}
-
-QCoro::Task<> QuillonKit::onAccessModel(std::function<void(QVNAccessModel&)> work)
-{
-    auto onGui = onGuiThread([model = m_parts.access, work = std::move(work)] {
-        if (model)
-            work(*model);
-    });
-    co_await onGui;
-}
-
-// ---- the calls with the token held now
-
-QCoro::Task<QByteArray> QuillonKit::plainJSON(QString path, QJsonObject body)
-{
-    // No re-authentication: a 401 is thrown like any other refusal.
-    KitRequest request = kitRequests::jsonRequest(m_config, path, "POST", body, m_accessToken);
-    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
-    co_return co_await sent;
-}
-
-QCoro::Task<QByteArray> QuillonKit::getWithHeldToken(QString path)
-{
-    auto sent = kitRequests::exchange(*m_parts.transport, kitRequests::getRequest(m_config, path, m_accessToken));
-    co_return co_await sent;
-}
-
-QCoro::Task<QByteArray> QuillonKit::sendWithHeldToken(QString path, QByteArray method, QJsonObject body)
-{
-    auto sent = kitRequests::exchange(*m_parts.transport,
-                                      kitRequests::jsonRequest(m_config, path, method, body, m_accessToken));
-    co_return co_await sent;
 }
 
 void QuillonKit::unpublish()
 {
-    m_parts.slot->clearIf(this);
+    m_shared.parts().slot->clearIf(this);
 }
 
 } // namespace tavrin::quillon

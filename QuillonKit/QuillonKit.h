@@ -1,8 +1,8 @@
 #pragma once
 
-// The kit actor: the one door between the host and the beta-testing service. The kit holds the
-// state its parts share (configuration, transport, storage, token, session, outbox, trail,
-// counters) and hands out the parts that act on it: the sign-in and testing session
+// The kit actor: the one door between the host and the beta-testing service. The kit holds what
+// its parts share (KitShared.h: configuration, transport, storage, outbox; the trail and the
+// counters) and hands out the parts, each keeping its own state and handed the rest: the sign-in and testing session
 // (QuillonKitSession.h), reports and their outbox (QuillonKitReports.h), the tester's account
 // (QuillonKitAccount.h), guided work (QuillonKitTasks.h), the weekly submission
 // (QuillonKitWeekly.h) and the lifecycle (QuillonKitLifecycle.h). Every operation is a coroutine
@@ -14,6 +14,9 @@
 
 #include "QuillonKit/AnonymousTester.h"
 #include "QuillonKit/ConnectivitySource.h"
+#include "QuillonKit/HeldTokenCalls.h"
+#include "QuillonKit/KitParts.h"
+#include "QuillonKit/KitShared.h"
 #include "QuillonKit/KitSlot.h"
 #include "QuillonKit/KitSource.h"
 #include "QuillonKit/Live/LiveStateProvider.h"
@@ -53,30 +56,8 @@ class QVNLiveLinkController;
 
 class QuillonKit final : public std::enable_shared_from_this<QuillonKit> {
 public:
-    // What a kit runs on besides its configuration. Storage absent: the kit's own files (or,
-    // when they cannot be opened, memory). Clock and pause absent: the system's.
-    struct Parts {
-        std::shared_ptr<QVNHTTPTransport> transport;
-        std::shared_ptr<SnapshotProviding> snapshots;
-        std::shared_ptr<QVNStorage> storage;
-        std::function<QDateTime()> clock;
-        std::function<QCoro::Task<>(std::chrono::milliseconds)> pause;
-        // The beat of the background drain; 0 runs none (tests drain by hand).
-        std::chrono::milliseconds drainEvery{30'000};
-        // Tells the kit when the network comes back; absent: the system's network information.
-        std::shared_ptr<ConnectivitySource> connectivity;
-        // Where the access is published and read on the GUI thread; absent or gone: the access
-        // goes to no one and reads as hidden.
-        QPointer<QVNAccessModel> access;
-        // Told on the GUI thread when a start ends well with the live link enabled; absent or
-        // gone: no one.
-        QPointer<QVNLiveLinkController> liveLink;
-        // Where the kit is published while it runs; absent: a slot of its own.
-        std::shared_ptr<KitSlot> slot;
-
-        // The parts of `context` the kit reaches on the GUI thread.
-        void useContext(QVNKitContext& context);
-    };
+    // What a kit runs on besides its configuration (KitParts.h).
+    using Parts = KitParts;
 
     static constexpr char16_t sdkVersion[] = u"quillonkit-qt/2.2.0";
 
@@ -97,7 +78,7 @@ public:
     QuillonKit& operator=(const QuillonKit&) = delete;
 
     // Everything below: on the kit's thread (onKitThread).
-    const QuillonKitConfig& config() const { return m_config; }
+    const QuillonKitConfig& config() const { return m_shared.config(); }
     QuillonKitSession& session() { return m_session; }
     QuillonKitReports& reports() { return m_reports; }
     QuillonKitAccount& account() { return m_account; }
@@ -108,79 +89,29 @@ public:
     const QuillonKitReports& reports() const { return m_reports; }
 
 private:
-    friend class QuillonKitSession;
-    friend class QuillonKitReports;
-    friend class QuillonKitAccount;
-    friend class QuillonKitTasks;
-    friend class QuillonKitWeekly;
-    friend class QuillonKitLifecycle;
-
-    struct StoredRead {
-        bool unreadable = false;
-        std::optional<QJsonValue> value;
-    };
-
     QuillonKit(QuillonKitConfig config, Parts parts);
-    static Parts withSystemDefaults(Parts parts);
 
     QCoro::Task<> start();
     QCoro::Task<> bootstrap();
     // The kit's slot emptied when it holds this kit.
     void unpublish();
-    QDateTime now() const;
-    QString key(const char* prefix) const;
+    QCoro::Task<> flushOutbox() { return m_reports.flushOutbox(); }
 
-    StoredRead readStored(const QString& key);
-    void writeStored(const QString& key, const QJsonValue& value);
-    void removeStored(const QString& key);
-    QCoro::Task<> onGuiThread(std::function<void()> work);
-    // `work` on the access model, on the GUI thread; nothing without one.
-    QCoro::Task<> onAccessModel(std::function<void(QVNAccessModel&)> work);
-
-    QCoro::Task<QByteArray> plainJSON(QString path, QJsonObject body);
-    // plainJSON's answer, and a GET with the token held now, decoded as `Answer`.
-    template <typename Answer>
-    QCoro::Task<Answer> postDecoded(QString path, QJsonObject body)
-    {
-        auto call = plainJSON(std::move(path), std::move(body));
-        const QByteArray answer = co_await call;
-        co_return kitRequests::decodeAnswer<Answer>(answer);
-    }
-    template <typename Answer>
-    QCoro::Task<Answer> getDecoded(QString path)
-    {
-        auto sent = getWithHeldToken(std::move(path));
-        const QByteArray answer = co_await sent;
-        co_return kitRequests::decodeAnswer<Answer>(answer);
-    }
-    QCoro::Task<QByteArray> sendWithHeldToken(QString path, QByteArray method, QJsonObject body);
-    QCoro::Task<QByteArray> getWithHeldToken(QString path);
-
-    QuillonKitConfig m_config;
-    Parts m_parts;
-    std::unique_ptr<Outbox> m_outbox;
-
-    std::optional<QString> m_accessToken;
-    std::optional<AnonymousTester> m_tester;
-    std::optional<TesterSession> m_currentSession;
+    KitShared m_shared;
     ReadyLatch m_bootstrapped;
-    bool m_quietUntilReport = false;
+    // Shared by the parts named beside them.
+    ReportTrail m_trail; // reports, lifecycle
+    RawMetrics m_rawMetrics; // reports, weekly, lifecycle
 
-    qint64 m_accumulatedForegroundSeconds = 0;
-    std::optional<QDateTime> m_clockResumedAt;
-
-    ReportTrail m_trail;
-    RawMetrics m_rawMetrics;
-    // Reports queued in the current session; a new session starts from none.
-    qint64 m_sessionBugsReported = 0;
-
-    // Last, so that they go first: they act on the state above.
-    QuillonKitSession m_session{*this};
-    QuillonKitReports m_reports{*this};
-    QuillonKitAccount m_account{*this};
-    QuillonKitTasks m_tasks{*this};
-    QuillonKitWeekly m_weekly{*this};
-    QuillonKitLifecycle m_lifecycle{*this};
+    // In the order in which they reach each other; the last goes first.
+    QuillonKitSession m_session{m_shared, [this] { return flushOutbox(); }};
+    HeldTokenCalls m_calls{m_shared.config(), m_shared.parts().transport, m_session.token()};
+    QuillonKitWeekly m_weekly{m_shared, m_calls, m_session, m_rawMetrics, [this] { return flushOutbox(); }};
+    QuillonKitReports m_reports{m_shared, m_calls, m_session, m_trail, m_rawMetrics};
+    QuillonKitAccount m_account{m_shared.config(), m_calls, m_session};
+    QuillonKitTasks m_tasks{m_shared.config(), m_calls, m_session};
+    QuillonKitLifecycle m_lifecycle{m_shared, m_session,    m_reports,      m_weekly,
+                                    m_trail,  m_rawMetrics, m_bootstrapped, [this] { unpublish(); }};
 };
 
 } // namespace tavrin::quillon

@@ -1,35 +1,24 @@
 // The tester's own account at the service: money, notifications, points and the device token.
 
-#include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/QuillonKitAccount.h"
 
-#include "QuillonKit/Crash/AutomaticReports.h"
-#include "QuillonKit/Crash/CrashHandler.h"
-#include "QuillonKit/KitClientLog.h"
-#include "QuillonKit/KitTime.h"
-#include "QuillonKit/Outbox/Outbox.h"
-#include "QuillonKit/QuillonKitError.h"
-#include "QuillonKit/Reports/SessionFeedbackReport.h"
-#include "QuillonKit/Wire/AttachmentBody.h"
-#include "QuillonKit/Wire/BugReportBody.h"
+#include "QuillonKit/HeldTokenCalls.h"
+#include "QuillonKit/QuillonKitSession.h"
 #include "QuillonKit/Wire/KitPath.h"
-#include "QuillonKit/Wire/QuickDraftResponse.h"
-#include "QuillonKit/Wire/TransportFailure.h"
 
-#include <QLocale>
-#include <QSet>
-#include <QUuid>
+#include "common/Json.h"
 
 namespace tavrin::quillon {
 
 QCoro::Task<QVNMoney> QuillonKitAccount::getMyMoney()
 {
-    if (!m_kit.m_accessToken) {
-        auto ready = m_kit.session().onTokenReady();
+    if (!m_calls.token()) {
+        auto ready = m_session.onTokenReady();
         co_await ready;
     }
-    KitRequest request = kitRequests::getRequest(m_kit.m_config, QStringLiteral("/v1/testers/me/compensation"),
-                                                 m_kit.m_accessToken);
-    auto sent = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
+    KitRequest request = kitRequests::getRequest(m_config, QStringLiteral("/v1/testers/me/compensation"),
+                                                 m_calls.token());
+    auto sent = m_calls.exchange(std::move(request));
     const QByteArray answer = co_await sent;
     QVNMoney money = QVNMoney::fromAnswer(answer);
     m_moneyMode = money.mode;
@@ -42,14 +31,14 @@ QCoro::Task<NotificationsResult> QuillonKitAccount::getMyNotifications(int limit
         QStringLiteral("/v1/testers/me/notifications"),
         {{QStringLiteral("limit"), QString::number(limit)},
          {QStringLiteral("unread_only"), unreadOnly ? QStringLiteral("true") : QStringLiteral("false")}});
-    auto call = m_kit.getDecoded<NotificationsResult>(path);
+    auto call = m_calls.getDecoded<NotificationsResult>(path);
     co_return co_await call;
 }
 
 QCoro::Task<qint64> QuillonKitAccount::markNotificationsRead(std::optional<QString> id)
 {
-    auto call = m_kit.plainJSON(QStringLiteral("/v1/testers/me/notifications/read"),
-                                json::ObjectWriter().set(QStringLiteral("id"), id).object());
+    auto call = m_calls.postJSON(QStringLiteral("/v1/testers/me/notifications/read"),
+                                 json::ObjectWriter().set(QStringLiteral("id"), id).object());
     const QByteArray answer = co_await call;
     // A bare integer: the marked count.
     co_return json::decode<qint64>(json::parseValue(answer), QStringLiteral("marked"));
@@ -57,7 +46,7 @@ QCoro::Task<qint64> QuillonKitAccount::markNotificationsRead(std::optional<QStri
 
 QCoro::Task<TesterPointsResult> QuillonKitAccount::getMyPoints()
 {
-    auto call = m_kit.getDecoded<TesterPointsResult>(QStringLiteral("/v1/testers/me/points"));
+    auto call = m_calls.getDecoded<TesterPointsResult>(QStringLiteral("/v1/testers/me/points"));
     co_return co_await call;
 }
 
@@ -73,7 +62,7 @@ QCoro::Task<RegisterDeviceResponse> QuillonKitAccount::registerDevice(QString de
                                  .set(QStringLiteral("os_version"), osVersion)
                                  .set(QStringLiteral("app_version"), appVersion)
                                  .object();
-    auto call = m_kit.postDecoded<RegisterDeviceResponse>(QStringLiteral("/v1/testers/me/devices"), body);
+    auto call = m_calls.postDecoded<RegisterDeviceResponse>(QStringLiteral("/v1/testers/me/devices"), body);
     co_return co_await call;
 }
 

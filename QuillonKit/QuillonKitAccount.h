@@ -1,8 +1,8 @@
 #pragma once
 
 // The tester's own account at the service: the money overview, the notifications, the points and
-// the device token. A part of the one kit (QuillonKit.h): on the kit's thread, like every part.
-// Each call uses the token held now and does not re-authenticate.
+// the device token. A part of the one kit (QuillonKit.h), handed the calls and the session: on the kit's thread, like
+// every part. Each call uses the token held now and does not re-authenticate.
 
 #include "QuillonKit/Money/QVNMoney.h"
 #include "QuillonKit/Wire/NotificationsResult.h"
@@ -15,11 +15,16 @@
 
 namespace tavrin::quillon {
 
-class QuillonKit;
+class HeldTokenCalls;
+class QuillonKitSession;
+struct QuillonKitConfig;
 
 class QuillonKitAccount final {
 public:
-    explicit QuillonKitAccount(QuillonKit& kit) : m_kit(kit) {}
+    QuillonKitAccount(const QuillonKitConfig& config, HeldTokenCalls& calls, QuillonKitSession& session)
+        : m_config(config), m_calls(calls), m_session(session)
+    {
+    }
     QuillonKitAccount(const QuillonKitAccount&) = delete;
     QuillonKitAccount& operator=(const QuillonKitAccount&) = delete;
 
@@ -37,7 +42,9 @@ public:
                                                        std::optional<QString> appVersion);
 
 private:
-    QuillonKit& m_kit;
+    const QuillonKitConfig& m_config;
+    HeldTokenCalls& m_calls;
+    QuillonKitSession& m_session;
     std::optional<QString> m_moneyMode;
 };
 

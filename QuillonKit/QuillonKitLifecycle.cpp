@@ -1,7 +1,14 @@
 // The lifecycle part: the drain loop, the connectivity watch, the lifecycle hooks and the kit's
 // disposal.
 
-#include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/QuillonKitLifecycle.h"
+
+#include "QuillonKit/KitShared.h"
+#include "QuillonKit/QuillonKitReports.h"
+#include "QuillonKit/QuillonKitSession.h"
+#include "QuillonKit/QuillonKitWeekly.h"
+#include "QuillonKit/ReadyLatch.h"
+#include "QuillonKit/Weekly/RawMetrics.h"
 
 #include "QuillonKit/ConnectivityMonitor.h"
 #include "QuillonKit/KitClientLog.h"
@@ -15,7 +22,17 @@
 
 namespace tavrin::quillon {
 
-QuillonKitLifecycle::QuillonKitLifecycle(QuillonKit& kit) : m_kit(kit)
+QuillonKitLifecycle::QuillonKitLifecycle(KitShared& shared, QuillonKitSession& session, QuillonKitReports& reports,
+                                         QuillonKitWeekly& weekly, ReportTrail& trail, RawMetrics& metrics,
+                                         ReadyLatch& bootstrapped, std::function<void()> unpublish)
+    : m_shared(shared),
+      m_session(session),
+      m_reports(reports),
+      m_weekly(weekly),
+      m_trail(trail),
+      m_metrics(metrics),
+      m_bootstrapped(bootstrapped),
+      m_unpublish(std::move(unpublish))
 {
 }
 
@@ -28,21 +45,21 @@ QuillonKitLifecycle::~QuillonKitLifecycle()
 void QuillonKitLifecycle::startBackgroundDrainer()
 {
     startConnectivityWatch();
-    if (m_drainTimer || m_kit.m_parts.drainEvery.count() <= 0)
+    if (m_drainTimer || m_shared.parts().drainEvery.count() <= 0)
         return;
     m_drainTimer = new QTimer;
     deleteWhenThreadEnds(m_drainTimer);
-    m_drainTimer->setInterval(m_kit.m_parts.drainEvery);
+    m_drainTimer->setInterval(m_shared.parts().drainEvery);
     // Each beat costs at most one pass; the outbox runs one pass at a time.
-    QObject::connect(m_drainTimer, &QTimer::timeout, [weak = m_kit.weak_from_this()] {
-        const std::shared_ptr<QuillonKit> kit = weak.lock();
-        if (!kit || kit->lifecycle().m_disposed)
+    QObject::connect(m_drainTimer, &QTimer::timeout, [this, weak = std::weak_ptr<void>(m_shared.hold())] {
+        std::shared_ptr<void> held = weak.lock();
+        if (!held || m_disposed)
             return;
         // The pass keeps the kit while it runs.
-        [](std::shared_ptr<QuillonKit> self) -> QCoro::Task<> {
-            auto flush = self->reports().flushOutbox();
+        [](QuillonKitReports& reports, std::shared_ptr<void>) -> QCoro::Task<> {
+            auto flush = reports.flushOutbox();
             co_await flush;
-        }(kit);
+        }(m_reports, std::move(held));
     });
     m_drainTimer->start();
 }
@@ -65,15 +82,14 @@ void QuillonKitLifecycle::startConnectivityWatch()
 {
     if (m_connectivity)
         return;
-    std::shared_ptr<ConnectivitySource> source = m_kit.m_parts.connectivity;
+    std::shared_ptr<ConnectivitySource> source = m_shared.parts().connectivity;
     if (!source)
         source = std::make_shared<NetworkInformationSource>();
     // Readings may come on any thread; the flush runs on the kit's, and not for a kit that is gone.
-    auto onReconnect = [weak = m_kit.weak_from_this()] {
-        kitThread().post([weak] {
-            const std::shared_ptr<QuillonKit> kit = weak.lock();
-            if (kit && !kit->lifecycle().m_disposed)
-                kit->lifecycle().onNetworkBack();
+    auto onReconnect = [this, weak = std::weak_ptr<void>(m_shared.hold())] {
+        kitThread().post([this, weak] {
+            if (weak.lock() && !m_disposed)
+                onNetworkBack();
         });
     };
     m_connectivity = std::make_unique<ConnectivityMonitor>(std::move(onReconnect), std::move(source));
@@ -82,22 +98,27 @@ void QuillonKitLifecycle::startConnectivityWatch()
 
 QCoro::Task<> QuillonKitLifecycle::onNetworkBack()
 {
-    const std::shared_ptr<QuillonKit> self = m_kit.shared_from_this();
+    const std::shared_ptr<void> hold = m_shared.hold();
     // Rows that waited out the outage need not wait longer now that the way is open.
-    m_kit.m_outbox->retryNow();
-    auto flush = m_kit.reports().flushOutbox();
+    m_shared.outbox().retryNow();
+    auto flush = m_reports.flushOutbox();
     co_await flush;
 }
 
 // ---- lifecycle hooks
 
+void QuillonKitLifecycle::bankForegroundSeconds()
+{
+    m_metrics.foregroundSeconds += m_session.pausePaidClock();
+    m_weekly.storeRawMetrics();
+}
+
 QCoro::Task<> QuillonKitLifecycle::onAppResumed()
 {
-    if (!m_kit.m_clockResumedAt)
-        m_kit.m_clockResumedAt = m_kit.now();
-    if (!m_kit.m_currentSession) {
+    m_session.resumePaidClock();
+    if (!m_session.currentSession()) {
         try {
-            auto start = m_kit.session().startSession();
+            auto start = m_session.startSession();
             co_await start;
         } catch (const std::exception& error) {
             qCInfo(lcKitClient) << "no session on resuming:" << error.what();
@@ -109,27 +130,27 @@ QCoro::Task<> QuillonKitLifecycle::onAppResumed()
 
 void QuillonKitLifecycle::onAppInactive()
 {
-    m_kit.m_trail.recordBreadcrumb(QStringLiteral("lifecycle"), QStringLiteral("inactive"), std::nullopt,
-                                   kitTime::millisText(m_kit.now()));
+    m_trail.recordBreadcrumb(QStringLiteral("lifecycle"), QStringLiteral("inactive"), std::nullopt,
+                             kitTime::millisText(m_shared.now()));
 }
 
 QCoro::Task<> QuillonKitLifecycle::onAppPaused()
 {
-    m_kit.session().bankForegroundSeconds();
-    if (m_kit.m_currentSession)
-        m_kit.session().persistSession(*m_kit.m_currentSession);
-    auto buffers = m_kit.reports().flushBuffers();
+    bankForegroundSeconds();
+    if (m_session.currentSession())
+        m_session.persistSession(*m_session.currentSession());
+    auto buffers = m_reports.flushBuffers();
     co_await buffers;
 }
 
 QCoro::Task<> QuillonKitLifecycle::onAppDetached()
 {
-    m_kit.session().bankForegroundSeconds();
-    auto buffers = m_kit.reports().flushBuffers();
+    bankForegroundSeconds();
+    auto buffers = m_reports.flushBuffers();
     co_await buffers;
     try {
-        auto end = m_kit.session().endSession(EndSessionReason::lifecycleFlush, std::nullopt, std::nullopt,
-                                              m_kit.session().foregroundSeconds());
+        auto end = m_session.endSession(EndSessionReason::lifecycleFlush, std::nullopt, std::nullopt,
+                                        m_session.foregroundSeconds());
         co_await end;
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "the session did not end on detaching:" << error.what();
@@ -138,10 +159,10 @@ QCoro::Task<> QuillonKitLifecycle::onAppDetached()
 
 QCoro::Task<> QuillonKitLifecycle::runDurabilitySweep()
 {
-    auto flush = m_kit.reports().flushOutbox();
+    auto flush = m_reports.flushOutbox();
     co_await flush;
     try {
-        auto week = m_kit.weekly().flushDuePeriodSubmission();
+        auto week = m_weekly.flushDuePeriodSubmission();
         co_await week;
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "the due week waits for the next sweep:" << error.what();
@@ -150,7 +171,7 @@ QCoro::Task<> QuillonKitLifecycle::runDurabilitySweep()
 
 QCoro::Task<> QuillonKitLifecycle::awaitBootstrap()
 {
-    co_await m_kit.m_bootstrapped.wait();
+    co_await m_bootstrapped.wait();
 }
 
 QCoro::Task<> QuillonKitLifecycle::dispose()
@@ -158,15 +179,15 @@ QCoro::Task<> QuillonKitLifecycle::dispose()
     m_disposed = true;
     stopDrainLoop();
     m_connectivity.reset();
-    const qint64 seconds = m_kit.session().foregroundSeconds();
+    const qint64 seconds = m_session.foregroundSeconds();
     try {
-        auto end = m_kit.session().endSession(EndSessionReason::completed, std::nullopt, std::nullopt, seconds);
+        auto end = m_session.endSession(EndSessionReason::completed, std::nullopt, std::nullopt, seconds);
         co_await end;
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "the session did not end on disposal:" << error.what();
     }
-    m_kit.m_trail.dropWaiting();
-    m_kit.unpublish();
+    m_trail.dropWaiting();
+    m_unpublish();
 }
 
 } // namespace tavrin::quillon

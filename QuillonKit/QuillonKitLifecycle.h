@@ -2,23 +2,34 @@
 
 // The kit's place in the application's lifecycle: the start-up's end, the hooks for resuming,
 // pausing and leaving, the durability sweep, the background drain loop and the connectivity watch,
-// and the kit's disposal. A part of the one kit (QuillonKit.h): on the kit's thread, like every
-// part. The hooks never throw.
+// and the kit's disposal. A part of the one kit (QuillonKit.h), handed the other parts: on the kit's
+// thread, like every part. The hooks never throw.
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace tavrin::quillon {
 
 class ConnectivityMonitor;
-class QuillonKit;
+class KitShared;
+class QuillonKitReports;
+class QuillonKitSession;
+class QuillonKitWeekly;
+class ReadyLatch;
+class ReportTrail;
+struct RawMetrics;
 
 class QuillonKitLifecycle final {
 public:
-    explicit QuillonKitLifecycle(QuillonKit& kit);
+    // `bootstrapped` is set when the start-up has run to its end; `unpublish` empties the kit's
+    // slot once it is disposed of.
+    QuillonKitLifecycle(KitShared& shared, QuillonKitSession& session, QuillonKitReports& reports,
+                        QuillonKitWeekly& weekly, ReportTrail& trail, RawMetrics& metrics, ReadyLatch& bootstrapped,
+                        std::function<void()> unpublish);
     ~QuillonKitLifecycle();
     QuillonKitLifecycle(const QuillonKitLifecycle&) = delete;
     QuillonKitLifecycle& operator=(const QuillonKitLifecycle&) = delete;
@@ -35,15 +46,24 @@ public:
     QCoro::Task<> dispose();
     bool drainLoopRunning() const;
 
-private:
-    friend class QuillonKitSession;
-
+    // The drain loop and the connectivity watch, once the start-up sign-in has settled.
     void startBackgroundDrainer();
+
+private:
     void stopDrainLoop();
     void startConnectivityWatch();
     QCoro::Task<> onNetworkBack();
+    // The running stretch of the paid clock into the counters.
+    void bankForegroundSeconds();
 
-    QuillonKit& m_kit;
+    KitShared& m_shared;
+    QuillonKitSession& m_session;
+    QuillonKitReports& m_reports;
+    QuillonKitWeekly& m_weekly;
+    ReportTrail& m_trail;
+    RawMetrics& m_metrics;
+    ReadyLatch& m_bootstrapped;
+    std::function<void()> m_unpublish;
     bool m_disposed = false;
     // Lives on the kit's thread; deleted later, since the kit may go on another one, and at the
     // latest when that thread ends (a kit that outlives it could no longer delete it there).

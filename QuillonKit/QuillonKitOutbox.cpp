@@ -1,6 +1,10 @@
 // The reports' durable delivery: the outbox passes and the sending of each row.
 
-#include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/QuillonKitReports.h"
+
+#include "QuillonKit/HeldTokenCalls.h"
+#include "QuillonKit/KitShared.h"
+#include "QuillonKit/QuillonKitSession.h"
 
 #include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/Access/QVNGateError.h"
@@ -38,38 +42,38 @@ namespace tavrin::quillon {
 
 std::optional<OutboxItemStatus> QuillonKitReports::bugReportStatus(const QString& localId)
 {
-    return m_kit.m_outbox->status(localId);
+    return m_shared.outbox().status(localId);
 }
 
 std::optional<QVNGateError> QuillonKitReports::bugReportGateError(const QString& localId)
 {
-    return m_kit.m_outbox->gateError(localId);
+    return m_shared.outbox().gateError(localId);
 }
 
 OutboxFate QuillonKitReports::reportFate(const QString& localId)
 {
-    return m_kit.m_outbox->fate(localId);
+    return m_shared.outbox().fate(localId);
 }
 
 QCoro::Task<OutboxFate> QuillonKitReports::withdrawReport(QString localId)
 {
-    std::optional<OutboxFate> fate = m_kit.m_outbox->withdraw(localId);
+    std::optional<OutboxFate> fate = m_shared.outbox().withdraw(localId);
     // Under way: marked, it leaves when its send fails; once the pass sending it has ended, the
     // outbox knows what became of it.
     while (!fate) {
         const auto running = m_drainFlight;
         if (!running) // only this kit's passes drain the outbox; the mark still holds
-            co_return m_kit.m_outbox->fate(localId);
+            co_return m_shared.outbox().fate(localId);
         auto ended = running->wait();
         co_await ended;
-        fate = m_kit.m_outbox->withdraw(localId);
+        fate = m_shared.outbox().withdraw(localId);
     }
     co_return *fate;
 }
 
 bool QuillonKitReports::hasReportWithoutSession()
 {
-    for (const OutboxRow& row : m_kit.m_outbox->rows()) {
+    for (const OutboxRow& row : m_shared.outbox().rows()) {
         if (row.state != OutboxRowState::pending || row.type != u"bug_report")
             continue;
         try {
@@ -86,21 +90,21 @@ bool QuillonKitReports::hasReportWithoutSession()
 QCoro::Task<> QuillonKitReports::flushOutbox()
 {
     try {
-        auto ready = m_kit.session().onTokenReady();
+        auto ready = m_session.onTokenReady();
         co_await ready;
-        if (m_kit.m_quietUntilReport) {
-            const auto rows = m_kit.m_outbox->rows();
+        if (m_session.quietUntilReport()) {
+            const auto rows = m_shared.outbox().rows();
             if (std::none_of(rows.begin(), rows.end(),
                              [](const OutboxRow& row) { return row.state == OutboxRowState::pending; }))
                 co_return;
-            auto signIn = m_kit.session().signInIfWaiting();
+            auto signIn = m_session.signInIfWaiting();
             co_await signIn;
         }
-        if (!m_kit.m_accessToken)
+        if (!m_session.token())
             co_return;
-        if (!m_kit.m_currentSession && hasReportWithoutSession()) {
+        if (!m_session.currentSession() && hasReportWithoutSession()) {
             try {
-                auto start = m_kit.session().startSession();
+                auto start = m_session.startSession();
                 co_await start;
             } catch (const std::exception& error) {
                 qCInfo(lcKitClient) << "no session for the queued reports:" << error.what();
@@ -109,7 +113,7 @@ QCoro::Task<> QuillonKitReports::flushOutbox()
         auto pass = drainOutboxOnce();
         if (co_await pass != Outbox::DrainResult::needsReauth)
             co_return;
-        auto renewal = m_kit.session().reauthenticate();
+        auto renewal = m_session.reauthenticate();
         if (!co_await renewal)
             co_return;
         auto again = drainOutboxOnce();
@@ -130,9 +134,9 @@ QCoro::Task<Outbox::DrainResult> QuillonKitReports::drainOutboxOnce()
     const auto flight = std::make_shared<SharedFlight<bool>>(kitThread());
     m_drainFlight = flight;
     // Every row of this pass goes with the token and session of its start.
-    const SendContext context{m_kit.m_config, m_kit.m_accessToken, m_kit.session().currentSessionId()};
-    auto pass = [self = m_kit.shared_from_this(), context] {
-        return self->m_outbox->drain([&](const OutboxRow& row) { self->reports().sendRowFromPool(row, context); });
+    const SendContext context{m_shared.config(), m_session.token(), m_session.currentSessionId()};
+    auto pass = [this, hold = m_shared.hold(), context] {
+        return m_shared.outbox().drain([&](const OutboxRow& row) { sendRowFromPool(row, context); });
     };
     std::exception_ptr failure;
     Outbox::DrainResult result = Outbox::DrainResult::done;
@@ -153,18 +157,18 @@ void QuillonKitReports::sendRowFromPool(const OutboxRow& row, const SendContext&
     // The drain blocks its pool thread; the send itself runs on the kit's thread.
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> sent = done->get_future();
-    kitThread().post([self = m_kit.shared_from_this(), row, context, done] {
-        auto send = [](std::shared_ptr<QuillonKit> kit, OutboxRow one, SendContext with,
+    kitThread().post([this, hold = m_shared.hold(), row, context, done] {
+        auto send = [](QuillonKitReports* reports, std::shared_ptr<void>, OutboxRow one, SendContext with,
                        std::shared_ptr<std::promise<void>> promise) -> QCoro::Task<> {
             try {
-                auto task = kit->reports().sendRow(std::move(one), std::move(with));
+                auto task = reports->sendRow(std::move(one), std::move(with));
                 co_await task;
                 promise->set_value();
             } catch (...) {
                 promise->set_exception(std::current_exception());
             }
         };
-        send(self, row, context, done);
+        send(this, hold, row, context, done);
     });
     sent.get();
 }
@@ -184,7 +188,7 @@ QCoro::Task<> QuillonKitReports::sendRow(OutboxRow row, SendContext context)
     QByteArray answer;
     try {
         auto exchange = kitRequests::exchange(
-            *m_kit.m_parts.transport, outboxSend::rowRequest(context.config, row, payload, context.accessToken));
+            *m_shared.parts().transport, outboxSend::rowRequest(context.config, row, payload, context.accessToken));
         answer = co_await exchange;
     } catch (...) {
         failure = std::current_exception();
@@ -194,7 +198,7 @@ QCoro::Task<> QuillonKitReports::sendRow(OutboxRow row, SendContext context)
         if (refused && refused->statusCode == 401)
             throw OutboxDeferral(OutboxDeferral::Reason::unauthorized);
         if (gateErrors::from(failure)) {
-            auto gate = m_kit.session().onTesterGate();
+            auto gate = m_session.onTesterGate();
             co_await gate;
         }
         std::rethrow_exception(failure);
@@ -219,7 +223,7 @@ QCoro::Task<> QuillonKitReports::sendAttachments(const OutboxRow& row, const QBy
                                    << error.what();
             co_return;
         }
-        m_kit.m_outbox->noteReportId(row.localId, reportId);
+        m_shared.outbox().noteReportId(row.localId, reportId);
     }
     // Each attachment keeps its own state: a failed one makes the row go again, with only the
     // attachments still missing, against the same report.
@@ -231,9 +235,9 @@ QCoro::Task<> QuillonKitReports::sendAttachments(const OutboxRow& row, const QBy
         try {
             KitRequest request = outboxSend::attachmentRequest(context.config, reportId, attachments[index],
                                                                context.accessToken);
-            auto exchange = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
+            auto exchange = kitRequests::exchange(*m_shared.parts().transport, std::move(request));
             co_await exchange;
-            m_kit.m_outbox->noteAttachmentSent(row.localId, index);
+            m_shared.outbox().noteAttachmentSent(row.localId, index);
         } catch (...) {
             if (!firstFailure)
                 firstFailure = std::current_exception();

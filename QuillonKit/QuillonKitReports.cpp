@@ -1,7 +1,11 @@
 // The reports part: what the tester did, the direct bug report calls, the tester's words, the
 // host's errors and crashes; the outbox's delivery is in QuillonKitOutbox.cpp.
 
-#include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/QuillonKitReports.h"
+
+#include "QuillonKit/HeldTokenCalls.h"
+#include "QuillonKit/KitShared.h"
+#include "QuillonKit/QuillonKitSession.h"
 
 #include "QuillonKit/Crash/AutomaticReports.h"
 #include "QuillonKit/Crash/CrashHandler.h"
@@ -10,6 +14,7 @@
 #include "QuillonKit/Outbox/Outbox.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "QuillonKit/Reports/SessionFeedbackReport.h"
+#include "QuillonKit/Weekly/RawMetrics.h"
 #include "QuillonKit/Wire/AttachmentBody.h"
 #include "QuillonKit/Wire/BugReportBody.h"
 #include "QuillonKit/Wire/KitPath.h"
@@ -56,40 +61,46 @@ QCoro::Task<> sendPlain(QVNHTTPTransport& transport, KitRequest request)
 
 } // namespace
 
-QuillonKitReports::QuillonKitReports(QuillonKit& kit)
-    : m_kit(kit), m_networkCapture(networkCaptureCapacity, kit.m_parts.clock)
+QuillonKitReports::QuillonKitReports(KitShared& shared, HeldTokenCalls& calls, QuillonKitSession& session,
+                                     ReportTrail& trail, RawMetrics& metrics)
+    : m_shared(shared),
+      m_calls(calls),
+      m_session(session),
+      m_trail(trail),
+      m_metrics(metrics),
+      m_networkCapture(networkCaptureCapacity, shared.parts().clock)
 {
 }
 
 Outbox& QuillonKitReports::outbox()
 {
-    return *m_kit.m_outbox;
+    return m_shared.outbox();
 }
 
 const ReportTrail& QuillonKitReports::trail() const
 {
-    return m_kit.m_trail;
+    return m_trail;
 }
 
 void QuillonKitReports::trackScreenView(const QString& name)
 {
-    if (!m_kit.m_trail.trackScreenView(name, m_kit.m_config.captureScreenViews, kitTime::millisText(m_kit.now())))
+    if (!m_trail.trackScreenView(name, m_shared.config().captureScreenViews, kitTime::millisText(m_shared.now())))
         return;
-    ++m_kit.m_rawMetrics.totalScreenViews;
-    if (!m_kit.m_rawMetrics.screenNames.contains(name))
-        m_kit.m_rawMetrics.screenNames.append(name);
+    ++m_metrics.totalScreenViews;
+    if (!m_metrics.screenNames.contains(name))
+        m_metrics.screenNames.append(name);
 }
 
 void QuillonKitReports::trackTap(const std::optional<QString>& screen)
 {
-    if (m_kit.m_trail.trackTap(screen, m_kit.m_config.captureTapEvents, kitTime::millisText(m_kit.now())))
-        ++m_kit.m_rawMetrics.taps;
+    if (m_trail.trackTap(screen, m_shared.config().captureTapEvents, kitTime::millisText(m_shared.now())))
+        ++m_metrics.taps;
 }
 
 void QuillonKitReports::completeTask(const QString& taskId)
 {
-    if (m_kit.m_trail.completeTask(taskId, kitTime::millisText(m_kit.now())))
-        ++m_kit.m_rawMetrics.tasksCompleted;
+    if (m_trail.completeTask(taskId, kitTime::millisText(m_shared.now())))
+        ++m_metrics.tasksCompleted;
 }
 
 QCoro::Task<> QuillonKitReports::flushSessionBreadcrumbs(QString serverSessionId,
@@ -98,9 +109,9 @@ QCoro::Task<> QuillonKitReports::flushSessionBreadcrumbs(QString serverSessionId
     const QString path = QStringLiteral("/v1/testers/sessions/") + kitPath::segment(serverSessionId)
         + QStringLiteral("/breadcrumbs");
     KitRequest request = kitRequests::jsonRequest(
-        m_kit.m_config, path, "POST", QJsonObject{{QStringLiteral("breadcrumbs"), entriesJson(breadcrumbs)}},
-        m_kit.m_accessToken);
-    auto sent = sendPlain(*m_kit.m_parts.transport, std::move(request));
+        m_shared.config(), path, "POST", QJsonObject{{QStringLiteral("breadcrumbs"), entriesJson(breadcrumbs)}},
+        m_session.token());
+    auto sent = sendPlain(*m_shared.parts().transport, std::move(request));
     co_await sent;
 }
 
@@ -108,26 +119,26 @@ QCoro::Task<> QuillonKitReports::flushSessionEvents(QString serverSessionId, std
 {
     const QString path = QStringLiteral("/v1/testers/sessions/") + kitPath::segment(serverSessionId)
         + QStringLiteral("/events");
-    KitRequest request = kitRequests::jsonRequest(m_kit.m_config, path, "POST",
+    KitRequest request = kitRequests::jsonRequest(m_shared.config(), path, "POST",
                                                   QJsonObject{{QStringLiteral("events"), entriesJson(events)}},
-                                                  m_kit.m_accessToken);
-    auto sent = sendPlain(*m_kit.m_parts.transport, std::move(request));
+                                                  m_session.token());
+    auto sent = sendPlain(*m_shared.parts().transport, std::move(request));
     co_await sent;
 }
 
 QCoro::Task<> QuillonKitReports::flushBuffers()
 {
-    if (!m_kit.m_config.syncSessions || !m_kit.m_currentSession)
+    if (!m_shared.config().syncSessions || !m_session.currentSession())
         co_return;
-    const QString sessionId = m_kit.m_currentSession->id;
-    const auto breadcrumbs = m_kit.m_trail.waitingBreadcrumbs();
-    const auto events = m_kit.m_trail.waitingEvents();
+    const QString sessionId = m_session.currentSession()->id;
+    const auto breadcrumbs = m_trail.waitingBreadcrumbs();
+    const auto events = m_trail.waitingEvents();
     // Entries recorded while an upload is on its way stay for the next flush.
     if (!breadcrumbs.empty()) {
         try {
             auto upload = flushSessionBreadcrumbs(sessionId, entriesOf(breadcrumbs));
             co_await upload;
-            m_kit.m_trail.breadcrumbsSent(breadcrumbs.back().ordinal);
+            m_trail.breadcrumbsSent(breadcrumbs.back().ordinal);
         } catch (const std::exception& error) {
             qCInfo(lcKitClient) << "breadcrumbs kept for the next flush:" << error.what();
         }
@@ -136,7 +147,7 @@ QCoro::Task<> QuillonKitReports::flushBuffers()
         try {
             auto upload = flushSessionEvents(sessionId, entriesOf(events));
             co_await upload;
-            m_kit.m_trail.eventsSent(events.back().ordinal);
+            m_trail.eventsSent(events.back().ordinal);
         } catch (const std::exception& error) {
             qCInfo(lcKitClient) << "events kept for the next flush:" << error.what();
         }
@@ -145,8 +156,8 @@ QCoro::Task<> QuillonKitReports::flushBuffers()
 
 LiveContext QuillonKitReports::liveContext() const
 {
-    LiveContext context{m_kit.m_trail.currentScreenName(), m_kit.m_trail.recentScreens(), {}};
-    for (const ReportBreadcrumb& crumb : m_kit.m_trail.lastCrumbs(LiveContext::breadcrumbLimit))
+    LiveContext context{m_trail.currentScreenName(), m_trail.recentScreens(), {}};
+    for (const ReportBreadcrumb& crumb : m_trail.lastCrumbs(LiveContext::breadcrumbLimit))
         context.breadcrumbs.push_back(BreadcrumbEntry{crumb.type, crumb.message, crumb.timestamp});
     return context;
 }
@@ -154,19 +165,19 @@ LiveContext QuillonKitReports::liveContext() const
 QCoro::Task<QVNReportContext> QuillonKitReports::reportContext(int breadcrumbLimit)
 {
     QVNReportContext context;
-    if (m_kit.m_parts.snapshots) {
-        auto device = m_kit.m_parts.snapshots->deviceSnapshot();
+    if (m_shared.parts().snapshots) {
+        auto device = m_shared.parts().snapshots->deviceSnapshot();
         context.deviceSnapshot = co_await device;
-        auto app = m_kit.m_parts.snapshots->appSnapshot();
+        auto app = m_shared.parts().snapshots->appSnapshot();
         const Snapshot appFacts = co_await app;
         for (auto it = appFacts.cbegin(); it != appFacts.cend(); ++it)
             context.appSnapshot.insert_or_assign(it.key(), AnyCodable(it.value()));
     }
     // Read after the awaits: screens may have been tracked meanwhile.
-    const std::optional<QString> screen = m_kit.m_trail.currentScreenName();
+    const std::optional<QString> screen = m_trail.currentScreenName();
     if (screen)
         context.appSnapshot.insert_or_assign(QStringLiteral("currentRoute"), AnyCodable(*screen));
-    const QStringList path = m_kit.m_trail.navigationPath(reportPathLength);
+    const QStringList path = m_trail.navigationPath(reportPathLength);
     if (!path.isEmpty()) {
         AnyCodable::Array names;
         for (const QString& name : path)
@@ -174,23 +185,23 @@ QCoro::Task<QVNReportContext> QuillonKitReports::reportContext(int breadcrumbLim
         context.appSnapshot.insert_or_assign(QStringLiteral("navigationPath"), AnyCodable(std::move(names)));
     }
     context.currentScreen = screen && !screen->isEmpty() ? *screen : QStringLiteral("unknown");
-    context.breadcrumbs = m_kit.m_trail.lastCrumbs(breadcrumbLimit);
+    context.breadcrumbs = m_trail.lastCrumbs(breadcrumbLimit);
     co_return context;
 }
 
 QCoro::Task<BugReportResponse> QuillonKitReports::submitBugReport(BugReportInput input)
 {
-    if (!m_kit.m_currentSession)
+    if (!m_session.currentSession())
         throw QuillonKitError::missingActiveSession();
     auto gathering = reportContext(reportBreadcrumbs);
     const QVNReportContext context = co_await gathering;
-    if (!m_kit.m_currentSession)
+    if (!m_session.currentSession())
         throw QuillonKitError::missingActiveSession();
-    const QJsonObject body = BugReportBody::encode(m_kit.m_currentSession->id, m_kit.m_config.projectId, input,
+    const QJsonObject body = BugReportBody::encode(m_session.currentSession()->id, m_shared.config().projectId, input,
                                                    context);
     const QByteArray key = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toLatin1();
-    auto call = m_kit.session().authedJSON(QStringLiteral("/v1/testers/me/bug-reports"), "POST", body,
-                                           {{"X-Idempotency-Key", key}});
+    auto call = m_session.authedJSON(QStringLiteral("/v1/testers/me/bug-reports"), "POST", body,
+                                     {{"X-Idempotency-Key", key}});
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<BugReportResponse>(answer);
 }
@@ -200,9 +211,9 @@ QCoro::Task<AttachmentResponse> QuillonKitReports::uploadAttachment(QString bugR
     // The id comes from an answer: encoded, it names one path segment and nothing more.
     const QString path = QStringLiteral("/v1/testers/me/bug-reports/") + kitPath::segment(bugReportId)
         + QStringLiteral("/attachments");
-    KitRequest request = kitRequests::jsonRequest(m_kit.m_config, path, "POST", AttachmentBody::encode(attachment),
-                                                  m_kit.m_accessToken);
-    auto sent = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
+    KitRequest request = kitRequests::jsonRequest(m_shared.config(), path, "POST", AttachmentBody::encode(attachment),
+                                                  m_session.token());
+    auto sent = kitRequests::exchange(*m_shared.parts().transport, std::move(request));
     const QByteArray answer = co_await sent;
     co_return kitRequests::decodeAnswer<AttachmentResponse>(answer);
 }
@@ -234,8 +245,8 @@ QCoro::Task<std::vector<MyBugItem>> QuillonKitReports::getMyBugReports(int limit
     if (status)
         query.append({QStringLiteral("status"), *status});
     KitRequest request = kitRequests::getRequest(
-        m_kit.m_config, kitPath::withQuery(QStringLiteral("/v1/testers/me/bug-reports"), query), m_kit.m_accessToken);
-    auto sent = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
+        m_shared.config(), kitPath::withQuery(QStringLiteral("/v1/testers/me/bug-reports"), query), m_session.token());
+    auto sent = kitRequests::exchange(*m_shared.parts().transport, std::move(request));
     const QByteArray answer = co_await sent;
     co_return json::decode<std::vector<MyBugItem>>(kitRequests::answerJson(answer), QStringLiteral("bug reports"));
 }
@@ -261,19 +272,19 @@ QCoro::Task<QString> QuillonKitReports::submitBugReportDurable(BugReportInput in
     // The breadcrumbs of this moment, before any wait.
     auto gathering = reportContext(reportBreadcrumbs);
     const QVNReportContext context = co_await gathering;
-    if (!m_kit.m_config.syncSessions && !m_kit.m_currentSession) {
+    if (!m_shared.config().syncSessions && !m_session.currentSession()) {
         try {
-            auto start = m_kit.session().startSession();
+            auto start = m_session.startSession();
             co_await start;
         } catch (const std::exception& error) {
             qCInfo(lcKitClient) << "the report is queued without a session:" << error.what();
         }
     }
-    auto settling = m_kit.session().awaitSessionInFlight(sessionWaitForReport);
+    auto settling = m_session.awaitSessionInFlight(sessionWaitForReport);
     co_await settling;
-    ++m_kit.m_sessionBugsReported;
-    const QString sessionId = m_kit.m_currentSession ? m_kit.m_currentSession->id : QString();
-    const QJsonObject body = BugReportBody::encode(sessionId, m_kit.m_config.projectId, input, context);
+    m_session.countReport(1);
+    const QString sessionId = m_session.currentSession() ? m_session.currentSession()->id : QString();
+    const QJsonObject body = BugReportBody::encode(sessionId, m_shared.config().projectId, input, context);
     std::vector<OutboxAttachment> files;
     files.reserve(attachments.size());
     for (AttachmentInput& attachment : attachments) {
@@ -284,23 +295,23 @@ QCoro::Task<QString> QuillonKitReports::submitBugReportDurable(BugReportInput in
         file.data = std::move(attachment.data);
         files.push_back(std::move(file));
     }
-    const QString localId = m_kit.m_outbox->enqueue(QStringLiteral("bug_report"), json::compact(body),
-                                                    std::move(files));
-    m_kit.m_trail.recordBreadcrumb(QStringLiteral("user_action"), QStringLiteral("Bug report queued: ") + input.title,
-                                   std::nullopt, kitTime::millisText(m_kit.now()));
+    const QString localId = m_shared.outbox().enqueue(QStringLiteral("bug_report"), json::compact(body),
+                                                      std::move(files));
+    m_trail.recordBreadcrumb(QStringLiteral("user_action"), QStringLiteral("Bug report queued: ") + input.title,
+                             std::nullopt, kitTime::millisText(m_shared.now()));
     co_return localId;
 }
 
 CrashCache& QuillonKitReports::crashCache()
 {
     if (!m_crashCache)
-        m_crashCache = std::make_unique<CrashCache>(m_kit.m_parts.storage, m_kit.m_parts.clock);
+        m_crashCache = std::make_unique<CrashCache>(m_shared.parts().storage, m_shared.parts().clock);
     return *m_crashCache;
 }
 
 bool QuillonKitReports::markSignature(const QString& signature)
 {
-    const std::optional<QString> session = m_kit.session().currentSessionId();
+    const std::optional<QString> session = m_session.currentSessionId();
     if (session != m_signatureSession) {
         m_reportedSignatures.clear();
         m_signatureSession = session;
@@ -310,10 +321,10 @@ bool QuillonKitReports::markSignature(const QString& signature)
 
 QCoro::Task<> QuillonKitReports::ensureSessionForAutomaticReport()
 {
-    if (m_kit.m_config.syncSessions || m_kit.m_currentSession)
+    if (m_shared.config().syncSessions || m_session.currentSession())
         co_return;
     try {
-        auto start = m_kit.session().startSession();
+        auto start = m_session.startSession();
         co_await start;
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "an automatic report goes without a session:" << error.what();
@@ -322,30 +333,30 @@ QCoro::Task<> QuillonKitReports::ensureSessionForAutomaticReport()
 
 void QuillonKitReports::trackError(const QString& message, const std::optional<QString>& stackTrace)
 {
-    if (!m_kit.m_config.captureErrors)
+    if (!m_shared.config().captureErrors)
         return;
-    const QString at = kitTime::millisText(m_kit.now());
+    const QString at = kitTime::millisText(m_shared.now());
     QMap<QString, QString> data{{QStringLiteral("error"), message}};
     if (stackTrace)
         data.insert(QStringLiteral("stackTrace"), *stackTrace);
-    m_kit.m_trail.recordEvent(QStringLiteral("error"), data, std::nullopt, at);
-    m_kit.m_trail.recordBreadcrumb(QStringLiteral("error"), message, std::nullopt, at);
-    ++m_kit.m_rawMetrics.errors;
-    if (m_kit.m_config.syncSessions)
+    m_trail.recordEvent(QStringLiteral("error"), data, std::nullopt, at);
+    m_trail.recordBreadcrumb(QStringLiteral("error"), message, std::nullopt, at);
+    ++m_metrics.errors;
+    if (m_shared.config().syncSessions)
         return;
     // Not awaited: the host goes on while the report is filed.
-    [](std::shared_ptr<QuillonKit> self, QString text, std::optional<QString> trace) -> QCoro::Task<> {
-        auto filing = self->reports().reportErrorOncePerSession(std::move(text), std::move(trace));
+    [](QuillonKitReports* self, std::shared_ptr<void>, QString text, std::optional<QString> trace) -> QCoro::Task<> {
+        auto filing = self->reportErrorOncePerSession(std::move(text), std::move(trace));
         co_await filing;
-    }(m_kit.shared_from_this(), message, stackTrace);
+    }(this, m_shared.hold(), message, stackTrace);
 }
 
 void QuillonKitReports::trackError(const std::exception& error)
 {
     const QString message = QString::fromUtf8(error.what());
     if (dynamic_cast<const TransportFailure*>(&error) || automaticReports::isNetworkError(message)) {
-        m_kit.m_trail.recordBreadcrumb(QStringLiteral("network"), QStringLiteral("unhandled network error: ") + message,
-                                       std::nullopt, kitTime::millisText(m_kit.now()));
+        m_trail.recordBreadcrumb(QStringLiteral("network"), QStringLiteral("unhandled network error: ") + message,
+                                 std::nullopt, kitTime::millisText(m_shared.now()));
         return;
     }
     trackError(message, std::nullopt);
@@ -359,7 +370,7 @@ QCoro::Task<> QuillonKitReports::reportErrorOncePerSession(QString message, std:
     if (!markSignature(automaticReports::crashSignature(message, stackTrace.value_or(QString()))))
         co_return;
     auto queueing = submitBugReportDurable(
-        automaticReports::errorReport(message, stackTrace, m_kit.m_trail.currentScreenName()), {});
+        automaticReports::errorReport(message, stackTrace, m_trail.currentScreenName()), {});
     co_await queueing;
     auto flushing = flushOutbox();
     co_await flushing;
@@ -367,27 +378,27 @@ QCoro::Task<> QuillonKitReports::reportErrorOncePerSession(QString message, std:
 
 void QuillonKitReports::trackCrash(const QString& message, const QString& stackTrace)
 {
-    if (!m_kit.m_config.captureCrashes)
+    if (!m_shared.config().captureCrashes)
         return;
-    m_kit.m_trail.recordEvent(QStringLiteral("crash"),
-                              {{QStringLiteral("error"), message}, {QStringLiteral("stackTrace"), stackTrace}},
-                              std::nullopt, kitTime::millisText(m_kit.now()));
-    ++m_kit.m_rawMetrics.crashes;
-    if (m_kit.m_config.syncSessions)
+    m_trail.recordEvent(QStringLiteral("crash"),
+                        {{QStringLiteral("error"), message}, {QStringLiteral("stackTrace"), stackTrace}}, std::nullopt,
+                        kitTime::millisText(m_shared.now()));
+    ++m_metrics.crashes;
+    if (m_shared.config().syncSessions)
         return;
-    [](std::shared_ptr<QuillonKit> self, QString summary, QString details) -> QCoro::Task<> {
-        auto filing = self->reports().submitCrashOncePerSession(std::move(summary), std::move(details), true);
+    [](QuillonKitReports* self, std::shared_ptr<void>, QString summary, QString details) -> QCoro::Task<> {
+        auto filing = self->submitCrashOncePerSession(std::move(summary), std::move(details), true);
         co_await filing;
-        auto flushing = self->reports().flushOutbox();
+        auto flushing = self->flushOutbox();
         co_await flushing;
-    }(m_kit.shared_from_this(), message, stackTrace);
+    }(this, m_shared.hold(), message, stackTrace);
 }
 
 QCoro::Task<> QuillonKitReports::submitCrashOncePerSession(QString summary, QString details, bool counted)
 {
     // A crash counts once, whether it is filed or its signature was filed already.
     if (!counted)
-        ++m_kit.m_rawMetrics.crashes;
+        ++m_metrics.crashes;
     auto session = ensureSessionForAutomaticReport();
     co_await session;
     if (!markSignature(automaticReports::crashSignature(summary, details)))
@@ -399,11 +410,11 @@ QCoro::Task<> QuillonKitReports::submitCrashOncePerSession(QString summary, QStr
 QCoro::Task<> QuillonKitReports::cacheCrash(QString summary, QString details)
 {
     if (automaticReports::isNetworkError(summary)) {
-        m_kit.m_trail.recordBreadcrumb(QStringLiteral("network"), unhandledNetworkError(summary), std::nullopt,
-                                       kitTime::millisText(m_kit.now()));
+        m_trail.recordBreadcrumb(QStringLiteral("network"), unhandledNetworkError(summary), std::nullopt,
+                                 kitTime::millisText(m_shared.now()));
         co_return;
     }
-    if (m_kit.m_config.crashAutoUpload) {
+    if (m_shared.config().crashAutoUpload) {
         auto filing = submitCrashOncePerSession(std::move(summary), std::move(details), false);
         co_await filing;
         co_return;
@@ -433,7 +444,7 @@ qsizetype QuillonKitReports::pendingCrashCount()
 QCoro::Task<int> QuillonKitReports::fileCrashesOfEarlierRuns(std::optional<QString> logPath)
 {
     if (!logPath)
-        logPath = crashhandler::defaultLogPath(m_kit.m_config.projectId);
+        logPath = crashhandler::defaultLogPath(m_shared.config().projectId);
     if (logPath)
         crashhandler::drainPending(*logPath, crashCache());
     auto filing = flushCachedCrashes();
@@ -447,8 +458,8 @@ bool QuillonKitReports::recordNetworkRequest(const QString& method, const QStrin
         return false;
     // The entry as recorded: its address has lost any user name and password.
     const std::vector<NetworkCaptureEntry> entries = m_networkCapture.snapshot();
-    m_kit.m_trail.recordBreadcrumb(QStringLiteral("network"), entries.back().breadcrumbMessage(), std::nullopt,
-                                   kitTime::millisText(m_kit.now()));
+    m_trail.recordBreadcrumb(QStringLiteral("network"), entries.back().breadcrumbMessage(), std::nullopt,
+                             kitTime::millisText(m_shared.now()));
     return true;
 }
 
@@ -478,12 +489,12 @@ QCoro::Task<QString> QuillonKitReports::submitFeedback(QString title, QString de
 
 QCoro::Task<QString> QuillonKitReports::queueFeedback(QString title, QString details)
 {
-    ++m_kit.m_rawMetrics.feedbackCount;
-    m_kit.m_rawMetrics.feedbackLengthTotal += automaticReports::characterCount(details);
+    ++m_metrics.feedbackCount;
+    m_metrics.feedbackLengthTotal += automaticReports::characterCount(details);
     BugReportInput input;
     input.title = title;
     input.description = details;
-    input.currentScreen = m_kit.m_trail.currentScreenName().value_or(QStringLiteral("unknown"));
+    input.currentScreen = m_trail.currentScreenName().value_or(QStringLiteral("unknown"));
     input.type = BugReportType::generalFeedback;
     input.severity = BugSeverity::low;
     input.category = BugCategory::functional;
@@ -505,10 +516,10 @@ QCoro::Task<QString> QuillonKitReports::submitSessionFeedback(QVNSessionFeedback
 {
     // The figures and the screen of this moment, before any wait.
     BugReportInput input = sessionFeedbackReport::build(
-        feedback, sessionSnapshot(), m_kit.m_trail.currentScreenName().value_or(QStringLiteral("unknown")));
+        feedback, sessionSnapshot(), m_trail.currentScreenName().value_or(QStringLiteral("unknown")));
     auto queueing = submitBugReportDurable(std::move(input), {});
     const QString localId = co_await queueing;
-    m_kit.m_sessionBugsReported = std::max<qint64>(0, m_kit.m_sessionBugsReported - 1);
+    m_session.countReport(-1);
     auto flushing = flushOutbox();
     co_await flushing;
     co_return localId;
@@ -517,20 +528,19 @@ QCoro::Task<QString> QuillonKitReports::submitSessionFeedback(QVNSessionFeedback
 SessionSnapshot QuillonKitReports::sessionSnapshot() const
 {
     SessionSnapshot snapshot;
-    if (m_kit.m_currentSession) {
-        snapshot.sessionId = m_kit.m_currentSession->id;
-        snapshot.startedAt = m_kit.m_currentSession->startedAt;
+    if (m_session.currentSession()) {
+        snapshot.sessionId = m_session.currentSession()->id;
+        snapshot.startedAt = m_session.currentSession()->startedAt;
     }
-    snapshot.foregroundSeconds = std::max(m_kit.m_rawMetrics.foregroundSeconds, m_kit.session().foregroundSeconds());
-    snapshot.screenViews = m_kit.m_rawMetrics.totalScreenViews;
-    snapshot.uniqueScreens =
-        QSet<QString>(m_kit.m_rawMetrics.screenNames.cbegin(), m_kit.m_rawMetrics.screenNames.cend()).size();
-    snapshot.taps = m_kit.m_rawMetrics.taps;
-    snapshot.errors = m_kit.m_rawMetrics.errors;
-    snapshot.crashes = m_kit.m_rawMetrics.crashes;
-    snapshot.tasksCompleted = m_kit.m_rawMetrics.tasksCompleted;
-    snapshot.feedbackCount = m_kit.m_rawMetrics.feedbackCount;
-    snapshot.bugsReported = m_kit.m_sessionBugsReported;
+    snapshot.foregroundSeconds = std::max(m_metrics.foregroundSeconds, m_session.foregroundSeconds());
+    snapshot.screenViews = m_metrics.totalScreenViews;
+    snapshot.uniqueScreens = QSet<QString>(m_metrics.screenNames.cbegin(), m_metrics.screenNames.cend()).size();
+    snapshot.taps = m_metrics.taps;
+    snapshot.errors = m_metrics.errors;
+    snapshot.crashes = m_metrics.crashes;
+    snapshot.tasksCompleted = m_metrics.tasksCompleted;
+    snapshot.feedbackCount = m_metrics.feedbackCount;
+    snapshot.bugsReported = m_session.reportsCounted();
     return snapshot;
 }
 
@@ -539,7 +549,7 @@ QCoro::Task<DemandSignalResponse> QuillonKitReports::submitDemandSignal(DemandAn
                                                                         std::optional<QString> comment,
                                                                         std::optional<QString> sessionId)
 {
-    const std::optional<QString> session = sessionId ? sessionId : m_kit.session().currentSessionId();
+    const std::optional<QString> session = sessionId ? sessionId : m_session.currentSessionId();
     if (!session)
         throw QuillonKitError::missingActiveSession();
     const QJsonObject body = json::ObjectWriter()
@@ -549,14 +559,14 @@ QCoro::Task<DemandSignalResponse> QuillonKitReports::submitDemandSignal(DemandAn
                                  .set(QStringLiteral("would_recommend"), wouldRecommend)
                                  .set(QStringLiteral("comment"), trimmedOrAbsent(comment))
                                  .object();
-    auto call = m_kit.postDecoded<DemandSignalResponse>(QStringLiteral("/v1/testers/me/demand-signals"), body);
+    auto call = m_calls.postDecoded<DemandSignalResponse>(QStringLiteral("/v1/testers/me/demand-signals"), body);
     co_return co_await call;
 }
 
 QCoro::Task<AttachmentResponse> QuillonKitReports::uploadAttachmentStandalone(AttachmentInput attachment)
 {
-    auto call = m_kit.postDecoded<AttachmentResponse>(QStringLiteral("/v1/attachments"),
-                                                      AttachmentBody::encode(attachment));
+    auto call = m_calls.postDecoded<AttachmentResponse>(QStringLiteral("/v1/attachments"),
+                                                        AttachmentBody::encode(attachment));
     co_return co_await call;
 }
 
@@ -569,11 +579,11 @@ QCoro::Task<VoiceBugExtractResponse> QuillonKitReports::voiceExtractBugFields(QS
                                  .set(QStringLiteral("audio_base64"), audioBase64)
                                  .set(QStringLiteral("mime_type"), mimeType)
                                  .set(QStringLiteral("source_language"), sourceLanguage)
-                                 .set(QStringLiteral("project_id"), projectId.value_or(m_kit.m_config.projectId))
+                                 .set(QStringLiteral("project_id"), projectId.value_or(m_shared.config().projectId))
                                  .set(QStringLiteral("pre_classification"), preClassification)
                                  .object();
-    auto call = m_kit.postDecoded<VoiceBugExtractResponse>(QStringLiteral("/v1/testers/me/bug-reports/voice-extract"),
-                                                           body);
+    auto call = m_calls.postDecoded<VoiceBugExtractResponse>(QStringLiteral("/v1/testers/me/bug-reports/voice-extract"),
+                                                             body);
     co_return co_await call;
 }
 
@@ -589,10 +599,10 @@ QCoro::Task<VoiceBugExtractResponse> QuillonKitReports::quickDraftBug(QVNQuickAc
                                       QString::fromLatin1(screenshotPNG.toBase64()))
                                  .set(QStringLiteral("mime_type"), QStringLiteral("image/png"))
                                  .set(QStringLiteral("screen_name"),
-                                      screenName ? screenName : m_kit.m_trail.currentScreenName())
+                                      screenName ? screenName : m_trail.currentScreenName())
                                  .set(QStringLiteral("language"), draftLanguage)
                                  .object();
-    auto call = m_kit.postDecoded<QuickDraftResponse>(QStringLiteral("/v1/testers/me/bug-reports/quick-draft"), body);
+    auto call = m_calls.postDecoded<QuickDraftResponse>(QStringLiteral("/v1/testers/me/bug-reports/quick-draft"), body);
     const QuickDraftResponse draft = co_await call;
     co_return draft.draftFields(action, language);
 }

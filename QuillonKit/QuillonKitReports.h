@@ -3,7 +3,8 @@
 // The kit's reports and their outbox: what the tester did (screens, taps, tasks) kept in the
 // trail that reports carry, bug reports and the tester's words sent at once or queued, the
 // durable delivery of the queue, the host's errors and crashes, and the host's captured network
-// requests. A part of the one kit (QuillonKit.h): on the kit's thread, like every part.
+// requests. A part of the one kit (QuillonKit.h), handed what the parts share (KitShared.h): on the kit's thread, like
+// every part.
 
 #include "QuillonKit/Access/QVNGateError.h"
 #include "QuillonKit/Crash/CrashCache.h"
@@ -36,11 +37,17 @@
 
 namespace tavrin::quillon {
 
-class QuillonKit;
+class HeldTokenCalls;
+class KitShared;
+class QuillonKitSession;
+struct RawMetrics;
 
 class QuillonKitReports final {
 public:
-    explicit QuillonKitReports(QuillonKit& kit);
+    // The trail and the counters are shared: the lifecycle notes in the trail, the weekly
+    // submission condenses the counters.
+    QuillonKitReports(KitShared& shared, HeldTokenCalls& calls, QuillonKitSession& session, ReportTrail& trail,
+                      RawMetrics& metrics);
     QuillonKitReports(const QuillonKitReports&) = delete;
     QuillonKitReports& operator=(const QuillonKitReports&) = delete;
 
@@ -128,8 +135,6 @@ public:
                               qint64 durationMs);
 
 private:
-    friend class QuillonKit;
-
     struct SendContext {
         QuillonKitConfig config;
         std::optional<QString> accessToken;
@@ -147,7 +152,11 @@ private:
     QCoro::Task<> reportErrorOncePerSession(QString message, std::optional<QString> stackTrace);
     QCoro::Task<> submitCrashOncePerSession(QString summary, QString details, bool counted);
 
-    QuillonKit& m_kit;
+    KitShared& m_shared;
+    HeldTokenCalls& m_calls;
+    QuillonKitSession& m_session;
+    ReportTrail& m_trail;
+    RawMetrics& m_metrics;
     std::shared_ptr<SharedFlight<bool>> m_drainFlight; // the outbox pass under way
     NetworkCaptureService m_networkCapture;
     std::unique_ptr<CrashCache> m_crashCache;

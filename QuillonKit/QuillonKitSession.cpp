@@ -1,6 +1,9 @@
 // The session part: the sign-in and token, the phone confirmation and access, the testing sessions
 // and the paid foreground clock.
 
+#include "QuillonKit/QuillonKitSession.h"
+
+#include "QuillonKit/KitShared.h"
 #include "QuillonKit/QuillonKit.h"
 
 #include "QuillonKit/Access/QVNAccessModel.h"
@@ -57,22 +60,28 @@ std::optional<T> decoded(const std::optional<QJsonValue>& value)
 
 } // namespace
 
-QuillonKitSession::QuillonKitSession(QuillonKit& kit)
-    : m_kit(kit),
-      m_signInProject(kit.m_config.projectId),
-      m_signInCode(kit.m_config.testerCode),
+QuillonKitSession::QuillonKitSession(KitShared& shared, std::function<QCoro::Task<>()> flushOutbox)
+    : m_shared(shared),
+      m_flushOutbox(std::move(flushOutbox)),
+      m_signInProject(shared.config().projectId),
+      m_signInCode(shared.config().testerCode),
       m_authReady(kitThread())
 {
 }
 
 const std::optional<AnonymousTester>& QuillonKitSession::tester() const
 {
-    return m_kit.m_tester;
+    return m_tester;
+}
+
+const std::optional<QString>& QuillonKitSession::token() const
+{
+    return m_accessToken;
 }
 
 bool QuillonKitSession::isAuthenticated() const
 {
-    return m_kit.m_accessToken.has_value();
+    return m_accessToken.has_value();
 }
 
 bool QuillonKitSession::isTokenReady() const
@@ -82,19 +91,19 @@ bool QuillonKitSession::isTokenReady() const
 
 const std::optional<TesterSession>& QuillonKitSession::currentSession() const
 {
-    return m_kit.m_currentSession;
+    return m_currentSession;
 }
 
 bool QuillonKitSession::quietUntilReport() const
 {
-    return m_kit.m_quietUntilReport;
+    return m_quietUntilReport;
 }
 
 std::optional<QString> QuillonKitSession::currentSessionId() const
 {
-    if (!m_kit.m_currentSession)
+    if (!m_currentSession)
         return std::nullopt;
-    return m_kit.m_currentSession->id;
+    return m_currentSession->id;
 }
 
 // ---- token readiness
@@ -113,41 +122,31 @@ void QuillonKitSession::signalAuthReady()
 
 void QuillonKitSession::decideSignIn()
 {
-    if (m_kit.m_config.syncSessions) {
-        m_kit.m_quietUntilReport = false;
+    if (m_shared.config().syncSessions) {
+        m_quietUntilReport = false;
         return;
     }
-    const auto phone = decoded<PersistedPhone>(m_kit.readStored(m_kit.key("phone.")).value);
-    m_kit.m_quietUntilReport = !(phone && phone->approved == true);
+    const auto phone = decoded<PersistedPhone>(m_shared.readStored(m_shared.key("phone.")).value);
+    m_quietUntilReport = !(phone && phone->approved == true);
 }
 
-QCoro::Task<> QuillonKitSession::acquireTokenAndSetup()
+QCoro::Task<> QuillonKitSession::settleSignIn()
 {
-    if (const auto stored = decoded<PersistedAuth>(m_kit.readStored(m_kit.key("auth.")).value)) {
-        if (tokenExpiry::expiresSoon(stored->accessToken, m_kit.now())) {
+    if (const auto stored = decoded<PersistedAuth>(m_shared.readStored(m_shared.key("auth.")).value)) {
+        if (tokenExpiry::expiresSoon(stored->accessToken, m_shared.now())) {
             discardAuth();
         } else {
-            m_kit.m_accessToken = stored->accessToken;
-            m_kit.m_tester = AnonymousTester{stored->testerId, stored->testerCode, stored->projectId};
+            m_accessToken = stored->accessToken;
+            m_tester = AnonymousTester{stored->testerId, stored->testerCode, stored->projectId};
             m_signInProject = stored->projectId;
             m_signInCode = stored->testerCode;
         }
     }
-    if (!m_kit.m_accessToken && !m_kit.m_quietUntilReport) {
-        auto mint = mintToken(m_kit.m_config.projectId, m_kit.m_config.testerCode);
+    if (!m_accessToken && !m_quietUntilReport) {
+        auto mint = mintToken(m_shared.config().projectId, m_shared.config().testerCode);
         co_await mint;
     }
     signalAuthReady();
-    m_kit.m_outbox->recoverInFlight();
-    auto flush = m_kit.reports().flushOutbox();
-    co_await flush;
-    try {
-        auto crashes = m_kit.reports().fileCrashesOfEarlierRuns();
-        co_await crashes;
-    } catch (const std::exception& error) {
-        qCWarning(lcKitClient) << "the crashes of an earlier run were not filed:" << error.what();
-    }
-    m_kit.lifecycle().startBackgroundDrainer();
 }
 
 QCoro::Task<QuillonKitSession::MintOutcome> QuillonKitSession::mintToken(QString projectId, QString code)
@@ -155,20 +154,20 @@ QCoro::Task<QuillonKitSession::MintOutcome> QuillonKitSession::mintToken(QString
     const QJsonObject body{{QStringLiteral("projectId"), projectId}, {QStringLiteral("code"), code}};
     for (int attempt = 0; attempt < mintAttempts; ++attempt) {
         try {
-            KitRequest request = kitRequests::jsonRequest(m_kit.m_config, QStringLiteral("/auth/tester/anonymous"),
+            KitRequest request = kitRequests::jsonRequest(m_shared.config(), QStringLiteral("/auth/tester/anonymous"),
                                                           "POST", body, std::nullopt);
-            auto exchange = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
+            auto exchange = kitRequests::exchange(*m_shared.parts().transport, std::move(request));
             const QByteArray answer = co_await exchange;
             const auto response = kitRequests::decodeAnswer<AnonymousAuthResponse>(answer);
-            m_kit.m_accessToken = response.accessToken;
-            m_kit.m_tester = response.tester;
+            m_accessToken = response.accessToken;
+            m_tester = response.tester;
             m_signInProject = projectId;
             m_signInCode = code;
-            m_kit.writeStored(
-                m_kit.key("auth."),
+            m_shared.writeStored(
+                m_shared.key("auth."),
                 PersistedAuth{response.accessToken, response.tester.id, response.tester.code, response.tester.projectId}
                     .toJson());
-            m_kit.m_outbox->giveRefusedRowsAnotherTry();
+            m_shared.outbox().giveRefusedRowsAnotherTry();
             co_return MintOutcome::minted;
         } catch (const QuillonKitError& error) {
             // The service turned these credentials down; asking again gets the same answer. A
@@ -184,7 +183,7 @@ QCoro::Task<QuillonKitSession::MintOutcome> QuillonKitSession::mintToken(QString
             qCInfo(lcKitClient) << "sign-in attempt" << attempt + 1 << "failed:" << error.what();
         }
         if (attempt + 1 < mintAttempts) {
-            auto wait = m_kit.m_parts.pause(std::chrono::seconds(1 << attempt));
+            auto wait = m_shared.parts().pause(std::chrono::seconds(1 << attempt));
             co_await wait;
         }
     }
@@ -193,12 +192,12 @@ QCoro::Task<QuillonKitSession::MintOutcome> QuillonKitSession::mintToken(QString
 
 void QuillonKitSession::discardAuth()
 {
-    m_kit.m_accessToken.reset();
-    m_kit.m_tester.reset();
-    m_kit.m_currentSession.reset();
-    m_kit.removeStored(m_kit.key("auth."));
-    m_kit.removeStored(m_kit.key("session."));
-    m_kit.removeStored(m_kit.key("phone."));
+    m_accessToken.reset();
+    m_tester.reset();
+    m_currentSession.reset();
+    m_shared.removeStored(m_shared.key("auth."));
+    m_shared.removeStored(m_shared.key("session."));
+    m_shared.removeStored(m_shared.key("phone."));
 }
 
 QCoro::Task<bool> QuillonKitSession::loginAnonymous(QString code, std::optional<QString> projectId)
@@ -206,49 +205,49 @@ QCoro::Task<bool> QuillonKitSession::loginAnonymous(QString code, std::optional<
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty())
         co_return false;
-    const QString project = projectId.value_or(m_kit.m_config.projectId);
+    const QString project = projectId.value_or(m_shared.config().projectId);
     const QJsonObject body{{QStringLiteral("projectId"), project}, {QStringLiteral("code"), trimmed}};
     AnonymousAuthResponse response;
     try {
-        KitRequest request = kitRequests::jsonRequest(m_kit.m_config, QStringLiteral("/auth/tester/anonymous"), "POST",
-                                                      body, std::nullopt);
-        auto exchange = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
+        KitRequest request = kitRequests::jsonRequest(m_shared.config(), QStringLiteral("/auth/tester/anonymous"),
+                                                      "POST", body, std::nullopt);
+        auto exchange = kitRequests::exchange(*m_shared.parts().transport, std::move(request));
         const QByteArray answer = co_await exchange;
         response = kitRequests::decodeAnswer<AnonymousAuthResponse>(answer);
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "sign-in with an invite code failed:" << error.what();
         co_return false;
     }
-    m_kit.m_accessToken = response.accessToken;
-    m_kit.m_tester = response.tester;
+    m_accessToken = response.accessToken;
+    m_tester = response.tester;
     m_signInProject = project;
     m_signInCode = trimmed;
-    m_kit.writeStored(
-        m_kit.key("auth."),
+    m_shared.writeStored(
+        m_shared.key("auth."),
         PersistedAuth{response.accessToken, response.tester.id, response.tester.code, response.tester.projectId}
             .toJson());
-    m_kit.writeStored(m_kit.key("saved_code."), trimmed);
+    m_shared.writeStored(m_shared.key("saved_code."), trimmed);
     signalAuthReady();
-    m_kit.m_outbox->giveRefusedRowsAnotherTry();
+    m_shared.outbox().giveRefusedRowsAnotherTry();
     co_return true;
 }
 
 QCoro::Task<> QuillonKitSession::logoutTester()
 {
-    m_kit.m_accessToken.reset();
-    m_kit.m_tester.reset();
-    m_signInProject = m_kit.m_config.projectId;
-    m_signInCode = m_kit.m_config.testerCode;
-    m_kit.removeStored(m_kit.key("auth."));
-    m_kit.removeStored(m_kit.key("saved_code."));
-    m_kit.removeStored(m_kit.key("phone."));
-    auto hide = m_kit.onAccessModel([](QVNAccessModel& model) { model.hide(); });
+    m_accessToken.reset();
+    m_tester.reset();
+    m_signInProject = m_shared.config().projectId;
+    m_signInCode = m_shared.config().testerCode;
+    m_shared.removeStored(m_shared.key("auth."));
+    m_shared.removeStored(m_shared.key("saved_code."));
+    m_shared.removeStored(m_shared.key("phone."));
+    auto hide = m_shared.onAccessModel([](QVNAccessModel& model) { model.hide(); });
     co_await hide;
 }
 
 std::optional<QString> QuillonKitSession::savedTesterCode()
 {
-    return decoded<QString>(m_kit.readStored(m_kit.key("saved_code.")).value);
+    return decoded<QString>(m_shared.readStored(m_shared.key("saved_code.")).value);
 }
 
 QCoro::Task<> QuillonKitSession::signInIfWaiting()
@@ -257,7 +256,7 @@ QCoro::Task<> QuillonKitSession::signInIfWaiting()
         co_await flight->wait();
         co_return;
     }
-    if (!m_kit.m_quietUntilReport)
+    if (!m_quietUntilReport)
         co_return;
     const auto flight = std::make_shared<SharedFlight<bool>>(kitThread());
     m_signInFlight = flight;
@@ -269,13 +268,13 @@ QCoro::Task<> QuillonKitSession::signInIfWaiting()
 
 QCoro::Task<bool> QuillonKitSession::runDeferredSignIn()
 {
-    if (!m_kit.m_accessToken) {
+    if (!m_accessToken) {
         auto mint = mintToken(m_signInProject, m_signInCode);
         co_await mint;
     }
-    if (!m_kit.m_accessToken)
+    if (!m_accessToken)
         co_return false;
-    m_kit.m_quietUntilReport = false;
+    m_quietUntilReport = false;
     auto access = refreshAccess(true);
     co_await access;
     co_return true;
@@ -308,9 +307,9 @@ QCoro::Task<bool> QuillonKitSession::runReauthentication()
 QCoro::Task<LoginResponse> QuillonKitSession::login(QString email, QString password)
 {
     const QJsonObject body{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
-    KitRequest request = kitRequests::jsonRequest(m_kit.m_config, QStringLiteral("/auth/login"), "POST", body,
+    KitRequest request = kitRequests::jsonRequest(m_shared.config(), QStringLiteral("/auth/login"), "POST", body,
                                                   std::nullopt);
-    auto exchange = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
+    auto exchange = kitRequests::exchange(*m_shared.parts().transport, std::move(request));
     const QByteArray answer = co_await exchange;
     co_return kitRequests::decodeAnswer<LoginResponse>(answer);
 }
@@ -319,8 +318,8 @@ QCoro::Task<bool> QuillonKitSession::checkHealth()
 {
     try {
         KitRequest request;
-        request.url = kitRequests::address(m_kit.m_config, QStringLiteral("/health"));
-        auto sent = m_kit.m_parts.transport->send(std::move(request));
+        request.url = kitRequests::address(m_shared.config(), QStringLiteral("/health"));
+        auto sent = m_shared.parts().transport->send(std::move(request));
         const KitResponse response = co_await sent;
         co_return response.statusCode >= 200 && response.statusCode <= 299;
     } catch (const std::exception&) {
@@ -333,15 +332,15 @@ QCoro::Task<bool> QuillonKitSession::checkHealth()
 QCoro::Task<QByteArray> QuillonKitSession::authedJSON(QString path, QByteArray method, QJsonObject body,
                                                       kitRequests::Headers extraHeaders)
 {
-    if (!m_kit.m_accessToken) {
+    if (!m_accessToken) {
         auto ready = onTokenReady();
         co_await ready;
     }
     std::exception_ptr failure;
     try {
-        KitRequest request = kitRequests::jsonRequest(m_kit.m_config, path, method, body, m_kit.m_accessToken,
+        KitRequest request = kitRequests::jsonRequest(m_shared.config(), path, method, body, m_accessToken,
                                                       extraHeaders);
-        auto exchange = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
+        auto exchange = kitRequests::exchange(*m_shared.parts().transport, std::move(request));
         co_return co_await exchange;
     } catch (...) {
         failure = std::current_exception();
@@ -352,9 +351,8 @@ QCoro::Task<QByteArray> QuillonKitSession::authedJSON(QString path, QByteArray m
         const bool renewed = co_await renewal;
         if (!renewed)
             throw QuillonKitError::httpStatus(401, answer->bodyText);
-        KitRequest again = kitRequests::jsonRequest(m_kit.m_config, path, method, body, m_kit.m_accessToken,
-                                                    extraHeaders);
-        auto exchange = kitRequests::exchange(*m_kit.m_parts.transport, std::move(again));
+        KitRequest again = kitRequests::jsonRequest(m_shared.config(), path, method, body, m_accessToken, extraHeaders);
+        auto exchange = kitRequests::exchange(*m_shared.parts().transport, std::move(again));
         co_return co_await exchange;
     }
     if (gateErrors::from(failure)) {
@@ -369,10 +367,10 @@ QCoro::Task<QByteArray> QuillonKitSession::authedJSON(QString path, QByteArray m
 QCoro::Task<std::optional<int>> QuillonKitSession::profileStatus(QByteArray* body)
 {
     try {
-        KitRequest request = kitRequests::getRequest(m_kit.m_config, QStringLiteral("/v1/testers/me/profile"),
-                                                     m_kit.m_accessToken);
+        KitRequest request = kitRequests::getRequest(m_shared.config(), QStringLiteral("/v1/testers/me/profile"),
+                                                     m_accessToken);
         request.timeout = profileTimeout;
-        auto sent = m_kit.m_parts.transport->send(std::move(request));
+        auto sent = m_shared.parts().transport->send(std::move(request));
         const KitResponse response = co_await sent;
         *body = response.body;
         co_return response.statusCode;
@@ -384,12 +382,12 @@ QCoro::Task<std::optional<int>> QuillonKitSession::profileStatus(QByteArray* bod
 
 QCoro::Task<QVNPhoneStatus> QuillonKitSession::phoneStatus(bool revalidate)
 {
-    const auto stored = decoded<PersistedPhone>(m_kit.readStored(m_kit.key("phone.")).value);
+    const auto stored = decoded<PersistedPhone>(m_shared.readStored(m_shared.key("phone.")).value);
     const bool approved = stored && stored->approved == true;
     const QVNPhoneStatus fallback = approved ? QVNPhoneStatus::verified : QVNPhoneStatus::unknown;
     if (approved && !revalidate)
         co_return QVNPhoneStatus::verified;
-    if (!m_kit.m_accessToken)
+    if (!m_accessToken)
         co_return fallback;
     QByteArray body;
     auto ask = profileStatus(&body);
@@ -411,7 +409,7 @@ QCoro::Task<QVNPhoneStatus> QuillonKitSession::phoneStatus(bool revalidate)
         co_return fallback;
     }
     if (profile->phoneVerified == true && profile->approved == true) {
-        m_kit.writeStored(m_kit.key("phone."), PersistedPhone{profile->handle, true}.toJson());
+        m_shared.writeStored(m_shared.key("phone."), PersistedPhone{profile->handle, true}.toJson());
         co_return QVNPhoneStatus::verified;
     }
     forgetPhone();
@@ -420,25 +418,25 @@ QCoro::Task<QVNPhoneStatus> QuillonKitSession::phoneStatus(bool revalidate)
 
 void QuillonKitSession::forgetPhone()
 {
-    m_kit.removeStored(m_kit.key("phone."));
+    m_shared.removeStored(m_shared.key("phone."));
 }
 
 std::optional<QString> QuillonKitSession::phoneHandle()
 {
-    const auto stored = decoded<PersistedPhone>(m_kit.readStored(m_kit.key("phone.")).value);
+    const auto stored = decoded<PersistedPhone>(m_shared.readStored(m_shared.key("phone.")).value);
     return stored ? stored->handle : std::nullopt;
 }
 
 QCoro::Task<QVNAccess> QuillonKitSession::refreshAccess(bool revalidate)
 {
     QVNAccess access = QVNAccess::hidden;
-    if (m_kit.m_quietUntilReport) {
-        auto read = m_kit.onAccessModel([&access](QVNAccessModel& model) { access = model.access(); });
+    if (m_quietUntilReport) {
+        auto read = m_shared.onAccessModel([&access](QVNAccessModel& model) { access = model.access(); });
         co_await read;
         co_return access;
     }
     qint64 generation = 0;
-    auto readGeneration = m_kit.onAccessModel(
+    auto readGeneration = m_shared.onAccessModel(
         [&generation](QVNAccessModel& model) { generation = model.generation(); });
     co_await readGeneration;
     auto ask = phoneStatus(revalidate);
@@ -446,7 +444,7 @@ QCoro::Task<QVNAccess> QuillonKitSession::refreshAccess(bool revalidate)
     const std::optional<QString> handle = status == QVNPhoneStatus::verified ? phoneHandle() : std::nullopt;
     // Without a model the access is what the status says.
     access = status == QVNPhoneStatus::verified ? QVNAccess::ready : QVNAccess::hidden;
-    auto publish = m_kit.onAccessModel(
+    auto publish = m_shared.onAccessModel(
         [&](QVNAccessModel& model) { access = model.publish(status, handle, generation); });
     co_await publish;
     co_return access;
@@ -455,7 +453,7 @@ QCoro::Task<QVNAccess> QuillonKitSession::refreshAccess(bool revalidate)
 QCoro::Task<std::optional<QString>> QuillonKitSession::testerHandle()
 {
     std::optional<QString> handle;
-    auto read = m_kit.onAccessModel([&handle](QVNAccessModel& model) { handle = model.handle(); });
+    auto read = m_shared.onAccessModel([&handle](QVNAccessModel& model) { handle = model.handle(); });
     co_await read;
     co_return handle;
 }
@@ -463,7 +461,7 @@ QCoro::Task<std::optional<QString>> QuillonKitSession::testerHandle()
 QCoro::Task<> QuillonKitSession::onTesterGate()
 {
     forgetPhone();
-    auto hide = m_kit.onAccessModel([](QVNAccessModel& model) { model.hide(); });
+    auto hide = m_shared.onAccessModel([](QVNAccessModel& model) { model.hide(); });
     co_await hide;
 }
 
@@ -472,7 +470,7 @@ QCoro::Task<QVNAppLink> QuillonKitSession::linkWithQvnApp()
     auto signIn = signInIfWaiting();
     co_await signIn;
     auto call = authedJSON(QStringLiteral("/v1/testers/me/phone/link"), "POST",
-                           AppLinkBody{m_kit.m_config.projectId}.toJson());
+                           AppLinkBody{m_shared.config().projectId}.toJson());
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<QVNAppLink>(answer);
 }
@@ -483,7 +481,7 @@ QCoro::Task<QVNPhoneStatus> QuillonKitSession::checkQvnAppLink()
     const QVNPhoneStatus status = co_await ask;
     if (status != QVNPhoneStatus::verified)
         co_return status;
-    if (!m_kit.m_currentSession) {
+    if (!m_currentSession) {
         try {
             auto start = startSession();
             co_await start;
@@ -491,7 +489,7 @@ QCoro::Task<QVNPhoneStatus> QuillonKitSession::checkQvnAppLink()
             qCInfo(lcKitClient) << "no session after the phone link:" << error.what();
         }
     }
-    auto flush = m_kit.reports().flushOutbox();
+    auto flush = m_flushOutbox();
     co_await flush;
     co_return status;
 }
@@ -500,7 +498,7 @@ QCoro::Task<QVNPhoneStatus> QuillonKitSession::checkQvnAppLink()
 
 void QuillonKitSession::restorePersistedSession()
 {
-    const QuillonKit::StoredRead read = m_kit.readStored(m_kit.key("session."));
+    const KitShared::StoredRead read = m_shared.readStored(m_shared.key("session."));
     if (read.unreadable || !read.value)
         return;
     std::optional<PersistedSession> stored;
@@ -510,26 +508,26 @@ void QuillonKitSession::restorePersistedSession()
         return; // left in storage as it is
     }
     const auto lastActive = stored->lastActiveAt ? kitTime::parseMillisText(*stored->lastActiveAt) : std::nullopt;
-    if (lastActive && lastActive->secsTo(m_kit.now()) < sessionLifetimeSeconds) {
-        m_kit.m_currentSession = TesterSession{stored->id, stored->projectId, stored->testerId, stored->startedAt,
-                                               std::nullopt};
+    if (lastActive && lastActive->secsTo(m_shared.now()) < sessionLifetimeSeconds) {
+        m_currentSession = TesterSession{stored->id, stored->projectId, stored->testerId, stored->startedAt,
+                                         std::nullopt};
         return;
     }
-    m_kit.removeStored(m_kit.key("session."));
+    m_shared.removeStored(m_shared.key("session."));
 }
 
 void QuillonKitSession::persistSession(const TesterSession& session)
 {
     const PersistedSession stored{session.id, session.projectId, session.testerId, session.startedAt,
-                                  kitTime::millisText(m_kit.now())};
-    m_kit.writeStored(m_kit.key("session."), stored.toJson());
+                                  kitTime::millisText(m_shared.now())};
+    m_shared.writeStored(m_shared.key("session."), stored.toJson());
 }
 
 QCoro::Task<TesterSession> QuillonKitSession::startSession()
 {
-    if (m_kit.m_currentSession) {
+    if (m_currentSession) {
         // A copy: the task would move a member out.
-        const TesterSession current = *m_kit.m_currentSession;
+        const TesterSession current = *m_currentSession;
         co_return current;
     }
     if (const auto flight = m_sessionStartFlight)
@@ -555,22 +553,21 @@ QCoro::Task<TesterSession> QuillonKitSession::startSession()
 
 QCoro::Task<TesterSession> QuillonKitSession::createServerSession()
 {
-    if (!m_kit.m_config.syncSessions) {
+    if (!m_shared.config().syncSessions) {
         const TesterSession local{QUuid::createUuid().toString(QUuid::WithoutBraces).toLower(),
-                                  m_kit.m_config.projectId,
-                                  m_kit.m_tester ? std::optional(m_kit.m_tester->id) : std::nullopt,
-                                  kitTime::millisText(m_kit.now()), std::nullopt};
+                                  m_shared.config().projectId, m_tester ? std::optional(m_tester->id) : std::nullopt,
+                                  kitTime::millisText(m_shared.now()), std::nullopt};
         adoptSession(local);
         co_return local;
     }
-    auto device = m_kit.m_parts.snapshots->deviceSnapshot();
+    auto device = m_shared.parts().snapshots->deviceSnapshot();
     const Snapshot deviceFacts = co_await device;
-    auto app = m_kit.m_parts.snapshots->appSnapshot();
+    auto app = m_shared.parts().snapshots->appSnapshot();
     const Snapshot appFacts = co_await app;
     QJsonObject deviceInfo;
     for (auto it = deviceFacts.begin(); it != deviceFacts.end(); ++it)
         deviceInfo.insert(it.key(), it.value());
-    QJsonObject body{{QStringLiteral("project_id"), m_kit.m_config.projectId},
+    QJsonObject body{{QStringLiteral("project_id"), m_shared.config().projectId},
                      {QStringLiteral("device_info"), deviceInfo},
                      {QStringLiteral("sdk_version"), QString::fromUtf16(QuillonKit::sdkVersion)}};
     if (appFacts.contains(QStringLiteral("version")))
@@ -587,11 +584,11 @@ QCoro::Task<TesterSession> QuillonKitSession::createServerSession()
 
 void QuillonKitSession::adoptSession(const TesterSession& session)
 {
-    m_kit.m_currentSession = session;
-    m_kit.m_sessionBugsReported = 0;
+    m_currentSession = session;
+    m_reportsCounted = 0;
     // The paid seconds are the new session's own.
-    m_kit.m_accumulatedForegroundSeconds = 0;
-    m_kit.m_clockResumedAt = m_kit.now();
+    m_accumulatedForegroundSeconds = 0;
+    m_clockResumedAt = m_shared.now();
     persistSession(session);
 }
 
@@ -599,28 +596,28 @@ QCoro::Task<> QuillonKitSession::endSession(EndSessionReason reason, std::option
                                             std::optional<qint64> tasksCompleted,
                                             std::optional<qint64> foregroundSeconds)
 {
-    if (!m_kit.m_currentSession)
+    if (!m_currentSession)
         throw QuillonKitError::missingActiveSession();
-    if (m_kit.m_config.syncSessions) {
+    if (m_shared.config().syncSessions) {
         const QJsonObject body = json::ObjectWriter()
-                                     .set(QStringLiteral("ended_at"), kitTime::millisText(m_kit.now()))
+                                     .set(QStringLiteral("ended_at"), kitTime::millisText(m_shared.now()))
                                      .set(QStringLiteral("bugs_found"), bugsFound)
                                      .set(QStringLiteral("tasks_completed"), tasksCompleted)
                                      .set(QStringLiteral("end_reason"), toString(reason))
                                      .set(QStringLiteral("foreground_seconds"), foregroundSeconds)
                                      .object();
-        const QString path = QStringLiteral("/v1/testers/sessions/") + kitPath::segment(m_kit.m_currentSession->id);
+        const QString path = QStringLiteral("/v1/testers/sessions/") + kitPath::segment(m_currentSession->id);
         auto call = authedJSON(path, "PUT", body);
         co_await call;
     }
-    m_kit.m_currentSession.reset();
-    m_kit.removeStored(m_kit.key("session."));
+    m_currentSession.reset();
+    m_shared.removeStored(m_shared.key("session."));
 }
 
 QCoro::Task<> QuillonKitSession::awaitSessionInFlight(std::chrono::milliseconds timeout)
 {
     const auto flight = m_sessionStartFlight;
-    if (m_kit.m_currentSession || !flight)
+    if (m_currentSession || !flight)
         co_return;
     const auto either = std::make_shared<ReadyLatch>(kitThread());
     auto watchStart = [](std::shared_ptr<SharedFlight<TesterSession>> start,
@@ -639,7 +636,7 @@ QCoro::Task<> QuillonKitSession::awaitSessionInFlight(std::chrono::milliseconds 
         done->set();
     };
     watchStart(flight, either);
-    watchClock(timeout, m_kit.m_parts.pause, either);
+    watchClock(timeout, m_shared.parts().pause, either);
     co_await either->wait();
 }
 
@@ -648,25 +645,30 @@ QCoro::Task<> QuillonKitSession::awaitSessionInFlight(std::chrono::milliseconds 
 qint64 QuillonKitSession::foregroundSeconds() const
 {
     qint64 running = 0;
-    if (m_kit.m_clockResumedAt)
-        running = std::max<qint64>(0, m_kit.m_clockResumedAt->secsTo(m_kit.now()));
-    return m_kit.m_accumulatedForegroundSeconds + running;
+    if (m_clockResumedAt)
+        running = std::max<qint64>(0, m_clockResumedAt->secsTo(m_shared.now()));
+    return m_accumulatedForegroundSeconds + running;
 }
 
 qint64 QuillonKitSession::pausePaidClock()
 {
-    if (!m_kit.m_clockResumedAt)
+    if (!m_clockResumedAt)
         return 0;
-    const qint64 stretch = std::max<qint64>(0, m_kit.m_clockResumedAt->secsTo(m_kit.now()));
-    m_kit.m_accumulatedForegroundSeconds += stretch;
-    m_kit.m_clockResumedAt.reset();
+    const qint64 stretch = std::max<qint64>(0, m_clockResumedAt->secsTo(m_shared.now()));
+    m_accumulatedForegroundSeconds += stretch;
+    m_clockResumedAt.reset();
     return stretch;
 }
 
-void QuillonKitSession::bankForegroundSeconds()
+void QuillonKitSession::resumePaidClock()
 {
-    m_kit.m_rawMetrics.foregroundSeconds += pausePaidClock();
-    m_kit.weekly().storeRawMetrics();
+    if (!m_clockResumedAt)
+        m_clockResumedAt = m_shared.now();
+}
+
+void QuillonKitSession::countReport(int change)
+{
+    m_reportsCounted = std::max<qint64>(0, m_reportsCounted + change);
 }
 
 } // namespace tavrin::quillon

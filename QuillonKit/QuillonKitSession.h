@@ -18,27 +18,39 @@
 #include "QuillonKit/Wire/LoginResponse.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace tavrin::quillon {
 
-class QuillonKit;
+class KitShared;
 
 class QuillonKitSession final {
 public:
-    explicit QuillonKitSession(QuillonKit& kit);
+    // `flushOutbox` sends what the outbox holds once a phone link opens the way.
+    QuillonKitSession(KitShared& shared, std::function<QCoro::Task<>()> flushOutbox);
     QuillonKitSession(const QuillonKitSession&) = delete;
     QuillonKitSession& operator=(const QuillonKitSession&) = delete;
 
+    // The bearer token held now; the calls read it at each call (HeldTokenCalls.h).
+    const std::optional<QString>& token() const;
     const std::optional<AnonymousTester>& tester() const;
     bool isAuthenticated() const;
     bool isTokenReady() const;
     std::optional<QString> currentSessionId() const;
     const std::optional<TesterSession>& currentSession() const;
     bool quietUntilReport() const;
+
+    // The start-up: whether to sign in at once (decideSignIn), the session stored by an earlier
+    // run, and the sign-in itself with a stored token or a new one; token readiness is set when
+    // it has settled, with or without a token.
+    void decideSignIn();
+    void restorePersistedSession();
+    QCoro::Task<> settleSignIn();
 
     // Token readiness: returns once the start-up sign-in has settled, with or without a token.
     QCoro::Task<> onTokenReady();
@@ -76,32 +88,42 @@ public:
     // The paid foreground clock, counted per session (QuillonKitLifecycle.cpp).
     qint64 foregroundSeconds() const;
     qint64 pausePaidClock();
+    // Starts the clock again unless it runs; a new session starts it too.
+    void resumePaidClock();
+    void persistSession(const TesterSession& session);
+
+    // The reports queued in the current session (the session-end questionnaire takes its own
+    // back); a new session starts from none.
+    qint64 reportsCounted() const { return m_reportsCounted; }
+    void countReport(int change);
 
 private:
-    friend class QuillonKit;
-    friend class QuillonKitLifecycle;
-
     // refused: the service turned the tester down (401, or it says the token is revoked), and
     // what the kit keeps of the sign-in goes; declined: another definite no, which keeps it.
     enum class MintOutcome { minted, refused, declined, unreachable };
 
     void signalAuthReady();
-    void decideSignIn();
-    QCoro::Task<> acquireTokenAndSetup();
     QCoro::Task<MintOutcome> mintToken(QString projectId, QString code);
     void adoptToken(const QJsonValue& answer);
     void discardAuth();
     QCoro::Task<bool> runDeferredSignIn();
     QCoro::Task<bool> runReauthentication();
     QCoro::Task<std::optional<int>> profileStatus(QByteArray* body);
-    void bankForegroundSeconds();
 
-    void restorePersistedSession();
-    void persistSession(const TesterSession& session);
     QCoro::Task<TesterSession> createServerSession();
     void adoptSession(const TesterSession& session);
 
-    QuillonKit& m_kit;
+    KitShared& m_shared;
+    std::function<QCoro::Task<>()> m_flushOutbox;
+    std::optional<QString> m_accessToken;
+    std::optional<AnonymousTester> m_tester;
+    std::optional<TesterSession> m_currentSession;
+    // Until the first report, the kit signs in only when asked to (decideSignIn).
+    bool m_quietUntilReport = false;
+    qint64 m_reportsCounted = 0;
+    // The paid clock: the seconds banked in the session and the start of the running stretch.
+    qint64 m_accumulatedForegroundSeconds = 0;
+    std::optional<QDateTime> m_clockResumedAt;
     // The project and code of the sign-in in force: a re-authentication signs in with these.
     QString m_signInProject;
     QString m_signInCode;

@@ -2,7 +2,10 @@
 // retests of fixed bugs), the project's knowledge base and the live link's opening and notes. None of these keeps
 // state; only a re-authentication renews the token.
 
-#include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/QuillonKitTasks.h"
+
+#include "QuillonKit/HeldTokenCalls.h"
+#include "QuillonKit/QuillonKitSession.h"
 
 #include "QuillonKit/QuillonKitError.h"
 #include "QuillonKit/Wire/ChecklistRunBody.h"
@@ -41,33 +44,33 @@ T member(const QByteArray& answer, const QString& key)
 
 QCoro::Task<std::vector<TaskPreset>> QuillonKitTasks::getTasks(std::optional<QString> projectId)
 {
-    const QString path = kitPath::withQuery(
-        QStringLiteral("/v1/tasks"), {{QStringLiteral("projectId"), projectId.value_or(m_kit.m_config.projectId)}});
-    auto call = m_kit.getWithHeldToken(path);
+    const QString path = kitPath::withQuery(QStringLiteral("/v1/tasks"),
+                                            {{QStringLiteral("projectId"), projectId.value_or(m_config.projectId)}});
+    auto call = m_calls.get(path);
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<std::vector<TaskPreset>>(answer);
 }
 
 QCoro::Task<AssignedTasks> QuillonKitTasks::getAssignedTasks()
 {
-    auto call = m_kit.getWithHeldToken(assignmentsPath);
+    auto call = m_calls.get(assignmentsPath);
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<AssignedTasks>(answer);
 }
 
 QCoro::Task<> QuillonKitTasks::startTaskAssignment(QString assignmentId)
 {
-    auto call = m_kit.sendWithHeldToken(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
-                                            + QStringLiteral("/start"),
-                                        "PUT", EmptyBody().toJson());
+    auto call = m_calls.send(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
+                                 + QStringLiteral("/start"),
+                             "PUT", EmptyBody().toJson());
     co_await call;
 }
 
 QCoro::Task<> QuillonKitTasks::completeTaskAssignment(QString assignmentId)
 {
-    auto call = m_kit.sendWithHeldToken(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
-                                            + QStringLiteral("/complete"),
-                                        "PUT", EmptyBody().toJson());
+    auto call = m_calls.send(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
+                                 + QStringLiteral("/complete"),
+                             "PUT", EmptyBody().toJson());
     co_await call;
 }
 
@@ -88,7 +91,7 @@ QCoro::Task<QByteArray> QuillonKitTasks::withOneRenewal(std::function<QCoro::Tas
     } catch (const QuillonKitError& error) {
         firstBody = error.body();
     }
-    auto renewal = m_kit.session().reauthenticate();
+    auto renewal = m_session.reauthenticate();
     const bool renewed = co_await renewal;
     if (!renewed)
         throw QuillonKitError::httpStatus(401, firstBody);
@@ -99,15 +102,15 @@ QCoro::Task<QByteArray> QuillonKitTasks::withOneRenewal(std::function<QCoro::Tas
 QCoro::Task<std::vector<ChecklistTask>> QuillonKitTasks::getChecklist()
 {
     const QString path = kitPath::withQuery(QStringLiteral("/v1/testers/me/checklist"),
-                                            {{QStringLiteral("project_id"), m_kit.m_config.projectId}});
-    if (!m_kit.m_accessToken) {
-        auto ready = m_kit.session().onTokenReady();
+                                            {{QStringLiteral("project_id"), m_config.projectId}});
+    if (!m_calls.token()) {
+        auto ready = m_session.onTokenReady();
         co_await ready;
     }
     std::exception_ptr failure;
     QByteArray answer;
     try {
-        auto read = withOneRenewal([this, path] { return m_kit.getWithHeldToken(path); });
+        auto read = withOneRenewal([this, path] { return m_calls.get(path); });
         answer = co_await read;
     } catch (...) {
         failure = std::current_exception();
@@ -124,10 +127,10 @@ QCoro::Task<std::vector<ChecklistTask>> QuillonKitTasks::getChecklist()
 QCoro::Task<QString> QuillonKitTasks::submitChecklistRun(QString taskId, std::vector<ChecklistStepResult> stepResults,
                                                          std::optional<QString> summary)
 {
-    const ChecklistRunBody body{m_kit.m_config.projectId, std::move(stepResults), std::move(summary)};
-    auto call = m_kit.session().authedJSON(QStringLiteral("/v1/testers/me/checklist/") + kitPath::segment(taskId)
-                                               + QStringLiteral("/runs"),
-                                           "POST", body.toJson());
+    const ChecklistRunBody body{m_config.projectId, std::move(stepResults), std::move(summary)};
+    auto call = m_session.authedJSON(QStringLiteral("/v1/testers/me/checklist/") + kitPath::segment(taskId)
+                                         + QStringLiteral("/runs"),
+                                     "POST", body.toJson());
     const QByteArray answer = co_await call;
     co_return member<QString>(answer, QStringLiteral("status"));
 }
@@ -137,7 +140,7 @@ QCoro::Task<std::vector<RetestItem>> QuillonKitTasks::getMyRetests(std::optional
     QList<QPair<QString, QString>> query;
     if (status)
         query.append({QStringLiteral("status"), *status});
-    auto call = m_kit.getWithHeldToken(kitPath::withQuery(retestsPath, query));
+    auto call = m_calls.get(kitPath::withQuery(retestsPath, query));
     const QByteArray answer = co_await call;
     co_return member<std::vector<RetestItem>>(answer, QStringLiteral("retests"));
 }
@@ -145,8 +148,8 @@ QCoro::Task<std::vector<RetestItem>> QuillonKitTasks::getMyRetests(std::optional
 QCoro::Task<> QuillonKitTasks::verifyRetest(QString bugId, std::optional<std::map<qint64, bool>> stepVerdicts)
 {
     const RetestVerdictBody body{std::nullopt, std::move(stepVerdicts)};
-    auto call = m_kit.sendWithHeldToken(
-        retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/verify"), "POST", body.toJson());
+    auto call = m_calls.send(retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/verify"),
+                             "POST", body.toJson());
     co_await call;
 }
 
@@ -154,44 +157,44 @@ QCoro::Task<> QuillonKitTasks::reopenRetest(QString bugId, std::optional<QString
                                             std::optional<std::map<qint64, bool>> stepVerdicts)
 {
     const RetestVerdictBody body{std::move(reason), std::move(stepVerdicts)};
-    auto call = m_kit.sendWithHeldToken(
-        retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/reopen"), "POST", body.toJson());
+    auto call = m_calls.send(retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/reopen"),
+                             "POST", body.toJson());
     co_await call;
 }
 
 QString QuillonKitTasks::knowledgeBasePath(const std::optional<QString>& projectId) const
 {
-    return QStringLiteral("/v1/testers/me/projects/") + kitPath::segment(projectId.value_or(m_kit.m_config.projectId))
+    return QStringLiteral("/v1/testers/me/projects/") + kitPath::segment(projectId.value_or(m_config.projectId))
         + QStringLiteral("/knowledge-base");
 }
 
 QCoro::Task<std::vector<KnowledgeFileSummary>> QuillonKitTasks::listKnowledgeFiles(std::optional<QString> projectId)
 {
-    auto call = m_kit.getWithHeldToken(knowledgeBasePath(projectId));
+    auto call = m_calls.get(knowledgeBasePath(projectId));
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<std::vector<KnowledgeFileSummary>>(answer);
 }
 
 QCoro::Task<KnowledgeFile> QuillonKitTasks::getKnowledgeFile(QString fileId, std::optional<QString> projectId)
 {
-    auto call = m_kit.getWithHeldToken(knowledgeBasePath(projectId) + QLatin1Char('/') + kitPath::segment(fileId));
+    auto call = m_calls.get(knowledgeBasePath(projectId) + QLatin1Char('/') + kitPath::segment(fileId));
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<KnowledgeFile>(answer);
 }
 
 QCoro::Task<KnowledgeBaseAnswer> QuillonKitTasks::askKnowledgeBase(QString question, std::optional<QString> projectId)
 {
-    auto call = m_kit.sendWithHeldToken(knowledgeBasePath(projectId) + QStringLiteral("/query"), "POST",
-                                        json::ObjectWriter().set(QStringLiteral("question"), question).object());
+    auto call = m_calls.send(knowledgeBasePath(projectId) + QStringLiteral("/query"), "POST",
+                             json::ObjectWriter().set(QStringLiteral("question"), question).object());
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<KnowledgeBaseAnswer>(answer);
 }
 
 QCoro::Task<QUrl> QuillonKitTasks::openLiveLink()
 {
-    auto call = m_kit.session().authedJSON(
+    auto call = m_session.authedJSON(
         QStringLiteral("/v1/testers/me/live"), "POST",
-        json::ObjectWriter().set(QStringLiteral("project_id"), m_kit.m_config.projectId).object());
+        json::ObjectWriter().set(QStringLiteral("project_id"), m_config.projectId).object());
     const QByteArray answer = co_await call;
     const QUrl address(kitRequests::decodeAnswer<LiveLinkResponse>(answer).wsUrl, QUrl::StrictMode);
     // The socket carries the tester's screen and the service's commands: never in the clear.
@@ -210,17 +213,17 @@ QCoro::Task<> QuillonKitTasks::sendLiveNote(QString text, QByteArray snapshotJSO
         // A snapshot the live link could not capture whole still lets the note through.
     }
     const QJsonObject body = json::ObjectWriter()
-                                 .set(QStringLiteral("project_id"), m_kit.m_config.projectId)
+                                 .set(QStringLiteral("project_id"), m_config.projectId)
                                  .set(QStringLiteral("text"), text)
                                  .set(QStringLiteral("snapshot"), snapshot)
                                  .set(QStringLiteral("screenshot"), screenshotBase64)
                                  .object();
-    if (!m_kit.m_accessToken) {
-        auto ready = m_kit.session().onTokenReady();
+    if (!m_calls.token()) {
+        auto ready = m_session.onTokenReady();
         co_await ready;
     }
     auto call = withOneRenewal(
-        [this, body] { return m_kit.sendWithHeldToken(QStringLiteral("/v1/testers/me/live/notes"), "POST", body); });
+        [this, body] { return m_calls.send(QStringLiteral("/v1/testers/me/live/notes"), "POST", body); });
     co_await call;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 // Guided work: task presets and assignments, the checklist and retests, the project's knowledge
-// base and the live link's calls. A part of the one kit (QuillonKit.h): on the kit's thread, like
-// every part. Ids and filters are percent-encoded. Reads and the PUT/POST verdicts use the token
-// held now and do not re-authenticate; the checklist waits for a token, renews it once on 401 and
-// reads a 404 as an empty list, and its run re-authenticates like every authorised call.
+// base and the live link's calls. A part of the one kit (QuillonKit.h), handed the calls and the session: on the kit's
+// thread, like every part. Ids and filters are percent-encoded. Reads and the PUT/POST verdicts use the token held now
+// and do not re-authenticate; the checklist waits for a token, renews it once on 401 and reads a 404 as an empty list,
+// and its run re-authenticates like every authorised call.
 
 #include "QuillonKit/Checklists/AssignedTasks.h"
 #include "QuillonKit/Checklists/ChecklistStepResult.h"
@@ -25,11 +25,16 @@
 
 namespace tavrin::quillon {
 
-class QuillonKit;
+class HeldTokenCalls;
+class QuillonKitSession;
+struct QuillonKitConfig;
 
 class QuillonKitTasks final {
 public:
-    explicit QuillonKitTasks(QuillonKit& kit) : m_kit(kit) {}
+    QuillonKitTasks(const QuillonKitConfig& config, HeldTokenCalls& calls, QuillonKitSession& session)
+        : m_config(config), m_calls(calls), m_session(session)
+    {
+    }
     QuillonKitTasks(const QuillonKitTasks&) = delete;
     QuillonKitTasks& operator=(const QuillonKitTasks&) = delete;
 
@@ -62,7 +67,9 @@ private:
     // re-authentication throws the first 401.
     QCoro::Task<QByteArray> withOneRenewal(std::function<QCoro::Task<QByteArray>()> attempt);
 
-    QuillonKit& m_kit;
+    const QuillonKitConfig& m_config;
+    HeldTokenCalls& m_calls;
+    QuillonKitSession& m_session;
 };
 
 } // namespace tavrin::quillon

@@ -1,6 +1,11 @@
 // The weekly part: the raw counters, the due check and the submission builder.
 
+#include "QuillonKit/QuillonKitWeekly.h"
+
+#include "QuillonKit/HeldTokenCalls.h"
+#include "QuillonKit/KitShared.h"
 #include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/QuillonKitSession.h"
 
 #include "QuillonKit/KitClientLog.h"
 #include "QuillonKit/Outbox/Outbox.h"
@@ -60,28 +65,28 @@ QMap<QString, QString> appMetadata(const Snapshot& app, const std::optional<QStr
 
 const RawMetrics& QuillonKitWeekly::rawMetrics() const
 {
-    return m_kit.m_rawMetrics;
+    return m_metrics;
 }
 
 void QuillonKitWeekly::loadRawMetrics()
 {
-    const QuillonKit::StoredRead stored = m_kit.readStored(RawMetrics::storageKey());
+    const KitShared::StoredRead stored = m_shared.readStored(RawMetrics::storageKey());
     try {
-        m_kit.m_rawMetrics = stored.value ? RawMetrics::fromJson(*stored.value) : RawMetrics{};
+        m_metrics = stored.value ? RawMetrics::fromJson(*stored.value) : RawMetrics{};
     } catch (const json::DecodeError& error) {
         qCWarning(lcKitClient) << "the stored counters start again:" << error.what();
-        m_kit.m_rawMetrics = RawMetrics{};
+        m_metrics = RawMetrics{};
     }
 }
 
 void QuillonKitWeekly::storeRawMetrics()
 {
-    m_kit.writeStored(RawMetrics::storageKey(), m_kit.m_rawMetrics.toJson());
+    m_shared.writeStored(RawMetrics::storageKey(), m_metrics.toJson());
 }
 
 QuillonKitWeekly::WeekState QuillonKitWeekly::settlePendingWeek()
 {
-    const QuillonKit::StoredRead stored = m_kit.readStored(PendingWeek::storageKey());
+    const KitShared::StoredRead stored = m_shared.readStored(PendingWeek::storageKey());
     if (!stored.value)
         return WeekState::none;
     PendingWeek week;
@@ -89,42 +94,42 @@ QuillonKitWeekly::WeekState QuillonKitWeekly::settlePendingWeek()
         week = PendingWeek::fromJson(*stored.value);
     } catch (const json::DecodeError& error) {
         qCWarning(lcKitClient) << "an unreadable pending week is dropped:" << error.what();
-        m_kit.removeStored(PendingWeek::storageKey());
+        m_shared.removeStored(PendingWeek::storageKey());
         return WeekState::none;
     }
-    const std::optional<OutboxItemStatus> status = m_kit.m_outbox->status(week.localId);
+    const std::optional<OutboxItemStatus> status = m_shared.outbox().status(week.localId);
     if (status == OutboxItemStatus::pending || status == OutboxItemStatus::uploading)
         return WeekState::inFlight;
     if (!status) {
         // Delivered: the week is submitted, and only what it carried leaves the counters.
-        m_kit.m_rawMetrics = withoutDelivered(m_kit.m_rawMetrics, week.sent);
+        m_metrics = withoutDelivered(m_metrics, week.sent);
         storeRawMetrics();
-        m_kit.writeStored(lastSubmissionKey, week.createdAt);
+        m_shared.writeStored(lastSubmissionKey, week.createdAt);
     } else {
         qCWarning(lcKitClient) << "the weekly submission" << week.localId << "was given up; its counters stay";
     }
-    m_kit.removeStored(PendingWeek::storageKey());
+    m_shared.removeStored(PendingWeek::storageKey());
     return WeekState::settled;
 }
 
 QCoro::Task<> QuillonKitWeekly::flushDuePeriodSubmission()
 {
-    if (!m_kit.m_config.syncSessions || !m_kit.m_tester || m_weekBuilding)
+    if (!m_shared.config().syncSessions || !m_session.tester() || m_weekBuilding)
         co_return;
     if (settlePendingWeek() == WeekState::inFlight)
         co_return;
-    const QuillonKit::StoredRead stored = m_kit.readStored(lastSubmissionKey);
+    const KitShared::StoredRead stored = m_shared.readStored(lastSubmissionKey);
     if (!stored.value && !stored.unreadable) {
         // A tester's first week starts at the first check, at the sign-in: what was counted
         // before it is no week of this tester's and is set aside, as after a delivered week.
-        m_kit.m_rawMetrics = withoutDelivered(m_kit.m_rawMetrics, m_kit.m_rawMetrics);
+        m_metrics = withoutDelivered(m_metrics, m_metrics);
         storeRawMetrics();
-        m_kit.writeStored(lastSubmissionKey, integrity::formatMillis(m_kit.now()));
+        m_shared.writeStored(lastSubmissionKey, integrity::formatMillis(m_shared.now()));
         co_return;
     }
     if (stored.value && stored.value->isString()) {
         const std::optional<QDateTime> last = parseStoredTime(stored.value->toString());
-        if (last && last->secsTo(m_kit.now()) < weekSeconds)
+        if (last && last->secsTo(m_shared.now()) < weekSeconds)
             co_return;
     }
     auto building = createSubmissionAsync(std::nullopt, std::nullopt);
@@ -134,37 +139,37 @@ QCoro::Task<> QuillonKitWeekly::flushDuePeriodSubmission()
 QCoro::Task<std::optional<QString>> QuillonKitWeekly::createSubmissionAsync(std::optional<QDateTime> periodStart,
                                                                             std::optional<QDateTime> periodEnd)
 {
-    if (!m_kit.m_config.syncSessions || !m_kit.m_tester || m_weekBuilding)
+    if (!m_shared.config().syncSessions || !m_session.tester() || m_weekBuilding)
         co_return std::nullopt;
     m_weekBuilding = true;
     // Asked first: the counters are read after the last wait, as they are queued.
     Snapshot app;
-    if (m_kit.m_parts.snapshots) {
-        auto asking = m_kit.m_parts.snapshots->appSnapshot();
+    if (m_shared.parts().snapshots) {
+        auto asking = m_shared.parts().snapshots->appSnapshot();
         app = co_await asking;
     }
-    if (!m_kit.m_tester) {
+    if (!m_session.tester()) {
         m_weekBuilding = false;
         co_return std::nullopt;
     }
-    const RawMetrics sent = m_kit.m_rawMetrics;
+    const RawMetrics sent = m_metrics;
     WeeklySubmission submission;
     submission.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-    submission.projectId = m_kit.m_config.projectId;
-    submission.testerId = m_kit.m_tester->id;
-    submission.deviceId = deviceid::resolve(*m_kit.m_parts.storage, m_kit.now());
-    submission.periodEnd = periodEnd.value_or(m_kit.now());
+    submission.projectId = m_shared.config().projectId;
+    submission.testerId = m_session.tester()->id;
+    submission.deviceId = deviceid::resolve(*m_shared.parts().storage, m_shared.now());
+    submission.periodEnd = periodEnd.value_or(m_shared.now());
     submission.periodStart = periodStart.value_or(submission.periodEnd.addSecs(-weekSeconds));
-    submission.createdAt = m_kit.now();
+    submission.createdAt = m_shared.now();
     submission.deviceMetadata = deviceMetadata(submission.createdAt);
-    submission.appMetadata = appMetadata(app, m_kit.m_config.bundleIdOverride);
-    const QString localId = m_kit.m_outbox->enqueue(QStringLiteral("submission"),
-                                                    json::compact(submission.payload(sent)), {});
-    m_kit.writeStored(PendingWeek::storageKey(),
-                      PendingWeek{localId, integrity::formatMillis(submission.createdAt), sent}.toJson());
+    submission.appMetadata = appMetadata(app, m_shared.config().bundleIdOverride);
+    const QString localId = m_shared.outbox().enqueue(QStringLiteral("submission"),
+                                                      json::compact(submission.payload(sent)), {});
+    m_shared.writeStored(PendingWeek::storageKey(),
+                         PendingWeek{localId, integrity::formatMillis(submission.createdAt), sent}.toJson());
     std::exception_ptr failure;
     try {
-        auto flushing = m_kit.reports().flushOutbox();
+        auto flushing = m_flushOutbox();
         co_await flushing;
     } catch (...) {
         failure = std::current_exception();
@@ -182,12 +187,12 @@ namespace tavrin::quillon {
 
 std::optional<OutboxItemStatus> QuillonKitWeekly::getSubmissionStatus(const QString& localId)
 {
-    return m_kit.m_outbox->status(localId);
+    return m_shared.outbox().status(localId);
 }
 
 QCoro::Task<SubmissionResponse> QuillonKitWeekly::submitSummary(WeeklySummaryRequest summary)
 {
-    auto call = m_kit.plainJSON(QStringLiteral("/v1/submissions"), summary.toJson());
+    auto call = m_calls.postJSON(QStringLiteral("/v1/submissions"), summary.toJson());
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<SubmissionResponse>(answer);
 }
@@ -200,8 +205,8 @@ QCoro::Task<std::vector<WeeklySummaryResponse>> QuillonKitWeekly::getSubmissions
     if (status)
         query.append({QStringLiteral("status"), *status});
     KitRequest request = kitRequests::getRequest(
-        m_kit.m_config, kitPath::withQuery(QStringLiteral("/v1/submissions"), query), m_kit.m_accessToken);
-    auto sent = kitRequests::exchange(*m_kit.m_parts.transport, std::move(request));
+        m_shared.config(), kitPath::withQuery(QStringLiteral("/v1/submissions"), query), m_calls.token());
+    auto sent = kitRequests::exchange(*m_shared.parts().transport, std::move(request));
     const QByteArray answer = co_await sent;
     co_return json::decode<std::vector<WeeklySummaryResponse>>(kitRequests::answerJson(answer),
                                                                QStringLiteral("submissions"));

@@ -2,7 +2,8 @@
 
 // Weekly metrics: raw counters, condensed and sealed once a week. A week counts as submitted when
 // its row is delivered, and only what it carried is taken off the counters. One builder at a time.
-// A part of the one kit (QuillonKit.h): on the kit's thread, like every part.
+// A part of the one kit (QuillonKit.h), handed what the parts share
+// (KitShared.h): on the kit's thread, like every part.
 
 #include "QuillonKit/Outbox/OutboxItemStatus.h"
 #include "QuillonKit/Weekly/RawMetrics.h"
@@ -13,16 +14,29 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace tavrin::quillon {
 
-class QuillonKit;
+class HeldTokenCalls;
+class KitShared;
+class QuillonKitSession;
 
 class QuillonKitWeekly final {
 public:
-    explicit QuillonKitWeekly(QuillonKit& kit) : m_kit(kit) {}
+    // The counters are shared with the reports, which count into them; `flushOutbox` sends a week
+    // once it is queued.
+    QuillonKitWeekly(KitShared& shared, HeldTokenCalls& calls, const QuillonKitSession& session, RawMetrics& metrics,
+                     std::function<QCoro::Task<>()> flushOutbox)
+        : m_shared(shared),
+          m_calls(calls),
+          m_session(session),
+          m_metrics(metrics),
+          m_flushOutbox(std::move(flushOutbox))
+    {
+    }
     QuillonKitWeekly(const QuillonKitWeekly&) = delete;
     QuillonKitWeekly& operator=(const QuillonKitWeekly&) = delete;
 
@@ -42,7 +56,11 @@ private:
     enum class WeekState { none, inFlight, settled };
     WeekState settlePendingWeek();
 
-    QuillonKit& m_kit;
+    KitShared& m_shared;
+    HeldTokenCalls& m_calls;
+    const QuillonKitSession& m_session;
+    RawMetrics& m_metrics;
+    std::function<QCoro::Task<>()> m_flushOutbox;
     bool m_weekBuilding = false;
 };
 
