@@ -53,11 +53,7 @@ std::optional<std::pair<SteeringItem, Goal>> finishPick(const std::vector<Goal>&
 
 std::optional<SteeringItem> goPick(const std::vector<SteeringItem>& items, const QDateTime& now)
 {
-    const std::vector<SteeringItem> ready = SteeringSlices::readyToArchive(items);
-    std::vector<const SteeringItem*> readyRefs;
-    for (const SteeringItem& row : ready)
-        readyRefs.push_back(&row);
-    if (auto pick = stalest(readyRefs))
+    if (auto pick = stalest(SteeringSlices::readyToArchiveRefs(items)))
         return pick;
     std::vector<const SteeringItem*> stops = SteeringSlices::pendingRefs(SteeringEngine::Confidence::Klar, items, now);
     std::erase_if(stops, [](const SteeringItem* item) {

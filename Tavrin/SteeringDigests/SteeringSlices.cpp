@@ -146,6 +146,15 @@ qsizetype readyToArchiveCount(const Rows& rows)
     return std::ranges::count_if(rows, isReadyToArchive);
 }
 
+std::vector<const SteeringItem*> readyToArchiveRefs(const Rows& rows)
+{
+    std::vector<const SteeringItem*> refs;
+    for (const SteeringItem& row : rows)
+        if (isReadyToArchive(row))
+            refs.push_back(&row);
+    return refs;
+}
+
 Rows unscanned(const Rows& rows, const QDateTime& now, qsizetype limit)
 {
     Rows kept;

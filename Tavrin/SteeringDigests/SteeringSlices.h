@@ -53,6 +53,8 @@ Rows active(const Rows& rows, const QDateTime& now);
 // Not frozen, decided stop or merge; a fork or someone else's repository only by the user.
 Rows readyToArchive(const Rows& rows);
 qsizetype readyToArchiveCount(const Rows& rows);
+// The same rows as readyToArchive(), pointing into `rows` rather than copied.
+std::vector<const SteeringItem*> readyToArchiveRefs(const Rows& rows);
 // Undecided rows still waiting for their git scan, the first `limit` of them in the rows' order.
 Rows unscanned(const Rows& rows, const QDateTime& now, qsizetype limit = std::numeric_limits<qsizetype>::max());
 // Stacks of clear and likely proposals in the order stop, park, merge; continue never stacks.
