@@ -193,12 +193,13 @@ bool ProjectCache::rerate(const QSet<QUuid>& ids) const
         if (at != place.cend())
             rated.emplace_back(*at, priorityList::rate(rows[size_t(*at)], m_store.state().config));
     }
-    for (auto& [at, project] : rated) {
+    for (auto& entry : rated) {
+        const qsizetype at = entry.first;
+        const double priority = entry.second.priority;
         const auto before = std::partition_point(list.begin(), list.end(), [&](const PriorityProject& ranked) {
-            return ranked.priority > project.priority
-                || (ranked.priority == project.priority && place.value(ranked.id) < at);
+            return ranked.priority > priority || (ranked.priority == priority && place.value(ranked.id) < at);
         });
-        list.insert(before, std::move(project));
+        list.insert(before, std::move(entry.second));
     }
     return true;
 }
