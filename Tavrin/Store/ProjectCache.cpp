@@ -186,6 +186,26 @@ bool ProjectCache::rerate(const QSet<QUuid>& ids) const
     if (place.size() != qsizetype(rows.size()))
         return false;
     std::vector<PriorityProject>& list = m_priorityCache.list;
+    const auto goesAfter = [&place](const PriorityProject& ranked, double priority, qsizetype at) {
+        return ranked.priority > priority || (ranked.priority == priority && place.value(ranked.id) < at);
+    };
+    // One row (a decision): it moves from its old place to its new one, past the rows between
+    // them alone.
+    if (ids.size() == 1) {
+        const QUuid& id = *ids.begin();
+        const auto at = place.constFind(id);
+        const auto old = std::ranges::find(list, id, &PriorityProject::id);
+        if (at != place.cend() && old != list.end()) {
+            *old = priorityList::rate(rows[size_t(*at)], m_store.state().config);
+            const double priority = old->priority;
+            const auto after = [&](const PriorityProject& ranked) { return goesAfter(ranked, priority, *at); };
+            if (old != list.begin() && !after(*(old - 1)))
+                std::rotate(std::partition_point(list.begin(), old, after), old, old + 1);
+            else
+                std::rotate(old, old + 1, std::partition_point(old + 1, list.end(), after));
+            return true;
+        }
+    }
     std::erase_if(list, [&ids](const PriorityProject& project) { return ids.contains(project.id); });
     std::vector<std::pair<qsizetype, PriorityProject>> rated;
     for (const QUuid& id : ids) {
@@ -196,10 +216,9 @@ bool ProjectCache::rerate(const QSet<QUuid>& ids) const
     for (auto& entry : rated) {
         const qsizetype at = entry.first;
         const double priority = entry.second.priority;
-        const auto before = std::partition_point(list.begin(), list.end(), [&](const PriorityProject& ranked) {
-            return ranked.priority > priority || (ranked.priority == priority && place.value(ranked.id) < at);
-        });
-        list.insert(before, std::move(entry.second));
+        list.insert(std::partition_point(list.begin(), list.end(),
+                                         [&](const PriorityProject& ranked) { return goesAfter(ranked, priority, at); }),
+                    std::move(entry.second));
     }
     return true;
 }
