@@ -216,9 +216,10 @@ bool ProjectCache::rerate(const QSet<QUuid>& ids) const
     for (auto& entry : rated) {
         const qsizetype at = entry.first;
         const double priority = entry.second.priority;
-        list.insert(std::partition_point(list.begin(), list.end(),
-                                         [&](const PriorityProject& ranked) { return goesAfter(ranked, priority, at); }),
-                    std::move(entry.second));
+        list.insert(
+            std::partition_point(list.begin(), list.end(),
+                                 [&](const PriorityProject& ranked) { return goesAfter(ranked, priority, at); }),
+            std::move(entry.second));
     }
     return true;
 }
