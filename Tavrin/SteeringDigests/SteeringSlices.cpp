@@ -81,6 +81,14 @@ qsizetype pendingCount(Confidence confidence, const Rows& rows, const QDateTime&
                          [&](const SteeringItem& row) { return isPending(row, confidence, now); });
 }
 
+qsizetype pendingCount(Confidence confidence, PortfolioDecision::Verdict verdict, const Rows& rows,
+                       const QDateTime& now)
+{
+    return std::count_if(rows.begin(), rows.end(), [&](const SteeringItem& row) {
+        return row.proposal.verdict == verdict && isPending(row, confidence, now);
+    });
+}
+
 Rows pending(Confidence confidence, const Rows& rows, const QDateTime& now)
 {
     Rows kept;

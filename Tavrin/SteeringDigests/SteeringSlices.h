@@ -45,6 +45,9 @@ std::vector<const SteeringItem*> pendingRefs(SteeringEngine::Confidence confiden
                                              const QDateTime& now);
 // How many rows pending() holds, without putting them in order.
 qsizetype pendingCount(SteeringEngine::Confidence confidence, const Rows& rows, const QDateTime& now);
+// How many of them propose `verdict`, likewise.
+qsizetype pendingCount(SteeringEngine::Confidence confidence, PortfolioDecision::Verdict verdict, const Rows& rows,
+                       const QDateTime& now);
 // Today's short list: due parks, then own fresh open questions, then forks' and foreign ones.
 Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now);
 Rows decided(const Rows& rows, const QDateTime& now);
