@@ -133,16 +133,30 @@ qsizetype paraProjectCount(const std::vector<Find>& finds, const std::vector<Ste
                            const std::function<bool(const SteeringItem&)>& onWeiter, const QDateTime& now)
 {
     const QHash<QString, qsizetype> openWork = openWorkByProject(finds);
+    // The rows off Continue that could count (open work, recent) are few: only their folders are
+    // looked for among the continued rows, which move every row of a folder elsewhere.
     qsizetype count = 0;
-    QSet<QString> continuingPaths;
-    for (const SteeringItem& row : steering) {
-        if (onWeiter(row)) {
-            continuingPaths.insert(row.path);
+    std::vector<bool> continued(steering.size());
+    std::vector<const SteeringItem*> others;
+    for (size_t at = 0; at < steering.size(); ++at) {
+        const SteeringItem& row = steering[at];
+        continued[at] = onWeiter(row);
+        if (continued[at])
             ++count;
-        }
+        else if (openWork.contains(row.path) || isRecent(row, now))
+            others.push_back(&row);
     }
-    return count + std::count_if(steering.begin(), steering.end(), [&](const SteeringItem& row) {
-               return placeOf(row, continuingPaths, openWork, now) != Place::elsewhere;
+    if (others.empty())
+        return count;
+    QSet<QString> otherPaths;
+    for (const SteeringItem* row : others)
+        otherPaths.insert(row->path);
+    QSet<QString> continuingPaths;
+    for (size_t at = 0; at < steering.size(); ++at)
+        if (continued[at] && otherPaths.contains(steering[at].path))
+            continuingPaths.insert(steering[at].path);
+    return count + std::count_if(others.begin(), others.end(), [&](const SteeringItem* row) {
+               return placeOf(*row, continuingPaths, openWork, now) != Place::elsewhere;
            });
 }
 

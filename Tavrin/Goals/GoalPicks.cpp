@@ -4,6 +4,7 @@
 #include "Tavrin/SteeringDigests/SteeringSlices.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -26,14 +27,22 @@ std::optional<SteeringItem> stalest(const std::vector<const SteeringItem*>& rows
 std::optional<std::pair<SteeringItem, Goal>> finishPick(const std::vector<Goal>& goals,
                                                         const std::vector<SteeringItem>& items)
 {
+    // Only the folders the open goals name are looked up: they are few, the rows many.
+    const std::vector<Goal> pointing = open(goals);
+    QSet<QString> named;
+    for (const Goal& goal : pointing)
+        for (const QString& path : goal.projects)
+            named.insert(path);
+    if (named.isEmpty())
+        return std::nullopt;
     QHash<QString, const SteeringItem*> continued;
     for (const SteeringItem& item : items) {
         const bool candidate = item.decision && item.decision->verdict == PortfolioDecision::Verdict::Weiter
             && !item.frozen;
-        if (candidate && !continued.contains(item.path))
+        if (candidate && named.contains(item.path) && !continued.contains(item.path))
             continued.insert(item.path, &item);
     }
-    for (const Goal& goal : open(goals)) {
+    for (const Goal& goal : pointing) {
         for (const QString& path : goal.projects) {
             if (const auto found = continued.constFind(path); found != continued.cend())
                 return std::make_pair(**found, goal);
@@ -44,11 +53,7 @@ std::optional<std::pair<SteeringItem, Goal>> finishPick(const std::vector<Goal>&
 
 std::optional<SteeringItem> goPick(const std::vector<SteeringItem>& items, const QDateTime& now)
 {
-    const std::vector<SteeringItem> ready = SteeringSlices::readyToArchive(items);
-    std::vector<const SteeringItem*> readyRefs;
-    for (const SteeringItem& row : ready)
-        readyRefs.push_back(&row);
-    if (auto pick = stalest(readyRefs))
+    if (auto pick = stalest(SteeringSlices::readyToArchiveRefs(items)))
         return pick;
     std::vector<const SteeringItem*> stops = SteeringSlices::pendingRefs(SteeringEngine::Confidence::Klar, items, now);
     std::erase_if(stops, [](const SteeringItem* item) {

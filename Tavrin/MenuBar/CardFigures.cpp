@@ -14,12 +14,8 @@ qsizetype deletableCount(const std::vector<SteeringItem>& items, const QDateTime
 {
     using Confidence = SteeringEngine::Confidence;
     qsizetype count = 0;
-    for (Confidence confidence : {Confidence::Klar, Confidence::Wahrscheinlich}) {
-        const auto pending = SteeringSlices::pending(confidence, items, now);
-        count += std::count_if(pending.begin(), pending.end(), [](const SteeringItem& item) {
-            return item.proposal.verdict == PortfolioDecision::Verdict::Stopp;
-        });
-    }
+    for (Confidence confidence : {Confidence::Klar, Confidence::Wahrscheinlich})
+        count += SteeringSlices::pendingCount(confidence, PortfolioDecision::Verdict::Stopp, items, now);
     return count;
 }
 

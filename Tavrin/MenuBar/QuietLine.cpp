@@ -1,5 +1,7 @@
 #include "Tavrin/MenuBar/QuietLine.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -38,19 +40,40 @@ QuietLine plainLine(QuietLine::Kind kind, const QString& text, const QString& sy
     return {.kind = kind, .text = text, .symbol = symbol, .list = list};
 }
 
+bool holdsOpenMission(const FolderCache& project)
+{
+    using State = Mission::State;
+    if (!project.data || !project.data->mission)
+        return false;
+    const State state = project.data->mission->state;
+    return state == State::Planned || state == State::Running || state == State::Gated || state == State::Paused;
+}
+
 } // namespace
 
 std::optional<std::pair<FolderCache, Mission>> QuietLine::missionEntry(const std::vector<FolderCache>& projects)
 {
-    using State = Mission::State;
-    for (const FolderCache& project : projects) {
-        if (!project.data || !project.data->mission)
-            continue;
-        const State state = project.data->mission->state;
-        if (state == State::Planned || state == State::Running || state == State::Gated || state == State::Paused)
-            return std::pair(project, *project.data->mission);
+    const auto found = std::ranges::find_if(projects, holdsOpenMission);
+    if (found == projects.end())
+        return std::nullopt;
+    return std::pair(*found, *found->data->mission);
+}
+
+std::vector<FolderCache> QuietLine::projectsToPick(const std::vector<FolderCache>& projects,
+                                                   const std::optional<Overlap>& overlap)
+{
+    std::vector<FolderCache> kept;
+    bool mission = false;
+    bool inOverlap = !overlap;
+    for (auto project = projects.begin(); project != projects.end() && !(mission && inOverlap); ++project) {
+        const bool firstMission = !mission && holdsOpenMission(*project);
+        const bool firstInOverlap = !inOverlap && project->path == overlap->path;
+        mission = mission || firstMission;
+        inOverlap = inOverlap || firstInOverlap;
+        if (firstMission || firstInOverlap)
+            kept.push_back(*project);
     }
-    return std::nullopt;
+    return kept;
 }
 
 std::optional<QuietLine> QuietLine::pick(const Inputs& inputs)

@@ -60,6 +60,11 @@ struct QuietLine {
     static std::optional<QuietLine> pick(const Inputs& inputs);
     // The first known project whose record holds a mission not yet over.
     static std::optional<std::pair<FolderCache, Mission>> missionEntry(const std::vector<FolderCache>& projects);
+    // The rows of `projects` that pick() reads, in their order: the first with a mission not yet
+    // over and the first in the overlap's folder. Copying these alone keeps a refresh from
+    // copying every project.
+    static std::vector<FolderCache> projectsToPick(const std::vector<FolderCache>& projects,
+                                                   const std::optional<Overlap>& overlap);
 
     bool operator==(const QuietLine&) const = default;
 };

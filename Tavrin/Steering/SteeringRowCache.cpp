@@ -59,9 +59,8 @@ const std::vector<SteeringItem>& SteeringRowCache::steeringItems() const
 
 const SteeringItem* SteeringRowCache::steeringItem(const QUuid& id) const
 {
-    const std::vector<SteeringItem>& rows = steeringItems();
-    const auto found = std::ranges::find(rows, id, &SteeringItem::id);
-    return id.isNull() || found == rows.end() ? nullptr : &*found;
+    steeringItems();
+    return id.isNull() ? nullptr : m_cache.rows->itemOf(id);
 }
 
 std::function<QString()> SteeringRowCache::followPath(const QUuid& id) const

@@ -484,6 +484,14 @@ std::vector<size_t> SteeringRowSet::redoPasses(const std::vector<size_t>& redone
     return changed;
 }
 
+const SteeringItem* SteeringRowSet::itemOf(const QUuid& id) const
+{
+    const auto found = m_tables->rowOf.constFind(id);
+    if (found == m_tables->rowOf.cend() || *found >= m_items.size() || m_items[*found].id != id)
+        return nullptr;
+    return &m_items[*found];
+}
+
 std::optional<std::vector<size_t>> SteeringRowSet::positionsOf(const std::vector<FolderCache>& folders,
                                                                const QSet<QUuid>& ids)
 {

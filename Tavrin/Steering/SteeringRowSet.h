@@ -34,6 +34,8 @@ public:
     ~SteeringRowSet();
 
     const std::vector<SteeringItem>& items() const { return m_items; }
+    // The first row of the project; nullptr for a project without one.
+    const SteeringItem* itemOf(const QUuid& id) const;
     std::vector<SteeringItem> takeItems() { return std::move(m_items); }
     const QDateTime& builtAt() const { return m_now; }
     // How many rows each verdict list holds, kept through update().

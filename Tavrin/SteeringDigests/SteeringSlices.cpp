@@ -81,6 +81,14 @@ qsizetype pendingCount(Confidence confidence, const Rows& rows, const QDateTime&
                          [&](const SteeringItem& row) { return isPending(row, confidence, now); });
 }
 
+qsizetype pendingCount(Confidence confidence, PortfolioDecision::Verdict verdict, const Rows& rows,
+                       const QDateTime& now)
+{
+    return std::count_if(rows.begin(), rows.end(), [&](const SteeringItem& row) {
+        return row.proposal.verdict == verdict && isPending(row, confidence, now);
+    });
+}
+
 Rows pending(Confidence confidence, const Rows& rows, const QDateTime& now)
 {
     Rows kept;
@@ -144,6 +152,15 @@ Rows readyToArchive(const Rows& rows)
 qsizetype readyToArchiveCount(const Rows& rows)
 {
     return std::ranges::count_if(rows, isReadyToArchive);
+}
+
+std::vector<const SteeringItem*> readyToArchiveRefs(const Rows& rows)
+{
+    std::vector<const SteeringItem*> refs;
+    for (const SteeringItem& row : rows)
+        if (isReadyToArchive(row))
+            refs.push_back(&row);
+    return refs;
 }
 
 Rows unscanned(const Rows& rows, const QDateTime& now, qsizetype limit)

@@ -45,6 +45,9 @@ std::vector<const SteeringItem*> pendingRefs(SteeringEngine::Confidence confiden
                                              const QDateTime& now);
 // How many rows pending() holds, without putting them in order.
 qsizetype pendingCount(SteeringEngine::Confidence confidence, const Rows& rows, const QDateTime& now);
+// How many of them propose `verdict`, likewise.
+qsizetype pendingCount(SteeringEngine::Confidence confidence, PortfolioDecision::Verdict verdict, const Rows& rows,
+                       const QDateTime& now);
 // Today's short list: due parks, then own fresh open questions, then forks' and foreign ones.
 Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now);
 Rows decided(const Rows& rows, const QDateTime& now);
@@ -53,6 +56,8 @@ Rows active(const Rows& rows, const QDateTime& now);
 // Not frozen, decided stop or merge; a fork or someone else's repository only by the user.
 Rows readyToArchive(const Rows& rows);
 qsizetype readyToArchiveCount(const Rows& rows);
+// The same rows as readyToArchive(), pointing into `rows` rather than copied.
+std::vector<const SteeringItem*> readyToArchiveRefs(const Rows& rows);
 // Undecided rows still waiting for their git scan, the first `limit` of them in the rows' order.
 Rows unscanned(const Rows& rows, const QDateTime& now, qsizetype limit = std::numeric_limits<qsizetype>::max());
 // Stacks of clear and likely proposals in the order stop, park, merge; continue never stacks.

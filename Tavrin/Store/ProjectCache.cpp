@@ -161,10 +161,9 @@ const std::vector<PriorityProject>& ProjectCache::prioritizedProjects() const
     const std::optional<QSet<QUuid>> replaced = m_priorityCache.generation < 0
         ? std::nullopt
         : m_store.rowsReplacedSince(m_priorityCache.generation);
-    if (replaced) {
-        rerate(*replaced);
-    } else {
+    if (!replaced || !rerate(*replaced)) {
         m_priorityCache.list = priorityList::prioritized(m_store.state().cachedFolders, m_store.state().config);
+        m_priorityCache.places.clear();
         ++m_priorityCache.fullRankings;
     }
     m_priorityCache.generation = generation;
@@ -177,39 +176,73 @@ qint64 ProjectCache::fullRankings() const
 }
 
 // The ranked list with the rows of `ids` rated again, each put where a full ranking puts it:
-// after every higher priority, and among equal ones in the order of the cache. The rows rated
-// again are ranked among themselves, then merged into the rest, which keeps its order.
-void ProjectCache::rerate(const QSet<QUuid>& ids) const
+// after every higher priority, and among equal ones in the order of the cache. The list keeps
+// that order, so each row rated again is placed by a binary search over it. False, with the
+// list as it was, when a project has two rows: only a full ranking tells where both go.
+bool ProjectCache::rerate(const QSet<QUuid>& ids) const
 {
     const std::vector<FolderCache>& rows = m_store.state().cachedFolders;
+    const QHash<QUuid, qsizetype>& place = placesAfter(ids);
+    if (place.size() != qsizetype(rows.size()))
+        return false;
     std::vector<PriorityProject>& list = m_priorityCache.list;
+    const auto goesAfter = [&place](const PriorityProject& ranked, double priority, qsizetype at) {
+        return ranked.priority > priority || (ranked.priority == priority && place.value(ranked.id) < at);
+    };
+    // One row (a decision): it moves from its old place to its new one, past the rows between
+    // them alone.
+    if (ids.size() == 1) {
+        const QUuid& id = *ids.begin();
+        const auto at = place.constFind(id);
+        const auto old = std::ranges::find(list, id, &PriorityProject::id);
+        if (at != place.cend() && old != list.end()) {
+            *old = priorityList::rate(rows[size_t(*at)], m_store.state().config);
+            const double priority = old->priority;
+            const auto after = [&](const PriorityProject& ranked) { return goesAfter(ranked, priority, *at); };
+            if (old != list.begin() && !after(*(old - 1)))
+                std::rotate(std::partition_point(list.begin(), old, after), old, old + 1);
+            else
+                std::rotate(old, old + 1, std::partition_point(old + 1, list.end(), after));
+            return true;
+        }
+    }
     std::erase_if(list, [&ids](const PriorityProject& project) { return ids.contains(project.id); });
-    QHash<QUuid, qsizetype> place;
-    place.reserve(qsizetype(rows.size()));
     std::vector<std::pair<qsizetype, PriorityProject>> rated;
-    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
-        const FolderCache& row = rows[size_t(i)];
-        place.insert(row.id, i);
-        if (ids.contains(row.id))
-            rated.emplace_back(i, priorityList::rate(row, m_store.state().config));
+    for (const QUuid& id : ids) {
+        const auto at = place.constFind(id);
+        if (at != place.cend())
+            rated.emplace_back(*at, priorityList::rate(rows[size_t(*at)], m_store.state().config));
     }
-    std::stable_sort(rated.begin(), rated.end(),
-                     [](const auto& a, const auto& b) { return a.second.priority > b.second.priority; });
-    std::vector<PriorityProject> merged;
-    merged.reserve(list.size() + rated.size());
-    auto next = rated.begin();
-    for (PriorityProject& project : list) {
-        const qsizetype at = place.value(project.id);
-        for (; next != rated.end()
-             && (next->second.priority > project.priority
-                 || (next->second.priority == project.priority && next->first < at));
-             ++next)
-            merged.push_back(std::move(next->second));
-        merged.push_back(std::move(project));
+    for (auto& entry : rated) {
+        const qsizetype at = entry.first;
+        const double priority = entry.second.priority;
+        list.insert(
+            std::partition_point(list.begin(), list.end(),
+                                 [&](const PriorityProject& ranked) { return goesAfter(ranked, priority, at); }),
+            std::move(entry.second));
     }
-    for (; next != rated.end(); ++next)
-        merged.push_back(std::move(next->second));
-    list = std::move(merged);
+    return true;
+}
+
+// Each project's place in the cache, kept from one ranking to the next: replacing a row keeps
+// every place, only a row added or a cache written whole moves them. When the replaced rows
+// stand where they stood and the count is the same, no other row can have moved.
+const QHash<QUuid, qsizetype>& ProjectCache::placesAfter(const QSet<QUuid>& replaced) const
+{
+    const std::vector<FolderCache>& rows = m_store.state().cachedFolders;
+    QHash<QUuid, qsizetype>& place = m_priorityCache.places;
+    bool kept = place.size() == qsizetype(rows.size());
+    for (auto id = replaced.begin(); kept && id != replaced.end(); ++id) {
+        const auto at = place.constFind(*id);
+        kept = at != place.cend() && rows[size_t(*at)].id == *id;
+    }
+    if (kept)
+        return place;
+    place.clear();
+    place.reserve(qsizetype(rows.size()));
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i)
+        place.insert(rows[size_t(i)].id, i);
+    return place;
 }
 
 QStringList ProjectCache::watchFolderNames() const

@@ -60,7 +60,8 @@ public:
     qint64 pendingDeepCount(qint64 minGem) const;
 
 private:
-    void rerate(const QSet<QUuid>& ids) const;
+    bool rerate(const QSet<QUuid>& ids) const;
+    const QHash<QUuid, qsizetype>& placesAfter(const QSet<QUuid>& replaced) const;
 
     WibbeltStore& m_store;
     std::vector<Hook> m_fullRefreshHooks;
@@ -72,6 +73,7 @@ private:
     struct PriorityCache {
         qint64 generation = -1;
         std::vector<PriorityProject> list;
+        QHash<QUuid, qsizetype> places; // each project's row in the cache; empty until a rerate needs it
         qint64 fullRankings = 0;
     };
     mutable PriorityCache m_priorityCache;

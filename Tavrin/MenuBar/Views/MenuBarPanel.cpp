@@ -91,12 +91,12 @@ QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now, const s
     QuietLine::Inputs inputs;
     if (tip)
         inputs.tip = QuietLine::Tip{tip->feature, tip->text, tip->action};
-    inputs.projects = store.state().cachedFolders;
     if (const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(store)) {
         const auto overlaps = SessionWatch::overlaps(agents->sessions());
         if (!overlaps.empty())
             inputs.overlap = QuietLine::Overlap{overlaps.front().path, overlaps.front().name};
     }
+    inputs.projects = QuietLine::projectsToPick(store.state().cachedFolders, inputs.overlap);
     if (const EveningReading* evening = ProjectReadModel::find<EveningReading>(store)) {
         if (const auto& report = evening->eveningReport()) {
             QStringList open;

@@ -21,8 +21,9 @@ MascotMood ofStore(const WibbeltStore& store)
 {
     const StoreState& state = store.state();
     const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store);
+    const auto rowOf = [steering](const QUuid& id) { return steering->steeringItem(id); };
     const qsizetype top = steering
-        ? qsizetype(comebackCandidates::top(store.cache().prioritizedProjects(), steering->steeringItems()).size())
+        ? qsizetype(comebackCandidates::top(store.cache().prioritizedProjects(), rowOf).size())
         : 0;
     return forStore(qsizetype(state.cachedFolders.size()), state.config.nudgesEnabled, top);
 }

@@ -393,6 +393,46 @@ private Q_SLOTS:
         QCOMPARE(rows.count(), 2);
     }
 
+    // A project's row is found by its id after any change of the rows: one redone in place, a
+    // name changed, a project added before the others (every row moves one place down).
+    void aProjectsRowIsFoundAfterTheRowsChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a decision") << QStringLiteral("decide");
+        QTest::newRow("a name changed") << QStringLiteral("rename");
+        QTest::newRow("a project added first") << QStringLiteral("add");
+    }
+    void aProjectsRowIsFoundAfterTheRowsChanged()
+    {
+        QFETCH(QString, change);
+        CachedRows p({folder(QStringLiteral("b"), committed(cachedNow, 3)),
+                      folder(QStringLiteral("c"), committed(cachedNow, 3)),
+                      folder(QStringLiteral("d"), committed(cachedNow, 3))});
+        const QUuid c = p.store().state().cachedFolders.at(1).id;
+        QCOMPARE(p.steering.rows().steeringItem(c)->name, QStringLiteral("c"));
+        if (change == QStringLiteral("decide")) {
+            p.store().cache().replaceRow(
+                p.edited(c, [](WibbeltData& data) { data.decision = decision(Verdict::Park); }));
+        } else if (change == QStringLiteral("rename")) {
+            FolderCache renamed = p.edited(c, [](WibbeltData&) {});
+            renamed.displayName = QStringLiteral("c-renamed");
+            p.store().cache().replaceRow(std::move(renamed));
+        } else {
+            p.store().cache().replaceRow(folder(QStringLiteral("a"), committed(cachedNow, 3)));
+        }
+        // Looked up before anything else reads the rows: the lookup brings them up to date itself.
+        for (const FolderCache& row : p.store().state().cachedFolders) {
+            const SteeringItem* found = p.steering.rows().steeringItem(row.id);
+            QVERIFY2(found, qPrintable(row.displayName));
+            QCOMPARE(found->id, row.id);
+            QCOMPARE(found->name, row.displayName);
+            QCOMPARE(found->decision.has_value(), row.data->decision.has_value());
+        }
+        QCOMPARE(p.steering.rows().steeringItems().size(), p.store().state().cachedFolders.size());
+        QVERIFY(!p.steering.rows().steeringItem(QUuid::createUuid()));
+        QVERIFY(!p.steering.rows().steeringItem(QUuid()));
+    }
+
     // A reader that brings the rows up to date before the store tells of its change leaves that
     // change still to be told: the listeners hear of it once, with the row it changed.
     void aChangeReadBeforeTheStoreTellsOfItIsStillTold()

@@ -489,6 +489,54 @@ private Q_SLOTS:
         QCOMPARE(store.cache().fullRankings(), rankings);
     }
 
+    // A project added between two reads moves the places of the rows after it: the rows rated
+    // again afterwards still go where a full ranking puts them, ties in the cache's new order.
+    void rowsRatedAfterANewProjectKeepTheCacheOrder_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::newRow("sorted first") << QStringLiteral("a-new");
+        QTest::newRow("sorted among the others") << QStringLiteral("p17-new");
+        QTest::newRow("sorted last") << QStringLiteral("z-new");
+    }
+    void rowsRatedAfterANewProjectKeepTheCacheOrder()
+    {
+        QFETCH(QString, newName);
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const auto project = [](const QString& name, qint64 staleDays) {
+            FolderCache row;
+            row.id = QUuid::createUuid();
+            row.displayName = name;
+            row.path = QStringLiteral("/work/dev/") + name;
+            WibbeltData data;
+            data.git.staleDays = staleDays;
+            row.data = data;
+            return row;
+        };
+        std::vector<FolderCache> rows;
+        for (int i = 0; i < 40; ++i)
+            rows.push_back(project(QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')), (i % 2) * 40));
+        store.setCachedFolders(rows);
+        const auto replaceAt = [&store](std::size_t at, qint64 staleDays) {
+            FolderCache row = store.state().cachedFolders.at(at);
+            row.data->git.staleDays = staleDays;
+            store.cache().replaceRow(std::move(row));
+        };
+        const auto rankedAsAWhole = [&store] {
+            return store.cache().prioritizedProjects()
+                == priorityList::prioritized(store.state().cachedFolders, store.state().config);
+        };
+        QVERIFY(rankedAsAWhole());
+        replaceAt(5, 0);
+        QVERIFY(rankedAsAWhole());
+        store.cache().replaceRow(project(newName, 40));
+        QVERIFY(rankedAsAWhole());
+        for (std::size_t at : {std::size_t(0), std::size_t(20), std::size_t(39), std::size_t(40)}) {
+            replaceAt(at, 40 - store.state().cachedFolders.at(at).data->git.staleDays.value_or(0));
+            QVERIFY2(rankedAsAWhole(), qPrintable(QStringLiteral("row %1 rated again").arg(at)));
+        }
+    }
+
     void watchFolders()
     {
         StoreFixture fixture;
