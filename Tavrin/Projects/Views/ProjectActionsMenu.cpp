@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectActionsMenu.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/AnalysisDoor.h"
+#include "Tavrin/Analyses/AnalysisRequests.h"
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -9,6 +10,7 @@
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Projects/ProjectRow.h"
+#include "Tavrin/ReadModel/AnalysisReading.h"
 #include "Tavrin/ReadModel/IdeaSender.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
@@ -81,7 +83,7 @@ ProjectMenuFacts ProjectActionsMenu::facts() const
                                                 [this](const SteeringItem& item) { return item.id == m_project; });
         steering = found == items.end() ? nullptr : &*found;
     }
-    const auto* analyses = m_store.findSlice<AnalysisStore>();
+    const auto* analyses = ProjectReadModel::find<AnalysisReading>(m_store);
     return ProjectMenuFacts::of(*row, steering, analyses && analyses->state().setupCheckIds.contains(m_project));
 }
 
@@ -113,12 +115,12 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
                                             [action](const ProjectMenuEntry& e) { return e.action == action; });
     if (entry == entries.end() || !entry->enabled)
         return;
-    auto* analyses = m_store.findSlice<AnalysisStore>();
+    const auto* analyses = ProjectReadModel::find<AnalysisReading>(m_store);
     auto* lifecycle = m_store.findSlice<LifecycleStore>();
     switch (action) {
     case Action::SetupCheck:
-        if (analyses)
-            analyses->runSetupCheck(m_project);
+        if (AnalysisRequests* requests = AnalysisDoor::requests(m_store))
+            requests->runSetupCheck(m_project);
         break;
     case Action::UpdateDependencies:
     case Action::StartProject:

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectListToolbar.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/AnalysisDoor.h"
+#include "Tavrin/Analyses/AnalysisRequests.h"
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
@@ -154,7 +155,7 @@ void ProjectListToolbar::addScanControls()
                                        "(~60 s per project). Right-click forces all."));
     m_deep->setContextMenuPolicy(Qt::CustomContextMenu);
     const auto deep = [this](bool force) {
-        if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
+        if (AnalysisRequests* analyses = AnalysisDoor::requests(m_store))
             analyses->deepAnalyzeSelected(force);
     };
     connect(m_deep, &QToolButton::clicked, this, [deep] { deep(false); });

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectListView.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/AnalysisDoor.h"
+#include "Tavrin/Analyses/AnalysisRequests.h"
 #include "Tavrin/Doorman/FunnelBar.h"
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -15,6 +16,7 @@
 #include "Tavrin/Projects/Views/RemoteBar.h"
 #include "Tavrin/Projects/Views/TableRowActions.h"
 #include "Tavrin/ReadModel/AgentsAtWork.h"
+#include "Tavrin/ReadModel/AnalysisReading.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RunningReading.h"
@@ -73,7 +75,7 @@ void ProjectListView::build()
     m_funnel = new FunnelBarView(
         m_store, [this] { return m_result.searched; },
         [this] {
-            if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
+            if (AnalysisRequests* analyses = AnalysisDoor::requests(m_store))
                 analyses->deepAnalyzeAboveThreshold(FunnelBar::deepMinGem, false);
         },
         this);
@@ -145,8 +147,8 @@ void ProjectListView::connectStore()
         steering->watchRows(this, soon);
     if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, soon);
-    if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
-        connect(analyses, &AnalysisStore::runsChanged, this, soon);
+    if (const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(m_store))
+        analyses->watchRuns(this, soon);
     if (CostRadarStore* costs = m_store.findSlice<CostRadarStore>()) {
         connect(costs, &CostRadarStore::reportChanged, this, soon);
         connect(costs, &CostRadarStore::bookChanged, this, soon);
@@ -196,7 +198,7 @@ TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering)
     sources.now = steeringStore ? steeringStore->now() : m_store.now();
     sources.steering = steering;
     sources.selected = m_store.state().selectedProjectIds;
-    if (const AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
+    if (const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(m_store))
         sources.deepRunning = analyses->state().deepAnalyzingIds;
     if (const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
         sources.inventory = lifecycle->state().githubInventory;
