@@ -4,7 +4,8 @@
 #include "Tavrin/Analyses/AnalysisRequests.h"
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
@@ -116,7 +117,15 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
     if (entry == entries.end() || !entry->enabled)
         return;
     const auto* analyses = ProjectReadModel::find<AnalysisReading>(m_store);
-    auto* lifecycle = m_store.findSlice<LifecycleStore>();
+    WibbeltStore& store = m_store;
+    // Asked when the user answers: the lifecycle may have gone meanwhile.
+    const auto lifecycle = [&store](auto order) {
+        return [&store, order] {
+            if (LifecycleRequests* requests = LifecycleDoor::requests(store))
+                order(*requests);
+        };
+    };
+    const bool lifecycleThere = LifecycleDoor::requests(m_store) != nullptr;
     switch (action) {
     case Action::SetupCheck:
         if (AnalysisRequests* requests = AnalysisDoor::requests(m_store))
@@ -134,22 +143,22 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
             m_store.setMainSelection(MainRoute::of(RouteKind::Tool, enumToString(MainTool::Mirevo)));
         break;
     case Action::Retire:
-        if (lifecycle)
+        if (lifecycleThere)
             m_ask(ProjectMenu::retireQuestion(facts),
-                  [lifecycle, project = m_project] { lifecycle->toggleRetired(project); });
+                  lifecycle([project = m_project](LifecycleRequests& requests) { requests.toggleRetired(project); }));
         break;
     case Action::Reactivate:
         reactivate(facts);
         break;
     case Action::Freeze:
     case Action::Unfreeze:
-        if (lifecycle)
-            lifecycle->toggleFrozen(m_project);
+        if (LifecycleRequests* requests = LifecycleDoor::requests(m_store))
+            requests->toggleFrozen(m_project);
         break;
     case Action::Archive:
-        if (lifecycle)
+        if (lifecycleThere)
             m_ask(ProjectMenu::archiveQuestion(facts),
-                  [lifecycle, project = m_project] { lifecycle->archiveProject(project); });
+                  lifecycle([project = m_project](LifecycleRequests& requests) { requests.archiveProject(project); }));
         break;
     case Action::Delete:
         openDelete(); // runs on by itself
@@ -163,7 +172,7 @@ void ProjectActionsMenu::reactivate(const ProjectMenuFacts& facts)
 {
     const std::optional<ProjectQuestion> question = ProjectMenu::reactivateQuestion(facts);
     if (!question) {
-        if (auto* lifecycle = m_store.findSlice<LifecycleStore>())
+        if (LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store))
             lifecycle->toggleRetired(m_project);
         return;
     }
@@ -182,8 +191,10 @@ QCoro::Task<> ProjectActionsMenu::openDelete()
 {
     QPointer self(this);
     std::optional<DeleteRun> run = co_await DeleteRun::gather(m_store, m_project, false);
-    auto* lifecycle = m_store.findSlice<LifecycleStore>();
-    if (!self || !run || !lifecycle)
+    if (!self)
+        co_return;
+    LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store);
+    if (!run || !lifecycle)
         co_return;
     auto* dialog = new DeleteProjectDialog(*lifecycle, std::move(*run), window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);

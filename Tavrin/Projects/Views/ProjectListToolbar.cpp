@@ -7,11 +7,14 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Segments.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Projects/AISearchStore.h"
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/ProjectsLog.h"
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
+#include "Tavrin/ReadModel/LifecycleReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -126,7 +129,7 @@ void ProjectListToolbar::addSource()
     m_inventory = toolButton(QStringLiteral("icloud.and.arrow.down"), {}, {});
     m_inventory->setAccessibleName(QStringLiteral("Reload GitHub inventory"));
     connect(m_inventory, &QToolButton::clicked, this, [this] {
-        if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
+        if (LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store))
             lifecycle->refreshGitHubInventory(true);
     });
 }
@@ -202,7 +205,7 @@ void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUui
     }
     m_sources->button(int(filters.source))->setChecked(true);
 
-    const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
+    const LifecycleReading* lifecycle = ProjectReadModel::find<LifecycleReading>(m_store);
     const qsizetype remoteOnly = lifecycle ? qsizetype(lifecycle->remoteOnlyRepos().size()) : 0;
     const bool loading = lifecycle && lifecycle->state().inventoryLoading;
     // While the inventory loads, the busy mark stands in the button's place.

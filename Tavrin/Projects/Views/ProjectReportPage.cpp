@@ -10,7 +10,8 @@
 #include "Tavrin/DesignKit/SectionHeader.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Projects/AnalysisBanner.h"
 #include "Tavrin/Projects/DemandLook.h"
 #include "Tavrin/Projects/ProjectRow.h"
@@ -467,7 +468,7 @@ QWidget* ProjectReportPage::frozenCard()
     auto* unfreeze = new QPushButton(QStringLiteral("Unfreeze"), card);
     unfreeze->setObjectName(QStringLiteral("unfreeze"));
     connect(unfreeze, &QPushButton::clicked, this, [this] {
-        if (auto* lifecycle = m_store.findSlice<LifecycleStore>())
+        if (LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store))
             lifecycle->toggleFrozen(m_project);
     });
     row->addWidget(unfreeze);
@@ -582,7 +583,7 @@ void ProjectReportPage::openIntentEditor()
 QCoro::Task<> ProjectReportPage::saveIntent(QString text)
 {
     QPointer self(this);
-    auto* lifecycle = m_store.findSlice<LifecycleStore>();
+    LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store);
     if (!lifecycle)
         co_return;
     QCoro::Task<> saving = lifecycle->setOwnerIntent(m_project, text);
