@@ -709,7 +709,7 @@ class GoingSliceTest final : public QObject {
 private Q_SLOTS:
     void aGoingLifecycleTakesItsReadingAndDoorAlong()
     {
-        Fixture fixture({});
+        StoreFixture fixture;
         const WibbeltStore& store = fixture.store();
         QVERIFY(!ProjectReadModel::find<LifecycleReading>(store));
         QVERIFY(!LifecycleDoor::requests(store));
