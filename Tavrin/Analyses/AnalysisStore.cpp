@@ -10,12 +10,14 @@
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/AI/OpenCliBridge.h"
 #include "Tavrin/AI/ProjectContext.h"
+#include "Tavrin/Analyses/AnalysisDoor.h"
 #include "Tavrin/Analyses/AnalysisPrompts.h"
 #include "Tavrin/Analyses/DeepBatch.h"
 #include "Tavrin/Analyses/GitStepsAhead.h"
 #include "Tavrin/Analyses/ProviderNames.h"
 #include "Tavrin/Analyses/SetupConsent.h"
 #include "Tavrin/Analyses/TasteCalibration.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/ProjectCache.h"
@@ -69,11 +71,24 @@ void log(QtMsgType type, const QString& line)
 
 AnalysisStore::AnalysisStore(WibbeltStore& store, QObject* parent) : QObject(parent), m_store(store)
 {
+    if (!ProjectReadModel::find<AnalysisReading>(store))
+        ProjectReadModel::of(store).provide<AnalysisReading>(this);
+    AnalysisDoor& door = store.attachOnce<AnalysisDoor>();
+    if (!AnalysisDoor::requests(store))
+        door.open(this);
 }
 
 AnalysisStore::~AnalysisStore()
 {
     m_stop.request_stop();
+    AnalysisDoor::closeOn(m_store, this);
+    if (ProjectReadModel::find<AnalysisReading>(m_store) == this)
+        ProjectReadModel::of(m_store).provide<AnalysisReading>(nullptr);
+}
+
+void AnalysisStore::watchRuns(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &AnalysisStore::runsChanged, context, std::move(changed));
 }
 
 // Provider and model choice

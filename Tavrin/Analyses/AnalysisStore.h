@@ -8,7 +8,8 @@
 // scanner and report on the status line and in the log. A failure is never reported as success.
 
 #include "Tavrin/AI/AnalysisInput.h"
-#include "Tavrin/Analyses/AnalysisState.h"
+#include "Tavrin/Analyses/AnalysisRequests.h"
+#include "Tavrin/ReadModel/AnalysisReading.h"
 #include "Tavrin/Records/ProjectScanner.h"
 
 #include <QCoro/QCoroTask>
@@ -27,7 +28,7 @@ class AIProvider;
 class GitStepsAhead;
 class WibbeltStore;
 
-class AnalysisStore final : public QObject {
+class AnalysisStore final : public QObject, public AnalysisReading, public AnalysisRequests {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnalysisStore)
 
@@ -48,17 +49,17 @@ public:
     explicit AnalysisStore(WibbeltStore& store, QObject* parent = nullptr);
     ~AnalysisStore() override;
 
-    const AnalysisState& state() const { return m_state; }
+    const AnalysisState& state() const override { return m_state; }
     // True while no analysis task of this slice is under way.
     bool idle() const { return m_tasks == 0; }
 
     // The configured provider's model for a deep or a fast run, its tool and its name.
     QString modelFor(bool deep) const;
-    QString providerToolName() const;
-    QString providerDisplayName() const;
+    QString providerToolName() const override;
+    QString providerDisplayName() const override;
 
     // One project's deep analysis; `force` false first asks whether it is up to date.
-    void deepAnalyze(QUuid projectId, bool force);
+    void deepAnalyze(QUuid projectId, bool force) override;
     // True when the analysis finished (or, unforced, was up to date).
     QCoro::Task<bool> runDeepAnalyze(QUuid projectId, bool force);
     // What a batch hands one of its runs: the git step when it was taken ahead, and what to do
@@ -74,18 +75,18 @@ public:
                                      BatchTurn turn = {});
 
     // Batches of deep analyses, at most three at once.
-    void deepAnalyzeSelected(bool force);
-    void deepAnalyzeAboveThreshold(qint64 minGem, bool force);
+    void deepAnalyzeSelected(bool force) override;
+    void deepAnalyzeAboveThreshold(qint64 minGem, bool force) override;
     // True once the batch has ended (nothing to analyse counts); false without a ready provider.
     QCoro::Task<bool> runDeepBatch(std::vector<DiscoveredProject> batch, bool force);
 
     // Starters of the single analyses; each returns at once.
-    void analyzePotential(QUuid projectId);
-    void analyzeImplementation(QUuid projectId);
-    void validateDemand(QUuid projectId);
-    void analyzeMarketing(QUuid projectId);
-    void runSetupCheck(QUuid projectId);
-    void runFullAnalysis(QUuid projectId);
+    void analyzePotential(QUuid projectId) override;
+    void analyzeImplementation(QUuid projectId) override;
+    void validateDemand(QUuid projectId) override;
+    void analyzeMarketing(QUuid projectId) override;
+    void runSetupCheck(QUuid projectId) override;
+    void runFullAnalysis(QUuid projectId) override;
 
     // Their bodies, without the running marks; true when a result was stored.
     QCoro::Task<bool> doAnalyzePotential(DiscoveredProject project);
@@ -102,6 +103,8 @@ Q_SIGNALS:
     void runsChanged();
 
 private:
+    void watchRuns(QObject* context, std::function<void()> changed) const override;
+
     template <typename Result>
     struct SingleRun;
     // The counts of one batch.

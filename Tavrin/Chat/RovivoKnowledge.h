@@ -4,7 +4,7 @@
 // local project, the repositories that exist only on GitHub by activity, and which local
 // projects an answer names. Pure.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QDateTime>

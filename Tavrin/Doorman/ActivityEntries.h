@@ -5,7 +5,7 @@
 // copy, as the lifecycle slice's inventory lists them. A slice that is not attached adds nothing.
 
 #include "Tavrin/Doorman/ActivityFeed.h"
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 
 #include <QDateTime>
 

@@ -5,7 +5,7 @@
 // openWork(slug) block (run them on a worker) and never throw; the rest is pure.
 
 #include "Tavrin/Config/GitHubInventory.h"
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 
 #include <QJsonObject>
 #include <QString>

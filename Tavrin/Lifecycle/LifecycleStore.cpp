@@ -6,6 +6,7 @@
 #include "Tavrin/Lifecycle/GhCommand.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/GitHubLogin.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
 #include "Tavrin/Lifecycle/LifecycleLog.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
@@ -181,6 +182,11 @@ LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent) : QObject(p
     LifecycleFacts& facts = ProjectReadModel::of(store).lifecycle();
     if (!facts.inventory())
         facts.fillInventory(this);
+    if (!ProjectReadModel::find<LifecycleReading>(store))
+        ProjectReadModel::of(store).provide<LifecycleReading>(this);
+    LifecycleDoor& door = store.attachOnce<LifecycleDoor>();
+    if (!LifecycleDoor::requests(store))
+        door.open(this);
 }
 
 LifecycleStore::~LifecycleStore()
@@ -189,6 +195,9 @@ LifecycleStore::~LifecycleStore()
     LifecycleFacts& facts = ProjectReadModel::of(m_store).lifecycle();
     if (facts.inventory() == this)
         facts.fillInventory(nullptr);
+    LifecycleDoor::closeOn(m_store, this);
+    if (ProjectReadModel::find<LifecycleReading>(m_store) == this)
+        ProjectReadModel::of(m_store).provide<LifecycleReading>(nullptr);
 }
 
 std::vector<InventoryRepo> LifecycleStore::githubInventory() const
@@ -199,6 +208,16 @@ std::vector<InventoryRepo> LifecycleStore::githubInventory() const
 void LifecycleStore::watchInventory(QObject* context, std::function<void()> changed) const
 {
     connect(this, &LifecycleStore::inventoryChanged, context, std::move(changed));
+}
+
+void LifecycleStore::watchRepos(QObject* context, std::function<void()> changed) const
+{
+    watchInventory(context, std::move(changed));
+}
+
+void LifecycleStore::watchRemoteArchive(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &LifecycleStore::remoteArchiveChanged, context, std::move(changed));
 }
 
 bool LifecycleStore::isWatchFolder(const QString& path) const

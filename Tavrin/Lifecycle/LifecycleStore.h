@@ -12,10 +12,11 @@
 #include "Tavrin/Lifecycle/CloudTrace.h"
 #include "Tavrin/Lifecycle/DecisionOrders.h"
 #include "Tavrin/Lifecycle/DeletePlan.h"
-#include "Tavrin/Lifecycle/LifecycleState.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Lifecycle/OwnFork.h"
 #include "Tavrin/Lifecycle/RepoStanding.h"
 #include "Tavrin/ReadModel/InventoryReading.h"
+#include "Tavrin/ReadModel/LifecycleReading.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -30,7 +31,10 @@
 
 namespace tavrin {
 
-class LifecycleStore final : public QObject, public InventoryReading {
+class LifecycleStore final : public QObject,
+                             public InventoryReading,
+                             public LifecycleReading,
+                             public LifecycleRequests {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LifecycleStore)
 
@@ -42,44 +46,44 @@ public:
     // Ends the gh runs under way; an archive run moves no further folder.
     ~LifecycleStore() override;
 
-    const LifecycleState& state() const { return m_state; }
+    const LifecycleState& state() const override { return m_state; }
     // What it asks of the steering; the application fills them.
     DecisionOrders& decisionOrders() { return m_decisionOrders; }
 
     // True when the path is, as exact text, one of the configured watch folders.
     bool isWatchFolder(const QString& path) const;
     // The inventory repositories that match no cached project, sorted by name.
-    std::vector<GitHubRepo> remoteOnlyRepos() const;
+    std::vector<GitHubRepo> remoteOnlyRepos() const override;
     // Whose the project's repository is and whether it is a fork, from its record's remote and
     // the last inventory; local without a project or remote.
     RepoStanding standing(const QUuid& id) const;
 
-    QCoro::Task<> setOwnerIntent(QUuid id, QString text);
-    QCoro::Task<> toggleFrozen(QUuid id);
-    QCoro::Task<> toggleRetired(QUuid id);
-    QCoro::Task<> setLandingUrl(QUuid id, QString url);
+    QCoro::Task<> setOwnerIntent(QUuid id, QString text) override;
+    QCoro::Task<> toggleFrozen(QUuid id) override;
+    QCoro::Task<> toggleRetired(QUuid id) override;
+    QCoro::Task<> setLandingUrl(QUuid id, QString url) override;
     // Marks the project retired; a retired one stays as it is (never reactivated, no write).
     QCoro::Task<> retire(QUuid id);
     // Retires the project and moves it into _Archive; only the user's own repository (no fork)
     // is archived on GitHub.
-    QCoro::Task<> archiveProject(QUuid id);
+    QCoro::Task<> archiveProject(QUuid id) override;
     // Carries out what the delete confirmation promised: the folder goes to the Trash, the
     // plan's repository on GitHub only while it is the project's remote, listed as no fork and
     // (unless it is the user's confirmed own fork) confirmed by GitHub now as the user's own;
     // the plan's Docker leftovers only for the user's own project or fork. Never more.
-    QCoro::Task<> deleteProject(DeletePlan plan);
+    QCoro::Task<> deleteProject(DeletePlan plan) override;
     // The project stays and nothing is removed: the status line and the log name what it holds
     // outside its folder, for the user to clear up first.
-    QCoro::Task<> cleanUpFirst(QUuid id, std::vector<CloudTrace> traces, bool isOwnFork);
+    QCoro::Task<> cleanUpFirst(QUuid id, std::vector<CloudTrace> traces, bool isOwnFork) override;
 
     // Moves each decided project's folder into _Archive beside it, one after the other, and
     // archives its GitHub repository only when the archive rule allows it (the user's own, no
     // fork) and nothing waits there. Watch folders are never moved.
-    QCoro::Task<ArchiveBalance> archive(std::vector<SteeringItem> rows);
+    QCoro::Task<ArchiveBalance> archive(std::vector<SteeringItem> rows) override;
 
     // Reads the GitHub inventory again when `force` or when it is older than an hour; one read
     // at a time.
-    QCoro::Task<> refreshGitHubInventory(bool force);
+    QCoro::Task<> refreshGitHubInventory(bool force) override;
     // Without a GitHub name, takes the one gh is signed in with, so that ownership is read
     // against it; a name the user typed is never replaced.
     QCoro::Task<> learnGitHubName();
@@ -87,11 +91,11 @@ public:
     // so a check can tell a fresh inventory left alone from a refresh not yet asked for.
     int inventoryRequests() const { return m_inventoryRequests; }
     // Archives the repositories one after the other, leaving those where something is open.
-    QCoro::Task<> archiveRemote(QStringList slugs);
+    QCoro::Task<> archiveRemote(QStringList slugs) override;
     // Archives one repository without asking what is open.
-    QCoro::Task<> archiveRemoteRepo(QString slug);
-    QCoro::Task<> deleteRemote(QString slug);
-    QCoro::Task<> cloneRemote(QString slug);
+    QCoro::Task<> archiveRemoteRepo(QString slug) override;
+    QCoro::Task<> deleteRemote(QString slug) override;
+    QCoro::Task<> cloneRemote(QString slug) override;
 
 Q_SIGNALS:
     // The GitHub inventory, its date, or whether it is being loaded.
@@ -103,6 +107,8 @@ private:
     // The inventory as the read model hands it to its readers.
     std::vector<InventoryRepo> githubInventory() const override;
     void watchInventory(QObject* context, std::function<void()> changed) const override;
+    void watchRepos(QObject* context, std::function<void()> changed) const override;
+    void watchRemoteArchive(QObject* context, std::function<void()> changed) const override;
     // The daily check's step: the GitHub name learnt, then the inventory read when it is old.
     QCoro::Task<> dailyInventoryRefresh();
     // The GitHub owners the configuration names now, as a load reads them.

@@ -39,4 +39,21 @@ RemoteProposal proposeRemote(std::optional<qint64> pushedDays, bool isFork)
     return {V::Open, Confidence::Offen, QStringLiteral("Quiet for ") + days + QStringLiteral(" — your decision")};
 }
 
+std::optional<RemoteProposal> remoteProposalOf(const GitHubRepo& repo, const QDateTime& now)
+{
+    if (repo.isArchived)
+        return std::nullopt;
+    RemoteProposal proposal = proposeRemote(repo.pushedDays(now), repo.isFork);
+    if (proposal.verdict != RemoteProposal::Verdict::Archive)
+        return proposal;
+    const RemoteProposal yourDecision{RemoteProposal::Verdict::Open, Confidence::Offen, {}};
+    if (!repo.openWork)
+        return RemoteProposal{yourDecision.verdict, yourDecision.confidence,
+                              QStringLiteral("Couldn’t read what’s open on GitHub — your decision")};
+    if (repo.openWork->somethingWaits() || repo.openWork->stars > 0)
+        return RemoteProposal{yourDecision.verdict, yourDecision.confidence,
+                              repo.openWork->summary().join(QStringLiteral(", ")) + QStringLiteral(" — your decision")};
+    return proposal;
+}
+
 } // namespace tavrin::SteeringEngine

@@ -4,7 +4,7 @@
 // remote, the user's GitHub owners and the last GitHub inventory. Archiving, deleting and the
 // Trash use it to leave someone else's repository and forks alone on GitHub.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
 
 #include <QString>

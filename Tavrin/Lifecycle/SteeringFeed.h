@@ -4,8 +4,8 @@
 // (fork, push date, open work) and the resonance groups with the merge targets their verdicts
 // name. The slices hand them to the read model's parts (InventoryReading, ResonanceReading).
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
 #include "Tavrin/Lifecycle/ResonanceState.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 #include "Tavrin/ReadModel/InventoryRepo.h"
 #include "Tavrin/ReadModel/ResonanceGroup.h"
 

@@ -7,9 +7,9 @@
 // verdict, then the rows: local projects first, GitHub-only repositories after them.
 // The display order is the table's own sort.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
 #include "Tavrin/Projects/ListFilters.h"
 #include "Tavrin/Projects/TableRow.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "Tavrin/Store/ProjectSearch.h"

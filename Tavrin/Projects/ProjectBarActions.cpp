@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/ProjectBarActions.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/AnalysisDoor.h"
+#include "Tavrin/Analyses/AnalysisRequests.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -11,19 +12,20 @@ ProjectBarActions ProjectBarActions::application(WibbeltStore& store)
     ProjectBarActions actions;
     actions.desktop.openTerminal = [&store](const QString& folder) { store.desktop().openTerminal(folder); };
     actions.desktop.openEditor = [&store](const QString& folder) { store.desktop().openEditor(folder); };
-    // The slice is looked up on each press: the application attaches it after the views register.
-    const auto analyses = [&store](void (AnalysisStore::*start)(QUuid)) {
+    // The requests are looked up on each press: the application attaches the analyses after the
+    // views register.
+    const auto analyses = [&store](void (AnalysisRequests::*start)(QUuid)) {
         return [&store, start](const QUuid& id) {
-            if (AnalysisStore* slice = store.findSlice<AnalysisStore>())
-                (slice->*start)(id);
+            if (AnalysisRequests* requests = AnalysisDoor::requests(store))
+                (requests->*start)(id);
         };
     };
-    actions.runFullAnalysis = analyses(&AnalysisStore::runFullAnalysis);
-    actions.analyzePotential = analyses(&AnalysisStore::analyzePotential);
-    actions.analyzeImplementation = analyses(&AnalysisStore::analyzeImplementation);
+    actions.runFullAnalysis = analyses(&AnalysisRequests::runFullAnalysis);
+    actions.analyzePotential = analyses(&AnalysisRequests::analyzePotential);
+    actions.analyzeImplementation = analyses(&AnalysisRequests::analyzeImplementation);
     actions.deepAnalyze = [&store](const QUuid& id) {
-        if (AnalysisStore* slice = store.findSlice<AnalysisStore>())
-            slice->deepAnalyze(id, true);
+        if (AnalysisRequests* requests = AnalysisDoor::requests(store))
+            requests->deepAnalyze(id, true);
     };
     return actions;
 }

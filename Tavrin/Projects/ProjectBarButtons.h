@@ -3,7 +3,7 @@
 // What the bar above a project's detail content offers: the folder and GitHub buttons, the
 // re-analyse button with its context menu, each worked out from the project's facts. Pure.
 
-#include "Tavrin/Analyses/AnalysisState.h"
+#include "Tavrin/ReadModel/AnalysisState.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/RemoteRepoTexts.h"
 
 #include "Tavrin/Lifecycle/DeleteWarning.h"
+#include "Tavrin/Lifecycle/RemoteProposal.h"
 
 #include <QStringList>
 
@@ -15,7 +16,7 @@ std::vector<GitHubRepo> proposedForArchiving(const std::vector<GitHubRepo>& repo
     using Remote = SteeringEngine::RemoteProposal;
     std::vector<GitHubRepo> proposed;
     for (const GitHubRepo& repo : repos) {
-        const auto proposal = repo.remoteProposal(now);
+        const auto proposal = SteeringEngine::remoteProposalOf(repo, now);
         if (proposal && proposal->verdict == Remote::Verdict::Archive
             && proposal->confidence != SteeringEngine::Confidence::Offen)
             proposed.push_back(repo);

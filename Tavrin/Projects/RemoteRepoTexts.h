@@ -5,7 +5,7 @@
 // one. Archiving is reversible and asks plainly; deleting needs the repository's exact name.
 // Pure.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 
 #include <QDateTime>
 #include <QString>

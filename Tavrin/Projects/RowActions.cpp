@@ -1,7 +1,8 @@
 #include "Tavrin/Projects/RowActions.h"
 
 #include "Tavrin/Doorman/RunningRequests.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Projects/RepoWebAddress.h"
 #include "Tavrin/Projects/RowMenu.h"
 #include "Tavrin/Projects/RowPayload.h"
@@ -200,7 +201,8 @@ void RowActions::openGitHub(const QString& identifier)
 void RowActions::toggleRetire(const QString& identifier)
 {
     if (const auto found = project(identifier))
-        m_store.slice<LifecycleStore>().toggleRetired(found->id); // runs on by itself
+        if (LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store))
+            lifecycle->toggleRetired(found->id); // runs on by itself
 }
 
 void RowActions::checkboxToggled(const QString& identifier)
@@ -224,7 +226,8 @@ void RowActions::remoteOpen(const QString& identifier)
 void RowActions::remoteClone(const QString& identifier)
 {
     if (const auto found = repo(identifier))
-        m_store.slice<LifecycleStore>().cloneRemote(found->slug);
+        if (LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store))
+            lifecycle->cloneRemote(found->slug);
 }
 
 void RowActions::remoteArchive(const QString& identifier)

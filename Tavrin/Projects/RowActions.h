@@ -6,9 +6,9 @@
 // looks the row up again; a text that does not parse or names no row does nothing, silently.
 // The store's operations report their outcome on the status line.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
 #include "Tavrin/Projects/RowHooks.h"
 #include "Tavrin/Projects/RowMenuEntry.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 #include "Tavrin/Store/PriorityProject.h"
 
 #include <QStringList>

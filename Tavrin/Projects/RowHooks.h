@@ -5,7 +5,7 @@
 // test records the calls instead of starting programs; an unset hook does nothing. Addresses
 // and folders go to the store's desktop opener.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 
 #include <QString>
 #include <QUuid>

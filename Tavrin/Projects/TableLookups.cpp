@@ -1,5 +1,6 @@
 #include "Tavrin/Projects/TableLookups.h"
 
+#include "Tavrin/Lifecycle/RemoteProposal.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
 
 namespace tavrin {
@@ -15,7 +16,7 @@ TableLookups::TableLookups(TableSources sources)
     m_steering.reserve(qsizetype(sources.steering.size()));
     for (SteeringItem& item : sources.steering)
         if (!m_steering.contains(item.id))
-            m_steering.insert(item.id, std::move(item));
+            m_steering.emplace(item.id, std::move(item));
     for (qsizetype i = 0; i < qsizetype(m_inventory.size()); ++i) {
         const GitHubRepo& repo = m_inventory[size_t(i)];
         const QString slug = repo.slug.toCaseFolded();
@@ -106,7 +107,7 @@ RowFacts TableLookups::localFacts(const PriorityProject& project) const
 RowFacts TableLookups::remoteFacts(const GitHubRepo& repo) const
 {
     RowFacts facts;
-    facts.remoteProposal = repo.remoteProposal(m_now);
+    facts.remoteProposal = SteeringEngine::remoteProposalOf(repo, m_now);
     facts.remoteStale = repo.staleDays(m_now);
     return facts;
 }

@@ -8,9 +8,9 @@
 #include "Tavrin/Doorman/Abraeumer.h"
 #include "Tavrin/Doorman/Doorman.h"
 #include "Tavrin/Doorman/SessionWatch.h"
-#include "Tavrin/Lifecycle/GitHubRepo.h"
 #include "Tavrin/Projects/RowFacts.h"
 #include "Tavrin/Projects/TableRow.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>

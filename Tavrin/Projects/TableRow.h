@@ -4,7 +4,7 @@
 // Rows are known by their text identity, which the table keeps across updates (selection,
 // scroll, moves) and the row actions carry to find their row again after the rows moved.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 #include "Tavrin/Store/PriorityProject.h"
 
 #include <QString>

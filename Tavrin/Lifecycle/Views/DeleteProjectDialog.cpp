@@ -35,7 +35,7 @@ void DeleteProjectDialog::ask(WibbeltStore& store, QUuid id, QWidget* parent, bo
     askDelete(store, id, parent, forkCheck); // runs on by itself
 }
 
-DeleteProjectDialog::DeleteProjectDialog(LifecycleStore& lifecycle, DeleteRun run, QWidget* parent)
+DeleteProjectDialog::DeleteProjectDialog(LifecycleRequests& lifecycle, DeleteRun run, QWidget* parent)
     : QDialog(parent), m_lifecycle(lifecycle), m_run(std::move(run))
 {
     const DeleteWarning& warning = m_run.warning;

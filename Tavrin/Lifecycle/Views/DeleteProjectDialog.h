@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace tavrin {
 
-class LifecycleStore;
+class LifecycleRequests;
 class WibbeltStore;
 
 class DeleteProjectDialog final : public QDialog {
@@ -25,7 +25,7 @@ class DeleteProjectDialog final : public QDialog {
     Q_DISABLE_COPY_MOVE(DeleteProjectDialog)
 
 public:
-    DeleteProjectDialog(LifecycleStore& lifecycle, DeleteRun run, QWidget* parent = nullptr);
+    DeleteProjectDialog(LifecycleRequests& lifecycle, DeleteRun run, QWidget* parent = nullptr);
 
     // The one way into a project's delete, from every page that offers it: gathers the facts
     // (DeleteRun) and then opens the confirmation, window-modal over `parent`. Nothing opens for
@@ -44,7 +44,7 @@ private:
     void confirm();
     void clearUpFirst();
 
-    LifecycleStore& m_lifecycle;
+    LifecycleRequests& m_lifecycle;
     DeleteRun m_run;
     QLineEdit* m_name;
     QPushButton* m_delete = nullptr;

@@ -1,11 +1,11 @@
 #include "Tavrin/Projects/Views/DeepAnalyzingBanner.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Projects/DeepAnalysisTexts.h"
 #include "Tavrin/Projects/Views/BoxWidget.h"
 #include "Tavrin/Projects/Views/MaterialCard.h"
+#include "Tavrin/ReadModel/AnalysisReading.h"
 
 #include <QBoxLayout>
 
@@ -45,10 +45,9 @@ void DeepAnalyzingBanner::setProgress(const QHash<QUuid, QString>& progress)
     showLine();
 }
 
-void DeepAnalyzingBanner::follow(const AnalysisStore& analyses)
+void DeepAnalyzingBanner::follow(const AnalysisReading& analyses)
 {
-    connect(&analyses, &AnalysisStore::runsChanged, this,
-            [this, &analyses] { setProgress(analyses.state().acpProgress); });
+    analyses.watchRuns(this, [this, &analyses] { setProgress(analyses.state().acpProgress); });
     setProgress(analyses.state().acpProgress);
 }
 

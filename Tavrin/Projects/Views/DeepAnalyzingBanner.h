@@ -12,7 +12,7 @@
 
 namespace tavrin {
 
-class AnalysisStore;
+class AnalysisReading;
 class KitLabel;
 
 class DeepAnalyzingBanner final : public QWidget {
@@ -25,7 +25,7 @@ public:
     // The progress lines of every running deep analysis, by project.
     void setProgress(const QHash<QUuid, QString>& progress);
     // Follows the analyses' progress lines from now on.
-    void follow(const AnalysisStore& analyses);
+    void follow(const AnalysisReading& analyses);
 
     QString liveLine() const;
 

@@ -5,7 +5,8 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Projects/LandingCheck.h"
 #include "Tavrin/Projects/Views/UnsavedField.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -123,7 +124,7 @@ QCoro::Task<> LandingUrlCard::save()
     const std::optional<QString> wanted = trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
     QPointer self(this);
     setStatus(std::nullopt);
-    LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
+    LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store);
     if (lifecycle)
         co_await lifecycle->setLandingUrl(m_project.id, typed);
     if (!self)

@@ -1,10 +1,11 @@
 #include "Tavrin/Projects/Views/NoticeOpenersViews.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/DesktopOpener.h"
+#include "Tavrin/ReadModel/AnalysisReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -17,7 +18,7 @@ void registerNoticeOpeners(MainRegistry& registry)
     WibbeltStore& store = registry.store();
     NoticeOpeners openers;
     openers.startAgent = [&store](const QString& path, const QString& step) {
-        const AnalysisStore* analyses = store.findSlice<AnalysisStore>();
+        const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(store);
         store.desktop().startAgent(path, step, analyses ? analyses->providerToolName() : QStringLiteral("claude"));
     };
     openers.openEditor = [&store](const QString& path) { store.desktop().openEditor(path); };

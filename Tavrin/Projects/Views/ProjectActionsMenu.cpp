@@ -1,14 +1,17 @@
 #include "Tavrin/Projects/Views/ProjectActionsMenu.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/AnalysisDoor.h"
+#include "Tavrin/Analyses/AnalysisRequests.h"
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Projects/ProjectRow.h"
+#include "Tavrin/ReadModel/AnalysisReading.h"
 #include "Tavrin/ReadModel/IdeaSender.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
@@ -81,7 +84,7 @@ ProjectMenuFacts ProjectActionsMenu::facts() const
                                                 [this](const SteeringItem& item) { return item.id == m_project; });
         steering = found == items.end() ? nullptr : &*found;
     }
-    const auto* analyses = m_store.findSlice<AnalysisStore>();
+    const auto* analyses = ProjectReadModel::find<AnalysisReading>(m_store);
     return ProjectMenuFacts::of(*row, steering, analyses && analyses->state().setupCheckIds.contains(m_project));
 }
 
@@ -113,12 +116,20 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
                                             [action](const ProjectMenuEntry& e) { return e.action == action; });
     if (entry == entries.end() || !entry->enabled)
         return;
-    auto* analyses = m_store.findSlice<AnalysisStore>();
-    auto* lifecycle = m_store.findSlice<LifecycleStore>();
+    const auto* analyses = ProjectReadModel::find<AnalysisReading>(m_store);
+    WibbeltStore& store = m_store;
+    // Asked when the user answers: the lifecycle may have gone meanwhile.
+    const auto lifecycle = [&store](auto order) {
+        return [&store, order] {
+            if (LifecycleRequests* requests = LifecycleDoor::requests(store))
+                order(*requests);
+        };
+    };
+    const bool lifecycleThere = LifecycleDoor::requests(m_store) != nullptr;
     switch (action) {
     case Action::SetupCheck:
-        if (analyses)
-            analyses->runSetupCheck(m_project);
+        if (AnalysisRequests* requests = AnalysisDoor::requests(m_store))
+            requests->runSetupCheck(m_project);
         break;
     case Action::UpdateDependencies:
     case Action::StartProject:
@@ -132,22 +143,22 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
             m_store.setMainSelection(MainRoute::of(RouteKind::Tool, enumToString(MainTool::Mirevo)));
         break;
     case Action::Retire:
-        if (lifecycle)
+        if (lifecycleThere)
             m_ask(ProjectMenu::retireQuestion(facts),
-                  [lifecycle, project = m_project] { lifecycle->toggleRetired(project); });
+                  lifecycle([project = m_project](LifecycleRequests& requests) { requests.toggleRetired(project); }));
         break;
     case Action::Reactivate:
         reactivate(facts);
         break;
     case Action::Freeze:
     case Action::Unfreeze:
-        if (lifecycle)
-            lifecycle->toggleFrozen(m_project);
+        if (LifecycleRequests* requests = LifecycleDoor::requests(m_store))
+            requests->toggleFrozen(m_project);
         break;
     case Action::Archive:
-        if (lifecycle)
+        if (lifecycleThere)
             m_ask(ProjectMenu::archiveQuestion(facts),
-                  [lifecycle, project = m_project] { lifecycle->archiveProject(project); });
+                  lifecycle([project = m_project](LifecycleRequests& requests) { requests.archiveProject(project); }));
         break;
     case Action::Delete:
         openDelete(); // runs on by itself
@@ -161,7 +172,7 @@ void ProjectActionsMenu::reactivate(const ProjectMenuFacts& facts)
 {
     const std::optional<ProjectQuestion> question = ProjectMenu::reactivateQuestion(facts);
     if (!question) {
-        if (auto* lifecycle = m_store.findSlice<LifecycleStore>())
+        if (LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store))
             lifecycle->toggleRetired(m_project);
         return;
     }
@@ -180,8 +191,10 @@ QCoro::Task<> ProjectActionsMenu::openDelete()
 {
     QPointer self(this);
     std::optional<DeleteRun> run = co_await DeleteRun::gather(m_store, m_project, false);
-    auto* lifecycle = m_store.findSlice<LifecycleStore>();
-    if (!self || !run || !lifecycle)
+    if (!self)
+        co_return;
+    LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store);
+    if (!run || !lifecycle)
         co_return;
     auto* dialog = new DeleteProjectDialog(*lifecycle, std::move(*run), window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);

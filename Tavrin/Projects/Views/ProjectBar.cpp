@@ -1,6 +1,5 @@
 #include "Tavrin/Projects/Views/ProjectBar.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/LiveReachArea.h"
@@ -8,6 +7,8 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Projects/RepoWebAddress.h"
+#include "Tavrin/ReadModel/AnalysisReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
 
@@ -44,8 +45,8 @@ ProjectBar::ProjectBar(WibbeltStore& store, SteeringItem item, ProjectBarActions
     showTab();
     showMore();
     connect(&m_store, &WibbeltStore::changed, this, &ProjectBar::storeChanged);
-    if (const AnalysisStore* analyses = m_store.findSlice<AnalysisStore>()) {
-        connect(analyses, &AnalysisStore::runsChanged, this, [this, analyses] { showRuns(analyses->state()); });
+    if (const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(m_store)) {
+        analyses->watchRuns(this, [this, analyses] { showRuns(analyses->state()); });
         showRuns(analyses->state());
     } else {
         showRuns({});

@@ -5,9 +5,9 @@
 // of single analyses, and the slot of the project's "More actions" menu. It keeps no state: the
 // tab is the store's, the running analyses are the analyses slice's.
 
-#include "Tavrin/Analyses/AnalysisState.h"
 #include "Tavrin/Projects/ProjectBarActions.h"
 #include "Tavrin/Projects/ProjectBarButtons.h"
+#include "Tavrin/ReadModel/AnalysisState.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/StoreAspect.h"

@@ -1,16 +1,20 @@
 #include "Tavrin/Projects/Views/ProjectListToolbar.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/AnalysisDoor.h"
+#include "Tavrin/Analyses/AnalysisRequests.h"
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Segments.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Projects/AISearchStore.h"
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/ProjectsLog.h"
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
+#include "Tavrin/ReadModel/LifecycleReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -125,7 +129,7 @@ void ProjectListToolbar::addSource()
     m_inventory = toolButton(QStringLiteral("icloud.and.arrow.down"), {}, {});
     m_inventory->setAccessibleName(QStringLiteral("Reload GitHub inventory"));
     connect(m_inventory, &QToolButton::clicked, this, [this] {
-        if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
+        if (LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store))
             lifecycle->refreshGitHubInventory(true);
     });
 }
@@ -154,7 +158,7 @@ void ProjectListToolbar::addScanControls()
                                        "(~60 s per project). Right-click forces all."));
     m_deep->setContextMenuPolicy(Qt::CustomContextMenu);
     const auto deep = [this](bool force) {
-        if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
+        if (AnalysisRequests* analyses = AnalysisDoor::requests(m_store))
             analyses->deepAnalyzeSelected(force);
     };
     connect(m_deep, &QToolButton::clicked, this, [deep] { deep(false); });
@@ -201,7 +205,7 @@ void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUui
     }
     m_sources->button(int(filters.source))->setChecked(true);
 
-    const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
+    const LifecycleReading* lifecycle = ProjectReadModel::find<LifecycleReading>(m_store);
     const qsizetype remoteOnly = lifecycle ? qsizetype(lifecycle->remoteOnlyRepos().size()) : 0;
     const bool loading = lifecycle && lifecycle->state().inventoryLoading;
     // While the inventory loads, the busy mark stands in the button's place.

@@ -1,9 +1,11 @@
 #include "Tavrin/Projects/Views/ProjectListView.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/AnalysisDoor.h"
+#include "Tavrin/Analyses/AnalysisRequests.h"
 #include "Tavrin/Doorman/FunnelBar.h"
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Projects/AISearchStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/ListTexts.h"
@@ -15,6 +17,8 @@
 #include "Tavrin/Projects/Views/RemoteBar.h"
 #include "Tavrin/Projects/Views/TableRowActions.h"
 #include "Tavrin/ReadModel/AgentsAtWork.h"
+#include "Tavrin/ReadModel/AnalysisReading.h"
+#include "Tavrin/ReadModel/LifecycleReading.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RunningReading.h"
@@ -73,7 +77,7 @@ void ProjectListView::build()
     m_funnel = new FunnelBarView(
         m_store, [this] { return m_result.searched; },
         [this] {
-            if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
+            if (AnalysisRequests* analyses = AnalysisDoor::requests(m_store))
                 analyses->deepAnalyzeAboveThreshold(FunnelBar::deepMinGem, false);
         },
         this);
@@ -99,7 +103,7 @@ void ProjectListView::build()
                     refresh();
                 });
         connect(m_steeringBar, &SteeringBar::archiveRequested, this, [this](const ArchiveRequest& request) {
-            LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
+            LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store);
             if (!lifecycle)
                 return;
             auto* sheet = new ArchiveSheet(
@@ -110,8 +114,9 @@ void ProjectListView::build()
         });
     }
 
-    if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>()) {
-        m_remoteBar = new RemoteBar(*lifecycle, this);
+    const LifecycleReading* lifecycle = ProjectReadModel::find<LifecycleReading>(m_store);
+    if (LifecycleRequests* requests = LifecycleDoor::requests(m_store); lifecycle && requests) {
+        m_remoteBar = new RemoteBar(*lifecycle, *requests, this);
         column->addWidget(m_remoteBar);
     }
 
@@ -143,10 +148,10 @@ void ProjectListView::connectStore()
     connect(&m_store.attachOnce<AISearchStore>(), &AISearchStore::aiSearchChanged, this, soon);
     if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store))
         steering->watchRows(this, soon);
-    if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
-        connect(lifecycle, &LifecycleStore::inventoryChanged, this, soon);
-    if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
-        connect(analyses, &AnalysisStore::runsChanged, this, soon);
+    if (const LifecycleReading* lifecycle = ProjectReadModel::find<LifecycleReading>(m_store))
+        lifecycle->watchRepos(this, soon);
+    if (const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(m_store))
+        analyses->watchRuns(this, soon);
     if (CostRadarStore* costs = m_store.findSlice<CostRadarStore>()) {
         connect(costs, &CostRadarStore::reportChanged, this, soon);
         connect(costs, &CostRadarStore::bookChanged, this, soon);
@@ -196,9 +201,9 @@ TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering)
     sources.now = steeringStore ? steeringStore->now() : m_store.now();
     sources.steering = steering;
     sources.selected = m_store.state().selectedProjectIds;
-    if (const AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
+    if (const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(m_store))
         sources.deepRunning = analyses->state().deepAnalyzingIds;
-    if (const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
+    if (const LifecycleReading* lifecycle = ProjectReadModel::find<LifecycleReading>(m_store))
         sources.inventory = lifecycle->state().githubInventory;
     if (const RunningReading* running = ProjectReadModel::find<RunningReading>(m_store))
         sources.running = running->running();
@@ -223,7 +228,7 @@ void ProjectListView::refresh()
     const std::vector<SteeringItem> steering = steeringStore ? steeringStore->steeringItems()
                                                              : std::vector<SteeringItem>{};
     const QHash<QUuid, const SteeringItem*> byId = ListPipeline::byId(steering);
-    const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
+    const LifecycleReading* lifecycle = ProjectReadModel::find<LifecycleReading>(m_store);
     const std::vector<GitHubRepo> remoteOnly = lifecycle ? lifecycle->remoteOnlyRepos() : std::vector<GitHubRepo>{};
     QSet<QString> aiHits;
     if (!m_filters.search.isEmpty())

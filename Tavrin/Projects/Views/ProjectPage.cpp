@@ -1,7 +1,8 @@
 #include "Tavrin/Projects/Views/ProjectPage.h"
 
 #include "Tavrin/AI/ReEntryPoint.h"
-#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/AnalysisDoor.h"
+#include "Tavrin/Analyses/AnalysisRequests.h"
 #include "Tavrin/DesignKit/FlowLayout.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
@@ -16,6 +17,7 @@
 #include "Tavrin/Projects/Views/PickUpSection.h"
 #include "Tavrin/ReadModel/ActivityReading.h"
 #include "Tavrin/ReadModel/AgentsAtWork.h"
+#include "Tavrin/ReadModel/AnalysisReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Steering/FocusStore.h"
@@ -37,7 +39,7 @@ namespace tavrin {
 ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectRouteParts parts, QWidget* parent)
     : QWidget(parent),
       m_store(store),
-      m_analyses(store.findSlice<AnalysisStore>()),
+      m_analyses(ProjectReadModel::find<AnalysisReading>(store)),
       m_focus(store.findSlice<FocusStore>()),
       m_parts(std::move(parts)),
       m_item(item),
@@ -301,9 +303,10 @@ void ProjectPage::showSharpening()
 // A press while the project's deep analysis runs does nothing.
 void ProjectPage::startDeepAnalysis()
 {
-    if (!m_analyses || m_analyses->state().deepAnalyzingIds.contains(m_item.id))
+    AnalysisRequests* requests = AnalysisDoor::requests(m_store);
+    if (!m_analyses || !requests || m_analyses->state().deepAnalyzingIds.contains(m_item.id))
         return;
-    m_analyses->deepAnalyze(m_item.id, true);
+    requests->deepAnalyze(m_item.id, true);
 }
 
 void ProjectPage::startWithProvider()

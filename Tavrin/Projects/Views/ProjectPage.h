@@ -22,7 +22,7 @@ class QVBoxLayout;
 
 namespace tavrin {
 
-class AnalysisStore;
+class AnalysisReading;
 class CostSection;
 class FocusStore;
 class KitLabel;
@@ -82,7 +82,7 @@ private:
     void askDelete();
 
     WibbeltStore& m_store;
-    AnalysisStore* m_analyses;
+    const AnalysisReading* m_analyses;
     FocusStore* m_focus;
     ProjectRouteParts m_parts;
     SteeringItem m_item;

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectReportPage.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/AnalysisDoor.h"
+#include "Tavrin/Analyses/AnalysisRequests.h"
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/EmptyTabState.h"
@@ -9,7 +10,8 @@
 #include "Tavrin/DesignKit/SectionHeader.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Projects/AnalysisBanner.h"
 #include "Tavrin/Projects/DemandLook.h"
 #include "Tavrin/Projects/ProjectRow.h"
@@ -32,6 +34,8 @@
 #include "Tavrin/Projects/Views/ThreadsPanel.h"
 #include "Tavrin/Projects/Views/TimelinePanel.h"
 #include "Tavrin/Projects/Views/VisionPanel.h"
+#include "Tavrin/ReadModel/AnalysisReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -104,8 +108,8 @@ ProjectReportPage::ProjectReportPage(WibbeltStore& store, QUuid project, Project
         if (aspects.testFlag(StoreAspect::Projects))
             onStoreChanged();
     });
-    if (auto* analyses = store.findSlice<AnalysisStore>())
-        connect(analyses, &AnalysisStore::runsChanged, this, &ProjectReportPage::refreshRuns);
+    if (const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(store))
+        analyses->watchRuns(this, [this] { refreshRuns(); });
     // The confirmation of a finished analysis ends at the first look after three minutes.
     m_bannerTimer.setInterval(30000);
     connect(&m_bannerTimer, &QTimer::timeout, this, &ProjectReportPage::refreshBanner);
@@ -133,7 +137,7 @@ QHBoxLayout* ProjectReportPage::headingRow()
 
 bool ProjectReportPage::running(QSet<QUuid> AnalysisState::*marks) const
 {
-    const auto* analyses = m_store.findSlice<AnalysisStore>();
+    const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(m_store);
     return analyses && (analyses->state().*marks).contains(m_project);
 }
 
@@ -179,7 +183,7 @@ void ProjectReportPage::refreshRuns()
 
 void ProjectReportPage::refreshBanner()
 {
-    const auto* analyses = m_store.findSlice<AnalysisStore>();
+    const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(m_store);
     std::optional<QString> step;
     std::optional<QDateTime> doneAt;
     if (analyses) {
@@ -301,29 +305,29 @@ QWidget* ProjectReportPage::build(const ReportBlock& block)
         return runButton(
             &AnalysisState::marketingIds, QStringLiteral("Create Marketing Strategy"),
             QStringLiteral("Building the strategy (with market signals)…"), QStringLiteral("megaphone"), true,
-            [this](AnalysisStore& a) { a.analyzeMarketing(m_project); },
+            [this](AnalysisRequests& a) { a.analyzeMarketing(m_project); },
             QStringLiteral("Positioning, channels, launch plan and ready-to-use launch copy — enriched "
                            "with real Hacker News/Product Hunt signals."));
     case Kind::RateArchitectureButton:
         return runButton(&AnalysisState::analyzingPotentialIds, QStringLiteral("Rate Architecture"),
                          QStringLiteral("Analyzing…"), QStringLiteral("sparkles"), false,
-                         [this](AnalysisStore& a) { a.analyzePotential(m_project); });
+                         [this](AnalysisRequests& a) { a.analyzePotential(m_project); });
     case Kind::ImplementationButton:
         return runButton(
             &AnalysisState::implementingIds, QStringLiteral("Start Implementation Audit"),
             QStringLiteral("Audit running — the model is reading the code…"), QStringLiteral("sparkles"), true,
-            [this](AnalysisStore& a) { a.analyzeImplementation(m_project); },
+            [this](AnalysisRequests& a) { a.analyzeImplementation(m_project); },
             QStringLiteral("The model reads the real code (read-only) and rates AI slop, drift, "
                            "maintainability and more."));
     case Kind::BusinessButton:
         return runButton(&AnalysisState::analyzingPotentialIds, QStringLiteral("Analyze Business Radar"),
                          QStringLiteral("Analyzing potential…"), QStringLiteral("sparkles"), false,
-                         [this](AnalysisStore& a) { a.analyzePotential(m_project); });
+                         [this](AnalysisRequests& a) { a.analyzePotential(m_project); });
     case Kind::SetupCheck:
         return setupCheckCard(*report->setupCheck);
     case Kind::DeepBanner: {
         auto* banner = new DeepAnalyzingBanner(m_project, m_content);
-        if (auto* analyses = m_store.findSlice<AnalysisStore>())
+        if (const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(m_store))
             banner->follow(*analyses);
         return banner;
     }
@@ -413,7 +417,7 @@ QWidget* ProjectReportPage::findingsCard(const std::vector<QString>& findings)
 }
 
 QWidget* ProjectReportPage::runButton(QSet<QUuid> AnalysisState::*marks, const QString& idle, const QString& running,
-                                      const QString& symbol, bool large, std::function<void(AnalysisStore&)> start,
+                                      const QString& symbol, bool large, std::function<void(AnalysisRequests&)> start,
                                       const QString& caption)
 {
     auto* host = new QWidget(m_content);
@@ -431,7 +435,7 @@ QWidget* ProjectReportPage::runButton(QSet<QUuid> AnalysisState::*marks, const Q
     button->setText(on ? running : idle);
     button->setEnabled(!on);
     connect(button, &QPushButton::clicked, this, [this, start = std::move(start)] {
-        if (auto* analyses = m_store.findSlice<AnalysisStore>())
+        if (AnalysisRequests* analyses = AnalysisDoor::requests(m_store))
             start(*analyses);
     });
     column->addWidget(button, 0, Qt::AlignLeft);
@@ -464,7 +468,7 @@ QWidget* ProjectReportPage::frozenCard()
     auto* unfreeze = new QPushButton(QStringLiteral("Unfreeze"), card);
     unfreeze->setObjectName(QStringLiteral("unfreeze"));
     connect(unfreeze, &QPushButton::clicked, this, [this] {
-        if (auto* lifecycle = m_store.findSlice<LifecycleStore>())
+        if (LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store))
             lifecycle->toggleFrozen(m_project);
     });
     row->addWidget(unfreeze);
@@ -514,9 +518,10 @@ QWidget* ProjectReportPage::noReportState()
 
 void ProjectReportPage::startDeep()
 {
-    auto* analyses = m_store.findSlice<AnalysisStore>();
-    if (analyses && !analyses->state().deepAnalyzingIds.contains(m_project))
-        analyses->deepAnalyze(m_project, true);
+    const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(m_store);
+    AnalysisRequests* requests = AnalysisDoor::requests(m_store);
+    if (analyses && requests && !analyses->state().deepAnalyzingIds.contains(m_project))
+        requests->deepAnalyze(m_project, true);
 }
 
 QWidget* ProjectReportPage::readmeTab()
@@ -531,7 +536,7 @@ QWidget* ProjectReportPage::setupCheckCard(const SetupCheck& check)
 {
     auto* card = new SetupCheckCard(check, running(&AnalysisState::setupCheckIds), m_content);
     connect(card, &SetupCheckCard::rerunRequested, this, [this] {
-        if (auto* analyses = m_store.findSlice<AnalysisStore>())
+        if (AnalysisRequests* analyses = AnalysisDoor::requests(m_store))
             analyses->runSetupCheck(m_project);
     });
     m_setupCheck = card;
@@ -543,7 +548,7 @@ QWidget* ProjectReportPage::callToAction()
     auto* cta = new AnalysisCallToAction(DemandLook::potentialCallToAction(),
                                          running(&AnalysisState::analyzingPotentialIds), m_content);
     connect(cta, &AnalysisCallToAction::runRequested, this, [this] {
-        if (auto* analyses = m_store.findSlice<AnalysisStore>())
+        if (AnalysisRequests* analyses = AnalysisDoor::requests(m_store))
             analyses->analyzePotential(m_project);
     });
     m_potentialCta = cta;
@@ -554,7 +559,7 @@ QWidget* ProjectReportPage::demandPanel(const std::optional<DemandVerdict>& verd
 {
     auto* panel = new DemandPanel(verdict, running(&AnalysisState::validatingDemandIds), m_content);
     connect(panel, &DemandPanel::runRequested, this, [this] {
-        if (auto* analyses = m_store.findSlice<AnalysisStore>())
+        if (AnalysisRequests* analyses = AnalysisDoor::requests(m_store))
             analyses->validateDemand(m_project);
     });
     m_demand = panel;
@@ -578,7 +583,7 @@ void ProjectReportPage::openIntentEditor()
 QCoro::Task<> ProjectReportPage::saveIntent(QString text)
 {
     QPointer self(this);
-    auto* lifecycle = m_store.findSlice<LifecycleStore>();
+    LifecycleRequests* lifecycle = LifecycleDoor::requests(m_store);
     if (!lifecycle)
         co_return;
     QCoro::Task<> saving = lifecycle->setOwnerIntent(m_project, text);

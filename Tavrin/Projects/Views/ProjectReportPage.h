@@ -33,7 +33,7 @@ class QVBoxLayout;
 
 namespace tavrin {
 
-class AnalysisStore;
+class AnalysisRequests;
 class WibbeltStore;
 struct AnalysisState;
 
@@ -88,7 +88,7 @@ private:
     QWidget* grid(QWidget* left, QWidget* right);
     QWidget* radar(ReportBlock::Kind kind);
     QWidget* runButton(QSet<QUuid> AnalysisState::*marks, const QString& idle, const QString& running,
-                       const QString& symbol, bool large, std::function<void(AnalysisStore&)> start,
+                       const QString& symbol, bool large, std::function<void(AnalysisRequests&)> start,
                        const QString& caption = {});
     QWidget* readmeTab();
     bool running(QSet<QUuid> AnalysisState::*marks) const;

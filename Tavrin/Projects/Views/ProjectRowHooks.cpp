@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectRowHooks.h"
 
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/DesktopOpener.h"
@@ -30,12 +31,12 @@ RowHooks projectRowHooks(WibbeltStore& store, QWidget* host)
             DeleteProjectDialog::ask(store, id, page->window());
     };
     hooks.remoteArchive = [&store, page](const GitHubRepo& repo) {
-        if (page)
-            RemoteConfirmations::askArchive(store.slice<LifecycleStore>(), repo, page->window());
+        if (LifecycleRequests* lifecycle = LifecycleDoor::requests(store); page && lifecycle)
+            RemoteConfirmations::askArchive(*lifecycle, repo, page->window());
     };
     hooks.remoteDelete = [&store, page](const GitHubRepo& repo) {
-        if (page)
-            RemoteConfirmations::askDelete(store.slice<LifecycleStore>(), repo, page->window());
+        if (LifecycleRequests* lifecycle = LifecycleDoor::requests(store); page && lifecycle)
+            RemoteConfirmations::askDelete(*lifecycle, repo, page->window());
     };
     return hooks;
 }

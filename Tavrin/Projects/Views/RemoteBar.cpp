@@ -1,10 +1,11 @@
 #include "Tavrin/Projects/Views/RemoteBar.h"
 
 #include "Tavrin/DesignKit/SymbolIcon.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 #include "Tavrin/Projects/RemoteRepoTexts.h"
 #include "Tavrin/Projects/Views/RemoteConfirmations.h"
+#include "Tavrin/ReadModel/LifecycleReading.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +13,8 @@
 
 namespace tavrin {
 
-RemoteBar::RemoteBar(LifecycleStore& lifecycle, QWidget* parent) : QWidget(parent), m_lifecycle(lifecycle)
+RemoteBar::RemoteBar(const LifecycleReading& reading, LifecycleRequests& requests, QWidget* parent)
+    : QWidget(parent), m_reading(reading), m_requests(requests)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 4, 12, 4);
@@ -27,8 +29,8 @@ RemoteBar::RemoteBar(LifecycleStore& lifecycle, QWidget* parent) : QWidget(paren
     layout->addWidget(m_archiveAll);
     layout->addStretch();
     connect(m_archiveAll, &QPushButton::clicked, this,
-            [this] { RemoteConfirmations::askBulkArchive(m_lifecycle, m_proposed, window()); });
-    connect(&m_lifecycle, &LifecycleStore::remoteArchiveChanged, this, &RemoteBar::updateRunning);
+            [this] { RemoteConfirmations::askBulkArchive(m_requests, m_proposed, window()); });
+    m_reading.watchRemoteArchive(this, [this] { updateRunning(); });
     setVisible(false);
     updateRunning();
 }
@@ -50,7 +52,7 @@ QString RemoteBar::text() const
 
 void RemoteBar::updateRunning()
 {
-    m_archiveAll->setEnabled(!m_lifecycle.state().remoteArchiveRunning);
+    m_archiveAll->setEnabled(!m_reading.state().remoteArchiveRunning);
 }
 
 } // namespace tavrin

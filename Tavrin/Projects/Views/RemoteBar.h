@@ -5,7 +5,7 @@
 // archiving" and, when A is not 0, "Archive All A on GitHub…" (asks first; disabled while a
 // bulk archive runs). The page hands it its GitHub-only rows; without any it hides.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -17,14 +17,15 @@ class QPushButton;
 
 namespace tavrin {
 
-class LifecycleStore;
+class LifecycleReading;
+class LifecycleRequests;
 
 class RemoteBar final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RemoteBar)
 
 public:
-    explicit RemoteBar(LifecycleStore& lifecycle, QWidget* parent = nullptr);
+    RemoteBar(const LifecycleReading& reading, LifecycleRequests& requests, QWidget* parent = nullptr);
 
     // The repositories of the page's GitHub-only rows, in row order; proposals are taken at `now`.
     void setRepos(const std::vector<GitHubRepo>& repos, const QDateTime& now);
@@ -35,7 +36,8 @@ public:
 private:
     void updateRunning();
 
-    LifecycleStore& m_lifecycle;
+    const LifecycleReading& m_reading;
+    LifecycleRequests& m_requests;
     QLabel* m_text;
     QPushButton* m_archiveAll;
     std::vector<GitHubRepo> m_proposed;

@@ -1,7 +1,7 @@
 #include "Tavrin/Projects/Views/RemoteConfirmations.h"
 
 #include "Tavrin/DesignKit/Confirmation.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Projects/RemoteRepoTexts.h"
 #include "Tavrin/Projects/Views/RemoteDeleteDialog.h"
 #include "common/PlatformText.h"
@@ -32,7 +32,7 @@ QDialog* shown(QDialog* dialog)
 
 } // namespace
 
-QDialog* askBulkArchive(LifecycleStore& lifecycle, std::vector<GitHubRepo> repos, QWidget* parent)
+QDialog* askBulkArchive(LifecycleRequests& lifecycle, std::vector<GitHubRepo> repos, QWidget* parent)
 {
     QStringList slugs;
     for (const GitHubRepo& repo : repos)
@@ -44,14 +44,14 @@ QDialog* askBulkArchive(LifecycleStore& lifecycle, std::vector<GitHubRepo> repos
         RemoteRepoTexts::bulkArchiveButton(count), [&lifecycle, slugs] { lifecycle.archiveRemote(slugs); }, parent);
 }
 
-QDialog* askArchive(LifecycleStore& lifecycle, GitHubRepo repo, QWidget* parent)
+QDialog* askArchive(LifecycleRequests& lifecycle, GitHubRepo repo, QWidget* parent)
 {
     return openQuestion(
         RemoteRepoTexts::archiveTitle(repo), RemoteRepoTexts::archiveMessage(), QStringLiteral("Archive"),
         [&lifecycle, slug = repo.slug] { lifecycle.archiveRemoteRepo(slug); }, parent);
 }
 
-QDialog* askDelete(LifecycleStore& lifecycle, GitHubRepo repo, QWidget* parent)
+QDialog* askDelete(LifecycleRequests& lifecycle, GitHubRepo repo, QWidget* parent)
 {
     return shown(new RemoteDeleteDialog(lifecycle, std::move(repo), parent));
 }

@@ -5,7 +5,7 @@
 // reversible); deleting one needs its exact name (RemoteDeleteDialog). Each returns the dialog
 // it opened, which deletes itself when closed.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 
 #include <vector>
 
@@ -14,13 +14,13 @@ class QWidget;
 
 namespace tavrin {
 
-class LifecycleStore;
+class LifecycleRequests;
 
 namespace RemoteConfirmations {
 
-QDialog* askBulkArchive(LifecycleStore& lifecycle, std::vector<GitHubRepo> repos, QWidget* parent);
-QDialog* askArchive(LifecycleStore& lifecycle, GitHubRepo repo, QWidget* parent);
-QDialog* askDelete(LifecycleStore& lifecycle, GitHubRepo repo, QWidget* parent);
+QDialog* askBulkArchive(LifecycleRequests& lifecycle, std::vector<GitHubRepo> repos, QWidget* parent);
+QDialog* askArchive(LifecycleRequests& lifecycle, GitHubRepo repo, QWidget* parent);
+QDialog* askDelete(LifecycleRequests& lifecycle, GitHubRepo repo, QWidget* parent);
 
 } // namespace RemoteConfirmations
 

@@ -1,6 +1,6 @@
 #include "Tavrin/Projects/Views/RemoteDeleteDialog.h"
 
-#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/LifecycleRequests.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 #include "Tavrin/Projects/RemoteRepoTexts.h"
 #include "common/PlatformText.h"
@@ -12,7 +12,7 @@
 
 namespace tavrin {
 
-RemoteDeleteDialog::RemoteDeleteDialog(LifecycleStore& lifecycle, GitHubRepo repo, QWidget* parent)
+RemoteDeleteDialog::RemoteDeleteDialog(LifecycleRequests& lifecycle, GitHubRepo repo, QWidget* parent)
     : QDialog(parent), m_lifecycle(lifecycle), m_repo(std::move(repo))
 {
     setWindowTitle(QStringLiteral("Delete Repository"));

@@ -4,7 +4,7 @@
 // "Delete Permanently" works only while the repository's exact name is typed, and the name is
 // checked again at the click. Every way of closing it deletes nothing else.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 
 #include <QDialog>
 
@@ -13,14 +13,14 @@ class QPushButton;
 
 namespace tavrin {
 
-class LifecycleStore;
+class LifecycleRequests;
 
 class RemoteDeleteDialog final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RemoteDeleteDialog)
 
 public:
-    RemoteDeleteDialog(LifecycleStore& lifecycle, GitHubRepo repo, QWidget* parent = nullptr);
+    RemoteDeleteDialog(LifecycleRequests& lifecycle, GitHubRepo repo, QWidget* parent = nullptr);
 
     QLineEdit* nameField() const { return m_name; }
     QPushButton* deleteButton() const { return m_delete; }
@@ -28,7 +28,7 @@ public:
 private:
     void confirm();
 
-    LifecycleStore& m_lifecycle;
+    LifecycleRequests& m_lifecycle;
     GitHubRepo m_repo;
     QLineEdit* m_name;
     QPushButton* m_delete;

@@ -1,4 +1,5 @@
 #include "Tavrin/Lifecycle/GitHubInventory.h"
+#include "Tavrin/Lifecycle/RemoteProposal.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/TestRegistry.h"
 
@@ -230,20 +231,21 @@ private Q_SLOTS:
         fork.isFork = true;
         fork.pushedAt = now.addDays(-200);
         fork.openWork = RepoOpenWork{0, 1, 0, 0};
-        const auto held = fork.remoteProposal(now);
+        const auto held = SteeringEngine::remoteProposalOf(fork, now);
         QVERIFY(held);
         QCOMPARE(held->verdict, SteeringEngine::RemoteProposal::Verdict::Open);
         QCOMPARE(held->confidence, SteeringEngine::Confidence::Offen);
         QCOMPARE(held->reason, QString("1 open issue from others — your decision"));
         fork.openWork.reset();
-        QCOMPARE(fork.remoteProposal(now)->reason, QString("Couldn’t read what’s open on GitHub — your decision"));
+        QCOMPARE(SteeringEngine::remoteProposalOf(fork, now)->reason,
+                 QString("Couldn’t read what’s open on GitHub — your decision"));
         fork.openWork = RepoOpenWork{};
-        QCOMPARE(fork.remoteProposal(now),
+        QCOMPARE(SteeringEngine::remoteProposalOf(fork, now),
                  (SteeringEngine::RemoteProposal{SteeringEngine::RemoteProposal::Verdict::Archive,
                                                  SteeringEngine::Confidence::Klar,
                                                  QStringLiteral("Fork, no push for 200 days")}));
         fork.isArchived = true;
-        QCOMPARE(fork.remoteProposal(now), std::nullopt);
+        QCOMPARE(SteeringEngine::remoteProposalOf(fork, now), std::nullopt);
     }
 
     void listingAsksForEveryPage()

@@ -4,10 +4,12 @@
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
+#include "Tavrin/Lifecycle/LifecycleDoor.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/StoreLog.h"
@@ -705,6 +707,24 @@ using StartSlice = std::function<std::unique_ptr<QObject>(WibbeltStore&)>;
 class GoingSliceTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void aGoingLifecycleTakesItsReadingAndDoorAlong()
+    {
+        StoreFixture fixture;
+        const WibbeltStore& store = fixture.store();
+        QVERIFY(!ProjectReadModel::find<LifecycleReading>(store));
+        QVERIFY(!LifecycleDoor::requests(store));
+        auto lifecycle = std::make_unique<LifecycleStore>(fixture.store());
+        const LifecycleReading* reading = ProjectReadModel::find<LifecycleReading>(store);
+        QCOMPARE(reading, static_cast<const LifecycleReading*>(lifecycle.get()));
+        QCOMPARE(LifecycleDoor::requests(store), static_cast<LifecycleRequests*>(lifecycle.get()));
+        int heard = 0;
+        reading->watchRemoteArchive(lifecycle.get(), [&heard] { ++heard; });
+        Q_EMIT lifecycle->remoteArchiveChanged();
+        QCOMPARE(heard, 1);
+        lifecycle.reset();
+        QVERIFY(!ProjectReadModel::find<LifecycleReading>(store));
+        QVERIFY(!LifecycleDoor::requests(store));
+    }
     void aGoingSliceEndsItsGhRun_data()
     {
         QTest::addColumn<StartSlice>("start");

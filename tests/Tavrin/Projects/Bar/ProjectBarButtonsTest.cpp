@@ -1,10 +1,18 @@
+#include "tests/support/store/StoreFixture.h"
+
+#include "Tavrin/Analyses/AnalysisDoor.h"
+#include "Tavrin/Analyses/AnalysisRequests.h"
+#include "Tavrin/Projects/ProjectBarActions.h"
 #include "Tavrin/Projects/ProjectBarButtons.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
+#include <functional>
+
 using namespace tavrin;
 using namespace tavrin::ProjectBarButtons;
+using test::StoreFixture;
 
 namespace {
 
@@ -34,7 +42,30 @@ QStringList barSymbols(const std::vector<Button>& shown)
     return symbols;
 }
 
+// The analyses as a test stands them in: each start is a line "KIND ID".
+class RecordedAnalyses final : public AnalysisRequests {
+public:
+    QStringList lines;
+
+    void deepAnalyze(QUuid id, bool force) override { note(force ? "deep forced" : "deep", id); }
+    void deepAnalyzeSelected(bool) override { lines << QStringLiteral("selected"); }
+    void deepAnalyzeAboveThreshold(qint64, bool) override { lines << QStringLiteral("above"); }
+    void analyzePotential(QUuid id) override { note("potential", id); }
+    void analyzeImplementation(QUuid id) override { note("audit", id); }
+    void validateDemand(QUuid id) override { note("demand", id); }
+    void analyzeMarketing(QUuid id) override { note("marketing", id); }
+    void runSetupCheck(QUuid id) override { note("setup", id); }
+    void runFullAnalysis(QUuid id) override { note("full", id); }
+
+private:
+    void note(const char* kind, QUuid id) { lines << QString::fromUtf8(kind) + u' ' + id.toString(); }
+};
+
+using Start = std::function<void(const QUuid&)> ProjectBarActions::*;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Start)
 
 class ProjectBarButtonsTest final : public QObject {
     Q_OBJECT
@@ -140,6 +171,32 @@ private Q_SLOTS:
         QCOMPARE(texts, (QStringList{u"Deep Analysis Only"_qs, u"Potential Only"_qs, u"Implementation Audit Only"_qs}));
         QCOMPARE(reanalyzeMenu().front().run, SingleRun::DeepOnly);
         QCOMPARE(reanalyzeMenu().back().run, SingleRun::ImplementationOnly);
+    }
+
+    void eachButtonAsksTheAnalysesBehindTheirDoor_data()
+    {
+        QTest::addColumn<Start>("start");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("full") << Start(&ProjectBarActions::runFullAnalysis) << QStringLiteral("full");
+        QTest::newRow("potential") << Start(&ProjectBarActions::analyzePotential) << QStringLiteral("potential");
+        QTest::newRow("audit") << Start(&ProjectBarActions::analyzeImplementation) << QStringLiteral("audit");
+        QTest::newRow("deep") << Start(&ProjectBarActions::deepAnalyze) << QStringLiteral("deep forced");
+    }
+
+    void eachButtonAsksTheAnalysesBehindTheirDoor()
+    {
+        QFETCH(Start, start);
+        QFETCH(QString, asked);
+        StoreFixture fixture;
+        const ProjectBarActions actions = ProjectBarActions::application(fixture.store());
+        // Before the analyses are there, a press does nothing.
+        (actions.*start)(barProject);
+
+        RecordedAnalyses analyses;
+        fixture.store().attachOnce<AnalysisDoor>().open(&analyses);
+        (actions.*start)(barProject);
+        QCOMPARE(analyses.lines, QStringList{asked + u' ' + barProject.toString()});
+        AnalysisDoor::closeOn(fixture.store(), &analyses);
     }
 };
 

@@ -4,9 +4,9 @@
 // project is known by its name, and its id is made from the name so that a case table can
 // name its rows.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
 #include "Tavrin/Projects/TableLookups.h"
 #include "Tavrin/Projects/TableRow.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 

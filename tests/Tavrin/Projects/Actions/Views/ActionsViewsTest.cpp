@@ -336,7 +336,7 @@ private Q_SLOTS:
         ActionsViewsPortfolio portfolio(std::nullopt, false);
         auto window = actionsViewsWindow();
         auto* layout = new QVBoxLayout(window.get());
-        auto* bar = new RemoteBar(*portfolio.lifecycle, window.get());
+        auto* bar = new RemoteBar(*portfolio.lifecycle, *portfolio.lifecycle, window.get());
         layout->addWidget(bar);
         layout->addStretch();
         const QDateTime now = QDateTime::currentDateTimeUtc();

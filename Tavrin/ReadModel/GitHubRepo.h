@@ -1,8 +1,7 @@
 #pragma once
 
-// One repository of the GitHub inventory.
+// One repository of the GitHub inventory, as the lifecycle loads it and the project table shows it.
 
-#include "Tavrin/Lifecycle/RemoteProposal.h"
 #include "Tavrin/ReadModel/RepoOpenWork.h"
 
 #include <QDateTime>
@@ -33,10 +32,6 @@ struct GitHubRepo final {
     qint64 staleDays(const QDateTime& now) const;
     // Whole 86,400-second periods since the last push (0 for a date ahead); absent without one.
     std::optional<qint64> pushedDays(const QDateTime& now) const;
-    // The steering proposal for the repository when it exists only on GitHub; none for an
-    // archived one. An archive proposal turns into the user's decision while anything (stars
-    // included) is there, or while the open work could not be read.
-    std::optional<SteeringEngine::RemoteProposal> remoteProposal(const QDateTime& now) const;
 };
 
 } // namespace tavrin

@@ -2,7 +2,7 @@
 
 // What the lifecycle slice shows: the last GitHub inventory and the flags of running work.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 
 #include <QDateTime>
 
