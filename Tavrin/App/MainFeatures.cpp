@@ -36,6 +36,7 @@
 #include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Leftovers/Views/LeftoversViews.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -202,6 +203,15 @@ QCoro::Task<> bringVaultInStep(WibbeltStore& store, QDateTime now)
     co_await syncing;
 }
 
+QCoro::Task<> computeResonances(WibbeltStore& store)
+{
+    ResonanceStore* resonances = store.findSlice<ResonanceStore>();
+    if (!resonances)
+        co_return;
+    QCoro::Task<> computing = resonances->computeResonances();
+    co_await computing;
+}
+
 QCoro::Task<> buildVocabulary(WibbeltStore& store)
 {
     CalloutStore* callouts = store.findSlice<CalloutStore>();
@@ -211,8 +221,9 @@ QCoro::Task<> buildVocabulary(WibbeltStore& store)
     co_await building;
 }
 
-// The maintenance runs bring the vault in step, the idea inbox in from GitHub and the projects'
-// vocabulary up to date: the callouts' and the doorman's work, which the maintenance names not.
+// The maintenance runs bring the vault in step, the idea inbox in from GitHub, the projects'
+// vocabulary up to date and the resonance groups anew: the callouts', the doorman's and the
+// lifecycle's work, which the maintenance reaches not.
 void maintainOtherFeatures(WibbeltStore& store)
 {
     MaintenanceStore* maintenance = store.findSlice<MaintenanceStore>();
@@ -221,6 +232,7 @@ void maintainOtherFeatures(WibbeltStore& store)
     maintenance->setIdeaInboxSync([&store] { return syncIdeaInbox(store); });
     maintenance->setVaultSync([&store](const QDateTime& now) { return bringVaultInStep(store, now); });
     maintenance->setVocabularyBuild([&store] { return buildVocabulary(store); });
+    maintenance->setResonanceComputation([&store] { return computeResonances(store); });
 }
 
 // The features that hand callouts in (the idea inbox, a Cloudflare finding, a mail, the panel's
