@@ -48,6 +48,7 @@
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Phone/Views/PhoneViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
+#include "Tavrin/Rovivo/RemoteCardFeed.h"
 #include "Tavrin/Rovivo/Views/RovivoViews.h"
 #include "Tavrin/Scan/Views/ScanViews.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
@@ -250,7 +251,7 @@ void registerPhone(MainRegistry& registry)
 {
     CalloutStore& callouts = registry.attachSlice<CalloutStore>();
     callouts.setKnowledge(ChatKnowledge::forCallouts(registry.store()));
-    registerPhoneViews(registry, callouts);
+    registerPhoneViews(registry, callouts, registry.attachSlice<RemoteCardFeed>());
 }
 
 // A project's failed scan or analysis goes to the beta kit's error tracking too, which the
