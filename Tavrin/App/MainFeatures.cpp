@@ -56,6 +56,7 @@
 #include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Store/StoreHooks.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/Views/UsageViews.h"
 #include "Tavrin/WebPage/Views/WebPageViews.h"
 
@@ -282,7 +283,7 @@ void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
     registerScanViews(registry);
     registerDiskViews(registry);
     hintOnMemoryPressure(registry.store());
-    registerOrchestratorViews(registry);
+    registerOrchestratorViews(registry, registry.attachSlice<UsageStore>());
     registerMissionsViews(registry);
     registerWebPageViews(registry);
     registerCalloutViews(registry);
