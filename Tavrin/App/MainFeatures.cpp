@@ -38,6 +38,7 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
+#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
@@ -273,7 +274,7 @@ void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
     decisionsForTheLifecycle(registry.store());
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
-    registerHygieneViews(registry); // shows the doorman's running work
+    registerHygieneViews(registry, registry.attachSlice<CleanupStore>()); // shows the doorman's running work
     sweepForTheDoorman(registry.store());
     ordersForTheHygiene(registry.store());
     registerGoalViews(registry);
