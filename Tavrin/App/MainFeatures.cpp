@@ -15,6 +15,7 @@
 #include "Tavrin/Cloudflare/Views/CloudflareViews.h"
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
 #include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
 #include "Tavrin/Display/Views/DisplayViews.h"
 #include "Tavrin/Doorman/Abraeumer.h"
@@ -282,7 +283,7 @@ void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
     registerProjectsViews(registry);
     registerSettingsViews(registry);
     registerScanViews(registry);
-    registerDiskViews(registry);
+    registerDiskViews(registry, registry.attachSlice<DevSpaceStore>());
     hintOnMemoryPressure(registry.store());
     registerOrchestratorViews(registry, registry.attachSlice<UsageStore>());
     registerMissionsViews(registry);
