@@ -304,7 +304,7 @@ void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
     registerDesktopReachViews(registry); // the projects on the session bus for search and the command line
     registerHelpViews(registry);
     registerMenuBarViews(registry);
-    registerLeftoversViews(registry); // reads the hygiene and developer-space slices
+    registerLeftoversViews(registry, registry.store().slice<HygieneStore>(), registry.attachSlice<DevSpaceStore>());
     registerDisplayViews(registry); // reads the steering, goals, usage and developer-space parts of the read model
     registerBetaViews(registry, kit);
     trackFailuresWithTheKit(registry.store(), kit);
