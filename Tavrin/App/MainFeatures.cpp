@@ -1,5 +1,6 @@
 #include "Tavrin/App/MainFeatures.h"
 
+#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Beta/Views/BetaViews.h"
@@ -10,12 +11,13 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Chat/ChatKnowledge.h"
+#include "Tavrin/Chat/RovivoChat.h"
 #include "Tavrin/Chat/Views/ChatViews.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareViews.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
 #include "Tavrin/Disk/DiskStore.h"
-#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
 #include "Tavrin/Display/Views/DisplayViews.h"
 #include "Tavrin/Doorman/Abraeumer.h"
@@ -36,10 +38,10 @@
 #include "Tavrin/Ideas/Views/IdeasViews.h"
 #include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Leftovers/Views/LeftoversViews.h"
+#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
-#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
@@ -170,6 +172,31 @@ void decisionsForTheLifecycle(WibbeltStore& store)
     };
 }
 
+// The mission tab and the chat's chips run a project's deep analysis again (one already under
+// way goes on alone): the analyses' work, which neither reaches.
+void analyzeAgain(WibbeltStore& store, QUuid project)
+{
+    if (AnalysisStore* analyses = store.findSlice<AnalysisStore>())
+        analyses->deepAnalyze(project, true);
+}
+
+// The chat knows the repositories only on GitHub (the lifecycle brings its inventory up to date
+// at most hourly, and the chat takes it as it stands now) and runs a deep analysis from a chip.
+void peersForTheChat(WibbeltStore& store)
+{
+    RovivoChat* chat = store.findSlice<RovivoChat>();
+    if (!chat)
+        return;
+    chat->peers().remoteOnlyRepos = [&store] {
+        LifecycleStore* lifecycle = store.findSlice<LifecycleStore>();
+        if (!lifecycle)
+            return std::vector<GitHubRepo>{};
+        lifecycle->refreshGitHubInventory(false); // runs on by itself
+        return lifecycle->remoteOnlyRepos();
+    };
+    chat->peers().analyzeAgain = [&store](QUuid project) { analyzeAgain(store, project); };
+}
+
 // The daily maintenance run refreshes the Cloudflare snapshot in the background; an unforced
 // scan passes over a snapshot that is still fresh.
 void refreshCloudflareDaily(WibbeltStore& store)
@@ -286,7 +313,7 @@ void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
     registerDiskViews(registry, registry.attachSlice<DevSpaceStore>());
     hintOnMemoryPressure(registry.store());
     registerOrchestratorViews(registry, registry.attachSlice<UsageStore>());
-    registerMissionsViews(registry);
+    registerMissionsViews(registry, [&store = registry.store()](QUuid project) { analyzeAgain(store, project); });
     registerWebPageViews(registry);
     registerCalloutViews(registry);
     openTheCalloutDoor(registry);
@@ -298,6 +325,7 @@ void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
     registerMaintenanceViews(registry);
     maintainOtherFeatures(registry.store());
     registerChatViews(registry);
+    peersForTheChat(registry.store());
     registerBrainViews(registry);
     registerCloudflareViews(registry);
     refreshCloudflareDaily(registry.store());

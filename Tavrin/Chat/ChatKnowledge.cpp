@@ -9,7 +9,7 @@
 #include "Tavrin/Chat/ChatNotes.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
-#include "Tavrin/Knowledge/KnowledgeStore.h"
+#include "Tavrin/PortfolioDigests/PortfolioBrief.h"
 #include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/MailSource.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -134,9 +134,8 @@ QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said, 
             co_return sections;
         sections.push_back({QStringLiteral("Project ") + named->name, text});
     }
-    const KnowledgeStore* knowledge = store.findSlice<KnowledgeStore>();
     sections.push_back(
-        {QStringLiteral("Your projects, the most promising 20"), knowledge ? knowledge->portfolioBrief() : QString()});
+        {QStringLiteral("Your projects, the most promising 20"), portfolioBrief::brief(store.state().cachedFolders)});
     co_return sections;
 }
 
