@@ -11,6 +11,8 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Chat/ChatKnowledge.h"
+#include "Tavrin/Chat/ChatMail.h"
+#include "Tavrin/Chat/ChatNotes.h"
 #include "Tavrin/Chat/RovivoChat.h"
 #include "Tavrin/Chat/Views/ChatViews.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
@@ -42,6 +44,8 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailChatHooks.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
@@ -284,6 +288,18 @@ void registerPhone(MainRegistry& registry)
     registerPhoneViews(registry, callouts, registry.attachSlice<RemoteCardFeed>());
 }
 
+// The chat knows the vault's notes that fit a question and the mail that waits for a reply
+// through mail's search and reading: handed in here, as the chat names mail not and mail
+// reaches not the chat's slices.
+void mailForTheChat(MainRegistry& registry)
+{
+    MailStore* mail = registry.store().findSlice<MailStore>();
+    if (!mail)
+        return;
+    registry.attachSlice<ChatNotes>(MailChatHooks::noteSearch());
+    registry.attachSlice<ChatMail>(MailChatHooks::waiting(*mail), MailStore::readDays);
+}
+
 // A project's failed scan or analysis goes to the beta kit's error tracking too, which the
 // store and the analyses name not.
 void trackFailuresWithTheKit(WibbeltStore& store, QuillonKitService& kit)
@@ -320,6 +336,7 @@ void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
     registerDevSpaceViews(registry);
     registerPhone(registry); // after the callouts, whose slice its passes store into
     registerMailViews(registry);
+    mailForTheChat(registry);
     registerKnowledgeViews(registry);
     registerIdeasViews(registry); // the project menu's way to the idea service
     registerMaintenanceViews(registry);
