@@ -102,6 +102,9 @@ Q_SIGNALS:
 private:
     // The inventory as the read model hands it to its readers.
     std::vector<InventoryRepo> githubInventory() const override;
+    std::vector<InventoryRepo> remoteOnlyInventory() const override;
+    bool inventoryLoading() const override { return m_state.inventoryLoading; }
+    bool inventoryLoaded() const override { return m_state.inventoryDate.has_value(); }
     void watchInventory(QObject* context, std::function<void()> changed) const override;
     // The daily check's step: the GitHub name learnt, then the inventory read when it is old.
     QCoro::Task<> dailyInventoryRefresh();

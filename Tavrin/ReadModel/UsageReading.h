@@ -17,6 +17,8 @@ class UsageReading {
 public:
     virtual bool claudeLimitTight() const = 0;
     virtual QSet<QString> sessionFolders() const = 0;
+    // How many running sessions have waited for the user at least `minutes` at `now`.
+    virtual qsizetype sessionsWaiting(double minutes, const QDateTime& now) const = 0;
     // False until the usage's limit warnings are installed.
     virtual bool claudeQuotaToSpare(const QDateTime& now) const = 0;
 

@@ -20,6 +20,11 @@ QSet<QString> UsageFacts::sessionFolders() const
     return folders;
 }
 
+qsizetype UsageFacts::sessionsWaiting(double minutes, const QDateTime& now) const
+{
+    return qsizetype(m_usage.sessionsWaiting(minutes, now).size());
+}
+
 bool UsageFacts::claudeQuotaToSpare(const QDateTime& now) const
 {
     const LimitWarnings* warnings = m_usage.limitWarnings();

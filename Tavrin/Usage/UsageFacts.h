@@ -16,6 +16,7 @@ public:
     bool claudeLimitTight() const override;
     QSet<QString> sessionFolders() const override;
     bool claudeQuotaToSpare(const QDateTime& now) const override;
+    qsizetype sessionsWaiting(double minutes, const QDateTime& now) const override;
 
 private:
     const UsageStore& m_usage;
