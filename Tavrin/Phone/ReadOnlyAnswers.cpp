@@ -2,8 +2,8 @@
 
 #include "Tavrin/Doorman/RunningRequests.h"
 #include "Tavrin/ReadModel/AgentsAtWork.h"
-#include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/EveningReading.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RunningReading.h"
 #include "Tavrin/Store/WibbeltStore.h"

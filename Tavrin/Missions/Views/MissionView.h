@@ -9,10 +9,10 @@
 #include "Tavrin/Records/Mission.h"
 
 #include <QSet>
-#include <functional>
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QHBoxLayout;

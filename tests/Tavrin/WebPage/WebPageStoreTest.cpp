@@ -1,6 +1,6 @@
+#include "Tavrin/WebPage/WebPageStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/WebPageReading.h"
-#include "Tavrin/WebPage/WebPageStore.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
