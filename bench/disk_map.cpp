@@ -7,6 +7,7 @@
 // round, the order turned round every round, and every peer's home total is compared with the
 // map's.
 
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/Disk/DiskMapMeasure.h"
 #include "Tavrin/Disk/DiskStore.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
     WibbeltStore store(ledger);
     store.changeConfig(
         [&](WibbeltConfig& config) { config.watchedFolders = {WatchFolder::create(home + QStringLiteral("/Code"))}; });
-    DiskStore& disk = store.attachOnce<DiskStore>();
+    DiskStore& disk = store.attachOnce<DiskStore>(store.attachOnce<DevSpaceStore>());
     // Each round runs every side once, the order turned round every round, so that the machine's
     // load falls on all alike.
     // The map is measured, attributed and saved when the measurement turns to the offers; the

@@ -1,5 +1,6 @@
 #include "Tavrin/App/MainFeatures.h"
 
+#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Beta/Views/BetaViews.h"
@@ -10,9 +11,13 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Chat/ChatKnowledge.h"
+#include "Tavrin/Chat/ChatMail.h"
+#include "Tavrin/Chat/ChatNotes.h"
+#include "Tavrin/Chat/RovivoChat.h"
 #include "Tavrin/Chat/Views/ChatViews.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareViews.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
@@ -35,8 +40,12 @@
 #include "Tavrin/Ideas/Views/IdeasViews.h"
 #include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Leftovers/Views/LeftoversViews.h"
+#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailChatHooks.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
@@ -47,6 +56,7 @@
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Phone/Views/PhoneViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
+#include "Tavrin/Rovivo/RemoteCardFeed.h"
 #include "Tavrin/Rovivo/Views/RovivoViews.h"
 #include "Tavrin/Scan/Views/ScanViews.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
@@ -54,6 +64,7 @@
 #include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Store/StoreHooks.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/Views/UsageViews.h"
 #include "Tavrin/WebPage/Views/WebPageViews.h"
 
@@ -165,6 +176,31 @@ void decisionsForTheLifecycle(WibbeltStore& store)
     };
 }
 
+// The mission tab and the chat's chips run a project's deep analysis again (one already under
+// way goes on alone): the analyses' work, which neither reaches.
+void analyzeAgain(WibbeltStore& store, QUuid project)
+{
+    if (AnalysisStore* analyses = store.findSlice<AnalysisStore>())
+        analyses->deepAnalyze(project, true);
+}
+
+// The chat knows the repositories only on GitHub (the lifecycle brings its inventory up to date
+// at most hourly, and the chat takes it as it stands now) and runs a deep analysis from a chip.
+void peersForTheChat(WibbeltStore& store)
+{
+    RovivoChat* chat = store.findSlice<RovivoChat>();
+    if (!chat)
+        return;
+    chat->peers().remoteOnlyRepos = [&store] {
+        LifecycleStore* lifecycle = store.findSlice<LifecycleStore>();
+        if (!lifecycle)
+            return std::vector<GitHubRepo>{};
+        lifecycle->refreshGitHubInventory(false); // runs on by itself
+        return lifecycle->remoteOnlyRepos();
+    };
+    chat->peers().analyzeAgain = [&store](QUuid project) { analyzeAgain(store, project); };
+}
+
 // The daily maintenance run refreshes the Cloudflare snapshot in the background; an unforced
 // scan passes over a snapshot that is still fresh.
 void refreshCloudflareDaily(WibbeltStore& store)
@@ -202,6 +238,15 @@ QCoro::Task<> bringVaultInStep(WibbeltStore& store, QDateTime now)
     co_await syncing;
 }
 
+QCoro::Task<> computeResonances(WibbeltStore& store)
+{
+    ResonanceStore* resonances = store.findSlice<ResonanceStore>();
+    if (!resonances)
+        co_return;
+    QCoro::Task<> computing = resonances->computeResonances();
+    co_await computing;
+}
+
 QCoro::Task<> buildVocabulary(WibbeltStore& store)
 {
     CalloutStore* callouts = store.findSlice<CalloutStore>();
@@ -211,8 +256,9 @@ QCoro::Task<> buildVocabulary(WibbeltStore& store)
     co_await building;
 }
 
-// The maintenance runs bring the vault in step, the idea inbox in from GitHub and the projects'
-// vocabulary up to date: the callouts' and the doorman's work, which the maintenance names not.
+// The maintenance runs bring the vault in step, the idea inbox in from GitHub, the projects'
+// vocabulary up to date and the resonance groups anew: the callouts', the doorman's and the
+// lifecycle's work, which the maintenance reaches not.
 void maintainOtherFeatures(WibbeltStore& store)
 {
     MaintenanceStore* maintenance = store.findSlice<MaintenanceStore>();
@@ -221,6 +267,7 @@ void maintainOtherFeatures(WibbeltStore& store)
     maintenance->setIdeaInboxSync([&store] { return syncIdeaInbox(store); });
     maintenance->setVaultSync([&store](const QDateTime& now) { return bringVaultInStep(store, now); });
     maintenance->setVocabularyBuild([&store] { return buildVocabulary(store); });
+    maintenance->setResonanceComputation([&store] { return computeResonances(store); });
 }
 
 // The features that hand callouts in (the idea inbox, a Cloudflare finding, a mail, the panel's
@@ -238,7 +285,19 @@ void registerPhone(MainRegistry& registry)
 {
     CalloutStore& callouts = registry.attachSlice<CalloutStore>();
     callouts.setKnowledge(ChatKnowledge::forCallouts(registry.store()));
-    registerPhoneViews(registry, callouts);
+    registerPhoneViews(registry, callouts, registry.attachSlice<RemoteCardFeed>());
+}
+
+// The chat knows the vault's notes that fit a question and the mail that waits for a reply
+// through mail's search and reading: handed in here, as the chat names mail not and mail
+// reaches not the chat's slices.
+void mailForTheChat(MainRegistry& registry)
+{
+    MailStore* mail = registry.store().findSlice<MailStore>();
+    if (!mail)
+        return;
+    registry.attachSlice<ChatNotes>(MailChatHooks::noteSearch());
+    registry.attachSlice<ChatMail>(MailChatHooks::waiting(*mail, registry.store()), MailStore::readDays);
 }
 
 // A project's failed scan or analysis goes to the beta kit's error tracking too, which the
@@ -259,7 +318,7 @@ void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
     decisionsForTheLifecycle(registry.store());
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
-    registerHygieneViews(registry); // shows the doorman's running work
+    registerHygieneViews(registry, registry.attachSlice<CleanupStore>()); // shows the doorman's running work
     sweepForTheDoorman(registry.store());
     ordersForTheHygiene(registry.store());
     registerGoalViews(registry);
@@ -267,28 +326,30 @@ void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
     registerProjectsViews(registry);
     registerSettingsViews(registry);
     registerScanViews(registry);
-    registerDiskViews(registry);
+    registerDiskViews(registry, registry.attachSlice<DevSpaceStore>());
     hintOnMemoryPressure(registry.store());
-    registerOrchestratorViews(registry);
-    registerMissionsViews(registry);
+    registerOrchestratorViews(registry, registry.attachSlice<UsageStore>());
+    registerMissionsViews(registry, [&store = registry.store()](QUuid project) { analyzeAgain(store, project); });
     registerWebPageViews(registry);
     registerCalloutViews(registry);
     openTheCalloutDoor(registry);
     registerDevSpaceViews(registry);
     registerPhone(registry); // after the callouts, whose slice its passes store into
     registerMailViews(registry);
+    mailForTheChat(registry);
     registerKnowledgeViews(registry);
     registerIdeasViews(registry); // the project menu's way to the idea service
     registerMaintenanceViews(registry);
     maintainOtherFeatures(registry.store());
     registerChatViews(registry);
+    peersForTheChat(registry.store());
     registerBrainViews(registry);
     registerCloudflareViews(registry);
     refreshCloudflareDaily(registry.store());
     registerDesktopReachViews(registry); // the projects on the session bus for search and the command line
     registerHelpViews(registry);
     registerMenuBarViews(registry);
-    registerLeftoversViews(registry); // reads the hygiene and developer-space slices
+    registerLeftoversViews(registry, registry.store().slice<HygieneStore>(), registry.attachSlice<DevSpaceStore>());
     registerDisplayViews(registry); // reads the steering, goals, usage and developer-space parts of the read model
     registerBetaViews(registry, kit);
     trackFailuresWithTheKit(registry.store(), kit);

@@ -5,8 +5,8 @@
 #include "Tavrin/Brain/BrainLayout.h"
 #include "Tavrin/Brain/BrainThemePrompt.h"
 #include "Tavrin/Brain/TechMarkers.h"
-#include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/ReadModel/CalloutInbox.h"
+#include "Tavrin/ReadModel/LifecycleFacts.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -58,9 +58,9 @@ BrainInput BrainStore::brainInput()
     if (!m_topics)
         setTopics(BrainTopics::load(topicsPath()));
     std::vector<BrainGraph::Cluster> clusters;
-    if (const ResonanceStore* resonances = m_store.findSlice<ResonanceStore>()) {
-        for (const ResonanceCluster& cluster : resonances->state().resonanceClusters)
-            clusters.push_back(cluster.memberIds);
+    if (const ResonanceReading* resonances = ProjectReadModel::of(m_store).lifecycle().resonances()) {
+        for (const ResonanceGroup& group : resonances->resonanceGroups())
+            clusters.emplace_back(group.memberIds.begin(), group.memberIds.end());
     }
     const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     const CalloutInbox* callouts = ProjectReadModel::find<CalloutInbox>(m_store);

@@ -7,17 +7,15 @@
 #include "Tavrin/Chat/BrainChat.h"
 #include "Tavrin/Chat/ChatMail.h"
 #include "Tavrin/Chat/ChatNotes.h"
-#include "Tavrin/Goals/TodoStore.h"
-#include "Tavrin/Goals/Todos.h"
-#include "Tavrin/Knowledge/KnowledgeStore.h"
+#include "Tavrin/PortfolioDigests/PortfolioBrief.h"
 #include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/MailSource.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/TodoReading.h"
 #include "Tavrin/ReadModel/UsageReading.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/BoundedRead.h"
-#include "common/LocalCalendar.h"
 #include "common/RunOnIoPool.h"
 
 #include <QPointer>
@@ -45,14 +43,11 @@ ChatSection findSection(const CalloutInbox* callouts, const QString& said)
 ChatSection todoSection(WibbeltStore& store, const CalloutInbox* callouts)
 {
     QStringList lines;
-    if (const TodoStore* todos = store.findSlice<TodoStore>()) {
-        const QDateTime now = store.now();
-        const LocalCalendar calendar = LocalCalendar::current();
-        for (const Todo& todo : Todos::open(todos->todos())) {
+    if (const TodoReading* todos = ProjectReadModel::find<TodoReading>(store)) {
+        for (const OpenTodo& todo : todos->openTodos(store.now())) {
             if (lines.size() == maxTodos)
                 break;
-            QString line = QStringLiteral("- ") + todo.text + QStringLiteral(" · ")
-                + Todos::dueLabel(todo, now, calendar);
+            QString line = QStringLiteral("- ") + todo.text + QStringLiteral(" · ") + todo.due;
             if (const std::optional<QString> name = callouts ? callouts->routing().projectName(todo.project)
                                                              : std::nullopt)
                 line += QStringLiteral(" · ") + *name;
@@ -134,9 +129,8 @@ QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said, 
             co_return sections;
         sections.push_back({QStringLiteral("Project ") + named->name, text});
     }
-    const KnowledgeStore* knowledge = store.findSlice<KnowledgeStore>();
     sections.push_back(
-        {QStringLiteral("Your projects, the most promising 20"), knowledge ? knowledge->portfolioBrief() : QString()});
+        {QStringLiteral("Your projects, the most promising 20"), portfolioBrief::brief(store.state().cachedFolders)});
     co_return sections;
 }
 

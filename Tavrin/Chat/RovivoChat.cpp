@@ -7,7 +7,6 @@
 #include "Tavrin/Chat/ChatSystemTurn.h"
 #include "Tavrin/Chat/RovivoKnowledge.h"
 #include "Tavrin/Chat/StatelessChatDriver.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
@@ -72,11 +71,9 @@ std::shared_ptr<RovivoChatDriver> RovivoChat::driverFor(const QString& model) co
 QCoro::Task<> RovivoChat::bootstrap()
 {
     QPointer self(this);
-    LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
-    if (lifecycle)
-        detached(lifecycle->refreshGitHubInventory(false)); // at most hourly; used as it stands now
     const std::vector<FolderCache>& rows = m_store.state().cachedFolders;
-    const std::vector<GitHubRepo> remote = lifecycle ? lifecycle->remoteOnlyRepos() : std::vector<GitHubRepo>{};
+    const std::vector<GitHubRepo> remote = m_peers.remoteOnlyRepos ? m_peers.remoteOnlyRepos()
+                                                                   : std::vector<GitHubRepo>{};
     m_systemTurn = chatSystemTurn::text(
         chatSystemTurn::personaName(m_store.state().config.assistantName), qsizetype(rows.size()),
         RovivoKnowledge::portfolioTable(rows), qsizetype(remote.size()),

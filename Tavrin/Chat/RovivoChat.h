@@ -7,6 +7,7 @@
 // transcript is kept in memory only. GUI thread; the drivers block and run on the I/O pool.
 
 #include "Tavrin/Chat/ChatMessage.h"
+#include "Tavrin/Chat/ChatPeers.h"
 #include "common/StatusText.h"
 
 #include <QCoro/QCoroTask>
@@ -37,6 +38,8 @@ public:
     const QString& knowledgeLine() const { return m_knowledgeLine; }
     const QString& systemTurn() const { return m_systemTurn; }
     bool hasDriver() const { return m_driver != nullptr; }
+    // What it asks of the lifecycle and the analyses, set by the assembly.
+    ChatPeers& peers() { return m_peers; }
 
     // One turn; a blank message or one sent while a turn runs changes nothing.
     QCoro::Task<> send(QString text);
@@ -60,6 +63,7 @@ private:
     QString m_knowledgeLine = QStringLiteral("Building knowledge…");
     QString m_systemTurn;
     std::shared_ptr<RovivoChatDriver> m_driver;
+    ChatPeers m_peers;
 };
 
 } // namespace tavrin

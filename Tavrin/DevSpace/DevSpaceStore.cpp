@@ -144,6 +144,7 @@ void DevSpaceStore::fillPanelReading()
                 storage.level = panelLevel(m_diskReport.level());
             if (const std::optional<DiskWatch::Volume> worst = m_diskReport.worst())
                 storage.worst = PanelVolume{worst->name, worst->free, worst->total, panelLevel(worst->level())};
+            storage.reclaimable = m_diskReport.reclaimable();
             return storage;
         },
         [this](QObject* context, const PanelPart<PanelStorage>::Changed& changed) {

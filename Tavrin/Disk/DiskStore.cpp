@@ -47,9 +47,9 @@ QHash<QString, qint64> projectSizes(const std::optional<DiskMapReport>& map)
 
 } // namespace
 
-DiskStore::DiskStore(WibbeltStore& store)
+DiskStore::DiskStore(WibbeltStore& store, DevSpaceStore& devSpace)
     : m_store(store),
-      m_devSpace(store.attachOnce<DevSpaceStore>()),
+      m_devSpace(devSpace),
       m_mapMeasure(&DiskMap::measure),
       m_lookups(std::make_unique<FolderLookups>(store, [this] { return m_store.now(); })),
       m_memory(std::make_unique<MemoryWatch>()),

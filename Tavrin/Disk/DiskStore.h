@@ -53,7 +53,9 @@ public:
     using MapMeasure = std::function<DiskMapReport(const QStringList& watchFolders, qint64 volumeUsed,
                                                    const std::function<void(const QString&)>& step)>;
 
-    explicit DiskStore(WibbeltStore& store);
+    // Its offers, removals and disk report are `devSpace`'s, which the assembly hands in and which
+    // outlives the slice.
+    DiskStore(WibbeltStore& store, DevSpaceStore& devSpace);
     ~DiskStore() override;
 
     // The store's moment, which the disk's views count from.

@@ -2,10 +2,11 @@
 
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
+#include "Tavrin/ReadModel/UsageReading.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
 
 #include <QSet>
 #include <QStringList>
@@ -120,8 +121,8 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
     }
     // The badge counts the sessions that have waited ten minutes or more.
     const QDateTime now = steeringNow(store);
-    if (const UsageStore* usage = store.findSlice<UsageStore>())
-        inputs.sessionsWaiting = qsizetype(usage->sessionsWaiting(10, now).size());
+    if (const UsageReading* usage = ProjectReadModel::find<UsageReading>(store))
+        inputs.sessionsWaiting = usage->sessionsWaiting(10, now);
     if (const GoalStore* goals = store.findSlice<GoalStore>())
         inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(), steeringItems(store), now,
                                              goals->calendar());

@@ -2,15 +2,15 @@
 
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Doorman/HeuteModel.h"
-#include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/ReadModel/AgentsAtWork.h"
 #include "Tavrin/ReadModel/EveningReading.h"
+#include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RunningReading.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
+#include "Tavrin/Usage/UsageRequests.h"
 #include "common/Cancelled.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -31,8 +31,7 @@ QString pluralS(qint64 count)
 
 } // namespace
 
-DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
-    : m_store(store), m_usage(store.attachOnce<UsageStore>()), m_peers(std::move(peers))
+DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers) : m_store(store), m_peers(std::move(peers))
 {
     if (!m_peers.now)
         m_peers.now = [&store] { return store.now(); };
@@ -51,8 +50,7 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
         [this](const QDateTime& now) { return HeuteModel::ofStore(m_store, now).panelToday(); },
         [this](QObject* context, const PanelPart<PanelToday>::Changed& changed) {
             m_lookAlikes.watchMatches(context, changed);
-            if (const GoalStore* goals = m_store.findSlice<GoalStore>())
-                connect(goals, &GoalStore::goalsChanged, context, changed);
+            watchGoals(m_store, context, changed);
         });
 }
 
@@ -111,7 +109,8 @@ QCoro::Task<> DoormanStore::refreshSessions()
         m_state.sessions = std::move(found);
         Q_EMIT sessionsChanged();
     }
-    m_usage.refreshClaudeSessions();
+    if (UsageRequests* usage = UsageRequests::of(m_store))
+        usage->refreshClaudeSessions();
 }
 
 QStringList DoormanStore::sessionTools(const QString& path) const

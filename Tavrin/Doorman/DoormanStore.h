@@ -23,7 +23,6 @@
 
 namespace tavrin {
 
-class UsageStore;
 class WibbeltStore;
 
 class DoormanStore final : public QObject,
@@ -103,8 +102,6 @@ private:
     void setStatus(const QString& message);
 
     WibbeltStore& m_store;
-    // The running sessions it reads are the usage slice's.
-    UsageStore& m_usage;
     DoormanPeers m_peers;
     DoormanState m_state;
     qint64 m_arbeitDays = 7;

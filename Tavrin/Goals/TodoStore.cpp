@@ -77,7 +77,9 @@ TodoStore::TodoStore(WibbeltStore& store)
     // A to-do typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadTodos(); });
     // The e-ink display and the keypad list the open to-dos and count the due ones.
-    DisplayReading& display = ProjectReadModel::of(store).display();
+    ProjectReadModel& model = ProjectReadModel::of(store);
+    model.provide<TodoReading>(&m_facts);
+    DisplayReading& display = model.display();
     display.openTodos = [this] { return displayTodos(Todos::open(m_todos)); };
     display.dueTodos = [this](const QDateTime& now) { return displayTodos(Todos::due(m_todos, now, calendar())); };
 }
@@ -91,6 +93,8 @@ void TodoStore::catchUp()
 TodoStore::~TodoStore()
 {
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
+        if (ProjectReadModel::find<TodoReading>(m_store) == &m_facts)
+            model->provide<TodoReading>(nullptr);
         model->display().openTodos = {};
         model->display().dueTodos = {};
     }

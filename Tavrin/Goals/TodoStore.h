@@ -11,6 +11,8 @@
 #include "Tavrin/Goals/StoredRecordList.h"
 #include "Tavrin/Goals/Todo.h"
 #include "Tavrin/Goals/TodoDraft.h"
+#include "Tavrin/Goals/TodoFacts.h"
+#include "Tavrin/Goals/TodoRequests.h"
 #include "Tavrin/Goals/TodoSheetRequest.h"
 #include "Tavrin/Store/SliceClock.h"
 #include "common/LocalCalendar.h"
@@ -28,7 +30,7 @@ namespace tavrin {
 class NotificationCenter;
 class WibbeltStore;
 
-class TodoStore final : public QObject {
+class TodoStore final : public QObject, public TodoRequests {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TodoStore)
 
@@ -85,7 +87,7 @@ public:
 
     // The to-do editor is shown while a request is set; its done action clears it.
     const std::optional<TodoSheetRequest>& todoSheet() const { return m_todoSheet; }
-    void setTodoSheet(std::optional<TodoSheetRequest> request);
+    void setTodoSheet(std::optional<TodoSheetRequest> request) override;
 
 Q_SIGNALS:
     // todos() changed.
@@ -111,6 +113,8 @@ private:
     std::optional<TodoSheetRequest> m_todoSheet;
     NotificationCenter* m_notifications = nullptr;
     SliceClock m_clock;
+    // What the other features read of it through the read model.
+    TodoFacts m_facts{*this};
 };
 
 } // namespace tavrin

@@ -1,6 +1,5 @@
 #include "Tavrin/Help/HelpSituation.h"
 
-#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RunningReading.h"
@@ -23,10 +22,10 @@ std::optional<Values> runningServers(const Inputs& inputs)
 
 std::optional<Values> diskTight(const Inputs& inputs)
 {
-    if (!inputs.disk || inputs.disk->level() == DiskWatch::Level::ok)
+    if (!inputs.disk || inputs.disk->level.value_or(PanelLevel::ok) == PanelLevel::ok)
         return std::nullopt;
-    const std::optional<DiskWatch::Volume> worst = inputs.disk->worst();
-    const qint64 reclaimable = inputs.disk->reclaimable();
+    const std::optional<PanelVolume>& worst = inputs.disk->worst;
+    const qint64 reclaimable = inputs.disk->reclaimable;
     if (!worst || worst->total < 1 || reclaimable < gigabyte)
         return std::nullopt;
     const qint64 percent = (worst->total - worst->free) * 100 / worst->total;
@@ -58,10 +57,11 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
     Inputs inputs;
     if (const RunningReading* work = ProjectReadModel::find<RunningReading>(store))
         inputs.running = work->running();
+    const PanelReading& panel = panelReading(store);
     // Without a measurement there is no report to judge.
-    if (const auto* devSpace = store.findSlice<DevSpaceStore>(); devSpace && !devSpace->diskReport().volumes.empty())
-        inputs.disk = devSpace->diskReport();
-    const PanelLimits limits = panelReading(store).limits.read(store.now());
+    if (PanelStorage storage = panel.storage.read(store.now()); storage.level)
+        inputs.disk = std::move(storage);
+    const PanelLimits limits = panel.limits.read(store.now());
     inputs.claudeLimits = limits.claude;
     inputs.codexLimits = limits.codex;
     return inputs;

@@ -5,7 +5,7 @@
 // agent's limit at 80 % or more. Any other situation never holds.
 
 #include "Tavrin/AI/ClaudeUsage.h"
-#include "Tavrin/DevSpace/DiskWatch.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/RunningSnapshot.h"
 
 #include <QMap>
@@ -21,7 +21,8 @@ namespace HelpSituation {
 
 struct Inputs {
     std::optional<Abraeumer::Snapshot> running;
-    std::optional<DiskWatch::Report> disk;
+    // The disk watch's report; none before a volume was measured.
+    std::optional<PanelStorage> disk;
     std::optional<ClaudeUsage::Limits> claudeLimits;
     std::optional<ClaudeUsage::Limits> codexLimits;
 

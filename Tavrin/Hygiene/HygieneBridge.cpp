@@ -2,14 +2,13 @@
 
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/LoadStore.h"
-#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/ReadModel/EveningReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RunningReading.h"
+#include "Tavrin/ReadModel/WebPageReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/WebPage/WebPageStore.h"
 
 #include <QPointer>
 
@@ -96,7 +95,7 @@ QCoro::Task<ActionResult> openLeitstand(WibbeltStore* store)
     if (!co_await refreshing)
         co_return ActionResult::failed(QStringLiteral("no hygiene"));
     orders(store).openLeitstand();
-    const WebPageStore* page = store->findSlice<WebPageStore>();
+    const WebPageReading* page = ProjectReadModel::find<WebPageReading>(*store);
     const std::optional<QUrl> shown = page ? page->address() : std::nullopt;
     if (!shown)
         co_return ActionResult::failed(QStringLiteral("no Leitstand"));
@@ -282,8 +281,6 @@ void writeKeys(QMap<QString, QString>& s, const WibbeltStore& store, const QDate
         writeRunning(s, work->running());
     if (hygiene && work)
         writeFleet(s, hygiene->state().fleet, work->fleetLeitstand());
-    if (const auto* cleanup = store.findSlice<CleanupStore>())
-        s[QStringLiteral("cleanup.open")] = SnapshotText::number(cleanup->cleanupList().openCount());
 }
 
 } // namespace

@@ -20,7 +20,8 @@
 
 namespace tavrin {
 
-LeftoversStore::LeftoversStore(WibbeltStore& store, QObject* parent) : QObject(parent), m_store(store)
+LeftoversStore::LeftoversStore(WibbeltStore& store, HygieneStore& hygiene, DevSpaceStore& devSpace, QObject* parent)
+    : QObject(parent), m_store(store), m_hygiene(hygiene), m_devSpace(devSpace)
 {
 }
 
@@ -34,16 +35,12 @@ LeftoversStore::attachments(const SteeringItem& item, std::vector<CloudTrace> cl
                             std::optional<PortfolioDecision::Verdict> verdict) const
 {
     AttachmentsGathering::Reports reports;
-    if (const auto* hygiene = m_store.findSlice<HygieneStore>()) {
-        const HygieneState& state = hygiene->state();
-        reports.agentRights = state.agentRights ? &*state.agentRights : nullptr;
-        reports.freigaben = state.freigaben ? &*state.freigaben : nullptr;
-        reports.autostart = state.autostart ? &*state.autostart : nullptr;
-    }
-    if (const auto* devSpace = m_store.findSlice<DevSpaceStore>()) {
-        reports.devSpace = devSpace->devSpaceReport() ? &*devSpace->devSpaceReport() : nullptr;
-        reports.disk = &devSpace->diskReport();
-    }
+    const HygieneState& state = m_hygiene.state();
+    reports.agentRights = state.agentRights ? &*state.agentRights : nullptr;
+    reports.freigaben = state.freigaben ? &*state.freigaben : nullptr;
+    reports.autostart = state.autostart ? &*state.autostart : nullptr;
+    reports.devSpace = m_devSpace.devSpaceReport() ? &*m_devSpace.devSpaceReport() : nullptr;
+    reports.disk = &m_devSpace.diskReport();
     const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     const std::vector<SteeringItem> alone{item};
     return AttachmentsGathering::attachments(item, steering ? steering->steeringItems() : alone, reports,
@@ -58,12 +55,11 @@ QCoro::Task<std::vector<CloudTrace>> LeftoversStore::scanCloud(QString path) con
 
 QCoro::Task<> LeftoversStore::prepareAttachments()
 {
-    auto* hygiene = m_store.findSlice<HygieneStore>();
-    if (!hygiene)
-        co_return;
-    const HygieneState& state = hygiene->state();
-    if (!state.freigaben || !state.agentRights || !state.autostart)
-        co_await hygiene->scanFreigaben();
+    const HygieneState& state = m_hygiene.state();
+    if (!state.freigaben || !state.agentRights || !state.autostart) {
+        QCoro::Task<> scanning = m_hygiene.scanFreigaben();
+        co_await scanning;
+    }
 }
 
 bool LeftoversStore::advisorAllowed(const QString& path) const
@@ -123,11 +119,10 @@ LeftoversStore::adviseAttachments(ProjectAttachments::Package package, std::opti
 
 QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package package, QSet<QString> selected)
 {
-    auto* hygiene = m_store.findSlice<HygieneStore>();
     const AttachmentsCleanup::Plan plan = AttachmentsCleanup::plan(package, selected, m_store.now());
     AttachmentsCleanup::Outcome outcome;
     QPointer self(this);
-    const QString backups = hygiene ? hygiene->peers().backupDir : AgentRights::backupDir();
+    const QString backups = m_hygiene.peers().backupDir;
     for (const auto& [file, rules] : plan.rules) {
         std::function<AgentRights::RemovedRules()> remove = [rules = rules, file = file, backups] {
             return AgentRights::remove(rules, file, backups);
@@ -142,7 +137,7 @@ QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package packa
         if (!self)
             co_return;
     }
-    const auto revoke = hygiene ? hygiene->peers().revoke : HygienePeers::defaultRevoke;
+    const auto revoke = m_hygiene.peers().revoke;
     for (const auto& [app, services] : plan.grants) {
         std::function<QStringList()> revoking = [revoke, app = app, services = services] {
             return revoke(app, services);
@@ -156,18 +151,14 @@ QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package packa
                     + QStringLiteral(" permission(s)");
     }
     if (!plan.removals.empty()) {
-        if (auto* devSpace = m_store.findSlice<DevSpaceStore>()) {
-            devSpace->enqueue(plan.removals);
-            outcome.queued = int(plan.removals.size());
-        } else {
-            outcome.failures << QStringLiteral("no removal queue");
-        }
+        m_devSpace.enqueue(plan.removals);
+        outcome.queued = int(plan.removals.size());
     }
     m_store.reportStatus(lcLeftovers(), AttachmentsCleanup::statusLine(package.project, outcome));
     WibbeltLogger::write(lcLeftovers(), QtInfoMsg, AttachmentsCleanup::logLine(package.project, outcome));
     // The pages show the permissions, rules and launch jobs as they are now.
-    if (hygiene)
-        co_await hygiene->scanFreigaben();
+    QCoro::Task<> scanning = m_hygiene.scanFreigaben();
+    co_await scanning;
 }
 
 } // namespace tavrin

@@ -19,6 +19,8 @@
 
 namespace tavrin {
 
+class DevSpaceStore;
+class HygieneStore;
 class WibbeltStore;
 
 class LeftoversStore final : public QObject {
@@ -26,8 +28,13 @@ class LeftoversStore final : public QObject {
     Q_DISABLE_COPY_MOVE(LeftoversStore)
 
 public:
-    explicit LeftoversStore(WibbeltStore& store, QObject* parent = nullptr);
+    // The package is built from the reports of `hygiene` and `devSpace`, which the assembly hands
+    // in and which outlive the slice.
+    LeftoversStore(WibbeltStore& store, HygieneStore& hygiene, DevSpaceStore& devSpace, QObject* parent = nullptr);
     ~LeftoversStore() override;
+
+    HygieneStore& hygiene() const { return m_hygiene; }
+    DevSpaceStore& devSpace() const { return m_devSpace; }
 
     // For the given verdict, else the row's own counting decision; none for one to continue.
     std::optional<ProjectAttachments::Package> attachments(const SteeringItem& item, std::vector<CloudTrace> cloud,
@@ -54,6 +61,8 @@ public:
 
 private:
     WibbeltStore& m_store;
+    HygieneStore& m_hygiene;
+    DevSpaceStore& m_devSpace;
     std::stop_source m_stop;
 };
 

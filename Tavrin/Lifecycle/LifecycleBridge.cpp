@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/LifecycleBridge.h"
 
+#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
@@ -137,6 +138,8 @@ void writeKeys(Snapshot& snapshot, const WibbeltStore& store, const QDateTime&)
     snapshot[QStringLiteral("github.inventoryRequests")] = text::number(
         lifecycle ? qint64(lifecycle->inventoryRequests()) : 0);
     snapshot[QStringLiteral("github.inventoryLoading")] = text::truth(lifecycle && lifecycle->state().inventoryLoading);
+    if (const auto* cleanup = store.findSlice<CleanupStore>())
+        snapshot[QStringLiteral("cleanup.open")] = SnapshotText::number(cleanup->cleanupList().openCount());
 }
 
 } // namespace

@@ -205,6 +205,11 @@ std::vector<InventoryRepo> LifecycleStore::githubInventory() const
     return steeringFeed::inventory(m_state.githubInventory);
 }
 
+std::vector<InventoryRepo> LifecycleStore::remoteOnlyInventory() const
+{
+    return steeringFeed::inventory(remoteOnlyRepos());
+}
+
 void LifecycleStore::watchInventory(QObject* context, std::function<void()> changed) const
 {
     connect(this, &LifecycleStore::inventoryChanged, context, std::move(changed));

@@ -106,6 +106,9 @@ Q_SIGNALS:
 private:
     // The inventory as the read model hands it to its readers.
     std::vector<InventoryRepo> githubInventory() const override;
+    std::vector<InventoryRepo> remoteOnlyInventory() const override;
+    bool inventoryLoading() const override { return m_state.inventoryLoading; }
+    bool inventoryLoaded() const override { return m_state.inventoryDate.has_value(); }
     void watchInventory(QObject* context, std::function<void()> changed) const override;
     void watchRepos(QObject* context, std::function<void()> changed) const override;
     void watchRemoteArchive(QObject* context, std::function<void()> changed) const override;

@@ -9,7 +9,7 @@
 #include "Tavrin/Callouts/CalloutRequests.h"
 #include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Goals/ProjectNames.h"
-#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/TodoRequests.h"
 #include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailHandover.h"
 #include "Tavrin/Mail/MailNote.h"
@@ -96,7 +96,7 @@ QCoro::Task<std::optional<QUuid>> MailStoreAids::toCallout(QString konto, qint64
 
 void MailStoreAids::newTodoFromMail(const mail::MailVorschlag& proposal)
 {
-    TodoStore* todos = m_store.findSlice<TodoStore>();
+    TodoRequests* todos = TodoRequests::of(m_store);
     if (!todos)
         return;
     const QString id = proposal.id();

@@ -4,10 +4,11 @@
 
 #include "MailKit/MailDismissLog.h"
 #include "MailKit/MailVorschlaege.h"
-#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Mail/MailLog.h"
 #include "Tavrin/Mail/MailPaths.h"
 #include "Tavrin/Mail/MailProposals.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/TodoReading.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
 
@@ -84,12 +85,8 @@ QCoro::Task<> MailStore::saveDismissed()
 
 std::vector<mail::MailVorschlag> MailStore::openProposals() const
 {
-    QSet<QString> taken;
-    if (const auto* todos = m_store.findSlice<TodoStore>())
-        for (const Todo& todo : todos->todos())
-            if (todo.mail)
-                taken.insert(*todo.mail);
-    return MailProposals::open(settings().enabled, m_state.proposals, taken);
+    const TodoReading* todos = ProjectReadModel::find<TodoReading>(m_store);
+    return MailProposals::open(settings().enabled, m_state.proposals, todos ? todos->mailsTaken() : QSet<QString>());
 }
 
 QCoro::Task<> MailStore::dismissProposal(QString id)

@@ -1,7 +1,6 @@
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 
 #include "Tavrin/Lifecycle/GitHubInventory.h"
-#include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Maintenance/IdeaRelevance.h"
 #include "Tavrin/Maintenance/MaintenanceLog.h"
 #include "Tavrin/Maintenance/MonthlyFacts.h"
@@ -17,8 +16,6 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/LimitWarnings.h"
-#include "Tavrin/Usage/UsageStore.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -113,9 +110,8 @@ bool MaintenanceStore::claudeQuotaToSpare() const
         return false;
     if (m_quotaToSpare)
         return m_quotaToSpare();
-    const UsageStore* usage = m_store.findSlice<UsageStore>();
-    const LimitWarnings* warnings = usage ? usage->limitWarnings() : nullptr;
-    return warnings && warnings->claudeQuotaToSpare(m_store.now());
+    const UsageReading* usage = ProjectReadModel::find<UsageReading>(m_store);
+    return usage && usage->claudeQuotaToSpare(m_store.now());
 }
 
 void MaintenanceStore::editMaintenance(const std::function<void(MaintenanceConfig&)>& edit)
@@ -338,8 +334,9 @@ QCoro::Task<qint64> MaintenanceStore::runMonthlyMaintenance(qint64 budget)
             // The fingerprint says the groups fit this project set: stored only when the
             // grouping succeeded (it then stamps the computation), so a failed one is redone.
             const std::optional<QDateTime> before = maintenance().resonanceComputedAt;
-            if (ResonanceStore* resonances = m_store.findSlice<ResonanceStore>()) {
-                co_await resonances->computeResonances();
+            if (m_resonanceComputation) {
+                QCoro::Task<> computing = m_resonanceComputation();
+                co_await computing;
                 if (!self)
                     co_return budget;
             }

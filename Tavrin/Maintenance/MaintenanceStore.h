@@ -71,6 +71,9 @@ public:
     // and what the vocabulary run builds (the projects' vocabulary): set by the assembly too.
     void setVaultSync(VaultSync sync) { m_vaultSync = std::move(sync); }
     void setVocabularyBuild(Sync build) { m_vocabularyBuild = std::move(build); }
+    // What the monthly run waits for when the project set changed (the resonance groups computed
+    // again by the lifecycle): set by the assembly too.
+    void setResonanceComputation(Sync compute) { m_resonanceComputation = std::move(compute); }
 
     QCoro::Task<MaintenanceTick::Report> runMaintenanceTick();
     bool tickRunning() const { return m_tick.running(); }
@@ -128,6 +131,7 @@ private:
     Sync m_ideaInboxSync;
     VaultSync m_vaultSync;
     Sync m_vocabularyBuild;
+    Sync m_resonanceComputation;
     MaintenanceTick m_tick;
     std::stop_source m_stop;
 };

@@ -5,10 +5,9 @@
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/Config/WibbeltConfig.h"
-#include "Tavrin/Goals/GoalStore.h"
-#include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Missions/MissionLog.h"
 #include "Tavrin/Missions/MissionPlanner.h"
+#include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -26,6 +25,19 @@
 namespace tavrin {
 
 namespace {
+
+// The project's open goal as the goals feature provides it, in the planner's form; none
+// without one, or while no goals are attached.
+std::optional<Goal> ownersGoal(const WibbeltStore& store, const QString& path)
+{
+    const std::optional<OpenGoal> open = openGoal(store, path);
+    if (!open)
+        return std::nullopt;
+    Goal goal;
+    goal.text = open->text;
+    goal.due = open->due;
+    return goal;
+}
 
 using Status = MissionStep::Status;
 using State = Mission::State;
@@ -247,7 +259,7 @@ QCoro::Task<std::optional<Mission>> MissionRunner::plan(DiscoveredProject projec
     if (!self)
         throw Cancelled();
     setStatus(QStringLiteral("🎯 Planning mission: ") + project.name + QStringLiteral("…"));
-    const std::optional<Goal> goal = Goals::openGoal(project.path, m_store.attachOnce<GoalStore>().goals());
+    const std::optional<Goal> goal = ownersGoal(m_store, project.path);
     const QString prompt = MissionPlanner::planPrompt(project.name, report, context, goal,
                                                       WibbeltConfig::load().workingStyle);
     const QString model = ScanStore::modelFor(m_store.state().config, true);

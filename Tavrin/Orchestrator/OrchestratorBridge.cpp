@@ -72,7 +72,7 @@ QCoro::Task<ActionResult> sessionSend(WibbeltStore* store, Parameters parameters
     QPointer<OrchestratorStore> orchestrator(store->findSlice<OrchestratorStore>());
     if (!orchestrator)
         co_return ActionResult::failed(sliceGone);
-    UsageStore& usage = store->slice<UsageStore>();
+    UsageStore& usage = orchestrator->usage();
     usage.refreshClaudeSessions();
     const std::optional<QString> to = ActionParameters::text(parameters, QStringLiteral("to"));
     const std::vector<ClaudeSession>& sessions = usage.state().claudeSessions;
@@ -131,9 +131,9 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
                                                              : std::vector<OrchestratorTurn>();
     snapshot[QStringLiteral("orchestrator.turns")] = QString::number(turns.size());
     snapshot[QStringLiteral("orchestrator.failed")] = yesNo(!turns.empty() && turns.back().failed);
-    const auto* usage = store.findSlice<UsageStore>();
     snapshot[QStringLiteral("orchestrator.running")] = yesNo(
-        usage && Orchestrator::running(usage->state().claudeSessions, Orchestrator::folder()).has_value());
+        orchestrator
+        && Orchestrator::running(orchestrator->usage().state().claudeSessions, Orchestrator::folder()).has_value());
 }
 
 } // namespace

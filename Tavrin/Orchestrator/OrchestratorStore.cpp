@@ -43,7 +43,7 @@ std::optional<QString> writeRunConfig(const QString& path)
 
 } // namespace
 
-OrchestratorStore::OrchestratorStore(WibbeltStore& store) : m_store(store), m_usage(store.attachOnce<UsageStore>())
+OrchestratorStore::OrchestratorStore(WibbeltStore& store, UsageStore& usage) : m_store(store), m_usage(usage)
 {
     // The usage's session views show its own session and its messages without knowing it.
     m_usage.setSessionSender({[this](const QString& sessionId) { return m_sends.contains(sessionId); },
@@ -61,8 +61,7 @@ OrchestratorStore::OrchestratorStore(WibbeltStore& store) : m_store(store), m_us
 OrchestratorStore::~OrchestratorStore()
 {
     m_stop.request_stop();
-    if (UsageStore* usage = m_store.findSlice<UsageStore>())
-        usage->setSessionSender({});
+    m_usage.setSessionSender({});
 }
 
 void OrchestratorStore::setBusy(bool busy)

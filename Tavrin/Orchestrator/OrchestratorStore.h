@@ -27,12 +27,15 @@ class OrchestratorStore final : public QObject {
     Q_DISABLE_COPY_MOVE(OrchestratorStore)
 
 public:
-    explicit OrchestratorStore(WibbeltStore& store);
+    // The running sessions and their peeks are `usage`'s, which the assembly hands in and which
+    // outlives the slice.
+    OrchestratorStore(WibbeltStore& store, UsageStore& usage);
     // Ends the runs under way; their outcome is dropped.
     ~OrchestratorStore() override;
 
     const std::vector<OrchestratorTurn>& orchestratorTurns() const { return m_turns; }
     bool orchestratorBusy() const { return m_busy; }
+    UsageStore& usage() const { return m_usage; }
     const std::optional<QString>& orchestratorSessionId() const { return m_sessionId; }
     const QHash<QString, SessionSend>& sessionSends() const { return m_sends; }
     // The record of the last message to the session with this key; none before the first.

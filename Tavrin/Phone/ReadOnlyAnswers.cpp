@@ -3,10 +3,11 @@
 #include "Tavrin/Doorman/RunningRequests.h"
 #include "Tavrin/ReadModel/AgentsAtWork.h"
 #include "Tavrin/ReadModel/EveningReading.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RunningReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
+#include "Tavrin/Usage/UsageRequests.h"
 #include "common/Formatters.h"
 
 #include <QLocale>
@@ -154,16 +155,14 @@ QCoro::Task<QString> answer(WibbeltStore& store, RemoteOrderVerb verb, QDateTime
     }
     if (verb != RemoteOrderVerb::limit)
         co_return QString();
-    UsageStore* usage = store.findSlice<UsageStore>();
-    if (usage) {
-        QPointer guard(usage);
+    if (UsageRequests* usage = UsageRequests::of(store)) {
         QCoro::Task<> refreshing = usage->refreshClaudeLimits(now, true);
         co_await refreshing;
-        if (!guard)
+        if (!self || !UsageRequests::of(store))
             co_return QString();
     }
-    co_return limits(usage ? usage->state().claudeLimits : std::nullopt,
-                     usage ? usage->state().codexLimits : std::nullopt, macName, now);
+    const PanelLimits read = panelReading(store).limits.read(now);
+    co_return limits(read.claude, read.codex, macName, now);
 }
 
 } // namespace tavrin::ReadOnlyAnswers

@@ -31,11 +31,13 @@ struct PanelVolume {
     bool operator==(const PanelVolume&) const = default;
 };
 
-// The disk watch's last report: its level (the worst volume's; none without a volume) and its
-// worst volume (the most severe level, the least free space).
+// The disk watch's last report: its level (the worst volume's; none without a volume), its
+// worst volume (the most severe level, the least free space) and what the parked projects'
+// build leftovers that nothing holds would give back now.
 struct PanelStorage {
     std::optional<PanelLevel> level;
     std::optional<PanelVolume> worst;
+    qint64 reclaimable = 0;
 
     bool operator==(const PanelStorage&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "Tavrin/Usage/UsageFacts.h"
 
+#include "Tavrin/Usage/LimitWarnings.h"
 #include "Tavrin/Usage/LimitWatch.h"
 #include "Tavrin/Usage/UsageStore.h"
 
@@ -17,6 +18,17 @@ QSet<QString> UsageFacts::sessionFolders() const
         if (!session.cwd.isEmpty())
             folders.insert(session.cwd);
     return folders;
+}
+
+qsizetype UsageFacts::sessionsWaiting(double minutes, const QDateTime& now) const
+{
+    return qsizetype(m_usage.sessionsWaiting(minutes, now).size());
+}
+
+bool UsageFacts::claudeQuotaToSpare(const QDateTime& now) const
+{
+    const LimitWarnings* warnings = m_usage.limitWarnings();
+    return warnings && warnings->claudeQuotaToSpare(now);
 }
 
 } // namespace tavrin

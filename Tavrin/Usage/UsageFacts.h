@@ -1,7 +1,7 @@
 #pragma once
 
 // The usage slice's reading for the other features: whether the Claude limit is tight and the
-// folders the running sessions work in, answered from the slice at each call.
+// folders the running sessions work in and whether the quota goes unused, answered from the slice at each call.
 
 #include "Tavrin/ReadModel/UsageReading.h"
 
@@ -15,6 +15,8 @@ public:
 
     bool claudeLimitTight() const override;
     QSet<QString> sessionFolders() const override;
+    bool claudeQuotaToSpare(const QDateTime& now) const override;
+    qsizetype sessionsWaiting(double minutes, const QDateTime& now) const override;
 
 private:
     const UsageStore& m_usage;

@@ -7,6 +7,7 @@
 
 #include "Tavrin/Usage/SessionSender.h"
 #include "Tavrin/Usage/UsageFacts.h"
+#include "Tavrin/Usage/UsageRequests.h"
 #include "Tavrin/Usage/UsageState.h"
 
 #include <QCoro/QCoroTask>
@@ -27,7 +28,7 @@ class NotificationCenter;
 class TokenRefresh;
 class WibbeltStore;
 
-class UsageStore final : public QObject {
+class UsageStore final : public QObject, public UsageRequests {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UsageStore)
 
@@ -59,7 +60,7 @@ public:
     void refreshClaudeHistory(QDateTime now);
     // Reads both agents' limits into claudeLimits and codexLimits and runs each tool's limit
     // pipeline (LimitWatch); Codex is read at most every five minutes unless `force`.
-    QCoro::Task<> refreshClaudeLimits(QDateTime now, bool force);
+    QCoro::Task<> refreshClaudeLimits(QDateTime now, bool force) override;
     // The limits, forced, then the token use.
     QCoro::Task<> refreshClaudeLimitsAndTokens();
     LimitWatch& limitWatch() { return *m_limitWatch; }
@@ -74,7 +75,7 @@ public:
 
     // The running Claude Code sessions, read again from their session files (a small folder,
     // read in place).
-    void refreshClaudeSessions();
+    void refreshClaudeSessions() override;
     // The sessions that have waited for the user at least `minutes` at `now`, in order.
     std::vector<ClaudeSession> sessionsWaiting(double minutes, const QDateTime& now) const;
     // Reads the transcript peeks of every running session, or of one, on the I/O pool; a

@@ -1,12 +1,22 @@
 #include "Tavrin/WebPage/WebPageStore.h"
 
 #include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
 
 WebPageStore::WebPageStore(WibbeltStore& store) : m_store(store)
 {
+    ProjectReadModel::of(store).provide<WebPageReading>(this);
+}
+
+WebPageStore::~WebPageStore()
+{
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
+        if (ProjectReadModel::find<WebPageReading>(m_store) == this)
+            model->provide<WebPageReading>(nullptr);
+    }
 }
 
 void WebPageStore::show(const QUrl& address, const QString& title)

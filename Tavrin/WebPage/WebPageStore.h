@@ -1,7 +1,10 @@
 #pragma once
 
 // The address and heading of the web tool page ("tool:web"). Another address is another page
-// with a history of its own; the main window reads both through its web page port.
+// with a history of its own; the main window reads both through its web page port, the other
+// features the address through the read model.
+
+#include "Tavrin/ReadModel/WebPageReading.h"
 
 #include <QObject>
 #include <QString>
@@ -13,14 +16,15 @@ namespace tavrin {
 
 class WibbeltStore;
 
-class WebPageStore final : public QObject {
+class WebPageStore final : public QObject, public WebPageReading {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebPageStore)
 
 public:
     explicit WebPageStore(WibbeltStore& store);
+    ~WebPageStore() override;
 
-    const std::optional<QUrl>& address() const { return m_address; }
+    const std::optional<QUrl>& address() const override { return m_address; }
     const QString& title() const { return m_title; }
 
     // Puts `address` under `title` (the address's text when there is none) and selects the web

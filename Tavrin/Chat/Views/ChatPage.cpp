@@ -1,6 +1,5 @@
 #include "Tavrin/Chat/Views/ChatPage.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Chat/ChatSystemTurn.h"
 #include "Tavrin/Chat/RovivoChat.h"
 #include "Tavrin/Chat/Views/ChatRows.h"
@@ -158,10 +157,8 @@ void ChatPage::chipChosen(const QString& key, const QString& caption)
         MainWindow::showProject(chip->project, ProjectTab::Overview);
         return;
     }
-    if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>()) {
-        if (!analyses->state().deepAnalyzingIds.contains(chip->project))
-            analyses->deepAnalyze(chip->project, true);
-    }
+    if (m_chat.peers().analyzeAgain)
+        m_chat.peers().analyzeAgain(chip->project);
 }
 
 } // namespace tavrin

@@ -32,10 +32,10 @@ void memoryFollowed(WibbeltStore& store, QObject* context, const ListWatch::Rere
 
 } // namespace
 
-void registerDiskViews(MainRegistry& registry)
+void registerDiskViews(MainRegistry& registry, DevSpaceStore& devSpace)
 {
     WibbeltStore& store = registry.store();
-    DiskStore& disk = registry.attachSlice<DiskStore>();
+    DiskStore& disk = registry.attachSlice<DiskStore>(devSpace);
     registry.steps().addStart([&disk] { disk.loadCachedMaps(); });
     registry.steps().addLaunch([&disk](NotificationCenter& notifications) {
         disk.volumeWatch().installNotifications(notifications);
@@ -76,7 +76,7 @@ void registerDiskViews(MainRegistry& registry)
     registry.pages().add(RouteKind::Advice,
                          [&store, &disk](const QString&) -> QWidget* { return new AdvicePage(store, disk); });
     registry.pages().add(RouteKind::FreeQueue, [&store, &disk](const QString&) -> QWidget* {
-        return new FreeQueuePage(store.slice<DevSpaceStore>(), disk);
+        return new FreeQueuePage(disk.devSpace(), disk);
     });
     registry.pages().add(RouteKind::Tier, [&store, &disk](const QString& raw) -> QWidget* {
         const auto tier = enumFromString<DevSpace::Tier>(raw);
@@ -90,8 +90,8 @@ void registerDiskViews(MainRegistry& registry)
     registry.pages().add(RouteKind::LeftoversAll, [&store, &disk](const QString&) -> QWidget* {
         return new FreePickPage(store, disk, FreePickPage::Leftovers{});
     });
-    registry.pages().add(RouteKind::Leftover, [&store](const QString& path) -> QWidget* {
-        return new LeftoverPage(store, store.slice<DevSpaceStore>(), path);
+    registry.pages().add(RouteKind::Leftover, [&store, &disk](const QString& path) -> QWidget* {
+        return new LeftoverPage(store, disk.devSpace(), path);
     });
     registry.sections().add(CompositePage::ThisComputer, {200, [&store, &disk](const QString&) -> QWidget* {
                                                               return new StorageSection(store, disk);

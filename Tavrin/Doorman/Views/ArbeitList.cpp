@@ -3,7 +3,6 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/Views/ArbeitListRows.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -25,8 +24,8 @@ ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent)
     connect(&m_doorman, &DoormanStore::arbeitDaysChanged, this, &ArbeitList::refresh);
     if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchRows(this, [this] { refresh(); });
-    if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
-        connect(lifecycle, &LifecycleStore::inventoryChanged, this, &ArbeitList::refresh);
+    if (const InventoryReading* inventory = ActivityEntries::inventory(store))
+        inventory->watchInventory(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &ArbeitList::storeChanged);
     refresh();
     showSelection(store.state().mainSelection);
@@ -36,9 +35,9 @@ void ArbeitList::refresh()
 {
     const QDateTime now = arbeitNow(m_store);
     const std::vector<ActivityFeed::Entry> entries = ActivityEntries::ofStore(m_store, m_doorman.arbeitDays(), now);
-    const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
-    const bool loading = lifecycle && lifecycle->state().inventoryLoading;
-    const bool loaded = !lifecycle || lifecycle->state().inventoryDate.has_value();
+    const InventoryReading* inventory = ActivityEntries::inventory(m_store);
+    const bool loading = inventory && inventory->inventoryLoading();
+    const bool loaded = !inventory || inventory->inventoryLoaded();
     rows().setRows(ArbeitListRows::rows({entries, steeringItems(m_store), now, loading, loaded}));
     setFirstRoute(entries.empty() ? std::nullopt : std::optional(entries.front().id));
     showSelection(m_store.state().mainSelection);

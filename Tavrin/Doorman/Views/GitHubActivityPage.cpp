@@ -7,7 +7,6 @@
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Doorman/GitHubActivityText.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -22,8 +21,8 @@ GitHubActivityPage::GitHubActivityPage(WibbeltStore& store, QString route, QWidg
     m_layout->setContentsMargins(0, 0, 0, 0);
     if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchRows(this, [this] { refresh(); });
-    if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
-        connect(lifecycle, &LifecycleStore::inventoryChanged, this, &GitHubActivityPage::refresh);
+    if (const InventoryReading* inventory = ActivityEntries::inventory(store))
+        inventory->watchInventory(this, [this] { refresh(); });
     refresh();
 }
 

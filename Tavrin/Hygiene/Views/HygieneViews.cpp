@@ -146,7 +146,7 @@ MainListEntry ohneGitEntry(MainRegistry& registry, HygieneStore& hygiene)
 
 } // namespace
 
-void registerHygieneViews(MainRegistry& registry)
+void registerHygieneViews(MainRegistry& registry, CleanupStore& cleanup)
 {
     WibbeltStore& store = registry.store();
     HygieneStore& hygiene = registry.attachSlice<HygieneStore>(machinePeers(store));
@@ -190,7 +190,6 @@ void registerHygieneViews(MainRegistry& registry)
     registry.pages().add(RouteKind::OhneGit, [&store, &hygiene](const QString& path) -> QWidget* {
         return new OhneGitPage(store, hygiene, path);
     });
-    CleanupStore& cleanup = registry.attachSlice<CleanupStore>();
     registry.lists().add(MainList::Abraeumen, leftToClearEntry(store, cleanup));
     registry.pages().add(RouteKind::Cleanup, [&store, &cleanup](const QString& path) -> QWidget* {
         return new CleanupPage(store, cleanup, path);

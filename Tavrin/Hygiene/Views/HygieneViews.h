@@ -7,6 +7,9 @@
 
 namespace tavrin {
 
-void registerHygieneViews(MainRegistry& registry);
+class CleanupStore;
+
+// The list of what is left to clear and its pages show `cleanup`.
+void registerHygieneViews(MainRegistry& registry, CleanupStore& cleanup);
 
 } // namespace tavrin

@@ -59,12 +59,9 @@ AttachmentsSection::AttachmentsSection(WibbeltStore& store, LeftoversStore& left
         inside->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(m_header);
 
-    if (auto* hygiene = store.findSlice<HygieneStore>())
-        connect(hygiene, &HygieneStore::permissionsChanged, this, &AttachmentsSection::refresh);
-    if (auto* devSpace = store.findSlice<DevSpaceStore>()) {
-        connect(devSpace, &DevSpaceStore::devSpaceChanged, this, &AttachmentsSection::refresh);
-        connect(devSpace, &DevSpaceStore::diskReportChanged, this, &AttachmentsSection::refresh);
-    }
+    connect(&leftovers.hygiene(), &HygieneStore::permissionsChanged, this, &AttachmentsSection::refresh);
+    connect(&leftovers.devSpace(), &DevSpaceStore::devSpaceChanged, this, &AttachmentsSection::refresh);
+    connect(&leftovers.devSpace(), &DevSpaceStore::diskReportChanged, this, &AttachmentsSection::refresh);
     if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store)) {
         steering->watchRows(this, [this] { scanWhenDecisionChanged(); });
         // The page builds its decision block anew on the same change: follow it afterwards.

@@ -8,10 +8,10 @@
 
 namespace tavrin {
 
-void registerLeftoversViews(MainRegistry& registry)
+void registerLeftoversViews(MainRegistry& registry, HygieneStore& hygiene, DevSpaceStore& devSpace)
 {
     WibbeltStore& store = registry.store();
-    LeftoversStore& leftovers = registry.attachSlice<LeftoversStore>();
+    LeftoversStore& leftovers = registry.attachSlice<LeftoversStore>(hygiene, devSpace);
     registry.bridge().add(leftoversBridge);
     registry.sections().add(CompositePage::Project,
                             {250, [&store, &leftovers](const QString& parameter) -> QWidget* {

@@ -7,7 +7,6 @@
 #include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/MailVerify.h"
-#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 
@@ -59,17 +58,20 @@ QCoro::Task<std::optional<std::vector<ChatMailHeader>>> waitingMail(MailStore& m
 
 } // namespace
 
-void install(MainRegistry& registry, MailStore& mails)
+ChatNotes::Search noteSearch()
 {
     // Searched as a mail's claims are: the same words, the same weights, the same passages.
-    registry.attachSlice<ChatNotes>([](const QString& vault, const QString& said) {
+    return [](const QString& vault, const QString& said) {
         std::vector<ChatSection> notes;
         for (const MailVaultHit& hit : MailVerify::search(said, MailVerify::loadVault(vault), ChatKnowledge::maxNotes))
             notes.push_back({hit.title, hit.passage});
         return notes;
-    });
-    registry.attachSlice<ChatMail>([&mails, &store = registry.store()] { return waitingMail(mails, store); },
-                                   MailStore::readDays);
+    };
+}
+
+ChatMail::Waiting waiting(MailStore& mails, const WibbeltStore& store)
+{
+    return [&mails, &store] { return waitingMail(mails, store); };
 }
 
 } // namespace tavrin::MailChatHooks

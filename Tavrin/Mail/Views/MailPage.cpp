@@ -10,8 +10,8 @@
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/TextStyle.h"
+#include "Tavrin/Goals/TodoRequests.h"
 #include "Tavrin/Goals/TodoSheetRequest.h"
-#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Mail/MailConversationText.h"
 #include "Tavrin/Mail/MailListText.h"
 #include "Tavrin/Mail/MailStore.h"
@@ -211,7 +211,7 @@ void MailPage::refreshActions()
 
 void MailPage::newTodo()
 {
-    if (auto* todos = m_store.findSlice<TodoStore>()) {
+    if (TodoRequests* todos = TodoRequests::of(m_store)) {
         TodoSheetRequest request;
         request.todo = todoAbout(
             m_konto, lastUid(), m_entries,

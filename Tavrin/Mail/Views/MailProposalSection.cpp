@@ -3,11 +3,12 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/ViewState.h"
-#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Mail/MailListText.h"
 #include "Tavrin/Mail/MailProposals.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/TodoReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QApplication>
@@ -78,8 +79,8 @@ MailProposalSection::MailProposalSection(WibbeltStore& store, MailStore& mail, Q
         if (aspects.testFlag(StoreAspect::Config))
             Q_EMIT changed(); // mail switched on or off
     });
-    if (auto* todos = store.findSlice<TodoStore>())
-        connect(todos, &TodoStore::todosChanged, this, &ListRowSection::changed); // a proposal taken
+    if (const TodoReading* todos = ProjectReadModel::find<TodoReading>(store))
+        todos->watchTodos(this, [this] { Q_EMIT changed(); }); // a proposal taken
 }
 
 QString MailProposalSection::foldKey()

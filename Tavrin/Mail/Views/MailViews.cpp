@@ -6,7 +6,6 @@
 #include "Tavrin/Mail/Views/MailAIPage.h"
 #include "Tavrin/Mail/Views/MailBrainPage.h"
 #include "Tavrin/Mail/Views/MailCalloutPage.h"
-#include "Tavrin/Mail/Views/MailChatHooks.h"
 #include "Tavrin/Mail/Views/MailComposePage.h"
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
@@ -59,7 +58,6 @@ void registerMailViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     MailStore& mail = registry.attachSlice<MailStore>();
-    MailChatHooks::install(registry, mail);
     registry.lists().add(MainList::Mail, mailList(store, mail));
     registry.ports().setMailShown([&mail] { return mail.settings().enabled; });
     // The to-do list offers the mail's proposed to-dos below its own.

@@ -1,6 +1,5 @@
 #include "Tavrin/Missions/Views/MissionView.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Analyses/DeepBatch.h"
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
@@ -9,14 +8,14 @@
 #include "Tavrin/DesignKit/Mascot.h"
 #include "Tavrin/DesignKit/Shapes.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
-#include "Tavrin/Lifecycle/GitHubInventory.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Missions/MissionRunner.h"
 #include "Tavrin/Missions/MissionTabText.h"
 #include "Tavrin/Missions/Views/MissionGateCard.h"
 #include "Tavrin/Missions/Views/MissionStepRow.h"
 #include "Tavrin/Missions/Views/RunConfirmationDialog.h"
 #include "Tavrin/Missions/Views/StatePill.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QFrame>
@@ -80,8 +79,9 @@ QVBoxLayout* panelColumn(QWidget& panel, int spacing)
 
 } // namespace
 
-MissionView::MissionView(WibbeltStore& store, MissionRunner& runner, QUuid project, QWidget* parent)
-    : QWidget(parent), m_store(store), m_runner(runner), m_project(project)
+MissionView::MissionView(WibbeltStore& store, MissionRunner& runner, QUuid project, AnalyzeAgain analyzeAgain,
+                         QWidget* parent)
+    : QWidget(parent), m_store(store), m_runner(runner), m_project(project), m_analyzeAgain(std::move(analyzeAgain))
 {
     setObjectName(QStringLiteral("MissionView"));
     // Narrow enough for the detail column of the smallest window, which it must not overflow.
@@ -476,8 +476,8 @@ void MissionView::showFooter()
         case Button::measureAgain:
             push->setToolTip(QStringLiteral("Runs the deep analysis again — closes the loop on this dimension"));
             connect(push, &QPushButton::clicked, this, [this] {
-                if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>(); analyses && m_runner.projectId())
-                    analyses->deepAnalyze(*m_runner.projectId(), true);
+                if (m_analyzeAgain && m_runner.projectId())
+                    m_analyzeAgain(*m_runner.projectId());
             });
             break;
         case Button::generateNew:
@@ -531,10 +531,9 @@ void MissionView::askBeforeRun(bool resume)
     const WibbeltConfig& config = m_store.state().config;
     const std::optional<QString> url = row->data ? row->data->git.githubUrl : std::nullopt;
     const std::optional<QString> owner = url ? RepoOwnership::remoteOwner(*url) : std::nullopt;
-    bool fork = false;
-    if (const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
-        if (const auto repo = GitHubInventory::match(row->displayName, url, lifecycle->state().githubInventory))
-            fork = repo->isFork;
+    const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
+    const SteeringItem* item = steering ? steering->steeringItem(row->id) : nullptr;
+    const bool fork = item && item->isFork;
     const MissionTabText::RunFacts facts{row->displayName,
                                          row->path,
                                          RepoOwnership::classify(owner, config.githubUsername, config.githubOrgs),

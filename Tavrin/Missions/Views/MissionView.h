@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QHBoxLayout;
@@ -36,7 +37,11 @@ class MissionView final : public QWidget {
     Q_DISABLE_COPY_MOVE(MissionView)
 
 public:
-    MissionView(WibbeltStore& store, MissionRunner& runner, QUuid project, QWidget* parent = nullptr);
+    // Runs the project's deep analysis again (the analyses' work, handed in by the assembly).
+    using AnalyzeAgain = std::function<void(QUuid project)>;
+
+    MissionView(WibbeltStore& store, MissionRunner& runner, QUuid project, AnalyzeAgain analyzeAgain = {},
+                QWidget* parent = nullptr);
 
     // Opens the run confirmation (start or resume) for the runner's project.
     void askBeforeRun(bool resume);
@@ -88,6 +93,7 @@ private:
     WibbeltStore& m_store;
     MissionRunner& m_runner;
     const QUuid m_project;
+    const AnalyzeAgain m_analyzeAgain;
     QSet<QUuid> m_expandedEvidence;
 
     KitLabel* m_goal = nullptr;

@@ -31,13 +31,14 @@ NavigationResult openMission(WibbeltStore& store, MissionRunner& runner, const Q
 
 } // namespace
 
-void registerMissionsViews(MainRegistry& registry)
+void registerMissionsViews(MainRegistry& registry, MissionView::AnalyzeAgain analyzeAgain)
 {
     WibbeltStore& store = registry.store();
     MissionRunner& runner = registry.attachSlice<MissionRunner>();
-    registry.pages().addProjectTab(ProjectTab::Mission, [&store, &runner](QUuid project) -> QWidget* {
-        return new MissionView(store, runner, project);
-    });
+    registry.pages().addProjectTab(
+        ProjectTab::Mission, [&store, &runner, analyzeAgain = std::move(analyzeAgain)](QUuid project) -> QWidget* {
+            return new MissionView(store, runner, project, analyzeAgain);
+        });
     registry.bridge().add(missionBridge);
     registry.bridge().addNavigation(
         QStringLiteral("mission"),

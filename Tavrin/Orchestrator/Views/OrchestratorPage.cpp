@@ -85,7 +85,7 @@ OrchestratorPage::OrchestratorPage(WibbeltStore& store, OrchestratorStore& orche
     stack(QBoxLayout::TopToBottom, this, 0)->addWidget(page);
 
     connect(&orchestrator, &OrchestratorStore::conversationChanged, this, &OrchestratorPage::showConversation);
-    connect(&store.slice<UsageStore>(), &UsageStore::sessionsChanged, this, &OrchestratorPage::showSessions);
+    connect(&orchestrator.usage(), &UsageStore::sessionsChanged, this, &OrchestratorPage::showSessions);
     showConversation();
     showSessions();
 }
@@ -167,7 +167,7 @@ void OrchestratorPage::showSessions()
 {
     if (m_when)
         m_when->setText(PlatformText::shown(
-            OrchestratorPageText::when(qsizetype(m_store.slice<UsageStore>().state().claudeSessions.size()))));
+            OrchestratorPageText::when(qsizetype(m_orchestrator.usage().state().claudeSessions.size()))));
 }
 
 void OrchestratorPage::updateControls()

@@ -9,10 +9,10 @@
 
 namespace tavrin {
 
-void registerOrchestratorViews(MainRegistry& registry)
+void registerOrchestratorViews(MainRegistry& registry, UsageStore& usage)
 {
     WibbeltStore& store = registry.store();
-    OrchestratorStore& orchestrator = registry.attachSlice<OrchestratorStore>();
+    OrchestratorStore& orchestrator = registry.attachSlice<OrchestratorStore>(usage);
     registry.pages().add(RouteKind::Orchestrator, [&store, &orchestrator](const QString&) -> QWidget* {
         return new OrchestratorPage(store, orchestrator);
     });

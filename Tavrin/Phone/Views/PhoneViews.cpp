@@ -11,12 +11,11 @@
 
 namespace tavrin {
 
-void registerPhoneViews(MainRegistry& registry, CalloutRequests& callouts)
+void registerPhoneViews(MainRegistry& registry, CalloutRequests& callouts, RemoteCardFeed& feed)
 {
     PhoneStore& phone = registry.attachSlice<PhoneStore>(callouts);
     RemoteOrderStore& orders = registry.attachSlice<RemoteOrderStore>(callouts);
     // The report lists the cards; its page of the remote orders shows them as rows.
-    RemoteCardFeed& feed = registry.attachSlice<RemoteCardFeed>();
     const auto feedCards = [&orders, &feed] { feed.setCards(RemoteOrderCard::forReport(orders.remoteCards())); };
     QObject::connect(&orders, &RemoteOrderStore::cardsChanged, &feed, feedCards);
     feedCards();

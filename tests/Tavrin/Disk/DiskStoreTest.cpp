@@ -122,7 +122,7 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         fixture.store().changeConfig(
             [](WibbeltConfig& config) { config.watchedFolders = {WatchFolder::create(test::homeDir() + "/Code")}; });
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         QStringList steps;
         connect(&disk, &DiskStore::progressChanged, this, [&] {
             if (disk.diskMapStep() && !steps.contains(*disk.diskMapStep()))
@@ -161,7 +161,7 @@ private Q_SLOTS:
         const DiskMapReport old = mapAt(QDateTime::currentDateTimeUtc().addDays(-3));
         diskMapCache::save(old, false);
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         fixture.await(disk.loadCachedMaps());
         QCOMPARE(disk.diskMap(), std::optional(old));
         // As a home walk past its time-out reports: nothing.
@@ -188,7 +188,7 @@ private Q_SLOTS:
         const DiskMapReport current = mapAt(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds));
         diskMapCache::save(current, false);
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         fixture.await(disk.loadCachedMaps());
         fixture.await(disk.measureDiskMap());
         QVERIFY(disk.diskMap() != std::optional(current));
@@ -214,7 +214,7 @@ private Q_SLOTS:
         diskMapCache::save(mapAt(now.addSecs(-ageSeconds)), false);
         test::StoreFixture fixture;
         fixture.store().changeConfig([watchOn](WibbeltConfig& config) { config.diskWatchEnabled = watchOn; });
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         fixture.store().setClock([now] { return now; });
         fixture.await(disk.loadCachedMaps());
         disk.refreshDiskMapIfStale();
@@ -227,7 +227,7 @@ private Q_SLOTS:
         test::fill(test::homeDir() + "/notes/a", 40);
         test::fill(test::homeDir() + "/notes/b", 80);
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         QSignalSpy changed(&disk.lookups(), &FolderLookups::childrenChanged);
         const QString folder = test::homeDir() + "/notes";
         disk.lookups().loadChildren(folder);
@@ -247,7 +247,7 @@ private Q_SLOTS:
     {
         QDir().mkpath(test::homeDir() + "/notes/.git");
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         const QString notes = test::homeDir() + "/notes";
         disk.lookups().loadFacts({{notes, 1}, {"relative/path", 1}, {test::homeDir() + "/.cache", 1}, {notes, 1}});
         QCOMPARE(disk.lookups().facts().keys(), QStringList{notes});
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QDateTime now(QDate(2026, 12, 19), QTime(12, 0), Qt::UTC); // outlives the store, which reads it
         test::StoreFixture fixture;
         test::FakeNotificationCenter notifications;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         fixture.store().setClock([&now] { return now; });
         disk.volumeWatch().setVolumeSource(&full);
         disk.volumeWatch().installNotifications(notifications);
@@ -297,7 +297,7 @@ private Q_SLOTS:
         const QString path = restingProject(fixture);
         DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
         devSpace.setProjectSizes({{path, 60'000'000}});
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         disk.volumeWatch().setVolumeSource(&ample);
         fixture.await(disk.volumeWatch().check(true));
         QCOMPARE(devSpace.diskReport().projects.size(), std::size_t(1));
@@ -328,7 +328,7 @@ private Q_SLOTS:
         const QString path = restingProject(fixture);
         DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
         devSpace.setProjectSizes({{path, 60'000'000}});
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         if (measuredBefore)
             fixture.await(disk.volumeWatch().check(true));
         const DiskWatch::Report before = devSpace.diskReport();
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QFETCH(QStringList, counted);
         test::StoreFixture fixture;
         restingProjects(fixture, projects);
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         disk.volumeWatch().setVolumeSource(&ample);
         QStringList lines;
         connect(&disk, &DiskStore::progressChanged, this, [&] {
@@ -392,7 +392,7 @@ private Q_SLOTS:
         earlier.bytesByArea = {{"projekte", 4096}};
         earlier.entriesByArea = {{"projekte", {{path, 4096}}}};
         diskMapCache::save(earlier, false);
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         disk.volumeWatch().setVolumeSource(&ample);
         fixture.await(disk.loadCachedMaps());
         const DevSpaceStore& devSpace = disk.devSpace();
@@ -443,7 +443,7 @@ private Q_SLOTS:
         const QString device = test::homeDir() + "/.android/avd/pixel.avd";
         test::fill(device, 50 * 1024);
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         disk.volumeWatch().setVolumeSource(runningFull ? &full : &ample);
         const DevSpaceStore& devSpace = disk.devSpace();
         QStringList lines;
@@ -479,7 +479,7 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         test::FakeNotificationCenter notifications;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         disk.volumeWatch().setVolumeSource(&full);
         disk.volumeWatch().installNotifications(notifications);
         notifications.refuseNext(1);
@@ -505,7 +505,7 @@ private Q_SLOTS:
                      "printf '%s\\n' '    1     0  1000 " + started.toUtf8() + " /sbin/init' '  4242     1  5000 "
                          + started.toUtf8() + " /opt/google/chrome/chrome --remote-debugging-port=9222 --headless'\n");
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         QSignalSpy changed(&disk.extras(), &AdviceExtras::changed);
         fixture.await(disk.refreshAdviceExtras());
         QCOMPARE(disk.extras().browsers().size(), std::size_t(1));
@@ -526,7 +526,7 @@ private Q_SLOTS:
         map.entriesByArea = {{"sonstiges", {{folder, 40 * 1024}, {test::homeDir() + "/notes", 10 * 1024}}}};
         diskMapCache::save(map, false);
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         fixture.await(disk.loadCachedMaps());
         fixture.await(disk.trashFolder({folder, 40 * 1024}, DiskArea::sonstiges));
         const FreeQueue& queue = fixture.store().slice<DevSpaceStore>().freeQueue();
@@ -591,7 +591,7 @@ private Q_SLOTS:
         }
         test::fill(folder, 8);
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         fixture.store().reportSuccess(lcDisk(), "Measured the disk");
 
         const std::optional<Result<QString>> moved = fixture.await(
@@ -621,7 +621,7 @@ private Q_SLOTS:
                              {"geschuetzt", {{test::homeDir() + "/Pictures", 30 * 1024}}}};
         diskMapCache::save(map, false);
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         fixture.await(disk.loadCachedMaps());
         fixture.await(disk.trashFolder({folder, 40 * 1024}, DiskArea::sonstiges));
         QVERIFY(!QFileInfo::exists(folder));
@@ -651,7 +651,7 @@ private Q_SLOTS:
         map.bytesByArea = {{"projekte", project + 1024 * 1024}};
         map.entriesByArea = {{"projekte", {{repo.path(), project}, {test::homeDir() + "/Code/other", 1024 * 1024}}}};
         diskMapCache::save(map, false);
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         disk.volumeWatch().setVolumeSource([](const QStringList&) {
             return std::vector<DiskVolume>{{"Data", "/", 500'000'000'000, 1'000'000'000'000}};
         });
@@ -681,7 +681,7 @@ private Q_SLOTS:
         test::fill(twoLines, 2048);
         test::writeFile(two + "/KEEP.txt", "keep");
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         fixture.await(disk.measureDiskMap());
         QVERIFY(disk.diskMap());
         std::optional<DiskMapEntry> offered;
@@ -723,7 +723,7 @@ private Q_SLOTS:
         else
             QDir(folder).removeRecursively();
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         QVERIFY(disk.trashed().isEmpty());
         const std::optional<Result<QString>> back = fixture.await(disk.putBack(folder));
         QVERIFY(back);
@@ -742,7 +742,7 @@ private Q_SLOTS:
     void adviceLeavesOutWhatTheQueueFreed()
     {
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         DevSpaceStore& devSpace = fixture.store().slice<DevSpaceStore>();
         std::vector<DiskOffer> offers;
         for (const auto& [name, bytes] : std::vector<std::pair<QString, qint64>>{{"a", 300}, {"b", 200}, {"c", 50}}) {
@@ -788,7 +788,7 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         fixture.store().changeConfig(
             [](WibbeltConfig& config) { config.watchedFolders = {WatchFolder::create(test::homeDir() + "/Code")}; });
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         fixture.await(disk.trashFolder({folder, 8 * 1024}, DiskArea::sonstiges));
         QCOMPARE(fixture.store().slice<DevSpaceStore>().freeQueue().state("folder:" + folder), std::nullopt);
         QVERIFY(QFileInfo::exists(folder));
@@ -805,7 +805,7 @@ private Q_SLOTS:
         test::fill(trash.filesFolder() + "/old", 64);
         diskMapCache::save(mapAt(QDateTime::currentDateTimeUtc()), false);
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         fixture.await(disk.loadCachedMaps());
         const FreeQueue& queue = fixture.store().slice<DevSpaceStore>().freeQueue();
         const QString id = DiskOffer::trashOffer(trash.root(), 0).id();
@@ -827,7 +827,7 @@ private Q_SLOTS:
             if (path != QFile::encodeName(trash.filesFolder()).toStdString())
                 held += bytes;
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         qint64 freed = -1;
         fixture.await([](DiskStore& slice, qint64& out) -> QCoro::Task<> {
             out = co_await slice.extras().emptyTrash();
@@ -842,7 +842,7 @@ private Q_SLOTS:
         const QString file = test::homeDir() + "/pressure";
         test::writeFile(file, "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
         test::StoreFixture fixture;
-        DiskStore disk(fixture.store());
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
         QSignalSpy rose(&disk.memory(), &MemoryWatch::rose);
         disk.memory().start(std::chrono::milliseconds(20), file);
         disk.memory().start(std::chrono::milliseconds(20), "/no/such/file");

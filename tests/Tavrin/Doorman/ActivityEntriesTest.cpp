@@ -13,9 +13,9 @@ using namespace tavrin;
 
 namespace {
 
-GitHubRepo repo(const QString& slug, bool archived, std::optional<QDateTime> pushedAt)
+InventoryRepo repo(const QString& slug, bool archived, std::optional<QDateTime> pushedAt)
 {
-    GitHubRepo made;
+    InventoryRepo made;
     made.slug = slug;
     made.name = slug.section(u'/', 1);
     made.url = QStringLiteral("https://github.com/") + slug;

@@ -13,13 +13,11 @@ namespace {
 
 constexpr qint64 gb = 1'000'000'000;
 
-// A report whose one volume has `free` of `total` bytes and one dormant project `leftover` bytes.
-DiskWatch::Report disk(qint64 total, qint64 free, qint64 leftover)
+// A report whose one volume has `free` of `total` bytes at `level`, with `reclaimable` bytes of
+// leftovers nothing holds.
+PanelStorage disk(qint64 total, qint64 free, PanelLevel level, qint64 reclaimable)
 {
-    DiskWatch::Report report;
-    report.volumes.push_back({u"Macintosh HD"_qs, free, total});
-    report.projects.push_back({u"/w/old"_qs, u"old"_qs, u"Park"_qs, leftover, {{u"/w/old/node_modules"_qs, leftover}}});
-    return report;
+    return {level, PanelVolume{u"Home"_qs, free, total, level}, reclaimable};
 }
 
 ClaudeUsage::Limits limits(double percent)
@@ -36,7 +34,7 @@ HelpSituation::Inputs servers(int count)
     return inputs;
 }
 
-HelpSituation::Inputs ofDisk(DiskWatch::Report report)
+HelpSituation::Inputs ofDisk(PanelStorage report)
 {
     HelpSituation::Inputs inputs;
     inputs.disk = std::move(report);
@@ -70,10 +68,12 @@ private Q_SLOTS:
         QTest::newRow("no servers") << u"running.servers"_qs << servers(0) << none;
         QTest::newRow("nothing sampled") << u"running.servers"_qs << HelpSituation::Inputs() << none;
         // 500 GB of which 20 are free: 96 % used.
-        QTest::newRow("tight, 1 GB back") << u"disk.tight"_qs << ofDisk(disk(500 * gb, 20 * gb, gb))
+        QTest::newRow("tight, 1 GB back") << u"disk.tight"_qs << ofDisk(disk(500 * gb, 20 * gb, PanelLevel::tight, gb))
                                           << std::optional(Values{{u"percent"_qs, u"96"_qs}, {u"gb"_qs, u"1"_qs}});
-        QTest::newRow("tight, short of 1 GB") << u"disk.tight"_qs << ofDisk(disk(500 * gb, 20 * gb, gb - 1)) << none;
-        QTest::newRow("level ok") << u"disk.tight"_qs << ofDisk(disk(500 * gb, 400 * gb, 90 * gb)) << none;
+        QTest::newRow("tight, short of 1 GB")
+            << u"disk.tight"_qs << ofDisk(disk(500 * gb, 20 * gb, PanelLevel::tight, gb - 1)) << none;
+        QTest::newRow("level ok") << u"disk.tight"_qs << ofDisk(disk(500 * gb, 400 * gb, PanelLevel::ok, 90 * gb))
+                                  << none;
         QTest::newRow("no report") << u"disk.tight"_qs << HelpSituation::Inputs() << none;
         QTest::newRow("limit at 80") << u"limit.high"_qs << ofLimits(80, std::nullopt)
                                      << std::optional(Values{{u"tool"_qs, u"Claude"_qs}, {u"percent"_qs, u"80"_qs}});

@@ -47,10 +47,8 @@ HelpSituation::Inputs serversAndTightDisk()
     Abraeumer::Snapshot running;
     running.servers.resize(2);
     inputs.running = running;
-    DiskWatch::Report disk;
-    disk.volumes.push_back({u"disk"_qs, 20'000'000'000, 500'000'000'000});
-    disk.projects.push_back({u"/w/a"_qs, u"a"_qs, u"Park"_qs, 0, {{u"/w/a/build"_qs, 3'000'000'000}}});
-    inputs.disk = disk;
+    inputs.disk = PanelStorage{
+        PanelLevel::tight, PanelVolume{u"disk"_qs, 20'000'000'000, 500'000'000'000, PanelLevel::tight}, 3'000'000'000};
     return inputs;
 }
 

@@ -9,6 +9,7 @@
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/ReadModel/LifecycleFacts.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/ProjectCache.h"
@@ -581,8 +582,19 @@ private Q_SLOTS:
         Fixture fixture({});
         fixture.store().changeConfig([](WibbeltConfig& config) { config.githubOrgs.clear(); });
         fixture.store().setClock([&now] { return now; });
+        // The others read it through the read model: nothing loaded yet, then both repositories,
+        // neither of which a watched project holds.
+        const InventoryReading* reading = ProjectReadModel::of(fixture.store()).lifecycle().inventory();
+        QVERIFY(reading);
+        QVERIFY(!reading->inventoryLoaded());
         fixture.await(fixture.lifecycle->refreshGitHubInventory(false));
         QCOMPARE(fixture.lifecycle->state().githubInventory.size(), std::size_t(2));
+        QVERIFY(reading->inventoryLoaded());
+        QVERIFY(!reading->inventoryLoading());
+        QStringList remote;
+        for (const InventoryRepo& repo : reading->remoteOnlyInventory())
+            remote << repo.slug;
+        QCOMPARE(remote, (QStringList{u"me/a"_qs, u"me/b"_qs}));
         const QDateTime loaded = now;
         now = loaded.addSecs(3599);
         fixture.await(fixture.lifecycle->refreshGitHubInventory(false));

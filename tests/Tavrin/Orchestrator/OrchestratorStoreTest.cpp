@@ -1,5 +1,6 @@
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Orchestrator/Orchestrator.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
 #include "tests/support/TestRegistry.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
         writeSessionFile(u"stray"_qs, folder + u"/"_qs, u"idle"_qs);
         test::StoreFixture fixture;
         fixture.store().changeConfig([](WibbeltConfig& config) { config.userName = u"Ada"_qs; });
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
 
         fixture.await(orchestrator.askOrchestrator(u"  What needs me?\n"_qs));
 
@@ -171,7 +172,7 @@ private Q_SLOTS:
         test::FakeClaudeScript claude({{u"1.jsonl"_qs, test::claudeResultLine(u"eins"_qs, u"conv-1"_qs)},
                                        {u"2.jsonl"_qs, test::claudeResultLine(u"zwei"_qs)}});
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         fixture.await(orchestrator.askOrchestrator(u"first"_qs));
         fixture.await(orchestrator.askOrchestrator(u"second"_qs));
         // A run without a session id keeps the conversation it continued.
@@ -203,7 +204,7 @@ private Q_SLOTS:
             tools.removeClaude();
         test::FakeClaudeScript claude({{u"1.jsonl"_qs, ""}, {u"1.exit"_qs, "1"}, {u"1.stderr"_qs, "out of credit"}});
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         QSignalSpy changes(&orchestrator, &OrchestratorStore::conversationChanged);
 
         fixture.await(orchestrator.askOrchestrator(u"status?"_qs));
@@ -220,7 +221,7 @@ private Q_SLOTS:
         StandInTools tools;
         test::FakeClaudeScript claude(QMap<QString, QByteArray>{});
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         fixture.await(orchestrator.askOrchestrator(u" \t\n "_qs));
         QVERIFY(orchestrator.orchestratorTurns().empty());
         QVERIFY(claude.calls().isEmpty());
@@ -250,7 +251,7 @@ private Q_SLOTS:
         StandInTools tools;
         test::FakeClaudeScript claude({{u"1.jsonl"_qs, stream}});
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         const ClaudeSession target = running(u"target"_qs, u"/w/target"_qs);
 
         fixture.await(orchestrator.sendToSession(target, u" Please save your work\n"_qs));
@@ -268,7 +269,7 @@ private Q_SLOTS:
         StandInTools tools;
         test::FakeClaudeScript claude(QMap<QString, QByteArray>{});
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         ClaudeSession mute = running(u"mute"_qs, u"/w/mute"_qs);
         mute.socket.clear();
         fixture.await(orchestrator.sendToSession(mute, u"hello"_qs));
@@ -282,7 +283,7 @@ private Q_SLOTS:
         StandInTools tools;
         test::FakeClaudeScript claude(QMap<QString, QByteArray>{});
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         const bool opened = openedThrough(fixture, orchestrator);
 
         QVERIFY(opened);
@@ -305,7 +306,7 @@ private Q_SLOTS:
         tools.setHandler("claude-desktop.desktop");
         test::FakeClaudeScript claude(QMap<QString, QByteArray>{});
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         const bool opened = openedThrough(fixture, orchestrator);
 
         QVERIFY(opened);
@@ -320,7 +321,7 @@ private Q_SLOTS:
         StandInTools tools;
         tools.removeClaude();
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         const bool opened = openedThrough(fixture, orchestrator);
         QVERIFY(!opened);
     }

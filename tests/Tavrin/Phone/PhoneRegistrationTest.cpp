@@ -60,7 +60,7 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>(), registry.attachSlice<RemoteCardFeed>());
         PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
         QVERIFY(phone);
         QCOMPARE(cloudKey(registry), QStringLiteral("aus"));
@@ -74,7 +74,7 @@ private Q_SLOTS:
         setAccount(QStringLiteral("http://cloud.example.org/dav/zurufe/"), QStringLiteral("anna"));
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>(), registry.attachSlice<RemoteCardFeed>());
         PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
         fixture.await(phone->startWithAccount());
         QVERIFY(!phone->available());
@@ -94,7 +94,7 @@ private Q_SLOTS:
         {
             test::StoreFixture fixture;
             MainRegistry registry(fixture.store());
-            registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
+            registerPhoneViews(registry, registry.attachSlice<CalloutStore>(), registry.attachSlice<RemoteCardFeed>());
             PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
             fixture.await(phone->startWithAccount());
             QVERIFY(phone->available());
@@ -110,7 +110,7 @@ private Q_SLOTS:
             std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db"))),
             [] { return QDateTime::currentDateTimeUtc(); });
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>(), registry.attachSlice<RemoteCardFeed>());
         PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
         fixture.await(phone->startWithAccount());
         QTRY_VERIFY(phone->passes() >= 1);
@@ -132,7 +132,7 @@ private Q_SLOTS:
             std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db"))),
             [] { return QDateTime::currentDateTimeUtc(); });
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>(), registry.attachSlice<RemoteCardFeed>());
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const auto entries = [&] {
             return BerichtEntry::entries(fixture.store().state().config.maintenance,
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(m_keychain->write(PhoneAccount::read(Defaults::standard())->passwordItem(), "s3cret"));
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>(), registry.attachSlice<RemoteCardFeed>());
         PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
         fixture.await(phone->startWithAccount());
         QTRY_VERIFY(phone->passes() >= 1);
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>(), registry.attachSlice<RemoteCardFeed>());
         std::unique_ptr<QWidget> pane(registry.settingsPanes().make(QStringLiteral("Phone")));
         QVERIFY(pane);
         const auto fields = pane->findChildren<QLineEdit*>();

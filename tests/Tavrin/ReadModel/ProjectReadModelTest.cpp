@@ -21,6 +21,8 @@ public:
     MailReading mailReading() const override { return {true, {QStringLiteral("me@example.org")}}; }
     bool claudeLimitTight() const override { return true; }
     QSet<QString> sessionFolders() const override { return {QStringLiteral("/work/atlas")}; }
+    qsizetype sessionsWaiting(double, const QDateTime&) const override { return 0; }
+    bool claudeQuotaToSpare(const QDateTime&) const override { return false; }
 };
 
 class OtherMail final : public MailSource {

@@ -38,6 +38,9 @@ public:
     void publishResonances() { Q_EMIT resonancesChanged(); }
 
     std::vector<InventoryRepo> githubInventory() const override { return repos; }
+    std::vector<InventoryRepo> remoteOnlyInventory() const override { return {}; }
+    bool inventoryLoading() const override { return false; }
+    bool inventoryLoaded() const override { return true; }
     void watchInventory(QObject* context, std::function<void()> told) const override
     {
         connect(this, &PublishedFacts::inventoryChanged, context, std::move(told));

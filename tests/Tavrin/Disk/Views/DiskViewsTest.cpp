@@ -142,7 +142,7 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerDiskViews(registry);
+        registerDiskViews(registry, registry.attachSlice<DevSpaceStore>());
         QVERIFY(fixture.store().findSlice<DiskStore>());
         for (const RouteKind kind : {RouteKind::DiskArea, RouteKind::Volume, RouteKind::Advice, RouteKind::FreeQueue,
                                      RouteKind::Tier, RouteKind::DevSpace, RouteKind::LeftoversAll})
@@ -197,7 +197,7 @@ private Q_SLOTS:
         MainListEntry mac;
         mac.shown = [&earlier] { ++earlier; };
         registry.lists().takeOver(MainList::Mac, mac);
-        registerDiskViews(registry);
+        registerDiskViews(registry, registry.attachSlice<DevSpaceStore>());
         const DevSpaceStore& devSpace = fixture.store().slice<DevSpaceStore>();
         QVERIFY(!devSpace.offersScannedAt());
         const MainListEntry* shown = registry.lists().entry(MainList::Mac);
@@ -211,7 +211,7 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerDiskViews(registry);
+        registerDiskViews(registry, registry.attachSlice<DevSpaceStore>());
         DiskStore& disk = fixture.store().slice<DiskStore>();
         listBadges::MachineReadings calm;
         registry.lists().readMachine(calm);
@@ -232,7 +232,7 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerDiskViews(registry);
+        registerDiskViews(registry, registry.attachSlice<DevSpaceStore>());
         DiskStore& disk = fixture.store().slice<DiskStore>();
         auto keys = [&disk](bool watchOn) {
             QStringList found;
@@ -273,7 +273,7 @@ private Q_SLOTS:
         test::fill(test::homeDir() + "/.npm/_cacache", 52'000);
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerDiskViews(registry);
+        registerDiskViews(registry, registry.attachSlice<DevSpaceStore>());
         DiskStore& disk = fixture.store().slice<DiskStore>();
         fixture.await(disk.devSpace().scanDevSpace());
         QVERIFY(disk.devSpace().devSpaceReport());
@@ -306,7 +306,7 @@ private Q_SLOTS:
     {
         QDir(test::homeDir() + "/.npm").removeRecursively();
         test::StoreFixture fixture;
-        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         const auto shown = [&disk] {
             QStringList texts;
             for (const ListRow& row : DevSpaceLinks::rowsOf(disk, QDateTime::currentDateTimeUtc()))
@@ -327,7 +327,7 @@ private Q_SLOTS:
     void theSwapLineSaysWhatShrinksIt()
     {
         test::StoreFixture fixture;
-        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         DiskAreaPage page(fixture.store(), disk, DiskArea::system);
         QStringList texts;
         for (const KitLabel* label : page.findChildren<KitLabel*>())
@@ -440,7 +440,7 @@ private Q_SLOTS:
     void freeQueuePageListsJobsNewestFirst()
     {
         test::StoreFixture fixture;
-        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         FreeQueue& queue = fixture.store().slice<DevSpaceStore>().freeQueue();
         // Removals that wait for the test, so that one runs while the others wait.
         queue.setPerform([this](FreeWork) -> QCoro::Task<FreeState> {
@@ -626,7 +626,7 @@ private Q_SLOTS:
     void volumeTierLinesLinkToTheirPages()
     {
         test::StoreFixture fixture;
-        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         disk.devSpace().setDiskOffers(
             {DiskOffer::made(DiskOffer::Kind::nodeVersion, test::homeDir() + "/v18", "Node v18", "", 5000,
                              DevSpace::Tier::wahrscheinlich, "werkzeuge")});
@@ -650,7 +650,7 @@ private Q_SLOTS:
     void theQueueShowsOnTheStoragePages()
     {
         test::StoreFixture fixture;
-        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         VolumePage page(fixture.store(), disk, "Data");
         // The queue row's texts, and whether its mark shows work under way.
         std::vector<bool> turning;
@@ -703,7 +703,7 @@ private Q_SLOTS:
         FolderCache parked = test::absentProject("parked", PortfolioDecision::Verdict::Park);
         parked.path = repo.path();
         fixture.store().setCachedFolders(std::vector<FolderCache>{parked});
-        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         VolumePage page(fixture.store(), disk, "Data");
         fixture.await(disk.volumeWatch().check(true));
         const qint64 leftover = disk.devSpace().diskReport().reclaimable();
@@ -725,7 +725,7 @@ private Q_SLOTS:
     void theFolderTreeShowsSizesWholeWhenNarrow()
     {
         test::StoreFixture fixture;
-        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         DiskAreaPage page(fixture.store(), disk, DiskArea::projekte);
         // The tree as the page set it up, on its own at the width the window's smallest size
         // leaves it (the page's other parts hold this test page wider).
@@ -765,7 +765,7 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(QString, floor);
         test::StoreFixture fixture;
-        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         std::unique_ptr<QWidget> shown;
         if (page == "left:all")
             shown = std::make_unique<FreePickPage>(fixture.store(), disk, FreePickPage::Leftovers{});
@@ -851,7 +851,7 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerDiskViews(registry);
+        registerDiskViews(registry, registry.attachSlice<DevSpaceStore>());
         DiskStore& disk = fixture.store().slice<DiskStore>();
         diskMapCache::save(mapOf({}), false);
         fixture.await(disk.loadCachedMaps());
@@ -865,7 +865,7 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerDiskViews(registry);
+        registerDiskViews(registry, registry.attachSlice<DevSpaceStore>());
         DiskStore& disk = fixture.store().slice<DiskStore>();
         disk.volumeWatch().setVolumeSource([](const QStringList&) {
             return std::vector<DiskVolume>{{"Data", "/", 5'000'000'000, 1'000'000'000'000}};
@@ -887,7 +887,7 @@ private Q_SLOTS:
             test::fill(notes + "/part" + QString::number(i), 4 + i);
         diskMapCache::save(mapOf({{notes, 600 * 1024}, {"swap:vm", 10}, {"/usr", 5}}), false);
         test::StoreFixture fixture;
-        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         fixture.await(disk.loadCachedMaps());
         DiskAreaPage page(fixture.store(), disk, DiskArea::sonstiges);
         FolderTreeModel& model = page.folders();
@@ -917,7 +917,7 @@ private Q_SLOTS:
         test::fill(deep + "/a/b/c/d/e", 4);
         diskMapCache::save(mapOf({{deep, 8192}}), false);
         test::StoreFixture fixture;
-        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         fixture.await(disk.loadCachedMaps());
         DiskAreaPage page(fixture.store(), disk, DiskArea::sonstiges);
         FolderTreeModel& model = page.folders();
@@ -937,7 +937,7 @@ private Q_SLOTS:
         diskMapCache::save(mapOf({}), false);
         HeldMeasure held;
         test::StoreFixture fixture;
-        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         disk.setMapMeasure(held.measure());
         fixture.await(disk.loadCachedMaps());
         disk.measureDiskMap();

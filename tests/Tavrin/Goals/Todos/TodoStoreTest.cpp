@@ -3,6 +3,8 @@
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/TodoReading.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/Calendars.h"
@@ -186,6 +188,40 @@ private Q_SLOTS:
         }
         QCOMPARE(titles, (QStringList{u"Overdue"_qs, u"Next week"_qs, u"Someday"_qs}));
         QCOMPARE(reading.dueTodos(slice.now).size(), std::size_t(1));
+    }
+
+    // What the other features read: the open to-dos in their order with the day each is due at
+    // the moment asked, their projects, the mails of every to-do (a done one's too), and a call
+    // after each change.
+    void theOtherFeaturesReadTheOpenToDosAndTheirMails()
+    {
+        TodoSlice slice;
+        const TodoReading* reading = ProjectReadModel::find<TodoReading>(slice.fixture.store());
+        QVERIFY(reading);
+        int changes = 0;
+        QObject context;
+        reading->watchTodos(&context, [&changes] { ++changes; });
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Someday"), std::nullopt));
+        Todo today = sliceTodo(QStringLiteral("Call back"), sliceAt("2026-12-09 18:00"));
+        today.project = QStringLiteral("/w/kiosk");
+        today.mail = QStringLiteral("a1b2:7");
+        slice.todos.saveTodo(today);
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Overdue"), sliceAt("2026-12-07 09:00")));
+        Todo done = sliceTodo(QStringLiteral("Done"), sliceAt("2026-12-08 09:00"));
+        done.doneAt = sliceAt("2026-12-08 10:00");
+        done.mail = QStringLiteral("a1b2:9");
+        slice.todos.saveTodo(done);
+        QCOMPARE(changes, 4);
+
+        const std::vector<OpenTodo> open = reading->openTodos(slice.now);
+        QCOMPARE(open.size(), std::size_t(3));
+        QCOMPARE(open[0].text, u"Overdue"_qs);
+        QVERIFY2(open[0].due.startsWith(u"Overdue, "_qs), qPrintable(open[0].due));
+        QCOMPARE(open[1], (OpenTodo{u"Call back"_qs, u"Today"_qs, u"/w/kiosk"_qs}));
+        QCOMPARE(open[2], (OpenTodo{u"Someday"_qs, u"Some time"_qs, std::nullopt}));
+        // A day later the same to-do is due no more today.
+        QVERIFY(reading->openTodos(sliceAt("2026-12-10 09:00"))[1].due.startsWith(u"Overdue, "_qs));
+        QCOMPARE(reading->mailsTaken(), (QSet<QString>{u"a1b2:7"_qs, u"a1b2:9"_qs}));
     }
 
     // A to-do is reminded again only when its due date moved.

@@ -4,6 +4,7 @@
 // app of it holds three permissions, one of which the system will not take back. The hygiene
 // slice reads a temporary home; the leftovers slice stands on it.
 
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Leftovers/LeftoversStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -47,7 +48,7 @@ struct Retired {
             return left;
         };
         hygiene = &fixture.store().attach<HygieneStore>(peers);
-        leftovers = &fixture.store().attach<LeftoversStore>();
+        leftovers = &fixture.store().attach<LeftoversStore>(*hygiene, fixture.store().attachOnce<DevSpaceStore>());
         QCoro::waitFor(leftovers->prepareAttachments());
     }
 

@@ -63,6 +63,9 @@ struct MailDesk {
         setup.networkAllowed = false;
         mails = &shell.store().attachOnce<MailStore>(std::move(setup));
         registerMailViews(shell.registry());
+        // What the application hands the chat of mail.
+        shell.registry().attachSlice<ChatNotes>(MailChatHooks::noteSearch());
+        shell.registry().attachSlice<ChatMail>(MailChatHooks::waiting(*mails), MailStore::readDays);
         shell.store().changeConfig([anyAI](WibbeltConfig& config) {
             test::mailIn(config)->enabled = true;
             test::mailIn(config)->accounts = {
@@ -128,7 +131,7 @@ QString mailSectionOf(const QString& prompt)
 
 } // namespace
 
-// The chat knows the mail that waits for a reply through the hook mail's registration installs:
+// The chat knows the mail that waits for a reply through the hook mail hands the application:
 // only from accounts whose AI is on, never from a sender domain kept from the AI (in any letter
 // case on either side) and never with a subject that looks like login data.
 class MailChatHooksTest final : public QObject {

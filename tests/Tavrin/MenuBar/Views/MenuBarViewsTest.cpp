@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/Mascot.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
 #include "Tavrin/Goals/GoalGauge.h"
@@ -571,7 +572,7 @@ private Q_SLOTS:
         fixture.store().attach<SteeringStore>();
         fixture.store().setCachedFolders(portfolio());
         MainRegistry registry(fixture.store());
-        registerDiskViews(registry);
+        registerDiskViews(registry, registry.attachSlice<DevSpaceStore>());
         registerMaintenanceViews(registry);
         MenuBarPanel panel(fixture.store(), &registry);
         panel.show();

@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
@@ -54,7 +55,7 @@ private Q_SLOTS:
     void emptyConversationOffersSuggestions()
     {
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         OrchestratorPage page(fixture.store(), orchestrator);
         QVERIFY(showsText(page, u"0 sessions on this computer"_qs));
         QVERIFY(visibleButton(page, u"What needs me right now?"_qs));
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QFETCH(int, shownLines);
         test::FakeClaudeScript claude({{u"default.jsonl"_qs, test::claudeResultLine(u"Gut."_qs, u"c-1"_qs)}});
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         OrchestratorPage page(fixture.store(), orchestrator);
         page.resize(700, 500);
         page.show();
@@ -125,7 +126,7 @@ private Q_SLOTS:
             {{u"1.jsonl"_qs, test::claudeResultLine(u"**atlas** wartet auf dich."_qs, u"c-1"_qs)},
              {u"1.sleep"_qs, "0.5"}});
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         OrchestratorPage page(fixture.store(), orchestrator);
         auto* field = page.findChild<GrowingTextField*>(u"question"_qs);
         field->setPlainText(u"typed before"_qs);
@@ -157,7 +158,7 @@ private Q_SLOTS:
     {
         test::FakeClaudeScript claude({{u"1.jsonl"_qs, ""}, {u"1.exit"_qs, "1"}, {u"1.stderr"_qs, "not signed in"}});
         test::StoreFixture fixture;
-        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorStore orchestrator(fixture.store(), fixture.store().attachOnce<UsageStore>());
         OrchestratorPage page(fixture.store(), orchestrator);
         page.ask(u"\n Where does each session stand? \n"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(!orchestrator.orchestratorBusy(), 20000);

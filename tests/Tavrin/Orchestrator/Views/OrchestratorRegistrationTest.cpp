@@ -2,6 +2,7 @@
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -22,7 +23,7 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         QVERIFY(!fixture.store().findSlice<OrchestratorStore>());
         MainRegistry registry(fixture.store());
-        registerOrchestratorViews(registry);
+        registerOrchestratorViews(registry, registry.attachSlice<UsageStore>());
         QVERIFY(fixture.store().findSlice<OrchestratorStore>());
         QVERIFY(registry.pages().has(RouteKind::Orchestrator));
 
@@ -49,7 +50,7 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerOrchestratorViews(registry);
+        registerOrchestratorViews(registry, registry.attachSlice<UsageStore>());
         const BridgeAction& prepare = registry.bridge().actions().at(u"orchestratorPrepare"_qs);
         const QString folder = Orchestrator::folder();
 

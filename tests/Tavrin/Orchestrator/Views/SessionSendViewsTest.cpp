@@ -5,6 +5,7 @@
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/Views/SessionPage.h"
 #include "Tavrin/Usage/Views/SessionsList.h"
 #include "common/LiveReach.h"
@@ -100,7 +101,7 @@ bool sendPageShows(QWidget& page, const QString& words)
 std::unique_ptr<SessionPage> sessionPage(ShellFixture& fixture, const QString& id,
                                          std::chrono::milliseconds watchInterval = ReplyWatch::defaultInterval)
 {
-    registerOrchestratorViews(fixture.registry());
+    registerOrchestratorViews(fixture.registry(), fixture.registry().attachSlice<UsageStore>());
     MainRegistry& registry = fixture.registry();
     return std::make_unique<SessionPage>(
         fixture.store(), id, nullptr, watchInterval,
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QFETCH(bool, presets);
         ShellFixture fixture(ShellFixture::Features::None);
         test::usageOf(fixture.store()); // the slice the pages read
-        fixture.store().attach<OrchestratorStore>();
+        fixture.store().attach<OrchestratorStore>(fixture.store().attachOnce<UsageStore>());
         const ClaudeSession session = writeSendSession(m_sessions.path(), socket);
         test::usageOf(fixture.store()).set(&UsageState::claudeSessions, std::vector<ClaudeSession>{session});
         const std::unique_ptr<SessionPage> shown = sessionPage(fixture, u"atlas-1"_qs);
@@ -211,7 +212,7 @@ private Q_SLOTS:
         test::FakeClaudeScript claude({{u"1.jsonl"_qs, stream}, {u"1.sleep"_qs, "0.3"}});
         ShellFixture fixture(ShellFixture::Features::None);
         test::usageOf(fixture.store()); // the slice the pages read
-        auto& orchestrator = fixture.store().attach<OrchestratorStore>();
+        auto& orchestrator = fixture.store().attach<OrchestratorStore>(fixture.store().attachOnce<UsageStore>());
         const ClaudeSession session = writeSendSession(m_sessions.path(), sendSocket);
         test::usageOf(fixture.store()).set(&UsageState::claudeSessions, std::vector<ClaudeSession>{session});
         const std::unique_ptr<SessionPage> shown = sessionPage(fixture, u"atlas-1"_qs);
@@ -252,7 +253,7 @@ private Q_SLOTS:
                                             + test::claudeResultLine(u"sent"_qs)}});
         ShellFixture fixture(ShellFixture::Features::None);
         test::usageOf(fixture.store()); // the slice the pages read
-        auto& orchestrator = fixture.store().attach<OrchestratorStore>();
+        auto& orchestrator = fixture.store().attach<OrchestratorStore>(fixture.store().attachOnce<UsageStore>());
         writeSendSession(m_sessions.path(), sendSocket);
         test::usageOf(fixture.store()).refreshClaudeSessions();
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60); // all before the message
@@ -298,7 +299,7 @@ private Q_SLOTS:
             {{u"1.jsonl"_qs, test::claudeResultLine(u"Alles ruhig."_qs)}, {u"1.sleep"_qs, "0.5"}});
         ShellFixture fixture(ShellFixture::Features::None);
         test::usageOf(fixture.store()); // the slice the pages read
-        auto& orchestrator = fixture.store().attach<OrchestratorStore>();
+        auto& orchestrator = fixture.store().attach<OrchestratorStore>(fixture.store().attachOnce<UsageStore>());
         writeSendSession(m_sessions.path(), sendSocket);
         const QJsonObject own{{u"pid"_qs, qint64(QCoreApplication::applicationPid())},
                               {u"sessionId"_qs, u"orch-1"_qs},

@@ -8,6 +8,7 @@
 #include "Tavrin/Orchestrator/Views/OrchestratorPage.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/Views/SessionPage.h"
 #include "Tavrin/Usage/Views/SessionsList.h"
 #include "Tavrin/Usage/Views/UsageViews.h"
@@ -55,10 +56,10 @@ struct ScreenWindow {
     {
         fixture.store().attach<SteeringStore>();
         fixture.store().attach<DoormanStore>(DoormanPeers{});
-        fixture.store().attach<OrchestratorStore>();
+        fixture.store().attach<OrchestratorStore>(fixture.store().attachOnce<UsageStore>());
         registerDoormanViews(fixture.registry());
         registerUsageViews(fixture.registry());
-        registerOrchestratorViews(fixture.registry());
+        registerOrchestratorViews(fixture.registry(), fixture.registry().attachSlice<UsageStore>());
     }
     ShellFixture fixture{ShellFixture::Features::None};
 };
