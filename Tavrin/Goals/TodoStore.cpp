@@ -6,7 +6,6 @@
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Platform/NotificationCenter.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -77,9 +76,17 @@ TodoStore::TodoStore(WibbeltStore& store)
     // A to-do typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadTodos(); });
     // The e-ink display and the keypad list the open to-dos and count the due ones.
-    DisplayReading& display = ProjectReadModel::of(store).display();
-    display.openTodos = [this] { return displayTodos(Todos::open(m_todos)); };
-    display.dueTodos = [this](const QDateTime& now) { return displayTodos(Todos::due(m_todos, now, calendar())); };
+    ProjectReadModel::forOwners(store).provide<TodoReading>(this);
+}
+
+std::vector<DisplayTodo> TodoStore::openTodos() const
+{
+    return displayTodos(Todos::open(m_todos));
+}
+
+std::vector<DisplayTodo> TodoStore::dueTodos(const QDateTime& now) const
+{
+    return displayTodos(Todos::due(m_todos, now, calendar()));
 }
 
 void TodoStore::catchUp()
@@ -91,8 +98,8 @@ void TodoStore::catchUp()
 TodoStore::~TodoStore()
 {
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
-        model->display().openTodos = {};
-        model->display().dueTodos = {};
+        if (ProjectReadModel::find<TodoReading>(m_store) == this)
+            model->provide<TodoReading>(nullptr);
     }
 }
 

@@ -178,7 +178,7 @@ LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent) : QObject(p
     // The pass does not wait for the load.
     store.dailyCheck().setStep(QStringLiteral("refreshGitHubInventory"), [this] { return dailyInventoryRefresh(); });
     // Steering weighs forks, pushes and open work from the inventory.
-    LifecycleFacts& facts = ProjectReadModel::of(store).lifecycle();
+    LifecycleFacts& facts = ProjectReadModel::forOwners(store).lifecycle();
     if (!facts.inventory())
         facts.fillInventory(this);
 }
@@ -186,7 +186,7 @@ LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent) : QObject(p
 LifecycleStore::~LifecycleStore()
 {
     m_stop.request_stop();
-    LifecycleFacts& facts = ProjectReadModel::of(m_store).lifecycle();
+    LifecycleFacts& facts = ProjectReadModel::forOwners(m_store).lifecycle();
     if (facts.inventory() == this)
         facts.fillInventory(nullptr);
 }

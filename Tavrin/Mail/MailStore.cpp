@@ -54,14 +54,14 @@ void keepWhere(std::vector<T>& values, const std::function<bool(const T&)>& keep
 MailStore::MailStore(WibbeltStore& store, MailStoreSetup setup, QObject* parent)
     : QObject(parent), m_store(store), m_setup(std::move(setup))
 {
-    ProjectReadModel::of(store).provide<MailSource>(this);
+    ProjectReadModel::forOwners(store).provide<MailSource>(this);
 }
 
 MailStore::~MailStore()
 {
     m_stop.request_stop();
     if (ProjectReadModel::find<MailSource>(m_store) == this)
-        ProjectReadModel::of(m_store).provide<MailSource>(nullptr);
+        ProjectReadModel::forOwners(m_store).provide<MailSource>(nullptr);
 }
 
 MailReading MailStore::mailReading() const

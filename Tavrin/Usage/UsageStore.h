@@ -19,7 +19,6 @@
 
 namespace tavrin {
 
-struct DisplayReading;
 class LimitProbe;
 class LimitWarnings;
 class LimitWatch;
@@ -96,7 +95,6 @@ Q_SIGNALS:
 
 private:
     void announce(const void* field);
-    void fillDisplayReading(DisplayReading& display);
     TokenRefresh& tokens();
 
     WibbeltStore& m_store;

@@ -20,8 +20,7 @@ GitHubActivityPage::GitHubActivityPage(WibbeltStore& store, QString route, QWidg
     : QWidget(parent), m_store(store), m_route(std::move(route)), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
-        steering->watchRows(this, [this] { refresh(); });
+    watchSteering(store, this, [this] { refresh(); });
     if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, &GitHubActivityPage::refresh);
     refresh();

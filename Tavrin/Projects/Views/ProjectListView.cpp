@@ -141,8 +141,7 @@ void ProjectListView::connectStore()
     const auto soon = [this] { scheduleRefresh(); };
     connect(&m_store.search(), &SearchStore::docsChanged, this, soon);
     connect(&m_store.attachOnce<AISearchStore>(), &AISearchStore::aiSearchChanged, this, soon);
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store))
-        steering->watchRows(this, soon);
+    watchSteering(m_store, this, soon);
     if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, soon);
     if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())

@@ -2,7 +2,8 @@
 #include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Todos.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/TodoReading.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/Calendars.h"
@@ -178,14 +179,15 @@ private Q_SLOTS:
         Todo done = sliceTodo(QStringLiteral("Done"), sliceAt("2026-12-08 09:00"));
         done.doneAt = sliceAt("2026-12-08 10:00");
         slice.todos.saveTodo(done);
-        const DisplayReading& reading = displayReading(slice.fixture.store());
+        const TodoReading* reading = ProjectReadModel::find<TodoReading>(slice.fixture.store());
+        QVERIFY(reading);
         QStringList titles;
-        for (const DisplayTodo& todo : reading.openTodos()) {
+        for (const DisplayTodo& todo : reading->openTodos()) {
             titles << todo.text;
             QVERIFY(!todo.id.isNull());
         }
         QCOMPARE(titles, (QStringList{u"Overdue"_qs, u"Next week"_qs, u"Someday"_qs}));
-        QCOMPARE(reading.dueTodos(slice.now).size(), std::size_t(1));
+        QCOMPARE(reading->dueTodos(slice.now).size(), std::size_t(1));
     }
 
     // A to-do is reminded again only when its due date moved.
