@@ -125,9 +125,9 @@ private Q_SLOTS:
         QCOMPARE(row->decision->verdict, Verdict::Park);
     }
 
-    // A reader that watches the rows before the steering attaches hears them once it does, and
-    // again after the steering went and another came.
-    void aWatchMadeBeforeTheSteeringHearsEachOneThatComes()
+    // A reader that watches the rows before the steering attaches hears them once it does (the
+    // model's test follows an owner that goes and comes back).
+    void aWatchMadeBeforeTheSteeringHearsItsRows()
     {
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
@@ -135,15 +135,12 @@ private Q_SLOTS:
         int heard = 0;
         watchSteering(store, &reader, [&heard] { ++heard; });
         fixture.watch(fixture.repositories(QStringLiteral("projects"), {QStringLiteral("alpha")}));
-        // A verdict of its own each round, so that each changes the row.
-        for (const Verdict verdict : {Verdict::Park, Verdict::Weiter}) {
-            const auto steering = std::make_unique<SteeringStore>(store);
-            heard = 0;
-            const QUuid id = rowNamed(*steering, QStringLiteral("alpha")).id;
-            fixture.await(SteeringDoor::requests(store)->decide(id, verdict, std::nullopt, QStringLiteral("later"),
-                                                                Source::User));
-            QVERIFY(heard >= 1);
-        }
+        SteeringStore& steering = store.attach<SteeringStore>();
+        heard = 0;
+        const QUuid id = rowNamed(steering, QStringLiteral("alpha")).id;
+        fixture.await(SteeringDoor::requests(store)->decide(id, Verdict::Park, std::nullopt, QStringLiteral("later"),
+                                                            Source::User));
+        QVERIFY(heard >= 1);
     }
 
     void readersGetTheCostHintAndHearItsChanges()
