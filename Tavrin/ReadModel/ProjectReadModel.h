@@ -58,10 +58,9 @@ public:
     template <class Reading>
     void watch(QObject* context, std::function<void(const Reading& reading, QObject* link)> connect) const
     {
-        watchKeyed(&readingKey<Reading>, context,
-                   [connect = std::move(connect)](const void* reading, QObject* link) {
-                       connect(*static_cast<const Reading*>(reading), link);
-                   });
+        watchKeyed(&readingKey<Reading>, context, [connect = std::move(connect)](const void* reading, QObject* link) {
+            connect(*static_cast<const Reading*>(reading), link);
+        });
     }
 
     // What the tray panel reads, which several owners fill part by part when they start (and

@@ -101,10 +101,7 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
     };
     entry.headerActions = [&store, list] { return tableActions(store, list); };
     // The rows, the limit of active projects (configuration) and the search text.
-    entry.watch
-        .follow(&watchSteering)
-        .store(StoreAspect::Config)
-        .storeValue(&StoreState::mainSearch);
+    entry.watch.follow(&watchSteering).store(StoreAspect::Config).storeValue(&StoreState::mainSearch);
     return entry;
 }
 

@@ -72,7 +72,8 @@ private Q_SLOTS:
             },
             steeringMoment);
         ProjectReadModel::forOwners(store).provide<SteeringReading>(&steering);
-        const auto detach = qScopeGuard([&store] { ProjectReadModel::forOwners(store).provide<SteeringReading>(nullptr); });
+        const auto detach = qScopeGuard(
+            [&store] { ProjectReadModel::forOwners(store).provide<SteeringReading>(nullptr); });
         CalloutStore& callouts = store.attachOnce<CalloutStore>();
         callouts.para().loadPara(fixture.root() + u"/para.json"_qs);
         QVERIFY(callouts.para().addArea(u"Shop"_qs));

@@ -232,7 +232,8 @@ private Q_SLOTS:
                                       steeringRow(next, PortfolioDecision::Verdict::Weiter)},
                                      at);
         ProjectReadModel::forOwners(store).provide<SteeringReading>(&steering);
-        const auto detach = qScopeGuard([&store] { ProjectReadModel::forOwners(store).provide<SteeringReading>(nullptr); });
+        const auto detach = qScopeGuard(
+            [&store] { ProjectReadModel::forOwners(store).provide<SteeringReading>(nullptr); });
         MaintenanceStore maintenance(store);
         store.setClock([at] { return at; });
         QCOMPARE(maintenance.weeklyDigest().text(),

@@ -54,14 +54,16 @@ Q_SIGNALS:
 
 void watchBell(const ProjectReadModel& model, QObject* context, int& heard)
 {
-    model.watch<RingReading>(context, [&heard](const RingReading& bell, QObject* link) {
-        bell.watchRings(link, [&heard] { ++heard; });
-    });
+    model.watch<RingReading>(
+        context, [&heard](const RingReading& bell, QObject* link) { bell.watchRings(link, [&heard] { ++heard; }); });
 }
 
 // Readers hold the model const: only the owners' handle provides.
 template <class Model>
-concept Provides = requires(Model& model) { model.template provide<MailSource>(nullptr); };
+concept Provides = requires(Model& model)
+{
+    model.template provide<MailSource>(nullptr);
+};
 static_assert(Provides<ProjectReadModel> && !Provides<const ProjectReadModel>);
 static_assert(std::is_same_v<decltype(ProjectReadModel::of(std::declval<WibbeltStore&>())), const ProjectReadModel&>);
 
