@@ -72,7 +72,7 @@ void log(QtMsgType type, const QString& line)
 AnalysisStore::AnalysisStore(WibbeltStore& store, QObject* parent) : QObject(parent), m_store(store)
 {
     if (!ProjectReadModel::find<AnalysisReading>(store))
-        ProjectReadModel::of(store).provide<AnalysisReading>(this);
+        ProjectReadModel::forOwners(store).provide<AnalysisReading>(this);
     AnalysisDoor& door = store.attachOnce<AnalysisDoor>();
     if (!AnalysisDoor::requests(store))
         door.open(this);
@@ -83,7 +83,7 @@ AnalysisStore::~AnalysisStore()
     m_stop.request_stop();
     AnalysisDoor::closeOn(m_store, this);
     if (ProjectReadModel::find<AnalysisReading>(m_store) == this)
-        ProjectReadModel::of(m_store).provide<AnalysisReading>(nullptr);
+        ProjectReadModel::forOwners(m_store).provide<AnalysisReading>(nullptr);
 }
 
 void AnalysisStore::watchRuns(QObject* context, std::function<void()> changed) const

@@ -21,6 +21,7 @@
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/Display/Trmnl/TrmnlService.h"
 #include "Tavrin/Display/Views/DisplayViews.h"
 #include "Tavrin/Doorman/Abraeumer.h"
 #include "Tavrin/Doorman/DoormanStore.h"
@@ -60,10 +61,12 @@
 #include "Tavrin/Rovivo/Views/RovivoViews.h"
 #include "Tavrin/Scan/Views/ScanViews.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
+#include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringDoor.h"
 #include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Store/StoreHooks.h"
+#include "Tavrin/Usage/LimitProbe.h"
 #include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/Views/UsageViews.h"
 #include "Tavrin/WebPage/Views/WebPageViews.h"
@@ -199,6 +202,36 @@ void peersForTheChat(WibbeltStore& store)
         return lifecycle->remoteOnlyRepos();
     };
     chat->peers().analyzeAgain = [&store](QUuid project) { analyzeAgain(store, project); };
+}
+
+QCoro::Task<> probeStaleLimits(WibbeltStore& store, QDateTime now)
+{
+    UsageStore* usage = store.findSlice<UsageStore>();
+    if (!usage)
+        co_return;
+    QCoro::Task<> probing = usage->limitProbe().probeClaudeLimitsIfStale(std::move(now));
+    co_await probing;
+}
+
+// The display's settings pane puts projects into Focus and takes them out; each push reads the
+// running sessions again and probes stale Claude limits first: the steering's and the usage's
+// work, which the display names not. Each is looked up when it is asked: without one, none
+// answers.
+void ordersForTheDisplay(WibbeltStore& store)
+{
+    TrmnlService* display = store.findSlice<TrmnlService>();
+    if (!display)
+        return;
+    DisplayOrders& orders = display->orders();
+    orders.setFocus = [&store](const QUuid& project, bool on) {
+        if (FocusStore* focus = store.findSlice<FocusStore>())
+            focus->setFocus(project, on);
+    };
+    orders.refreshSessions = [&store] {
+        if (UsageStore* usage = store.findSlice<UsageStore>())
+            usage->refreshClaudeSessions();
+    };
+    orders.probeLimitsIfStale = [&store](const QDateTime& now) { return probeStaleLimits(store, now); };
 }
 
 // The daily maintenance run refreshes the Cloudflare snapshot in the background; an unforced
@@ -351,6 +384,7 @@ void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
     registerMenuBarViews(registry);
     registerLeftoversViews(registry, registry.store().slice<HygieneStore>(), registry.attachSlice<DevSpaceStore>());
     registerDisplayViews(registry); // reads the steering, goals, usage and developer-space parts of the read model
+    ordersForTheDisplay(registry.store());
     registerBetaViews(registry, kit);
     trackFailuresWithTheKit(registry.store(), kit);
 }

@@ -100,8 +100,7 @@ void WibbeltApp::followMood()
         if (aspects & (StoreAspect::Projects | StoreAspect::Config))
             showMood();
     });
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(*m_store))
-        steering->watchRows(m_trayIcon, [this] { showMood(); });
+    watchSteering(*m_store, m_trayIcon, [this] { showMood(); });
 }
 
 void WibbeltApp::showMood()

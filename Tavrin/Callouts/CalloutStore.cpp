@@ -66,7 +66,7 @@ CalloutStore::CalloutStore(WibbeltStore& store)
     connect(m_vocabulary.get(), &VocabularyBuilder::changed, this, &CalloutStore::areaWorkChanged);
     connect(m_areaSuggester.get(), &AreaSuggester::changed, this, &CalloutStore::areaWorkChanged);
     if (!ProjectReadModel::find<CalloutInbox>(store))
-        ProjectReadModel::of(store).provide<CalloutInbox>(this);
+        ProjectReadModel::forOwners(store).provide<CalloutInbox>(this);
 }
 
 void CalloutStore::addStartupSteps()
@@ -116,7 +116,7 @@ void CalloutStore::installOwnHooks()
 CalloutStore::~CalloutStore()
 {
     if (ProjectReadModel::find<CalloutInbox>(m_store) == this)
-        ProjectReadModel::of(m_store).provide<CalloutInbox>(nullptr);
+        ProjectReadModel::forOwners(m_store).provide<CalloutInbox>(nullptr);
     CalloutDoor::closeOn(m_store, this);
 }
 

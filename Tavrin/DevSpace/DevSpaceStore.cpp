@@ -10,7 +10,6 @@
 #include "Tavrin/DevSpace/OfferScan.h"
 #include "Tavrin/DevSpace/ProjectRest.h"
 #include "Tavrin/ReadModel/ActivityReading.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
@@ -115,28 +114,32 @@ DevSpaceStore::DevSpaceStore(WibbeltStore& store, QObject* parent)
 {
     m_queue.setPerform([this](FreeWork work) { return perform(std::move(work)); });
     m_queue.setOnFinish([this](const FreeJob& job) { finished(job); });
-    // The e-ink display shows the home folder's free space, read at each push.
-    ProjectReadModel::of(store).display().homeVolume = []() -> std::optional<DisplayVolume> {
-        const std::vector<DiskWatch::Volume> volumes = DiskWatch::volumes({locations::homeDir()});
-        if (volumes.empty())
-            return std::nullopt;
-        return DisplayVolume{volumes.front().name, volumes.front().free, volumes.front().total};
-    };
-    // The keypad's keys show the worst volume.
-    const QPointer<DevSpaceStore> self(this);
-    ProjectReadModel::of(store).display().storage = [self]() -> DisplayStorage {
-        if (!self || (!self->diskReport().measuredAt.isValid() && self->diskReport().volumes.empty()))
-            return {};
-        const std::optional<DiskWatch::Volume> worst = self->diskReport().worst();
-        return {true, worst ? std::optional(DisplayVolume{worst->name, worst->free, worst->total}) : std::nullopt};
-    };
+    // The e-ink display shows the home folder's free space, read at each push; the keypad's keys
+    // the worst volume.
+    ProjectReadModel::forOwners(store).provide<VolumeReading>(this);
     fillPanelReading();
+}
+
+std::optional<DisplayVolume> DevSpaceStore::homeVolume() const
+{
+    const std::vector<DiskWatch::Volume> volumes = DiskWatch::volumes({locations::homeDir()});
+    if (volumes.empty())
+        return std::nullopt;
+    return DisplayVolume{volumes.front().name, volumes.front().free, volumes.front().total};
+}
+
+DisplayStorage DevSpaceStore::storage() const
+{
+    if (!m_diskReport.measuredAt.isValid() && m_diskReport.volumes.empty())
+        return {};
+    const std::optional<DiskWatch::Volume> worst = m_diskReport.worst();
+    return {true, worst ? std::optional(DisplayVolume{worst->name, worst->free, worst->total}) : std::nullopt};
 }
 
 // The panel's storage line and gauge read the disk report; its removal line the queue.
 void DevSpaceStore::fillPanelReading()
 {
-    PanelReading& panel = ProjectReadModel::of(m_store).panel();
+    PanelReading& panel = ProjectReadModel::forOwners(m_store).panel();
     panel.storage.fill(
         [this](const QDateTime&) {
             PanelStorage storage;
@@ -165,8 +168,8 @@ DevSpaceStore::~DevSpaceStore()
 {
     m_stop.request_stop();
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
-        model->display().homeVolume = {};
-        model->display().storage = {};
+        if (ProjectReadModel::find<VolumeReading>(m_store) == this)
+            model->provide<VolumeReading>(nullptr);
         model->panel().storage.clear();
         model->panel().openRemovals.clear();
     }

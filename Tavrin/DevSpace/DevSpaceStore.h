@@ -15,6 +15,7 @@
 #include "Tavrin/DevSpace/FreeQueue.h"
 #include "Tavrin/DevSpace/OfferRecheck.h"
 #include "Tavrin/DevSpace/UseSurvey.h"
+#include "Tavrin/ReadModel/VolumeReading.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -30,7 +31,7 @@ namespace tavrin {
 
 class WibbeltStore;
 
-class DevSpaceStore final : public QObject {
+class DevSpaceStore final : public QObject, public VolumeReading {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DevSpaceStore)
 
@@ -45,6 +46,10 @@ public:
     bool offerScanRunning() const { return m_scanning; }
     const std::optional<QDateTime>& offersScannedAt() const { return m_scannedAt; }
     const DiskWatch::Report& diskReport() const { return m_diskReport; }
+    // What the e-ink display and the keypad show of the volumes (VolumeReading): the home
+    // folder's, read from the file system at each call, and the disk report's worst.
+    std::optional<DisplayVolume> homeVolume() const override;
+    DisplayStorage storage() const override;
     // The developer space: the last measurement of its items, none before the first.
     const std::optional<DevSpace::Report>& devSpaceReport() const { return m_devSpace; }
     bool devSpaceMeasuring() const { return m_measuring; }

@@ -68,7 +68,7 @@ DiskStore::DiskStore(WibbeltStore& store, DevSpaceStore& devSpace)
     // The leftovers' count is part of what the progress lines show.
     connect(&m_devSpace, &DevSpaceStore::leftoversProgressChanged, this, &DiskStore::progressChanged);
     // The panel's storage line offers what the advice could free.
-    ProjectReadModel::of(store).panel().adviceBytes.fill(
+    ProjectReadModel::forOwners(store).panel().adviceBytes.fill(
         [this](const QDateTime& now) { return adviceBytes(now); },
         [this](QObject* context, const PanelPart<qint64>::Changed& changed) {
             connect(m_extras.get(), &AdviceExtras::changed, context, changed);

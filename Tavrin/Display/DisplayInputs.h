@@ -5,7 +5,7 @@
 // settings they look at and the home folder's volume. The builder (TrmnlFields) is pure over it.
 
 #include "Tavrin/AI/ClaudeUsage.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/DisplayRecords.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>

@@ -39,14 +39,14 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers) : m_store(st
     store.dailyCheck().minuteTick().addStep(
         QStringLiteral("refreshSessions"), [this] { return refreshSessions(); }, 2);
     if (!ProjectReadModel::find<RunningReading>(store)) {
-        ProjectReadModel& model = ProjectReadModel::of(store);
+        ProjectReadModel& model = ProjectReadModel::forOwners(store);
         model.provide<RunningReading>(this);
         model.provide<AgentsAtWork>(this);
         model.provide<EveningReading>(this);
     }
     // The panel's card counts what Today holds; the goals are looked up when the panel watches,
     // as their slice may come after this one.
-    ProjectReadModel::of(store).panel().today.fill(
+    ProjectReadModel::forOwners(store).panel().today.fill(
         [this](const QDateTime& now) { return HeuteModel::ofStore(m_store, now).panelToday(); },
         [this](QObject* context, const PanelPart<PanelToday>::Changed& changed) {
             m_lookAlikes.watchMatches(context, changed);
@@ -58,7 +58,7 @@ DoormanStore::~DoormanStore()
 {
     m_stop.request_stop();
     if (ProjectReadModel::find<RunningReading>(m_store) == this) {
-        ProjectReadModel& model = ProjectReadModel::of(m_store);
+        ProjectReadModel& model = ProjectReadModel::forOwners(m_store);
         model.provide<RunningReading>(nullptr);
         model.provide<AgentsAtWork>(nullptr);
         model.provide<EveningReading>(nullptr);

@@ -89,13 +89,13 @@ LookAlikeCheck::LookAlikeCheck(WibbeltStore& store, const DoormanPeers& peers, s
     : m_store(store), m_peers(peers), m_stop(std::move(stop))
 {
     if (!ProjectReadModel::find<LookAlikes>(store))
-        ProjectReadModel::of(store).provide<LookAlikes>(this);
+        ProjectReadModel::forOwners(store).provide<LookAlikes>(this);
 }
 
 LookAlikeCheck::~LookAlikeCheck()
 {
     if (ProjectReadModel::find<LookAlikes>(m_store) == this)
-        ProjectReadModel::of(m_store).provide<LookAlikes>(nullptr);
+        ProjectReadModel::forOwners(m_store).provide<LookAlikes>(nullptr);
 }
 
 void LookAlikeCheck::watchMatches(QObject* context, std::function<void()> changed) const

@@ -6,7 +6,7 @@
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/GoalsLog.h"
 #include "Tavrin/Goals/ProjectNames.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/DisplayRecords.h"
 #include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -35,22 +35,25 @@ GoalStore::GoalStore(WibbeltStore& store)
                                  });
     store.cache().addFullRefreshHook([this] { importProjectGoalsOnce(); });
     // The Continuing rows, the phone's facts and the PARA lists name each project's open goal.
-    ProjectReadModel::of(store).provide<GoalNoteSource>(this);
+    ProjectReadModel& model = ProjectReadModel::forOwners(store);
+    model.provide<GoalNoteSource>(this);
     // A goal typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadGoals(); });
     // The e-ink display and the keypad list the open goals.
-    ProjectReadModel::of(store).display().openGoals = [this] {
-        std::vector<DisplayGoal> shown;
-        for (const Goal& goal : Goals::open(m_goals))
-            shown.push_back({goal.text, goal.due, goal.id});
-        return shown;
-    };
+    model.provide<OpenGoalsReading>(this);
     // The panel's Goals gauge shows the overdue goals or the next one.
-    ProjectReadModel::of(store).panel().goal.fill(
-        [this](const QDateTime& now) { return goalGauge::reading(m_goals, now, calendar()); },
-        [this](QObject* context, const PanelPart<PanelGoal>::Changed& changed) {
-            connect(this, &GoalStore::goalsChanged, context, changed);
-        });
+    model.panel().goal.fill([this](const QDateTime& now) { return goalGauge::reading(m_goals, now, calendar()); },
+                            [this](QObject* context, const PanelPart<PanelGoal>::Changed& changed) {
+                                connect(this, &GoalStore::goalsChanged, context, changed);
+                            });
+}
+
+std::vector<DisplayGoal> GoalStore::openGoals() const
+{
+    std::vector<DisplayGoal> shown;
+    for (const Goal& goal : Goals::open(m_goals))
+        shown.push_back({goal.text, goal.due, goal.id});
+    return shown;
 }
 
 std::optional<QString> GoalStore::goalNote(const QString& path) const
@@ -86,7 +89,8 @@ GoalStore::~GoalStore()
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
         if (ProjectReadModel::find<GoalNoteSource>(m_store) == this)
             model->provide<GoalNoteSource>(nullptr);
-        model->display().openGoals = {};
+        if (ProjectReadModel::find<OpenGoalsReading>(m_store) == this)
+            model->provide<OpenGoalsReading>(nullptr);
         model->panel().goal.clear();
     }
 }

@@ -11,6 +11,7 @@
 #include "Tavrin/Goals/GoalSheetRequest.h"
 #include "Tavrin/Goals/StoredRecordList.h"
 #include "Tavrin/ReadModel/GoalNoteSource.h"
+#include "Tavrin/ReadModel/OpenGoalsReading.h"
 #include "Tavrin/Store/SliceClock.h"
 #include "common/LocalCalendar.h"
 
@@ -25,7 +26,7 @@ namespace tavrin {
 
 class WibbeltStore;
 
-class GoalStore final : public QObject, public GoalNoteSource {
+class GoalStore final : public QObject, public GoalNoteSource, public OpenGoalsReading {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GoalStore)
 
@@ -72,6 +73,8 @@ public:
     void watchGoalNotes(QObject* context, std::function<void()> changed) const override;
     std::optional<OpenGoal> openGoal(const QString& path) const override;
     void watchGoals(QObject* context, std::function<void()> changed) const override;
+    // The open goals by due date, as the display and the keypad list them (OpenGoalsReading).
+    std::vector<DisplayGoal> openGoals() const override;
 
     // Asks the to-do sheet for a new to-do due then (none: no due day).
     void requestNewTodo(const std::optional<QDateTime>& due) { Q_EMIT newTodoRequested(due); }

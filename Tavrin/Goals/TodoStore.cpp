@@ -6,7 +6,6 @@
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Platform/NotificationCenter.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -77,11 +76,19 @@ TodoStore::TodoStore(WibbeltStore& store)
     // A to-do typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadTodos(); });
     // The e-ink display and the keypad list the open to-dos and count the due ones.
-    ProjectReadModel& model = ProjectReadModel::of(store);
+    ProjectReadModel& model = ProjectReadModel::forOwners(store);
     model.provide<TodoReading>(&m_facts);
-    DisplayReading& display = model.display();
-    display.openTodos = [this] { return displayTodos(Todos::open(m_todos)); };
-    display.dueTodos = [this](const QDateTime& now) { return displayTodos(Todos::due(m_todos, now, calendar())); };
+    model.provide<DisplayTodoReading>(this);
+}
+
+std::vector<DisplayTodo> TodoStore::openTodos() const
+{
+    return displayTodos(Todos::open(m_todos));
+}
+
+std::vector<DisplayTodo> TodoStore::dueTodos(const QDateTime& now) const
+{
+    return displayTodos(Todos::due(m_todos, now, calendar()));
 }
 
 void TodoStore::catchUp()
@@ -95,8 +102,8 @@ TodoStore::~TodoStore()
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
         if (ProjectReadModel::find<TodoReading>(m_store) == &m_facts)
             model->provide<TodoReading>(nullptr);
-        model->display().openTodos = {};
-        model->display().dueTodos = {};
+        if (ProjectReadModel::find<DisplayTodoReading>(m_store) == this)
+            model->provide<DisplayTodoReading>(nullptr);
     }
 }
 

@@ -14,6 +14,8 @@
 #include "Tavrin/Goals/TodoFacts.h"
 #include "Tavrin/Goals/TodoRequests.h"
 #include "Tavrin/Goals/TodoSheetRequest.h"
+#include "Tavrin/ReadModel/DisplayTodoReading.h"
+#include "Tavrin/ReadModel/TodoReading.h"
 #include "Tavrin/Store/SliceClock.h"
 #include "common/LocalCalendar.h"
 
@@ -30,7 +32,7 @@ namespace tavrin {
 class NotificationCenter;
 class WibbeltStore;
 
-class TodoStore final : public QObject, public TodoRequests {
+class TodoStore final : public QObject, public TodoRequests, public DisplayTodoReading {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TodoStore)
 
@@ -57,6 +59,9 @@ public:
     // The open to-dos the goals calendar shows, in their open order.
     std::vector<CalendarTodo> calendarTodos() const;
     std::optional<Todo> todo(const QUuid& id) const;
+    // The open to-dos and the due ones, as the display and the keypad list them (DisplayTodoReading).
+    std::vector<DisplayTodo> openTodos() const override;
+    std::vector<DisplayTodo> dueTodos(const QDateTime& now) const override;
     // The name shown for a to-do's project: the cached project's name, else the folder's name.
     std::optional<QString> projectName(const std::optional<QString>& path) const;
     // Reads the to-do file into the list, reporting what of it could not be read.

@@ -82,14 +82,12 @@ void PelorHost::follow(WibbeltStore& store)
 
 void PelorHost::tellPanel(WibbeltStore& store)
 {
-    ProjectReadModel::of(store).panel().tip.fill(
+    ProjectReadModel::forOwners(store).panel().tip.fill(
         [this, &store](const QDateTime&) -> std::optional<PanelTip> {
             const std::optional<Hint> hint = currentHint(store);
             if (!hint)
                 return std::nullopt;
-            return PanelTip{hint->feature.id, hint->text, hint->action,
-                            [this, &store, feature = hint->feature] { navigate(feature, store); },
-                            [this, id = hint->feature.id] { m_progress.dismissHint(id); }};
+            return PanelTip{hint->feature.id, hint->text, hint->action};
         },
         [this](QObject* context, const PanelPart<std::optional<PanelTip>>::Changed& changed) {
             connect(&m_progress, &PelorProgress::discoveredChanged, context, changed);

@@ -26,7 +26,7 @@ LoadStore::LoadStore(WibbeltStore& store, LoadPeers peers) : m_store(store), m_p
             co_await sampleLoad(false);
     });
     // The panel's processor gauge shows the last sample.
-    ProjectReadModel::of(store).panel().cpuShare.fill(
+    ProjectReadModel::forOwners(store).panel().cpuShare.fill(
         [this](const QDateTime&) { return m_snapshot ? std::optional(m_snapshot->cpuShare) : std::nullopt; },
         [this](QObject* context, const PanelPart<std::optional<double>>::Changed& changed) {
             connect(this, &LoadStore::loadChanged, context, changed);

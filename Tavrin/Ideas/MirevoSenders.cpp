@@ -30,7 +30,7 @@ MirevoSenders::MirevoSenders(WibbeltStore& store)
 MirevoSenders::~MirevoSenders()
 {
     if (ProjectReadModel::find<IdeaSender>(m_store) == &m_opener)
-        ProjectReadModel::of(m_store).provide<IdeaSender>(nullptr);
+        ProjectReadModel::forOwners(m_store).provide<IdeaSender>(nullptr);
 }
 
 MirevoSender* MirevoSenders::of(const QUuid& project) const

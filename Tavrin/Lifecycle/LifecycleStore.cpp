@@ -179,11 +179,11 @@ LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent) : QObject(p
     // The pass does not wait for the load.
     store.dailyCheck().setStep(QStringLiteral("refreshGitHubInventory"), [this] { return dailyInventoryRefresh(); });
     // Steering weighs forks, pushes and open work from the inventory.
-    LifecycleFacts& facts = ProjectReadModel::of(store).lifecycle();
+    LifecycleFacts& facts = ProjectReadModel::forOwners(store).lifecycle();
     if (!facts.inventory())
         facts.fillInventory(this);
     if (!ProjectReadModel::find<LifecycleReading>(store))
-        ProjectReadModel::of(store).provide<LifecycleReading>(this);
+        ProjectReadModel::forOwners(store).provide<LifecycleReading>(this);
     LifecycleDoor& door = store.attachOnce<LifecycleDoor>();
     if (!LifecycleDoor::requests(store))
         door.open(this);
@@ -192,12 +192,12 @@ LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent) : QObject(p
 LifecycleStore::~LifecycleStore()
 {
     m_stop.request_stop();
-    LifecycleFacts& facts = ProjectReadModel::of(m_store).lifecycle();
+    LifecycleFacts& facts = ProjectReadModel::forOwners(m_store).lifecycle();
     if (facts.inventory() == this)
         facts.fillInventory(nullptr);
     LifecycleDoor::closeOn(m_store, this);
     if (ProjectReadModel::find<LifecycleReading>(m_store) == this)
-        ProjectReadModel::of(m_store).provide<LifecycleReading>(nullptr);
+        ProjectReadModel::forOwners(m_store).provide<LifecycleReading>(nullptr);
 }
 
 std::vector<InventoryRepo> LifecycleStore::githubInventory() const

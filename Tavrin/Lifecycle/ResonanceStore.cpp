@@ -51,7 +51,7 @@ ResonanceStore::ResonanceStore(WibbeltStore& store, QObject* parent)
     : QObject(parent), m_store(store), m_cacheFile(ResonanceCache::defaultPath(), files::AsideStamp::localTime)
 {
     // Steering proposes merges from the groups and the targets their verdicts name.
-    LifecycleFacts& facts = ProjectReadModel::of(store).lifecycle();
+    LifecycleFacts& facts = ProjectReadModel::forOwners(store).lifecycle();
     if (!facts.resonances())
         facts.fillResonances(this);
 }
@@ -82,7 +82,7 @@ void ResonanceStore::setResonanceFocus(const std::optional<QUuid>& focus)
 ResonanceStore::~ResonanceStore()
 {
     m_stop.request_stop();
-    LifecycleFacts& facts = ProjectReadModel::of(m_store).lifecycle();
+    LifecycleFacts& facts = ProjectReadModel::forOwners(m_store).lifecycle();
     if (facts.resonances() == this)
         facts.fillResonances(nullptr);
 }

@@ -57,14 +57,14 @@ MailStore::MailStore(WibbeltStore& store, MailStoreSetup setup, QObject* parent)
     connect(&m_sortPlan, &MailStoreSortPlan::runsChanged, this, &MailStore::runsChanged);
     connect(&m_actions, &MailStoreActions::actionsChanged, this, &MailStore::actionsChanged);
     connect(&m_aids, &MailStoreAids::proposalsChanged, this, &MailStore::proposalsChanged);
-    ProjectReadModel::of(store).provide<MailSource>(this);
+    ProjectReadModel::forOwners(store).provide<MailSource>(this);
 }
 
 MailStore::~MailStore()
 {
     m_stop.request_stop();
     if (ProjectReadModel::find<MailSource>(m_store) == this)
-        ProjectReadModel::of(m_store).provide<MailSource>(nullptr);
+        ProjectReadModel::forOwners(m_store).provide<MailSource>(nullptr);
 }
 
 MailReading MailStore::mailReading() const

@@ -57,7 +57,7 @@ MaintenanceStore::MaintenanceStore(WibbeltStore& store)
     : m_store(store), m_tick(*this, [this] { return m_store.now(); })
 {
     // The panel's quiet line says when the runs wait for the machine and when a report is new.
-    ProjectReadModel::of(store).panel().maintenance.fill(
+    ProjectReadModel::forOwners(store).panel().maintenance.fill(
         [this](const QDateTime&) {
             return PanelMaintenance{systemUnderLoad(),
                                     weeklyDigestIfFresh().has_value() || !maintenance().quarterlyAlerts.isEmpty()};

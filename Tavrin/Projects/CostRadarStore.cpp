@@ -58,14 +58,14 @@ CostRadarStore::CostRadarStore(WibbeltStore& store, QString bookPath, QObject* p
     loadBook();
     // The other features' views read the notes through the read model. They follow the steering
     // rows themselves, so they hear of the radar's own changes only.
-    ProjectReadModel::of(store).provide<CostNoteSource>(this);
+    ProjectReadModel::forOwners(store).provide<CostNoteSource>(this);
 }
 
 CostRadarStore::~CostRadarStore()
 {
     m_stop.request_stop();
     if (ProjectReadModel::find<CostNoteSource>(m_store) == this)
-        ProjectReadModel::of(m_store).provide<CostNoteSource>(nullptr);
+        ProjectReadModel::forOwners(m_store).provide<CostNoteSource>(nullptr);
 }
 
 void CostRadarStore::watchCostNotes(QObject* context, std::function<void()> changed) const
@@ -227,8 +227,7 @@ void CostRadarStore::watchCosts(QObject* context, std::function<void()> changed)
     connect(this, &CostRadarStore::reportChanged, context, changed);
     connect(this, &CostRadarStore::bookChanged, context, changed);
     // A new decision can end a project's hint.
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store))
-        steering->watchRows(context, changed);
+    watchSteering(m_store, context, changed);
 }
 
 void CostRadarStore::showCosts(const QString& path) const

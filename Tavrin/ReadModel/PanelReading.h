@@ -12,7 +12,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace tavrin {
@@ -81,14 +80,14 @@ struct PanelToday {
     bool operator==(const PanelToday&) const = default;
 };
 
-// The help's tip for the situation: the feature it leads to, its text and its action; opening
-// the feature's place (which counts it discovered) and hiding the tip for good.
+// The help's tip for the situation: the feature it leads to, its text and its action. Opening
+// the feature's place and hiding the tip are the help's requests.
 struct PanelTip {
     QString feature;
     QString text;
     QString action;
-    std::function<void()> open;
-    std::function<void()> hide;
+
+    bool operator==(const PanelTip&) const = default;
 };
 
 struct PanelReading {

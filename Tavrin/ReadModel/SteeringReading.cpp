@@ -18,10 +18,16 @@ QDateTime steeringNow(const WibbeltStore& store)
     return rows ? rows->now() : store.now();
 }
 
-void watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed)
+void watchSteering(WibbeltStore& store, QObject* context, const std::function<void()>& changed)
 {
-    if (const SteeringReading* rows = ProjectReadModel::find<SteeringReading>(store))
-        rows->watchRows(context, changed);
+    watchSteeringAs(store, context, changed, Qt::AutoConnection);
+}
+
+void watchSteeringAs(WibbeltStore& store, QObject* context, const std::function<void()>& changed,
+                     Qt::ConnectionType type)
+{
+    ProjectReadModel::of(store).watch<SteeringReading>(
+        context, [changed, type](const SteeringReading& rows, QObject* link) { rows.watchRows(link, changed, type); });
 }
 
 } // namespace tavrin

@@ -52,8 +52,11 @@ protected:
 const std::vector<SteeringItem>& steeringItems(const WibbeltStore& store);
 // The steering's clock where there are rows, else the store's.
 QDateTime steeringNow(const WibbeltStore& store);
-// Calls `changed` after each change of the steering rows, as long as `context` lives; nothing
-// while no steering is attached.
-void watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed);
+// Calls `changed` after each change of the steering rows, as long as `context` lives: from the
+// steering there now, and from each one that attaches later (the model keeps the watch).
+void watchSteering(WibbeltStore& store, QObject* context, const std::function<void()>& changed);
+// The same with the connection's type (a queued one calls after what else the change sets off).
+void watchSteeringAs(WibbeltStore& store, QObject* context, const std::function<void()>& changed,
+                     Qt::ConnectionType type);
 
 } // namespace tavrin

@@ -1,6 +1,5 @@
 #include "Tavrin/Steering/FocusStore.h"
 
-#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Records/PortfolioDecision.h"
@@ -56,36 +55,31 @@ FocusStore::FocusStore(WibbeltStore& store) : m_store(store)
                                      loadFocus();
                                      co_return;
                                  });
-    fillDisplayReading();
+    // The display's focus block, its settings pane and the panel read the Focus list here.
+    ProjectReadModel::forOwners(store).provide<FocusReading>(this);
 }
 
 FocusStore::~FocusStore()
 {
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
-        DisplayReading& display = model->display();
-        display.focusPaths = {};
-        display.focusRows = {};
-        display.inProgressRows = {};
-        display.setFocus = {};
-        display.watchFocus = {};
+        if (ProjectReadModel::find<FocusReading>(m_store) == this)
+            model->provide<FocusReading>(nullptr);
     }
 }
 
-// The display's focus block and its settings pane read and change the Focus list here.
-void FocusStore::fillDisplayReading()
+std::vector<SteeringItem> FocusStore::focusRows(const QDateTime& now) const
 {
-    DisplayReading& display = ProjectReadModel::of(m_store).display();
-    display.focusPaths = [this] { return m_focusPaths; };
-    display.focusRows = [this](const QDateTime& now) {
-        return FocusLists::focus(m_focusPaths, steeringItems(m_store), now);
-    };
-    display.inProgressRows = [this](const QDateTime& now) {
-        return FocusLists::inProgress(steeringItems(m_store), now);
-    };
-    display.setFocus = [this](const QUuid& project, bool on) { setFocus(project, on); };
-    display.watchFocus = [this](QObject* context, std::function<void()> changed) {
-        connect(this, &FocusStore::focusChanged, context, std::move(changed));
-    };
+    return FocusLists::focus(m_focusPaths, steeringItems(m_store), now);
+}
+
+std::vector<SteeringItem> FocusStore::inProgressRows(const QDateTime& now) const
+{
+    return FocusLists::inProgress(steeringItems(m_store), now);
+}
+
+void FocusStore::watchFocus(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &FocusStore::focusChanged, context, std::move(changed));
 }
 
 void FocusStore::loadFocus()

@@ -5,6 +5,8 @@
 // marks. Refusals and results are reported on the status line. GUI thread only; the In
 // Progress stamp is written into the project's record on the I/O pool.
 
+#include "Tavrin/ReadModel/FocusReading.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QStringList>
@@ -14,7 +16,7 @@ namespace tavrin {
 
 class WibbeltStore;
 
-class FocusStore final : public QObject {
+class FocusStore final : public QObject, public FocusReading {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FocusStore)
 
@@ -27,7 +29,11 @@ public:
     ~FocusStore() override;
 
     // Project paths in Focus order; may name projects that no longer qualify.
-    const QStringList& focusPaths() const { return m_focusPaths; }
+    const QStringList& focusPaths() const override { return m_focusPaths; }
+    // What the display, the keypad and the panel read of the Focus list (FocusReading).
+    std::vector<SteeringItem> focusRows(const QDateTime& now) const override;
+    std::vector<SteeringItem> inProgressRows(const QDateTime& now) const override;
+    void watchFocus(QObject* context, std::function<void()> changed) const override;
     // Reads the Focus list from the defaults: anything but an array of strings is no list.
     void loadFocus();
 
@@ -44,7 +50,6 @@ Q_SIGNALS:
 
 private:
     void storeFocus(QStringList paths);
-    void fillDisplayReading();
 
     WibbeltStore& m_store;
     QStringList m_focusPaths;

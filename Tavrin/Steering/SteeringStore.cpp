@@ -24,7 +24,7 @@ SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
       m_bulk(store, m_clock, m_writes, m_rows),
       m_decisions(store, m_clock, m_writes, m_bulk)
 {
-    ProjectReadModel& model = ProjectReadModel::of(store);
+    ProjectReadModel& model = ProjectReadModel::forOwners(store);
     if (!ProjectReadModel::find<SteeringReading>(store)) {
         model.provide<SteeringReading>(&m_rows);
         model.provide<ActivityReading>(&m_activity);
@@ -39,7 +39,7 @@ SteeringStore::~SteeringStore()
 {
     SteeringDoor::closeOn(m_store, this);
     if (ProjectReadModel::find<SteeringReading>(m_store) == &m_rows) {
-        ProjectReadModel& model = ProjectReadModel::of(m_store);
+        ProjectReadModel& model = ProjectReadModel::forOwners(m_store);
         model.provide<SteeringReading>(nullptr);
         model.provide<ActivityReading>(nullptr);
     }

@@ -1,6 +1,5 @@
 #include "Tavrin/Usage/UsageStore.h"
 
-#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/UsageReading.h"
@@ -14,7 +13,6 @@
 #include "Tavrin/Usage/SessionPeekReader.h"
 #include "Tavrin/Usage/TokenRefresh.h"
 #include "Tavrin/Usage/TranscriptFiles.h"
-#include "common/Locations.h"
 #include "common/RunOnIoPool.h"
 
 #include <QCoreApplication>
@@ -53,9 +51,11 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
     tick.addStep(QStringLiteral("refreshClaudeLimits"), [this] { return refreshClaudeLimits(m_store.now(), false); });
     tick.addStep(
         QStringLiteral("refreshClaudeTokens"), [this] { return refreshClaudeTokens(m_store.now()); }, 5, false);
-    ProjectReadModel& model = ProjectReadModel::of(store);
+    ProjectReadModel& model = ProjectReadModel::forOwners(store);
     model.provide<UsageReading>(&m_facts);
-    fillDisplayReading(model.display());
+    // The e-ink display counts the waiting sessions and shows the limits with their pace; the
+    // keypad's keys list the sessions and open each by its id.
+    model.provide<SessionLimitsReading>(&m_facts);
     // The panel's limit gauges and the help's tip on its quiet line read the stored limits.
     model.panel().limits.fill(
         [this](const QDateTime&) {
@@ -66,45 +66,13 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
         });
 }
 
-// The e-ink display counts the waiting sessions and shows the limits with their pace; the
-// keypad's keys list the sessions and open each by its id.
-void UsageStore::fillDisplayReading(DisplayReading& display)
-{
-    display.sessions = [this] {
-        std::vector<DisplaySession> sessions;
-        for (const ClaudeSession& session : m_state.claudeSessions)
-            sessions.push_back(
-                {session.name, session.sessionId, session.pid, session.status == ClaudeSession::Status::Waiting});
-        return sessions;
-    };
-    display.storedLimits = [this](const QString& tool) {
-        return tool == LimitWatch::codex ? m_state.codexLimits : m_state.claudeLimits;
-    };
-    display.pace = [this](const QString& tool, const ClaudeUsage::Limits& limits,
-                          const QDateTime& now) -> std::optional<DisplayPace> {
-        const std::optional<ClaudeUsage::PaceReading> reading = m_limitWatch->pace(tool, limits, now);
-        if (!reading)
-            return std::nullopt;
-        return DisplayPace{int(reading->level), reading->text};
-    };
-    display.readCodexLimits = [](const QDateTime& now) {
-        return ClaudeUsage::readCodexLimits(locations::homeDir() + QStringLiteral("/.codex/sessions"), now);
-    };
-    display.refreshSessions = [this] { refreshClaudeSessions(); };
-    display.probeLimitsIfStale = [this](const QDateTime& now) { return m_limitProbe->probeClaudeLimitsIfStale(now); };
-}
-
 UsageStore::~UsageStore()
 {
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
         if (ProjectReadModel::find<UsageReading>(m_store) == &m_facts)
             model->provide<UsageReading>(nullptr);
-        model->display().sessions = {};
-        model->display().storedLimits = {};
-        model->display().pace = {};
-        model->display().readCodexLimits = {};
-        model->display().refreshSessions = {};
-        model->display().probeLimitsIfStale = {};
+        if (ProjectReadModel::find<SessionLimitsReading>(m_store) == &m_facts)
+            model->provide<SessionLimitsReading>(nullptr);
         model->panel().limits.clear();
     }
 }

@@ -20,7 +20,6 @@
 
 namespace tavrin {
 
-struct DisplayReading;
 class LimitProbe;
 class LimitWarnings;
 class LimitWatch;
@@ -97,7 +96,6 @@ Q_SIGNALS:
 
 private:
     void announce(const void* field);
-    void fillDisplayReading(DisplayReading& display);
     TokenRefresh& tokens();
 
     WibbeltStore& m_store;

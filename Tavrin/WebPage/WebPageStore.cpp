@@ -8,7 +8,7 @@ namespace tavrin {
 
 WebPageStore::WebPageStore(WibbeltStore& store) : m_store(store)
 {
-    ProjectReadModel::of(store).provide<WebPageReading>(this);
+    ProjectReadModel::forOwners(store).provide<WebPageReading>(this);
 }
 
 WebPageStore::~WebPageStore()

@@ -21,8 +21,7 @@ ParaList::ParaList(WibbeltStore& store, const QString& name, Rows rows, QWidget*
         connect(&callouts->vocabulary(), &VocabularyBuilder::changed, this, &ParaList::refresh);
         connect(&callouts->areaSuggester(), &AreaSuggester::changed, this, &ParaList::refresh);
     }
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
-        steering->watchRows(this, [this] { refresh(); });
+    watchSteering(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &ParaList::storeChanged);
     refresh();
 }

@@ -47,8 +47,7 @@ ProjectLinks::ProjectLinks(WibbeltStore& store, DiskStore& disk, QWidget* parent
     connect(&disk.devSpace(), &DevSpaceStore::offersChanged, this, &ProjectLinks::refresh);
     connect(&disk.devSpace(), &DevSpaceStore::devSpaceChanged, this, &ProjectLinks::refresh);
     connect(&disk.devSpace(), &DevSpaceStore::diskReportChanged, this, &ProjectLinks::refresh);
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
-        steering->watchRows(this, [this] { refresh(); });
+    watchSteering(store, this, [this] { refresh(); });
     connect(this, &RowListView::actionChosen, this, [this](const QString& key, const QString& action) {
         if (action == PlatformText::shown(showCaption))
             m_store.desktop().showFile(key);

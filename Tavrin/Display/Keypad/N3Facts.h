@@ -4,7 +4,7 @@
 // sessions, the to-dos and goals, the worst volume, the agents' limits and the projects of the
 // focus and decisions pages. Filled by the registration from the read model.
 
-#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/DisplayRecords.h"
 
 #include <QString>
 #include <QUuid>

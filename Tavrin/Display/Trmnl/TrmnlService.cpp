@@ -5,8 +5,9 @@
 #include "Tavrin/Display/Trmnl/TrmnlKeychain.h"
 #include "Tavrin/Display/Trmnl/TrmnlPreferences.h"
 #include "Tavrin/Display/Trmnl/TrmnlWebhook.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/MailSource.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SessionLimitsReading.h"
 #include "Tavrin/Store/SuspendAwareWait.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
@@ -26,8 +27,8 @@ TrmnlService::Peers defaultPeers(WibbeltStore& store)
     peers.refusal = [] { return TrmnlPolicy::currentRefusal(); };
     peers.readWebhook = [] { return TrmnlKeychain::read(); };
     peers.readLimits = [&store](const QDateTime& now) {
-        const auto readCodex = displayReading(store).readCodexLimits;
-        return TrmnlFields::LimitPair{ClaudeUsage::readLimits(now), readCodex ? readCodex(now) : std::nullopt};
+        const SessionLimitsReading* usage = ProjectReadModel::find<SessionLimitsReading>(store);
+        return TrmnlFields::LimitPair{ClaudeUsage::readLimits(now), usage ? usage->readCodexLimits(now) : std::nullopt};
     };
     peers.calendarAllowed = [] { return AgendaSources::accessGranted(); };
     peers.readAgenda = [](const QDateTime& now, const QStringList& ownAddresses) {
@@ -140,10 +141,9 @@ QCoro::Task<> TrmnlService::push(TrmnlEndpoint endpoint)
         setSending(false);
         co_return;
     }
-    const DisplayReading& reading = displayReading(m_store);
-    if (reading.refreshSessions)
-        reading.refreshSessions();
-    if (const auto probe = reading.probeLimitsIfStale) {
+    if (m_orders.refreshSessions)
+        m_orders.refreshSessions();
+    if (const auto probe = m_orders.probeLimitsIfStale) {
         QCoro::Task<> probing = probe(m_peers.now());
         co_await probing;
         if (!self)

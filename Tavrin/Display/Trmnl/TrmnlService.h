@@ -8,6 +8,7 @@
 // the GUI thread; the blocking reads run on the I/O pool, one after another.
 
 #include "Tavrin/Display/AgendaReading.h"
+#include "Tavrin/Display/DisplayOrders.h"
 #include "Tavrin/Display/Trmnl/TrmnlEndpoint.h"
 #include "Tavrin/Display/Trmnl/TrmnlFields.h"
 #include "Tavrin/Display/Trmnl/TrmnlTransport.h"
@@ -60,6 +61,8 @@ public:
     ~TrmnlService() override;
 
     Peers& peers() { return m_peers; }
+    // What the display asks of the features it shows; the application fills them.
+    DisplayOrders& orders() { return m_orders; }
 
     // Starts the loop anew (20 s first); nothing runs when this instance may not push.
     void start();
@@ -104,6 +107,7 @@ private:
     SuspendAwareWait* m_wait;
     std::function<void()> m_due;
     Peers m_peers;
+    DisplayOrders m_orders;
     std::optional<QDateTime> m_lastSent;
     std::optional<QString> m_error;
     bool m_sending = false;

@@ -22,8 +22,7 @@ ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent)
     : SelectingList(store, parent), m_store(store), m_doorman(store.slice<DoormanStore>())
 {
     connect(&m_doorman, &DoormanStore::arbeitDaysChanged, this, &ArbeitList::refresh);
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
-        steering->watchRows(this, [this] { refresh(); });
+    watchSteering(store, this, [this] { refresh(); });
     if (const InventoryReading* inventory = ActivityEntries::inventory(store))
         inventory->watchInventory(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &ArbeitList::storeChanged);

@@ -19,8 +19,7 @@ GitHubActivityPage::GitHubActivityPage(WibbeltStore& store, QString route, QWidg
     : QWidget(parent), m_store(store), m_route(std::move(route)), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
-        steering->watchRows(this, [this] { refresh(); });
+    watchSteering(store, this, [this] { refresh(); });
     if (const InventoryReading* inventory = ActivityEntries::inventory(store))
         inventory->watchInventory(this, [this] { refresh(); });
     refresh();

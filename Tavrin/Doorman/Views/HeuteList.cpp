@@ -49,10 +49,9 @@ std::optional<QUuid> selectedProject(const WibbeltStore& store)
 HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
     : SelectingList(store, parent), m_store(store), m_prompt(&ChooseFolderPrompt::attach(*this, store))
 {
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store)) {
-        steering->watchRows(this, [this] { refresh(); });
+    watchSteering(store, this, [this] { refresh(); });
+    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
         steering->watchCostNotes(this, [this] { refresh(); }); // the let-go line says what it saves
-    }
     if (DoormanStore* doorman = store.findSlice<DoormanStore>())
         connect(&doorman->lookAlikes(), &LookAlikeCheck::matchesChanged, this, &HeuteList::refresh);
     if (GoalStore* goals = store.findSlice<GoalStore>())

@@ -64,8 +64,9 @@ QWidget* projectGoals(GoalStore& goals, const QString& parameter)
     if (!row)
         return nullptr;
     auto* section = new ProjectGoalSection(goals, id, row->path, row->frozen);
-    steering->watchRows(section, [section, steering, id] {
-        if (const SteeringItem* now = steering->steeringItem(id))
+    watchSteering(goals.store(), section, [section, &store = goals.store(), id] {
+        const SteeringReading* rows = ProjectReadModel::find<SteeringReading>(store);
+        if (const SteeringItem* now = rows ? rows->steeringItem(id) : nullptr)
             section->setProject(now->path, now->frozen);
     });
     return section;

@@ -1,6 +1,7 @@
 #include "Tavrin/Help/Views/HelpViews.h"
 
 #include "Tavrin/Help/HelpBridge.h"
+#include "Tavrin/Help/HelpTips.h"
 #include "Tavrin/Help/PelorHost.h"
 #include "Tavrin/Help/Views/PelorHelpPage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -29,6 +30,8 @@ void registerHelpViews(MainRegistry& registry)
                     .isSection = isSection});
     host.follow(store);
     host.tellPanel(store);
+    // The panel's tip row opens the tip's feature and hides the tip through the help's door.
+    registry.attachSlice<HelpTips>(host);
     // The toolbar's Help button opens it; no sidebar row or menu entry of its own.
     registry.tools().add(MainTool::Hilfe,
                          {.symbol = QStringLiteral("questionmark.circle"),

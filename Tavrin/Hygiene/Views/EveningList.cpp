@@ -17,8 +17,7 @@ EveningList::EveningList(WibbeltStore& store, const EveningReading& evening, QWi
 {
     setObjectName(QStringLiteral("eveningList"));
     evening.watchEvening(this, [this] { refresh(); });
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
-        steering->watchRows(this, [this] { refresh(); });
+    watchSteering(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Navigation))
             followSelection();

@@ -17,8 +17,7 @@ StillRunningList::StillRunningList(WibbeltStore& store, const RunningReading& ru
 {
     setHeader(m_waiting);
     running.watchRunning(this, [this] { refresh(); });
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
-        steering->watchRows(this, [this] { refresh(); });
+    watchSteering(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &StillRunningList::storeChanged);
     connect(this, &RowListView::actionChosen, this, &StillRunningList::runAction);
     refresh();

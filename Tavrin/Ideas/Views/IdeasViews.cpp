@@ -69,7 +69,7 @@ void registerIdeasViews(MainRegistry& registry)
 {
     MirevoSenders& senders = registry.attachSlice<MirevoSenders>();
     WibbeltStore& store = registry.store();
-    ProjectReadModel::of(store).provide<IdeaSender>(&senders.opener());
+    ProjectReadModel::forOwners(store).provide<IdeaSender>(&senders.opener());
     registry.tools().add(MainTool::Mirevo,
                          {.symbol = QStringLiteral("paperplane"),
                           .tip = QStringLiteral("Send a project to Mirevo as a private draft"),

@@ -62,12 +62,10 @@ AttachmentsSection::AttachmentsSection(WibbeltStore& store, LeftoversStore& left
     connect(&leftovers.hygiene(), &HygieneStore::permissionsChanged, this, &AttachmentsSection::refresh);
     connect(&leftovers.devSpace(), &DevSpaceStore::devSpaceChanged, this, &AttachmentsSection::refresh);
     connect(&leftovers.devSpace(), &DevSpaceStore::diskReportChanged, this, &AttachmentsSection::refresh);
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store)) {
-        steering->watchRows(this, [this] { scanWhenDecisionChanged(); });
-        // The page builds its decision block anew on the same change: follow it afterwards.
-        steering->watchRows(
-            this, [this] { followDecisionBlock(); }, Qt::QueuedConnection);
-    }
+    watchSteering(store, this, [this] { scanWhenDecisionChanged(); });
+    // The page builds its decision block anew on the same change: follow it afterwards.
+    watchSteeringAs(
+        store, this, [this] { followDecisionBlock(); }, Qt::QueuedConnection);
     // The page places the section right after making it; hidden or not, it follows the
     // page's decision block from then on.
     QTimer::singleShot(0, this, &AttachmentsSection::followDecisionBlock);

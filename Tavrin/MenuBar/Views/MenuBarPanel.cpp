@@ -13,6 +13,8 @@
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Doorman/RunningRequests.h"
+#include "Tavrin/Help/TipDoor.h"
+#include "Tavrin/Help/TipRequests.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -26,8 +28,8 @@
 #include "Tavrin/MenuBar/Views/PanelGauges.h"
 #include "Tavrin/ReadModel/AgentsAtWork.h"
 #include "Tavrin/ReadModel/CalloutInbox.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/EveningReading.h"
+#include "Tavrin/ReadModel/FocusReading.h"
 #include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RunningReading.h"
@@ -330,15 +332,12 @@ void MenuBarPanel::follow()
             refreshQuiet();
         }
     });
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store)) {
-        m_followsRows = true;
-        steering->watchRows(this, [this] {
-            refreshCard();
-            refreshGauges();
-        });
-    }
-    if (const auto& watchFocus = displayReading(m_store).watchFocus)
-        watchFocus(this, [this] { refreshGauges(); });
+    m_followsRows = ProjectReadModel::find<SteeringReading>(m_store) != nullptr;
+    watchSteering(m_store, this, [this] {
+        refreshCard();
+        refreshGauges();
+    });
+    watchFocusList(m_store, this, [this] { refreshGauges(); });
     if (const CalloutInbox* callouts = ProjectReadModel::find<CalloutInbox>(m_store))
         callouts->list().watchCallouts(this, [this] { refreshGauges(); });
     if (const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(m_store))
@@ -488,15 +487,15 @@ void MenuBarPanel::refreshGauges()
         });
     };
     const auto openWeiter = [] { MainWindow::show(MainList::Weiter, std::nullopt); };
-    const DisplayReading& display = displayReading(m_store);
+    const FocusReading* focus = ProjectReadModel::find<FocusReading>(m_store);
     put(m_continuing, QStringLiteral("Continuing"),
         panelGauges::continuing(qsizetype(SteeringSlices::active(items, now).size()),
                                 m_store.state().config.maxActiveProjects,
-                                display.inProgressRows ? qsizetype(display.inProgressRows(now).size()) : 0),
+                                focus ? qsizetype(focus->inProgressRows(now).size()) : 0),
         openWeiter);
     QStringList focused;
-    if (display.focusRows)
-        for (const SteeringItem& item : display.focusRows(now))
+    if (focus)
+        for (const SteeringItem& item : focus->focusRows(now))
             focused << item.name;
     put(m_focus, QStringLiteral("Focus"), panelGauges::focus(focused), openWeiter);
     put(m_goals, QStringLiteral("Goals"), panelGauges::goal(panelReading(m_store).goal.read(now)),
@@ -519,9 +518,9 @@ QWidget* MenuBarPanel::makeTipRow(const PanelTip& hint)
     auto* tip = new HoverButton(symbolLine(QStringLiteral("safari"), text, std::nullopt, 2), rowInset, row);
     tip->setObjectName(QStringLiteral("tipLine"));
     tip->setAccessibleName(text);
-    connect(tip, &HoverButton::clicked, tip, [open = hint.open] {
-        if (open)
-            open();
+    connect(tip, &HoverButton::clicked, tip, [this, feature = hint.feature] {
+        if (TipRequests* tips = TipDoor::requests(m_store))
+            tips->openTip(feature);
     });
     auto* hide = new QToolButton(row);
     hide->setObjectName(QStringLiteral("hideTip"));
@@ -529,9 +528,9 @@ QWidget* MenuBarPanel::makeTipRow(const PanelTip& hint)
     hide->setIcon(Icons::pixmap(QStringLiteral("xmark"), 12, Color::secondary(palette()), devicePixelRatioF()));
     hide->setToolTip(QStringLiteral("Don’t show this tip again"));
     hide->setAccessibleName(QStringLiteral("Hide tip"));
-    connect(hide, &QToolButton::clicked, hide, [dismiss = hint.hide] {
-        if (dismiss)
-            dismiss();
+    connect(hide, &QToolButton::clicked, hide, [this, feature = hint.feature] {
+        if (TipRequests* tips = TipDoor::requests(m_store))
+            tips->hideTip(feature);
     });
     layout->addWidget(tip, 1);
     layout->addWidget(hide, 0, Qt::AlignVCenter);

@@ -146,8 +146,7 @@ void ProjectListView::connectStore()
     const auto soon = [this] { scheduleRefresh(); };
     connect(&m_store.search(), &SearchStore::docsChanged, this, soon);
     connect(&m_store.attachOnce<AISearchStore>(), &AISearchStore::aiSearchChanged, this, soon);
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store))
-        steering->watchRows(this, soon);
+    watchSteering(m_store, this, soon);
     if (const LifecycleReading* lifecycle = ProjectReadModel::find<LifecycleReading>(m_store))
         lifecycle->watchRepos(this, soon);
     if (const AnalysisReading* analyses = ProjectReadModel::find<AnalysisReading>(m_store))

@@ -101,13 +101,7 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
     };
     entry.headerActions = [&store, list] { return tableActions(store, list); };
     // The rows, the limit of active projects (configuration) and the search text.
-    entry.watch
-        .follow([](WibbeltStore& store, QObject* context, const ListWatch::Reread& reread) {
-            if (const SteeringStore* steering = store.findSlice<SteeringStore>())
-                steering->rows().watchRows(context, reread);
-        })
-        .store(StoreAspect::Config)
-        .storeValue(&StoreState::mainSearch);
+    entry.watch.follow(&watchSteering).store(StoreAspect::Config).storeValue(&StoreState::mainSearch);
     return entry;
 }
 

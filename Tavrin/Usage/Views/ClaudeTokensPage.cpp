@@ -66,8 +66,7 @@ ClaudeTokensPage::ClaudeTokensPage(WibbeltStore& store, PageClock clock, QTimeZo
     connect(m_picker, &PeriodPicker::chosenChanged, this, &ClaudeTokensPage::choose);
     connect(&m_usage, &UsageStore::tokensChanged, this, &ClaudeTokensPage::refresh);
     // Project names and links come from the steering rows.
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
-        steering->watchRows(this, [this] { refresh(); });
+    watchSteering(store, this, [this] { refresh(); });
     refresh();
     // The count reads the transcripts, then starts bringing the history up to date; a running
     // one is left to finish.

@@ -61,8 +61,7 @@ SessionPage::SessionPage(WibbeltStore& store, QString id, QWidget* parent, std::
 {
     setObjectName(QStringLiteral("sessionPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
-        steering->watchRows(this, [this] { refresh(); });
+    watchSteering(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &SessionPage::storeChanged);
     connect(&m_usage, &UsageStore::sessionsChanged, this, &SessionPage::refresh);
     connect(&m_watch, &ReplyWatch::pass, this, &SessionPage::watchPass);

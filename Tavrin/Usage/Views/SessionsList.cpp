@@ -12,8 +12,7 @@ namespace tavrin {
 SessionsList::SessionsList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
 {
     setObjectName(QStringLiteral("sessionsList"));
-    if (const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(store))
-        steering->watchRows(this, [this] { refresh(); });
+    watchSteering(store, this, [this] { refresh(); });
     if (const AgentsAtWork* agents = ProjectReadModel::find<AgentsAtWork>(store))
         agents->watchSessions(this, [this] { refresh(); });
     if (const SessionSender& sender = store.slice<UsageStore>().sessionSender(); sender.watch)

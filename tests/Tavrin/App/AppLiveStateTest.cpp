@@ -71,8 +71,9 @@ private Q_SLOTS:
                 row(u"/p/parked"_qs, 2, PortfolioDecision::Verdict::Park, u"2026-04-01T00:00:00Z"_qs),
             },
             steeringMoment);
-        ProjectReadModel::of(store).provide<SteeringReading>(&steering);
-        const auto detach = qScopeGuard([&store] { ProjectReadModel::of(store).provide<SteeringReading>(nullptr); });
+        ProjectReadModel::forOwners(store).provide<SteeringReading>(&steering);
+        const auto detach = qScopeGuard(
+            [&store] { ProjectReadModel::forOwners(store).provide<SteeringReading>(nullptr); });
         CalloutStore& callouts = store.attachOnce<CalloutStore>();
         callouts.para().loadPara(fixture.root() + u"/para.json"_qs);
         QVERIFY(callouts.para().addArea(u"Shop"_qs));

@@ -163,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(atlas));
         test::writeFile(atlas + QStringLiteral("/STATE.md"), "Next: the harbor layer.");
         handed.targets = {{QStringLiteral("Atlas"), atlas, {}}};
-        ProjectReadModel::of(fixture.store()).provide<CalloutInbox>(&handed);
+        ProjectReadModel::forOwners(fixture.store()).provide<CalloutInbox>(&handed);
         std::vector<ChatSection> gathered;
         fixture.await([](WibbeltStore* store, std::vector<ChatSection>* out) -> QCoro::Task<> {
             QCoro::Task<std::vector<ChatSection>> gathering = ChatKnowledge::gather(
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(gathered[2].title, QStringLiteral("Project Atlas"));
         QVERIFY2(gathered[2].text.startsWith(QStringLiteral("STATE.md:\nNext: the harbor layer.")),
                  qPrintable(gathered[2].text));
-        ProjectReadModel::of(fixture.store()).provide<CalloutInbox>(nullptr);
+        ProjectReadModel::forOwners(fixture.store()).provide<CalloutInbox>(nullptr);
     }
 
     // Without a vault no notes are searched and the prompt has no section for them.

@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/VolumeReading.h"
 #include "common/WibbeltLogger.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
@@ -187,10 +188,12 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         DevSpaceStore slice(fixture.store());
-        QVERIFY(!displayReading(fixture.store()).storage().measured);
+        const VolumeReading* volumes = ProjectReadModel::find<VolumeReading>(fixture.store());
+        QCOMPARE(volumes, static_cast<const VolumeReading*>(&slice));
+        QVERIFY(!volumes->storage().measured);
         const qint64 giga = 1'000'000'000;
         slice.takeVolumes({{u"Roomy"_qs, 400 * giga, 500 * giga}, {u"Tight"_qs, 8 * giga, 500 * giga}});
-        const DisplayStorage reading = displayReading(fixture.store()).storage();
+        const DisplayStorage reading = volumes->storage();
         QVERIFY(reading.measured);
         QVERIFY(reading.worst);
         QCOMPARE(reading.worst->name, u"Tight"_qs);

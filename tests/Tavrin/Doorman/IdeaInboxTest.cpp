@@ -248,7 +248,7 @@ private Q_SLOTS:
         gh.answerPrefix({QStringLiteral("issue"), QStringLiteral("comment")}, QString());
         fixture.store().changeConfig([](WibbeltConfig& config) { config.githubUsername = QStringLiteral("anna"); });
         test::HandedCallouts handed;
-        ProjectReadModel::of(fixture.store()).provide<CalloutInbox>(&handed);
+        ProjectReadModel::forOwners(fixture.store()).provide<CalloutInbox>(&handed);
         fixture.store().attachOnce<CalloutDoor>().open(&handed);
         IdeaInboxStore& inbox = fixture.store().attach<IdeaInboxStore>();
         gh.answer(
@@ -265,7 +265,7 @@ private Q_SLOTS:
         for (const QStringList& call : gh.callsStartingWith({QStringLiteral("issue"), QStringLiteral("comment")}))
             comments.append(call.at(2));
         QCOMPARE(comments, QStringList{url});
-        ProjectReadModel::of(fixture.store()).provide<CalloutInbox>(nullptr);
+        ProjectReadModel::forOwners(fixture.store()).provide<CalloutInbox>(nullptr);
         CalloutDoor::closeOn(fixture.store(), &handed);
     }
 

@@ -84,7 +84,7 @@ private Q_SLOTS:
         MirevoSenders senders(fixture.store());
         senders.setPeers(&quietPeers);
         QVERIFY(!openIdeaSender(fixture.store(), atlas.id));
-        ProjectReadModel::of(fixture.store()).provide<IdeaSender>(&senders.opener());
+        ProjectReadModel::forOwners(fixture.store()).provide<IdeaSender>(&senders.opener());
         QVERIFY(openIdeaSender(fixture.store(), atlas.id));
         QVERIFY(senders.of(atlas.id));
     }
@@ -132,11 +132,11 @@ private Q_SLOTS:
         InventoryRepo repo{u"Atlas"_qs, u"fenno/Atlas"_qs, u"https://github.com/fenno/Atlas"_qs};
         repo.isPrivate = isPrivate;
         const test::FixedSteering rows({steering}, QDateTime::currentDateTimeUtc(), {other, repo});
-        ProjectReadModel::of(fixture.store()).provide<SteeringReading>(&rows);
-        ProjectReadModel::of(fixture.store()).provide<ActivityReading>(&rows);
+        ProjectReadModel::forOwners(fixture.store()).provide<SteeringReading>(&rows);
+        ProjectReadModel::forOwners(fixture.store()).provide<ActivityReading>(&rows);
         const auto detach = qScopeGuard([&fixture] {
-            ProjectReadModel::of(fixture.store()).provide<SteeringReading>(nullptr);
-            ProjectReadModel::of(fixture.store()).provide<ActivityReading>(nullptr);
+            ProjectReadModel::forOwners(fixture.store()).provide<SteeringReading>(nullptr);
+            ProjectReadModel::forOwners(fixture.store()).provide<ActivityReading>(nullptr);
         });
         MirevoSenders senders(fixture.store());
         senders.setPeers(&quietPeers);

@@ -540,7 +540,7 @@ private Q_SLOTS:
         handed.targets = {{QStringLiteral("Harbor Atlas"), QStringLiteral("/w/atlas"), {QStringLiteral("seekarte")}}};
         handed.vocabulary = {{QStringLiteral("Tide Tables"), QStringLiteral("/w/tide"), {QStringLiteral("gezeiten")}}};
         handed.vaultNotes.insert(QStringLiteral("/w/atlas"), QStringLiteral("Projects/Harbor Atlas.md"));
-        ProjectReadModel::of(m_fixture->store()).provide<CalloutInbox>(&handed);
+        ProjectReadModel::forOwners(m_fixture->store()).provide<CalloutInbox>(&handed);
         m_fixture->store().attachOnce<CalloutDoor>().open(&handed);
         QCOMPARE(m_mail->aids().projectGuess(QStringLiteral("Seekarte proofs"), QString()),
                  std::optional(QStringLiteral("/w/atlas")));
@@ -563,7 +563,7 @@ private Q_SLOTS:
         QCOMPARE(stored.title, QStringLiteral("Proofs"));
         QCOMPARE(stored.project, std::optional(QStringLiteral("/w/atlas")));
         QCOMPARE(stored.rawValue, QStringLiteral("See the proofs.\n\nMail: ") + first + QStringLiteral(":7"));
-        ProjectReadModel::of(m_fixture->store()).provide<CalloutInbox>(nullptr);
+        ProjectReadModel::forOwners(m_fixture->store()).provide<CalloutInbox>(nullptr);
         CalloutDoor::closeOn(m_fixture->store(), &handed);
     }
 };

@@ -231,8 +231,9 @@ private Q_SLOTS:
         const FixedSteering steering({steeringRow(top, PortfolioDecision::Verdict::Stopp),
                                       steeringRow(next, PortfolioDecision::Verdict::Weiter)},
                                      at);
-        ProjectReadModel::of(store).provide<SteeringReading>(&steering);
-        const auto detach = qScopeGuard([&store] { ProjectReadModel::of(store).provide<SteeringReading>(nullptr); });
+        ProjectReadModel::forOwners(store).provide<SteeringReading>(&steering);
+        const auto detach = qScopeGuard(
+            [&store] { ProjectReadModel::forOwners(store).provide<SteeringReading>(nullptr); });
         MaintenanceStore maintenance(store);
         store.setClock([at] { return at; });
         QCOMPARE(maintenance.weeklyDigest().text(),

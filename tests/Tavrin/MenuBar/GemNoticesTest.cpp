@@ -217,9 +217,9 @@ private Q_SLOTS:
         const test::FixedSteering steering({steeringRow(stopping, PortfolioDecision::Verdict::Stopp),
                                             steeringRow(continuing, PortfolioDecision::Verdict::Weiter)},
                                            notices.now);
-        ProjectReadModel::of(notices.store()).provide<SteeringReading>(&steering);
+        ProjectReadModel::forOwners(notices.store()).provide<SteeringReading>(&steering);
         const auto detach = qScopeGuard(
-            [&notices] { ProjectReadModel::of(notices.store()).provide<SteeringReading>(nullptr); });
+            [&notices] { ProjectReadModel::forOwners(notices.store()).provide<SteeringReading>(nullptr); });
         notices.fixture.await(notices.notices().maybeNudge());
         QCOMPARE(notices.center.posted().size(), size_t(1));
         QCOMPARE(notices.config().lastNudgedPath, std::optional(u"/work/borealis"_qs));

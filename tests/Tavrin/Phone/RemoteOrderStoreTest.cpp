@@ -189,7 +189,7 @@ private Q_SLOTS:
     {
         test::HandedCallouts handed;
         OrderDesk o;
-        ProjectReadModel::of(o.fixture.store()).provide<CalloutInbox>(&handed);
+        ProjectReadModel::forOwners(o.fixture.store()).provide<CalloutInbox>(&handed);
         o.fixture.store().attachOnce<CalloutDoor>().open(&handed);
         const BridgeAction::Parameters order{{QStringLiteral("text"), QStringLiteral("park kiosk")},
                                              {QStringLiteral("source"), QStringLiteral("phone")}};
@@ -197,7 +197,7 @@ private Q_SLOTS:
         o.fixture.await([](BridgeAction action, BridgeAction::Parameters p, ActionResult* out) -> QCoro::Task<> {
             *out = co_await action.run(p);
         }(phoneBridge.actions(o.fixture.store()).at(QStringLiteral("remoteOrder")), order, &made));
-        ProjectReadModel::of(o.fixture.store()).provide<CalloutInbox>(o.callouts);
+        ProjectReadModel::forOwners(o.fixture.store()).provide<CalloutInbox>(o.callouts);
         o.fixture.store().slice<CalloutDoor>().open(o.callouts);
         QVERIFY2(made.success, qPrintable(made.message));
         QCOMPARE(handed.stored.size(), size_t(1));

@@ -1,5 +1,4 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/MailSource.h"
 #include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/UsageReading.h"
@@ -8,6 +7,9 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
+
+#include <memory>
+#include <type_traits>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -30,6 +32,43 @@ public:
     MailReading mailReading() const override { return {false, {QStringLiteral("other@example.net")}}; }
 };
 
+// A reading with a watch, and an owner that rings it.
+class RingReading {
+public:
+    virtual void watchRings(QObject* context, std::function<void()> changed) const = 0;
+
+protected:
+    ~RingReading() = default;
+};
+
+class Bell final : public QObject, public RingReading {
+    Q_OBJECT
+
+public:
+    void watchRings(QObject* context, std::function<void()> changed) const override
+    {
+        connect(this, &Bell::rung, context, std::move(changed));
+    }
+
+Q_SIGNALS:
+    void rung();
+};
+
+void watchBell(const ProjectReadModel& model, QObject* context, int& heard)
+{
+    model.watch<RingReading>(
+        context, [&heard](const RingReading& bell, QObject* link) { bell.watchRings(link, [&heard] { ++heard; }); });
+}
+
+// Readers hold the model const: only the owners' handle provides.
+template <class Model>
+concept Provides = requires(Model& model)
+{
+    model.template provide<MailSource>(nullptr);
+};
+static_assert(Provides<ProjectReadModel> && !Provides<const ProjectReadModel>);
+static_assert(std::is_same_v<decltype(ProjectReadModel::of(std::declval<WibbeltStore&>())), const ProjectReadModel&>);
+
 } // namespace
 
 // A reading is found by its type alone: nullptr until its owner provides it, that very object
@@ -45,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(!ProjectReadModel::find<MailSource>(store)); // no model at all, and none attached
 
         const OtherMail mail;
-        ProjectReadModel& model = ProjectReadModel::of(store);
+        ProjectReadModel& model = ProjectReadModel::forOwners(store);
         QVERIFY(!ProjectReadModel::find<MailSource>(store));
         model.provide<MailSource>(&mail);
         QCOMPARE(ProjectReadModel::find<MailSource>(store), static_cast<const MailSource*>(&mail));
@@ -63,7 +102,7 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        ProjectReadModel& model = ProjectReadModel::of(store);
+        ProjectReadModel& model = ProjectReadModel::forOwners(store);
         const TwoReadings both;
         const OtherMail other;
         model.provide<UsageReading>(&both);
@@ -88,21 +127,89 @@ private Q_SLOTS:
         QCOMPARE(ProjectReadModel::find<MailSource>(store), static_cast<const MailSource*>(&other));
     }
 
-    // The display's and the panel's parts, which several owners fill, are the model's own: found
-    // as soon as there is a model, and read as empty before.
-    void theDisplayAndThePanelAreTheModelsOwn()
+    // The panel's parts, which several owners fill, are the model's own: found as soon as there
+    // is a model, and read as empty before.
+    void thePanelIsTheModelsOwn()
     {
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        QVERIFY(!ProjectReadModel::find<DisplayReading>(store));
-        QVERIFY(!displayReading(store).openGoals);
+        QVERIFY(!ProjectReadModel::find<PanelReading>(store));
         QVERIFY(!panelReading(store).goal.filled());
 
-        ProjectReadModel& model = ProjectReadModel::of(store);
-        QCOMPARE(ProjectReadModel::find<DisplayReading>(store), static_cast<const DisplayReading*>(&model.display()));
+        ProjectReadModel& model = ProjectReadModel::forOwners(store);
         QCOMPARE(ProjectReadModel::find<PanelReading>(store), static_cast<const PanelReading*>(&model.panel()));
-        model.display().openGoals = [] { return std::vector<DisplayGoal>{{QStringLiteral("Ship"), {}, {}}}; };
-        QCOMPARE(displayReading(store).openGoals().size(), std::size_t(1));
+        QCOMPARE(&ProjectReadModel::of(store), &model);
+    }
+
+    // A watch made before the owner attaches hears it once it comes; nothing while it is gone;
+    // once again (not twice) when it comes back, and once when provided twice over.
+    void aWatchFollowsTheOwnerAsItComesAndGoes()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        Bell bell;
+        QObject reader;
+        int heard = 0;
+        watchBell(ProjectReadModel::of(store), &reader, heard);
+        Q_EMIT bell.rung();
+        QCOMPARE(heard, 0);
+
+        ProjectReadModel& model = ProjectReadModel::forOwners(store);
+        model.provide<RingReading>(&bell);
+        Q_EMIT bell.rung();
+        QCOMPARE(heard, 1);
+
+        model.provide<RingReading>(nullptr);
+        Q_EMIT bell.rung();
+        QCOMPARE(heard, 1);
+
+        model.provide<RingReading>(&bell);
+        Q_EMIT bell.rung();
+        QCOMPARE(heard, 2);
+        model.provide<RingReading>(&bell);
+        Q_EMIT bell.rung();
+        QCOMPARE(heard, 3);
+    }
+
+    // Another owner taking the reading over takes the watch along: the first is heard no more.
+    void anotherOwnerTakesTheWatchOver()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        Bell first;
+        Bell second;
+        ProjectReadModel& model = ProjectReadModel::forOwners(store);
+        model.provide<RingReading>(&first);
+        QObject reader;
+        int heard = 0;
+        watchBell(model, &reader, heard);
+        Q_EMIT first.rung();
+        QCOMPARE(heard, 1);
+
+        model.provide<RingReading>(&second);
+        Q_EMIT first.rung();
+        QCOMPARE(heard, 1);
+        Q_EMIT second.rung();
+        QCOMPARE(heard, 2);
+    }
+
+    // The watch ends with its context, owner there or not, and a later owner calls nothing.
+    void aWatchEndsWithItsContext()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        Bell bell;
+        ProjectReadModel& model = ProjectReadModel::forOwners(store);
+        int heard = 0;
+        auto reader = std::make_unique<QObject>();
+        watchBell(model, reader.get(), heard);
+        model.provide<RingReading>(&bell);
+        reader.reset();
+        Q_EMIT bell.rung();
+        model.provide<RingReading>(nullptr);
+        model.provide<RingReading>(&bell);
+        Q_EMIT bell.rung();
+        QCOMPARE(heard, 0);
     }
 };
 

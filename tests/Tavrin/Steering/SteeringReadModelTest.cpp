@@ -128,13 +128,31 @@ private Q_SLOTS:
         QCOMPARE(row->decision->verdict, Verdict::Park);
     }
 
+    // A reader that watches the rows before the steering attaches hears them once it does (the
+    // model's test follows an owner that goes and comes back).
+    void aWatchMadeBeforeTheSteeringHearsItsRows()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        QObject reader;
+        int heard = 0;
+        watchSteering(store, &reader, [&heard] { ++heard; });
+        fixture.watch(fixture.repositories(QStringLiteral("projects"), {QStringLiteral("alpha")}));
+        SteeringStore& steering = store.attach<SteeringStore>();
+        heard = 0;
+        const QUuid id = rowNamed(steering, QStringLiteral("alpha")).id;
+        fixture.await(SteeringDoor::requests(store)->decide(id, Verdict::Park, std::nullopt, QStringLiteral("later"),
+                                                            Source::User));
+        QVERIFY(heard >= 1);
+    }
+
     void readersGetTheCostHintAndHearItsChanges()
     {
         const HandedCostNotes notes;
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         store.attach<SteeringStore>();
-        ProjectReadModel::of(store).provide<CostNoteSource>(&notes);
+        ProjectReadModel::forOwners(store).provide<CostNoteSource>(&notes);
         const SteeringReading* reading = ProjectReadModel::find<SteeringReading>(store);
         QVERIFY(reading);
         QCOMPARE(reading->costHint(QStringLiteral("/w/shop")), std::optional(QStringLiteral("at least €21/month")));
@@ -176,7 +194,7 @@ private Q_SLOTS:
         const QUuid group = QUuid::createUuid();
         facts.groups = {{group, {atlas, beacon}, ResonanceGroup::Kind::Duplikat}};
         facts.targets = {{group, QStringLiteral("atlas")}};
-        LifecycleFacts& published = ProjectReadModel::of(store).lifecycle();
+        LifecycleFacts& published = ProjectReadModel::forOwners(store).lifecycle();
         const auto publish = [&] {
             published.fillInventory(&facts);
             published.fillResonances(&facts);

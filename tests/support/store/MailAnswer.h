@@ -16,12 +16,12 @@ class MailAnswer final : public MailSource {
 public:
     MailAnswer(WibbeltStore& store, std::function<MailReading()> read) : m_store(store), m_read(std::move(read))
     {
-        ProjectReadModel::of(store).provide<MailSource>(this);
+        ProjectReadModel::forOwners(store).provide<MailSource>(this);
     }
     ~MailAnswer()
     {
         if (ProjectReadModel::find<MailSource>(m_store) == this)
-            ProjectReadModel::of(m_store).provide<MailSource>(nullptr);
+            ProjectReadModel::forOwners(m_store).provide<MailSource>(nullptr);
     }
     MailAnswer(const MailAnswer&) = delete;
     MailAnswer& operator=(const MailAnswer&) = delete;

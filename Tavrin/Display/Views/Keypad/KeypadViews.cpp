@@ -7,9 +7,14 @@
 #include "Tavrin/Display/Views/Keypad/N3SettingsPane.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/FocusReading.h"
+#include "Tavrin/ReadModel/OpenGoalsReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SessionLimitsReading.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
+#include "Tavrin/ReadModel/DisplayTodoReading.h"
 #include "Tavrin/ReadModel/UsageReading.h"
+#include "Tavrin/ReadModel/VolumeReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -17,9 +22,9 @@ namespace tavrin {
 namespace {
 
 // The highest used share of the tool's stored limit windows; none without a reading.
-std::optional<double> worstPercent(const DisplayReading& reading, const QString& tool)
+std::optional<double> worstPercent(const SessionLimitsReading* usage, const QString& tool)
 {
-    const std::optional<ClaudeUsage::Limits> limits = reading.storedLimits ? reading.storedLimits(tool) : std::nullopt;
+    const std::optional<ClaudeUsage::Limits> limits = usage ? usage->storedLimits(tool) : std::nullopt;
     const std::optional<ClaudeUsage::Reading> worst = limits ? limits->worst() : std::nullopt;
     return worst ? std::optional(worst->percent) : std::nullopt;
 }
@@ -37,28 +42,31 @@ std::vector<N3Facts::Entry> entriesOf(const auto& records)
 // decisions.
 N3Facts factsOf(const WibbeltStore& store)
 {
-    const DisplayReading& display = displayReading(store);
+    const auto* usage = ProjectReadModel::find<SessionLimitsReading>(store);
+    const auto* todos = ProjectReadModel::find<DisplayTodoReading>(store);
+    const auto* goals = ProjectReadModel::find<OpenGoalsReading>(store);
+    const auto* volumes = ProjectReadModel::find<VolumeReading>(store);
+    const auto* focus = ProjectReadModel::find<FocusReading>(store);
     N3Facts facts;
-    if (display.sessions)
-        facts.sessions = display.sessions();
-    facts.claudePercent = worstPercent(display, QStringLiteral("Claude"));
-    facts.codexPercent = worstPercent(display, QStringLiteral("Codex"));
-    if (display.openTodos)
-        facts.openTodos = entriesOf(display.openTodos());
-    if (display.dueTodos)
-        facts.dueTodos = int(display.dueTodos(store.now()).size());
-    if (display.openGoals)
-        facts.openGoals = entriesOf(display.openGoals());
-    const DisplayStorage storage = display.storage ? display.storage() : DisplayStorage();
+    if (usage)
+        facts.sessions = usage->sessions();
+    facts.claudePercent = worstPercent(usage, QStringLiteral("Claude"));
+    facts.codexPercent = worstPercent(usage, QStringLiteral("Codex"));
+    if (todos) {
+        facts.openTodos = entriesOf(todos->openTodos());
+        facts.dueTodos = int(todos->dueTodos(store.now()).size());
+    }
+    if (goals)
+        facts.openGoals = entriesOf(goals->openGoals());
+    const DisplayStorage storage = volumes ? volumes->storage() : DisplayStorage();
     facts.hasDiskReport = storage.measured;
     facts.worstVolume = storage.worst;
     const std::vector<SteeringItem>& rows = steeringItems(store);
     const QDateTime now = steeringNow(store);
     // The display's focus rule with the display's inputs: the focus tile shows what the display does.
     facts.focus = n3SteeringRows::focus(
-        display.focusRows ? display.focusRows(now) : std::vector<SteeringItem>(),
-        TrmnlPreferences::load().automaticFocusOn(),
-        display.inProgressRows ? display.inProgressRows(now) : std::vector<SteeringItem>(), sessionFolders(store));
+        focus ? focus->focusRows(now) : std::vector<SteeringItem>(), TrmnlPreferences::load().automaticFocusOn(),
+        focus ? focus->inProgressRows(now) : std::vector<SteeringItem>(), sessionFolders(store));
     facts.openDecisions = n3SteeringRows::openDecisions(rows, now);
     return facts;
 }

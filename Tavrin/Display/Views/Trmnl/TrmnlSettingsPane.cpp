@@ -13,7 +13,8 @@
 #include "Tavrin/Display/Trmnl/TrmnlWebhook.h"
 #include "Tavrin/Display/Views/Trmnl/TrmnlSettingsSection.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/FocusReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Formatters.h"
@@ -136,11 +137,10 @@ TrmnlSettingsPane::TrmnlSettingsPane(WibbeltStore& store, TrmnlService& service,
         showFocus();
         showPreview();
     });
-    if (const auto& watch = displayReading(m_store).watchFocus)
-        watch(this, [this] {
-            showFocus();
-            showPreview();
-        });
+    watchFocusList(m_store, this, [this] {
+        showFocus();
+        showPreview();
+    });
     refresh();
 }
 
@@ -206,15 +206,14 @@ void TrmnlSettingsPane::buildFocusPart(QVBoxLayout& pane)
     // The candidates are built each time the menu opens, narrowed by the search text.
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
-        const DisplayReading& reading = displayReading(m_store);
+        const FocusReading* focus = ProjectReadModel::find<FocusReading>(m_store);
         const QDateTime now = steeringNow(m_store);
-        const std::vector<SteeringItem> inProgress = reading.inProgressRows ? reading.inProgressRows(now)
-                                                                            : std::vector<SteeringItem>();
-        const QStringList paths = reading.focusPaths ? reading.focusPaths() : QStringList();
+        const std::vector<SteeringItem> inProgress = focus ? focus->inProgressRows(now) : std::vector<SteeringItem>();
+        const QStringList paths = focus ? focus->focusPaths() : QStringList();
         for (const SteeringItem& row : TrmnlPaneRules::focusCandidates(inProgress, paths, m_search->text())) {
             const QUuid id = row.id;
             menu->addAction(row.name, this, [this, id] {
-                if (const auto& setFocus = displayReading(m_store).setFocus)
+                if (const auto& setFocus = m_service.orders().setFocus)
                     setFocus(id, true);
             });
         }
@@ -417,23 +416,23 @@ void TrmnlSettingsPane::showFocus()
 {
     paneParts::show(*m_automatic, m_prefs.automaticFocusOn());
     clear(*m_focusRows);
-    const DisplayReading& reading = displayReading(m_store);
+    const FocusReading* focus = ProjectReadModel::find<FocusReading>(m_store);
     const QDateTime now = steeringNow(m_store);
-    const std::vector<SteeringItem> focused = reading.focusRows ? reading.focusRows(now) : std::vector<SteeringItem>();
+    const std::vector<SteeringItem> focused = focus ? focus->focusRows(now) : std::vector<SteeringItem>();
     for (const SteeringItem& row : focused) {
         auto* line = new QHBoxLayout;
         line->addWidget(new KitLabel(row.name), 1);
         auto* remove = new QPushButton(QStringLiteral("Remove Focus"));
         const QUuid id = row.id;
         connect(remove, &QPushButton::clicked, this, [this, id] {
-            if (const auto& setFocus = displayReading(m_store).setFocus)
+            if (const auto& setFocus = m_service.orders().setFocus)
                 setFocus(id, false);
         });
         line->addWidget(remove);
         m_focusRows->addLayout(line);
     }
     showBuilt(*m_focusRows);
-    const bool anyInProgress = reading.inProgressRows && !reading.inProgressRows(now).empty();
+    const bool anyInProgress = focus && !focus->inProgressRows(now).empty();
     m_setFocus->setEnabled(focused.size() < 3 && anyInProgress);
 }
 

@@ -1,7 +1,6 @@
 #include "Tavrin/Display/Trmnl/TrmnlService.h"
 #include "Tavrin/Display/AgendaSources.h"
 #include "Tavrin/Display/Trmnl/TrmnlPreferences.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Defaults.h"
 #include "common/Locations.h"
@@ -242,10 +241,10 @@ private Q_SLOTS:
 
     void aPushRefreshesTheSessionsAndProbesStaleLimitsFirst()
     {
-        DisplayReading& reading = ProjectReadModel::of(m_fixture->store()).display();
+        DisplayOrders& orders = m_service->orders();
         QStringList steps;
-        reading.refreshSessions = [&steps] { steps << u"sessions"_qs; };
-        reading.probeLimitsIfStale = [&steps](const QDateTime& at) -> QCoro::Task<> {
+        orders.refreshSessions = [&steps] { steps << u"sessions"_qs; };
+        orders.probeLimitsIfStale = [&steps](const QDateTime& at) -> QCoro::Task<> {
             steps << u"probe at "_qs + at.toString(Qt::ISODate);
             co_return;
         };
@@ -255,8 +254,8 @@ private Q_SLOTS:
         };
         sendAndSettle();
         QCOMPARE(steps, (QStringList{u"sessions"_qs, u"probe at 2026-03-10T09:00:00Z"_qs, u"limits"_qs}));
-        reading.refreshSessions = {};
-        reading.probeLimitsIfStale = {};
+        orders.refreshSessions = {};
+        orders.probeLimitsIfStale = {};
     }
 
     void aPushPostsAllTheVariables()

@@ -2,7 +2,8 @@
 #include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/Goals.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/OpenGoalsReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
@@ -165,8 +166,10 @@ private Q_SLOTS:
         goals.saveGoal(reached);
         goals.goalReached(reached);
         goals.saveGoal(storeGoal(QStringLiteral("Sooner"), "2026-12-20 00:00"));
+        const OpenGoalsReading* reading = ProjectReadModel::find<OpenGoalsReading>(fixture.store());
+        QVERIFY(reading);
         QStringList titles;
-        for (const DisplayGoal& goal : displayReading(fixture.store()).openGoals()) {
+        for (const DisplayGoal& goal : reading->openGoals()) {
             titles << goal.text;
             QVERIFY(!goal.id.isNull());
         }

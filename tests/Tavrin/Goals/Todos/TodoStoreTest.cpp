@@ -2,8 +2,8 @@
 #include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Todos.h"
-#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/DisplayTodoReading.h"
 #include "Tavrin/ReadModel/TodoReading.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -180,14 +180,15 @@ private Q_SLOTS:
         Todo done = sliceTodo(QStringLiteral("Done"), sliceAt("2026-12-08 09:00"));
         done.doneAt = sliceAt("2026-12-08 10:00");
         slice.todos.saveTodo(done);
-        const DisplayReading& reading = displayReading(slice.fixture.store());
+        const DisplayTodoReading* reading = ProjectReadModel::find<DisplayTodoReading>(slice.fixture.store());
+        QVERIFY(reading);
         QStringList titles;
-        for (const DisplayTodo& todo : reading.openTodos()) {
+        for (const DisplayTodo& todo : reading->openTodos()) {
             titles << todo.text;
             QVERIFY(!todo.id.isNull());
         }
         QCOMPARE(titles, (QStringList{u"Overdue"_qs, u"Next week"_qs, u"Someday"_qs}));
-        QCOMPARE(reading.dueTodos(slice.now).size(), std::size_t(1));
+        QCOMPARE(reading->dueTodos(slice.now).size(), std::size_t(1));
     }
 
     // What the other features read: the open to-dos in their order with the day each is due at

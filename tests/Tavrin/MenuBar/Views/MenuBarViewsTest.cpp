@@ -10,6 +10,7 @@
 #include "Tavrin/Disk/Views/DiskViews.h"
 #include "Tavrin/Goals/GoalGauge.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Help/HelpTips.h"
 #include "Tavrin/Help/PelorHost.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
@@ -127,7 +128,7 @@ struct PanelOwners {
             [this](const QDateTime&) -> std::optional<PanelTip> {
                 if (!limits.value.claude)
                     return std::nullopt;
-                return PanelTip{u"limits"_qs, u"Claude limit near"_qs, u"See the limits"_qs, {}, {}};
+                return PanelTip{u"limits"_qs, u"Claude limit near"_qs, u"See the limits"_qs};
             },
             [this](QObject* context, const std::function<void()>& changed) {
                 tip.watchers.emplace_back(context, changed);
@@ -301,7 +302,7 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         store.attach<SteeringStore>();
         store.setCachedFolders(portfolio());
-        PanelOwners owners(ProjectReadModel::of(store).panel());
+        PanelOwners owners(ProjectReadModel::forOwners(store).panel());
         // The storage line needs a low disk and advice over a gigabyte: each row brings the last
         // of the two.
         const qint64 advice = 5'000'000'000;
@@ -525,9 +526,20 @@ private Q_SLOTS:
     }
 
     // Without anything more pressing, the help's tip is the quiet line; its cross hides that tip
-    // for good and the line goes, as no other tip applies.
+    // for good, the line itself opens the tip's feature (which counts it discovered), and either
+    // way the line goes, as no other tip applies.
+    void theHelpsTipIsTheLastQuietLine_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("dismissed");
+        QTest::newRow("the cross hides the tip") << u"hideTip"_qs << true;
+        QTest::newRow("the line opens the feature") << u"tipLine"_qs << false;
+    }
+
     void theHelpsTipIsTheLastQuietLine()
     {
+        QFETCH(QString, button);
+        QFETCH(bool, dismissed);
         PelorProgress& progress = PelorHost::shared().progress();
         progress.setDismissedHints({});
         progress.setDiscovered({});
@@ -536,6 +548,7 @@ private Q_SLOTS:
         UsageStore& usage = fixture.store().attach<UsageStore>();
         fixture.store().setCachedFolders(portfolio());
         PelorHost::shared().tellPanel(fixture.store());
+        fixture.store().attach<HelpTips>(PelorHost::shared());
         MenuBarPanel panel(fixture.store());
         panel.show();
         QCOMPARE(panel.part(Part::quiet), nullptr);
@@ -555,10 +568,14 @@ private Q_SLOTS:
         QCOMPARE(hide->accessibleName(), u"Hide tip"_qs);
         QCoreApplication::processEvents(); // parts built while shown appear on the next turn
         QVERIFY(!test::screenshot(panel, u"MenuBarPanel-tip"_qs).isNull());
-        hide->click();
-        QVERIFY(progress.dismissedHints().contains(hint->feature.id));
+        auto* pressed = tip->findChild<QAbstractButton*>(button);
+        QVERIFY(pressed);
+        pressed->click();
+        QCOMPARE(progress.dismissedHints().contains(hint->feature.id), dismissed);
+        QCOMPARE(progress.isDiscovered(hint->feature.id), !dismissed);
         QCOMPARE(panel.part(Part::quiet), nullptr);
         progress.setDismissedHints({});
+        progress.setDiscovered({});
     }
 
     // Critical memory pressure holds the maintenance runs back, and the quiet line says so; it

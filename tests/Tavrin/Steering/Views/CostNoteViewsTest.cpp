@@ -35,7 +35,7 @@ struct CostNoteRig : QObject, CostNoteSource {
         fixture.store().setClock([] { return rowsNow(); });
         project.path = fixture.root() + QStringLiteral("/old");
         fixture.store().setCachedFolders({project});
-        ProjectReadModel::of(fixture.store()).provide<CostNoteSource>(this);
+        ProjectReadModel::forOwners(fixture.store()).provide<CostNoteSource>(this);
     }
     std::optional<CostNote> costNote(const QString& path) const override
     {

@@ -261,7 +261,7 @@ private Q_SLOTS:
         HandedGoalNotes goals;
         Views v(listPortfolio());
         goals.notes.insert(v.row(QStringLiteral("alpha")).path, QStringLiteral("Goal: Ship it · 3 days left"));
-        ProjectReadModel::of(v.store()).provide<GoalNoteSource>(&goals);
+        ProjectReadModel::forOwners(v.store()).provide<GoalNoteSource>(&goals);
         VerdictList page(*v.steering, MainList::Weiter);
         QCOMPARE(page.texts(), (QStringList{"alpha", "Goal: Ship it · 3 days left", "Beta"}));
         QVERIFY(!test::screenshot(page, QStringLiteral("VerdictList-Continuing-goals"), QSize(560, 260)).isNull());

@@ -1,4 +1,5 @@
-#include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SessionLimitsReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
@@ -64,15 +65,17 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         test::usageOf(store).refreshClaudeSessions();
+        const SessionLimitsReading* reading = ProjectReadModel::find<SessionLimitsReading>(store);
+        QVERIFY(reading);
         QStringList seen;
-        for (const DisplaySession& session : displayReading(store).sessions())
+        for (const DisplaySession& session : reading->sessions())
             seen << session.sessionId + (session.waiting ? u" waiting"_qs : u" not waiting"_qs) + u' '
                     + QString::number(session.pid);
         seen.sort();
         QCOMPARE(seen,
                  (QStringList{u"s-busy not waiting "_qs + QString::number(m_live),
                               u"s-wait waiting "_qs + QString::number(m_live)}));
-        QVERIFY(!displayReading(store).storedLimits(u"Claude"_qs));
+        QVERIFY(!reading->storedLimits(u"Claude"_qs));
     }
 
     void readsTheSessionsAndTheirPeeks()
