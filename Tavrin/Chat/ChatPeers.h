@@ -4,7 +4,7 @@
 // repositories that exist only on GitHub, and a project's deep analysis run again from a chip.
 // Unset, the chat knows no such repository and the chip starts nothing.
 
-#include "Tavrin/Lifecycle/GitHubRepo.h"
+#include "Tavrin/ReadModel/GitHubRepo.h"
 
 #include <QUuid>
 

@@ -116,7 +116,7 @@ DevSpaceStore::DevSpaceStore(WibbeltStore& store, QObject* parent)
     m_queue.setOnFinish([this](const FreeJob& job) { finished(job); });
     // The e-ink display shows the home folder's free space, read at each push; the keypad's keys
     // the worst volume.
-    ProjectReadModel::forOwners(store).provide<VolumeReading>(this);
+    ProjectReadModel::forOwners(store).provide<HomeVolumeReading>(this);
     fillPanelReading();
 }
 
@@ -168,8 +168,8 @@ DevSpaceStore::~DevSpaceStore()
 {
     m_stop.request_stop();
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
-        if (ProjectReadModel::find<VolumeReading>(m_store) == this)
-            model->provide<VolumeReading>(nullptr);
+        if (ProjectReadModel::find<HomeVolumeReading>(m_store) == this)
+            model->provide<HomeVolumeReading>(nullptr);
         model->panel().storage.clear();
         model->panel().openRemovals.clear();
     }

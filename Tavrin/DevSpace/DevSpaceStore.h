@@ -15,7 +15,7 @@
 #include "Tavrin/DevSpace/FreeQueue.h"
 #include "Tavrin/DevSpace/OfferRecheck.h"
 #include "Tavrin/DevSpace/UseSurvey.h"
-#include "Tavrin/ReadModel/VolumeReading.h"
+#include "Tavrin/ReadModel/HomeVolumeReading.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -31,7 +31,7 @@ namespace tavrin {
 
 class WibbeltStore;
 
-class DevSpaceStore final : public QObject, public VolumeReading {
+class DevSpaceStore final : public QObject, public HomeVolumeReading {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DevSpaceStore)
 
@@ -46,7 +46,7 @@ public:
     bool offerScanRunning() const { return m_scanning; }
     const std::optional<QDateTime>& offersScannedAt() const { return m_scannedAt; }
     const DiskWatch::Report& diskReport() const { return m_diskReport; }
-    // What the e-ink display and the keypad show of the volumes (VolumeReading): the home
+    // What the e-ink display and the keypad show of the volumes (HomeVolumeReading): the home
     // folder's, read from the file system at each call, and the disk report's worst.
     std::optional<DisplayVolume> homeVolume() const override;
     DisplayStorage storage() const override;

@@ -9,7 +9,7 @@
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/DisplayTodoReading.h"
 #include "Tavrin/ReadModel/UsageReading.h"
-#include "Tavrin/ReadModel/VolumeReading.h"
+#include "Tavrin/ReadModel/HomeVolumeReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -59,7 +59,7 @@ DisplayInputs DisplayInputs::read(const WibbeltStore& store, const TrmnlPreferen
             return usage->pace(tool, limits, at);
         };
     }
-    const auto* volumes = ProjectReadModel::find<VolumeReading>(store);
+    const auto* volumes = ProjectReadModel::find<HomeVolumeReading>(store);
     if (config.diskWatchEnabled && !prefs.hidden.contains(TrmnlBlock::mac) && volumes)
         inputs.homeVolume = volumes->homeVolume();
     return inputs;

@@ -1,6 +1,6 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/ReadModel/VolumeReading.h"
+#include "Tavrin/ReadModel/HomeVolumeReading.h"
 #include "common/WibbeltLogger.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
@@ -188,8 +188,8 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         DevSpaceStore slice(fixture.store());
-        const VolumeReading* volumes = ProjectReadModel::find<VolumeReading>(fixture.store());
-        QCOMPARE(volumes, static_cast<const VolumeReading*>(&slice));
+        const HomeVolumeReading* volumes = ProjectReadModel::find<HomeVolumeReading>(fixture.store());
+        QCOMPARE(volumes, static_cast<const HomeVolumeReading*>(&slice));
         QVERIFY(!volumes->storage().measured);
         const qint64 giga = 1'000'000'000;
         slice.takeVolumes({{u"Roomy"_qs, 400 * giga, 500 * giga}, {u"Tight"_qs, 8 * giga, 500 * giga}});

@@ -14,7 +14,7 @@
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/DisplayTodoReading.h"
 #include "Tavrin/ReadModel/UsageReading.h"
-#include "Tavrin/ReadModel/VolumeReading.h"
+#include "Tavrin/ReadModel/HomeVolumeReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -45,7 +45,7 @@ N3Facts factsOf(const WibbeltStore& store)
     const auto* usage = ProjectReadModel::find<SessionLimitsReading>(store);
     const auto* todos = ProjectReadModel::find<DisplayTodoReading>(store);
     const auto* goals = ProjectReadModel::find<OpenGoalsReading>(store);
-    const auto* volumes = ProjectReadModel::find<VolumeReading>(store);
+    const auto* volumes = ProjectReadModel::find<HomeVolumeReading>(store);
     const auto* focus = ProjectReadModel::find<FocusReading>(store);
     N3Facts facts;
     if (usage)

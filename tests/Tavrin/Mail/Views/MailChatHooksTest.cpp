@@ -65,7 +65,7 @@ struct MailDesk {
         registerMailViews(shell.registry());
         // What the application hands the chat of mail.
         shell.registry().attachSlice<ChatNotes>(MailChatHooks::noteSearch());
-        shell.registry().attachSlice<ChatMail>(MailChatHooks::waiting(*mails), MailStore::readDays);
+        shell.registry().attachSlice<ChatMail>(MailChatHooks::waiting(*mails, shell.store()), MailStore::readDays);
         shell.store().changeConfig([anyAI](WibbeltConfig& config) {
             test::mailIn(config)->enabled = true;
             test::mailIn(config)->accounts = {

@@ -9,7 +9,7 @@
 
 namespace tavrin {
 
-class VolumeReading {
+class HomeVolumeReading {
 public:
     // The home folder's volume as the file system gives it at the call; none when it cannot be
     // read.
@@ -18,10 +18,10 @@ public:
     virtual DisplayStorage storage() const = 0;
 
 protected:
-    VolumeReading() = default;
-    ~VolumeReading() = default;
-    VolumeReading(const VolumeReading&) = default;
-    VolumeReading& operator=(const VolumeReading&) = default;
+    HomeVolumeReading() = default;
+    ~HomeVolumeReading() = default;
+    HomeVolumeReading(const HomeVolumeReading&) = default;
+    HomeVolumeReading& operator=(const HomeVolumeReading&) = default;
 };
 
 } // namespace tavrin
