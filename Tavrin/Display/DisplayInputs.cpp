@@ -2,14 +2,14 @@
 
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Display/Trmnl/TrmnlPreferences.h"
+#include "Tavrin/ReadModel/DisplayTodoReading.h"
 #include "Tavrin/ReadModel/FocusReading.h"
+#include "Tavrin/ReadModel/HomeVolumeReading.h"
 #include "Tavrin/ReadModel/OpenGoalsReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SessionLimitsReading.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
-#include "Tavrin/ReadModel/DisplayTodoReading.h"
 #include "Tavrin/ReadModel/UsageReading.h"
-#include "Tavrin/ReadModel/HomeVolumeReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

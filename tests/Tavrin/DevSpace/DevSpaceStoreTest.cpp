@@ -1,6 +1,6 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/HomeVolumeReading.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/WibbeltLogger.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"

@@ -7,14 +7,14 @@
 #include "Tavrin/Display/Views/Keypad/N3SettingsPane.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/ReadModel/DisplayTodoReading.h"
 #include "Tavrin/ReadModel/FocusReading.h"
+#include "Tavrin/ReadModel/HomeVolumeReading.h"
 #include "Tavrin/ReadModel/OpenGoalsReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SessionLimitsReading.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
-#include "Tavrin/ReadModel/DisplayTodoReading.h"
 #include "Tavrin/ReadModel/UsageReading.h"
-#include "Tavrin/ReadModel/HomeVolumeReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
