@@ -125,6 +125,14 @@ function(tavrin_add_component name)
   tavrin_unity(${name})
 endfunction()
 
+# The time a test class may run before CTest ends it: a guard against one that hangs, not a
+# measure (each waits for its own events). A sanitizer's build runs the flows several times slower.
+if(TAVRIN_SANITIZERS)
+  set(TAVRIN_TEST_TIMEOUT 900)
+else()
+  set(TAVRIN_TEST_TIMEOUT 300)
+endif()
+
 # tavrin_add_test_area([GUI] [XVFB] LINKS targets... [DEPENDS targets...] [DEFINITIONS defs...])
 # Called from a CMakeLists.txt below tests/: the .cpp files of that folder (and of its subfolders
 # without a CMakeLists.txt of their own) join the one test executable of their feature area,
@@ -189,7 +197,8 @@ function(tavrin_add_test_area)
     "QT_QPA_PLATFORM=offscreen"
     "TAVRIN_TEST_APPLICATION=${_application}"
     "TAVRIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    "TAVRIN_BUILD_DIR=${PROJECT_BINARY_DIR}")
+    "TAVRIN_BUILD_DIR=${PROJECT_BINARY_DIR}"
+    "TAVRIN_TEST_TIMEOUT=${TAVRIN_TEST_TIMEOUT}")
   foreach(_file ${_sources})
     file(STRINGS ${_file} _lines REGEX "^TAVRIN_TEST\\([A-Za-z0-9_]+\\)")
     foreach(_line ${_lines})
@@ -204,7 +213,7 @@ function(tavrin_add_test_area)
         list(APPEND _labels load)
         set_property(GLOBAL APPEND PROPERTY TAVRIN_LOAD_SENSITIVE_FOUND ${_label}.${_class})
       endif()
-      set_tests_properties(${_label}.${_class} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300 LABELS "${_labels}")
+      set_tests_properties(${_label}.${_class} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${TAVRIN_TEST_TIMEOUT} LABELS "${_labels}")
     endforeach()
   endforeach()
 endfunction()

@@ -38,6 +38,14 @@ QString buildDir()
 {
     return folderFromEnvironment("TAVRIN_BUILD_DIR");
 }
+std::chrono::seconds runLimit()
+{
+    bool read = false;
+    const int seconds = qEnvironmentVariableIntValue("TAVRIN_TEST_TIMEOUT", &read);
+    if (!read || seconds <= 0)
+        qFatal("TAVRIN_TEST_TIMEOUT is not set: run the tests through ctest");
+    return std::chrono::seconds(seconds);
+}
 QString fixturePath(const QString& relative)
 {
     return sourceDir() + "/tests/fixtures/" + relative;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 namespace tavrin::test {
 
 // The source folder, for fixtures.
@@ -13,6 +15,9 @@ QString sourceDir();
 QString buildDir();
 // tests/fixtures/<relative>
 QString fixturePath(const QString& relative);
+// How long CTest lets this test class run before it ends it (longer in a sanitizer's build):
+// a wait for a child that runs most of the class stays within it, to fail with its own words.
+std::chrono::seconds runLimit();
 // The temporary HOME this test process runs under.
 QString homeDir();
 

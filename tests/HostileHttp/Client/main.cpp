@@ -168,10 +168,22 @@ void report(std::chrono::steady_clock::time_point start, const QString& words)
                 words.simplified().left(300).toUtf8().constData());
 }
 
+// A sanitizer's runtime starts only in an unlimited address space (ThreadSanitizer re-executes
+// itself to lift the limit and fails, AddressSanitizer cannot map its shadow), so in such a build
+// the scan's child runs without one: its memory bound is held by the plain build's run. The
+// clients in this process limit themselves after the runtime started and keep theirs.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool childStartsInALimit = false;
+#else
+constexpr bool childStartsInALimit = true;
+#endif
+
 // `brummholt-mcp cloudflare scan` with `base` as its Cloudflare API, in an address space of at
 // most `limit` bytes (none when 0). One malloc arena, as in this program.
 void startScan(QProcess& process, const QString& base, rlim_t limit)
 {
+    if (!childStartsInALimit)
+        limit = 0;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("BRUMMHOLT_CLOUDFLARE_API"), base);
     environment.insert(QStringLiteral("CLOUDFLARE_API_TOKEN"),

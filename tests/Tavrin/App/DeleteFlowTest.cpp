@@ -186,10 +186,12 @@ private Q_SLOTS:
                  qPrintable(app.lastState(u"projects"_qs) + u" "_qs + app.exitInfo()));
         QVERIFY(!QFileInfo::exists(app.projectPath(u"atlas"_qs)));
         QVERIFY(QFileInfo::exists(app.projectPath(u"beacon"_qs)));
-        const auto deletes = m_flow->ghCalls({"repo", "delete"});
+        // The fork is deleted after the folder went to the Trash, which the count above can show first.
         if (withFork)
-            QCOMPARE(deletes, (QList<QStringList>{{"repo", "delete", "me/atlas", "--yes"}}));
-        else
+            QTRY_COMPARE_WITH_TIMEOUT(m_flow->ghCalls({"repo", "delete"}),
+                                      (QList<QStringList>{{"repo", "delete", "me/atlas", "--yes"}}), 30000);
+        const auto deletes = m_flow->ghCalls({"repo", "delete"});
+        if (!withFork)
             QVERIFY2(deletes.isEmpty(), qPrintable(deletes.isEmpty() ? QString() : deletes.front().join(u' ')));
         QVERIFY2(app.running(), qPrintable(app.exitInfo()));
     }

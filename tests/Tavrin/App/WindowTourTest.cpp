@@ -471,7 +471,9 @@ void walkOnAVirtualDisplay(const char* testClass, const QStringList& themes, Par
         walking.setProcessChannelMode(QProcess::ForwardedChannels);
         walking.start(QCoreApplication::applicationFilePath(),
                       {QString::fromUtf8(testClass), QString::fromUtf8(QTest::currentTestFunction())});
-        QVERIFY(walking.waitForFinished(280000));
+        // Within the class's own limit, so that a walk that hangs fails here, with its output.
+        const auto walkLimit = std::chrono::milliseconds(runLimit()) - std::chrono::seconds(20);
+        QVERIFY(walking.waitForFinished(int(walkLimit.count())));
         QCOMPARE(walking.exitStatus(), QProcess::NormalExit);
         QCOMPARE(walking.exitCode(), 0);
         return;
