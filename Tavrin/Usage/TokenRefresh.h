@@ -24,8 +24,8 @@ class UsageStore;
 class TokenRefresh final {
 public:
     // Brings the builder's history up to date; blocking, run on the I/O pool.
-    using HistoryUpdate = std::function<ClaudeTokenHistory::Rollup(ClaudeTokenHistory::Builder&, const QDateTime&,
-                                                                   const QTimeZone&)>;
+    using HistoryUpdate =
+        std::function<ClaudeTokenHistory::Rollup(ClaudeTokenHistory::Builder&, const QDateTime&, const QTimeZone&)>;
 
     // Both read `transcriptsRoot`; the history lives in `historyFile`. `update` defaults to
     // ClaudeTokenHistory::Builder::update.

@@ -55,11 +55,11 @@ public:
 
     TokenRefresh::HistoryUpdate update() const
     {
-        return [released = m_released](ClaudeTokenHistory::Builder& builder, const QDateTime& now,
-                                       const QTimeZone& zone) {
-            released.wait();
-            return builder.update(now, zone);
-        };
+        return
+            [released = m_released](ClaudeTokenHistory::Builder& builder, const QDateTime& now, const QTimeZone& zone) {
+                released.wait();
+                return builder.update(now, zone);
+            };
     }
     void release()
     {
