@@ -32,9 +32,12 @@ constexpr qint64 slowHistoryMs = 6000;
 
 } // namespace
 
-TokenRefresh::TokenRefresh(const QString& transcriptsRoot, const QString& historyFile)
+TokenRefresh::TokenRefresh(const QString& transcriptsRoot, const QString& historyFile, HistoryUpdate update)
     : m_reader(std::make_shared<ClaudeUsage::Reader>(transcriptsRoot)),
-      m_builder(std::make_shared<ClaudeTokenHistory::Builder>(transcriptsRoot, historyFile))
+      m_builder(std::make_shared<ClaudeTokenHistory::Builder>(transcriptsRoot, historyFile)),
+      m_update(update ? std::move(update)
+                      : HistoryUpdate([](ClaudeTokenHistory::Builder& builder, const QDateTime& now,
+                                         const QTimeZone& zone) { return builder.update(now, zone); }))
 {
 }
 
@@ -95,7 +98,7 @@ QCoro::Task<> TokenRefresh::updateHistory(QPointer<UsageStore> store, QDateTime 
     QElapsedTimer took;
     took.start();
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    auto update = [builder = m_builder, now, zone] { return builder->update(now, zone); };
+    auto update = [builder = m_builder, run = m_update, now, zone] { return run(*builder, now, zone); };
     ClaudeTokenHistory::Rollup history = co_await runOnIoPool(std::move(update));
     if (!store)
         co_return;

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,8 +23,13 @@ class UsageStore;
 
 class TokenRefresh final {
 public:
-    // Both read `transcriptsRoot`; the history lives in `historyFile`.
-    TokenRefresh(const QString& transcriptsRoot, const QString& historyFile);
+    // Brings the builder's history up to date; blocking, run on the I/O pool.
+    using HistoryUpdate =
+        std::function<ClaudeTokenHistory::Rollup(ClaudeTokenHistory::Builder&, const QDateTime&, const QTimeZone&)>;
+
+    // Both read `transcriptsRoot`; the history lives in `historyFile`. `update` defaults to
+    // ClaudeTokenHistory::Builder::update.
+    TokenRefresh(const QString& transcriptsRoot, const QString& historyFile, HistoryUpdate update = {});
 
     // Publishes claudeTokens, then starts the history update.
     QCoro::Task<> refresh(QPointer<UsageStore> store, QDateTime now);
@@ -45,6 +51,7 @@ private:
     // Shared with the jobs on the pool, which may outlast the store.
     std::shared_ptr<ClaudeUsage::Reader> m_reader;
     std::shared_ptr<ClaudeTokenHistory::Builder> m_builder;
+    HistoryUpdate m_update;
     bool m_reading = false;
     bool m_building = false;
 };

@@ -1,6 +1,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/TokenHistoryBuilder.h"
 #include "Tavrin/Usage/TokenRefresh.h"
+#include "Tavrin/Usage/TranscriptFiles.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
@@ -11,9 +12,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <future>
+#include <utility>
 
 using namespace tavrin;
 
@@ -47,33 +47,32 @@ WibbeltStore& storeAtFixedNow(test::StoreFixture& fixture)
     return fixture.store();
 }
 
-const QByteArray emptyHistory = R"({"days":{},"offsets":{},"counted":{}})";
-
-// Puts a pipe where the history file goes: the history update waits in its first read until
-// release() writes an empty history into it.
-class HeldHistoryFile final {
+// Holds the history update on the I/O pool until release(), then lets it run as the program's.
+class HeldHistoryUpdate final {
 public:
-    HeldHistoryFile() : m_path(ClaudeTokenHistory::Builder::defaultFile())
+    HeldHistoryUpdate() = default;
+    ~HeldHistoryUpdate() { release(); }
+
+    TokenRefresh::HistoryUpdate update() const
     {
-        QDir().mkpath(QFileInfo(m_path).path());
-        m_made = mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0;
+        return
+            [released = m_released](ClaudeTokenHistory::Builder& builder, const QDateTime& now, const QTimeZone& zone) {
+                released.wait();
+                return builder.update(now, zone);
+            };
     }
-    ~HeldHistoryFile() { release(); }
-    bool made() const { return m_made; }
-    // Hands the waiting reader its bytes; nothing when no reader waits.
     void release()
     {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0)
+        if (std::exchange(m_releasedYet, true))
             return;
-        [[maybe_unused]] const ssize_t written = ::write(fd, emptyHistory.constData(), size_t(emptyHistory.size()));
-        ::close(fd);
+        m_release.set_value();
     }
 
 private:
-    Q_DISABLE_COPY_MOVE(HeldHistoryFile)
-    QString m_path;
-    bool m_made = false;
+    Q_DISABLE_COPY_MOVE(HeldHistoryUpdate)
+    std::promise<void> m_release;
+    std::shared_future<void> m_released = m_release.get_future().share();
+    bool m_releasedYet = false;
 };
 
 } // namespace
@@ -159,16 +158,16 @@ private Q_SLOTS:
     {
         const QString transcript = test::homeDir() + u"/.claude/projects/-w-atlas/s.jsonl"_qs;
         appendNow(transcript, lineNow(u"a"_qs, 40, u"/w/atlas"_qs));
-        HeldHistoryFile held;
-        QVERIFY(held.made());
         test::StoreFixture fixture;
         WibbeltStore& store = storeAtFixedNow(fixture);
+        HeldHistoryUpdate held; // released as the test ends, should it end early
+        TokenRefresh refresh(transcripts::defaultRoot(), ClaudeTokenHistory::Builder::defaultFile(), held.update());
 
-        fixture.await(test::usageOf(store).refreshClaudeTokens(store.now()));
+        fixture.await(refresh.refresh(&test::usageOf(store), store.now()));
         QCOMPARE(test::usageOf(store).state().claudeTokens->today.output, 40);
         QVERIFY(test::usageOf(store).state().claudeHistoryBuilding);
         appendNow(transcript, lineNow(u"b"_qs, 2, u"/w/atlas"_qs));
-        fixture.await(test::usageOf(store).refreshClaudeTokens(store.now()));
+        fixture.await(refresh.refresh(&test::usageOf(store), store.now()));
         QCOMPARE(test::usageOf(store).state().claudeTokens->today.output, 42);
         QVERIFY(!test::usageOf(store).state().claudeTokenHistory);
 

@@ -2,6 +2,7 @@
 #include "common/IoThreadPool.h"
 #include "common/PoolJob.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
+#include "tests/support/HostilePlace.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonArray>
@@ -422,6 +423,32 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(QFileInfo(historyFile()).dir().filePath(copies.front())), damage);
         QCOMPARE(decodeRollup(test::readFile(historyFile())).rollup, rollup);
         QVERIFY(!decodeRollup(test::readFile(historyFile())).damaged);
+    }
+
+    // A FIFO at the history's name holds no I/O thread: it is passed over as no history at all,
+    // the transcripts are counted afresh, and the FIFO stays as it was.
+    void aFifoAtTheHistoryFileIsPassedOverAtOnce_data()
+    {
+        QTest::addColumn<test::Place>("place");
+        QTest::newRow("a FIFO") << test::Place::fifo;
+        QTest::newRow("a link to a FIFO") << test::Place::linkToFifo;
+    }
+    void aFifoAtTheHistoryFileIsPassedOverAtOnce()
+    {
+        QFETCH(test::Place, place);
+        const QString file = transcript(u"p/s.jsonl"_qs);
+        test::appendTo(file, historyLine(u"m"_qs, historyDay, 3).bytes());
+        QVERIFY(QDir().mkpath(QFileInfo(historyFile()).path()));
+        const QString fifo = m_folder->path() + u"/fifo"_qs;
+        test::makePlace(place, historyFile(), fifo, {});
+        const QString pipe = place == test::Place::fifo ? historyFile() : fifo;
+        const std::optional<test::Entry> before = test::entryAt(historyFile());
+
+        Rollup rollup;
+        QVERIFY2(test::finishesWithoutBlocking([&] { rollup = update(); }, pipe), "the update waited on the FIFO");
+        QCOMPARE(projectTally(rollup, historyDay, u"/w/a"_qs).output, 3);
+        QCOMPARE(rollup.offsets.value(file), quint64(QFileInfo(file).size()));
+        QCOMPARE(test::entryAt(historyFile()), before);
     }
 
     // One transcript in each of 300 project folders, as a long-time user has them.
