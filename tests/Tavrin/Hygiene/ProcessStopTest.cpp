@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/ProcessStop.h"
 #include "Tavrin/Hygiene/ProcessExplainer.h"
 
+#include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
