@@ -236,7 +236,7 @@ function(tavrin_finish_test_areas)
       target_link_libraries(${_exe} PRIVATE tavrin_test_main)
       tavrin_use_pch(${_exe} tavrin_test_pch)
     endif()
-    # Test files are batched like the libraries (TAVRIN_TEST_UNITY_BATCH a batch): file-local
+    # Test files share batches of TAVRIN_TEST_UNITY_BATCH, larger than the libraries': file-local
     # helpers therefore need names that no other file of the same executable uses.
     tavrin_unity(${_exe} ${TAVRIN_TEST_UNITY_BATCH})
   endforeach()

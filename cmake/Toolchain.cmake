@@ -86,6 +86,8 @@ option(TAVRIN_UNITY "Compile sources in unity batches" ON)
 set(TAVRIN_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 # Test files share still more of their work (Qt Test's templates, the fixtures' headers): 64 a
 # batch take less than half the processor time of 16 (cold, on the kit's test executable: 46 s
-# against 121 s). Larger batches need every file-local name unique in its whole test area, which
-# not every area keeps yet; until then the tests' batches are the libraries' size.
-set(TAVRIN_TEST_UNITY_BATCH ${TAVRIN_UNITY_BATCH} CACHE STRING "Sources per unity batch of a test executable")
+# against 121 s); over all 56 test executables (89 batches at 16, one each at 64) the saving is
+# about a quarter (cold, user + system: 838 s against 1,104 s). A batch this size holds most of a
+# test area, so every file-local name (helper, alias, fixture type, metatype declaration) must be
+# unique in its whole test area.
+set(TAVRIN_TEST_UNITY_BATCH 64 CACHE STRING "Sources per unity batch of a test executable")

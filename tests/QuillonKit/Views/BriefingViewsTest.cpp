@@ -21,9 +21,9 @@ using tavrin::LocalCalendar;
 
 namespace {
 
-const QTimeZone berlin(QByteArrayLiteral("Europe/Berlin"));
+const QTimeZone briefingZone(QByteArrayLiteral("Europe/Berlin"));
 // A Wednesday.
-const QDateTime now(QDate(2025, 3, 12), QTime(10, 0), berlin);
+const QDateTime now(QDate(2025, 3, 12), QTime(10, 0), briefingZone);
 
 QVNMoneyEntry booking(const QString& status, qint64 cents, const QDateTime& created)
 {
@@ -47,7 +47,7 @@ QVNDailyBriefingView::Inputs inputs(QVNBriefingContent content)
     in.now = now;
     in.handle = u"kestrel"_qs;
     in.content = std::move(content);
-    in.calendar = LocalCalendar{berlin, Qt::Monday};
+    in.calendar = LocalCalendar{briefingZone, Qt::Monday};
     return in;
 }
 

@@ -92,7 +92,7 @@ struct Project {
 
 // Eight repositories: two continuing, one parked, one stopped, the rest undecided; two of them
 // alike enough to resonate, every one rated and described for the calibration pairs.
-const Project portfolio[] = {
+const Project tourPortfolio[] = {
     {"atlas", Verdict::Weiter, "household budget planner with receipts", 82},
     {"beacon", Verdict::Weiter, "status page for small web services", 64},
     {"cinder", Verdict::Park, "static site generator for recipes", 47},
@@ -107,7 +107,7 @@ void writePortfolio()
 {
     const QString folder = homeDir() + u"/dev"_qs;
     qint64 hoursAgo = 2; // the work list's ages: today, yesterday, days back and beyond its week
-    for (const Project& project : portfolio) {
+    for (const Project& project : tourPortfolio) {
         const QString path = folder + u'/' + QString::fromUtf8(project.name);
         GitRepo(path).commit(u"README.md"_qs, "# " + QByteArray(project.name) + "\n", u"Start"_qs);
         WibbeltData record = ProjectScanner::newRecord(path);

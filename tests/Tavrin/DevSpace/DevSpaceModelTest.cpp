@@ -9,7 +9,7 @@ using namespace tavrin;
 using DevSpace::Item;
 using ItemKind = DevSpace::Kind;
 using DevSpace::Status;
-using DevSpace::Tier;
+using SpaceTier = DevSpace::Tier;
 
 namespace {
 
@@ -44,30 +44,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<Status>("status");
         QTest::addColumn<qint64>("secondsAgo");
-        QTest::addColumn<Tier>("tier");
+        QTest::addColumn<SpaceTier>("tier");
         const qint64 none = -1;
         QTest::newRow("exactly 30 days") << ItemKind::emulator << u"Pixel"_qs << Status::active({u"A"_qs})
-                                         << qint64(2'592'000) << Tier::wahrscheinlich;
+                                         << qint64(2'592'000) << SpaceTier::wahrscheinlich;
         QTest::newRow("a second less") << ItemKind::emulator << u"Pixel"_qs << Status::active({u"A"_qs})
-                                       << qint64(2'591'999) << Tier::inGebrauch;
+                                       << qint64(2'591'999) << SpaceTier::inGebrauch;
         QTest::newRow("QA device after 3 days") << ItemKind::simulator << u"QA iPhone 15 \u00B7 iOS 17.2"_qs
-                                                << Status::recent() << qint64(259'200) << Tier::wahrscheinlich;
+                                                << Status::recent() << qint64(259'200) << SpaceTier::wahrscheinlich;
         QTest::newRow("same device without QA") << ItemKind::simulator << u"iPhone 15 \u00B7 iOS 17.2"_qs
-                                                << Status::recent() << qint64(259'200) << Tier::inGebrauch;
+                                                << Status::recent() << qint64(259'200) << SpaceTier::inGebrauch;
         QTest::newRow("active cache at any age")
-            << ItemKind::cache << u"npm"_qs << Status::active({u"A"_qs}) << qint64(90'000'000) << Tier::inGebrauch;
+            << ItemKind::cache << u"npm"_qs << Status::active({u"A"_qs}) << qint64(90'000'000) << SpaceTier::inGebrauch;
         QTest::newRow("orphan cache") << ItemKind::cache << u"npm"_qs << Status::orphan(u"belongs to no project"_qs)
-                                      << qint64(10) << Tier::kannWeg;
-        QTest::newRow("unknown, 40 days")
-            << ItemKind::derivedData << u"App"_qs << Status::unknown() << qint64(40 * 86'400) << Tier::wahrscheinlich;
+                                      << qint64(10) << SpaceTier::kannWeg;
+        QTest::newRow("unknown, 40 days") << ItemKind::derivedData << u"App"_qs << Status::unknown()
+                                          << qint64(40 * 86'400) << SpaceTier::wahrscheinlich;
         QTest::newRow("no last use") << ItemKind::derivedData << u"App"_qs << Status::recent() << none
-                                     << Tier::inGebrauch;
+                                     << SpaceTier::inGebrauch;
         QTest::newRow("use in the future")
-            << ItemKind::derivedData << u"App"_qs << Status::recent() << qint64(-86'400) << Tier::inGebrauch;
+            << ItemKind::derivedData << u"App"_qs << Status::recent() << qint64(-86'400) << SpaceTier::inGebrauch;
         QTest::newRow("running is in use")
-            << ItemKind::emulator << u"test"_qs << Status::running() << qint64(90 * 86'400) << Tier::inGebrauch;
+            << ItemKind::emulator << u"test"_qs << Status::running() << qint64(90 * 86'400) << SpaceTier::inGebrauch;
         QTest::newRow("dormant can go") << ItemKind::derivedData << u"App"_qs << Status::dormant({u"A"_qs}) << none
-                                        << Tier::kannWeg;
+                                        << SpaceTier::kannWeg;
     }
     void tierFollowsStatusKindAndAge()
     {
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(Status, status);
         QFETCH(qint64, secondsAgo);
-        QFETCH(Tier, tier);
+        QFETCH(SpaceTier, tier);
         const Item item = modelItem(kind, title, status, secondsAgo == -1 ? std::nullopt : std::optional(secondsAgo));
         QCOMPARE(DevSpace::tier(item, modelNow()), tier);
     }
@@ -107,9 +107,9 @@ private Q_SLOTS:
     {
         const Item running = modelItem(ItemKind::simulator, u"iPhone"_qs, Status::running(), std::nullopt);
         const Item active = modelItem(ItemKind::derivedData, u"App"_qs, Status::active({u"A"_qs}), qint64(10));
-        QVERIFY(!DevSpace::stillAllowed(running, Tier::inGebrauch, modelNow()));
-        QVERIFY(DevSpace::stillAllowed(active, Tier::inGebrauch, modelNow()));
-        QVERIFY(!DevSpace::stillAllowed(active, Tier::kannWeg, modelNow()));
+        QVERIFY(!DevSpace::stillAllowed(running, SpaceTier::inGebrauch, modelNow()));
+        QVERIFY(DevSpace::stillAllowed(active, SpaceTier::inGebrauch, modelNow()));
+        QVERIFY(!DevSpace::stillAllowed(active, SpaceTier::kannWeg, modelNow()));
     }
 
     // Only a dormant or an orphan item passes the removal's status fence on its own; every other
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(report.offered().size(), std::size_t(1));
         QCOMPARE(report.offeredBytes(), qint64(100));
         QCOMPARE(report.bytes(ItemKind::cache), qint64(107));
-        QCOMPARE(report.bytesAt(Tier::inGebrauch, std::nullopt, modelNow()), qint64(57));
+        QCOMPARE(report.bytesAt(SpaceTier::inGebrauch, std::nullopt, modelNow()), qint64(57));
         QCOMPARE(report.itemsOf(ItemKind::emulator).front().title, u"Pixel"_qs);
         DevSpace::Report unoffered;
         unoffered.items = {report.items[1], report.items[2]};

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 using namespace tavrin;
-using DevSpace::Tier;
+using SpaceTier = DevSpace::Tier;
 using Worktrees::Facts;
 
 Q_DECLARE_METATYPE(tavrin::Worktrees::Facts)
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(facts.merged);
         QVERIFY(!facts.gitFailed);
         const Worktrees::Verdict verdict = Worktrees::verdict(facts, worktreeNow());
-        QCOMPARE(verdict.tier, Tier::kannWeg);
+        QCOMPARE(verdict.tier, SpaceTier::kannWeg);
         QVERIFY(!verdict.blocked);
         QVERIFY2(
             verdict.detail.startsWith(
@@ -299,46 +299,47 @@ private Q_SLOTS:
         QVERIFY(facts.gitFailed);
         const Worktrees::Verdict verdict = Worktrees::verdict(facts, worktreeNow());
         QCOMPARE(verdict.blocked, std::optional(u"git does not answer"_qs));
-        QCOMPARE(verdict.tier, Tier::inGebrauch);
+        QCOMPARE(verdict.tier, SpaceTier::inGebrauch);
     }
 
     void verdictTable_data()
     {
         QTest::addColumn<Facts>("facts");
-        QTest::addColumn<Tier>("tier");
+        QTest::addColumn<SpaceTier>("tier");
         QTest::addColumn<QString>("blocked");
-        QTest::newRow("2 commits, 2 days") << factsOf([](Facts& f) { f.ahead = 2; }) << Tier::inGebrauch << QString();
+        QTest::newRow("2 commits, 2 days")
+            << factsOf([](Facts& f) { f.ahead = 2; }) << SpaceTier::inGebrauch << QString();
         QTest::newRow("2 commits, 4 days") << factsOf([](Facts& f) {
             f.ahead = 2;
             f.lastWork = worktreeNow().addDays(-4);
-        }) << Tier::wahrscheinlich << QString();
+        }) << SpaceTier::wahrscheinlich << QString();
         QTest::newRow("merged with local files") << factsOf([](Facts& f) {
             f.merged = true;
             f.localFiles = {u".env"_qs};
-        }) << Tier::wahrscheinlich << QString();
-        QTest::newRow("no last work") << factsOf([](Facts& f) { f.lastWork.reset(); }) << Tier::wahrscheinlich
+        }) << SpaceTier::wahrscheinlich << QString();
+        QTest::newRow("no last work") << factsOf([](Facts& f) { f.lastWork.reset(); }) << SpaceTier::wahrscheinlich
                                       << QString();
-        QTest::newRow("no target") << factsOf([](Facts& f) { f.target.reset(); }) << Tier::inGebrauch
+        QTest::newRow("no target") << factsOf([](Facts& f) { f.target.reset(); }) << SpaceTier::inGebrauch
                                    << u"no main branch found"_qs;
         QTest::newRow("3 commits detached") << factsOf([](Facts& f) {
             f.branch.reset();
             f.ahead = 3;
-        }) << Tier::inGebrauch << u"3 commits on no branch"_qs;
+        }) << SpaceTier::inGebrauch << u"3 commits on no branch"_qs;
         QTest::newRow("detached record") << factsOf([](Facts& f) {
             f.branch.reset();
             f.reportOnly = true;
-        }) << Tier::inGebrauch << u"detached HEAD with a changed .wibbelt"_qs;
+        }) << SpaceTier::inGebrauch << u"detached HEAD with a changed .wibbelt"_qs;
         QTest::newRow("session before lock") << factsOf([](Facts& f) {
             f.session = true;
             f.locked = true;
-        }) << Tier::inGebrauch << u"a session is open in it"_qs;
-        QTest::newRow("one change") << factsOf([](Facts& f) { f.dirty = 1; }) << Tier::inGebrauch
+        }) << SpaceTier::inGebrauch << u"a session is open in it"_qs;
+        QTest::newRow("one change") << factsOf([](Facts& f) { f.dirty = 1; }) << SpaceTier::inGebrauch
                                     << u"1 unsaved change"_qs;
     }
     void verdictTable()
     {
         QFETCH(Facts, facts);
-        QFETCH(Tier, tier);
+        QFETCH(SpaceTier, tier);
         QFETCH(QString, blocked);
         const Worktrees::Verdict verdict = Worktrees::verdict(facts, worktreeNow());
         QCOMPARE(verdict.tier, tier);

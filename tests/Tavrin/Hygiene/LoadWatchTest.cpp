@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/LoadWatch.h"
 #include "Tavrin/Hygiene/LoadBaseline.h"
 
+#include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/PermissionStore.h"
 
+#include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
 #include "tests/support/HelperServer.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestRegistry.h"
@@ -13,8 +14,6 @@
 using namespace tavrin;
 using Freigaben::App;
 using Freigaben::Grant;
-
-Q_DECLARE_METATYPE(tavrin::Freigaben::App)
 
 namespace {
 

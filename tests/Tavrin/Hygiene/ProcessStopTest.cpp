@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/ProcessStop.h"
 #include "Tavrin/Hygiene/ProcessExplainer.h"
 
+#include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
@@ -40,11 +41,11 @@ Group stoppableGroup(const QHash<qint64, ProcessIdentity>& members)
 // A child whose command line names "node" and "tsserver"; it says "ready" once its handler for
 // SIGTERM is in place, and either ignores SIGTERM or leaves on it with status 3.
 // A third kind becomes another program on SIGTERM: it execs into sleep.
-class Child final {
+class SignalledChild final {
 public:
     enum class OnTerm { leaves, ignores, becomesSleep };
-    explicit Child(bool ignoresTerm) : Child(ignoresTerm ? OnTerm::ignores : OnTerm::leaves) {}
-    explicit Child(OnTerm onTerm)
+    explicit SignalledChild(bool ignoresTerm) : SignalledChild(ignoresTerm ? OnTerm::ignores : OnTerm::leaves) {}
+    explicit SignalledChild(OnTerm onTerm)
     {
         const QString code = onTerm == OnTerm::ignores
             ? QStringLiteral("import signal,time\n"
@@ -58,12 +59,12 @@ public:
                         {QStringLiteral("-c"), code + QStringLiteral("print('ready', flush=True)\ntime.sleep(120)\n"),
                          QStringLiteral("node"), QStringLiteral("tsserver")});
     }
-    ~Child()
+    ~SignalledChild()
     {
         m_process.kill();
         m_process.waitForFinished();
     }
-    Q_DISABLE_COPY_MOVE(Child)
+    Q_DISABLE_COPY_MOVE(SignalledChild)
 
     bool ready() { return m_process.waitForStarted() && m_process.waitForReadyRead(10000); }
     qint64 pid() const { return m_process.processId(); }
@@ -132,8 +133,8 @@ private Q_SLOTS:
     // TERM ends the one that listens to it; the one that ignores it is killed after the 3 s.
     void termThenKill()
     {
-        Child leaves(false);
-        Child ignores(true);
+        SignalledChild leaves(false);
+        SignalledChild ignores(true);
         QVERIFY(leaves.ready() && ignores.ready());
         const Group group = stoppableGroup(identities({leaves.pid(), ignores.pid()}));
         QCOMPARE(group.members.size(), 2);
@@ -150,7 +151,7 @@ private Q_SLOTS:
 
     void aQuickExitNeedsNoKill()
     {
-        Child leaves(false);
+        SignalledChild leaves(false);
         QVERIFY(leaves.ready());
         QElapsedTimer took;
         took.start();
@@ -163,7 +164,7 @@ private Q_SLOTS:
     // A process that ended before the stop leaves nothing to choose.
     void aGoneProcessIsNotStopped()
     {
-        Child gone(false);
+        SignalledChild gone(false);
         QVERIFY(gone.ready());
         const Group group = stoppableGroup(identities({gone.pid()}));
         gone.process().terminate();
@@ -182,7 +183,7 @@ private Q_SLOTS:
     void aChangedProcessIsNotSignalled()
     {
         QFETCH(int, change);
-        Child child(true);
+        SignalledChild child(true);
         QVERIFY(child.ready());
         QHash<qint64, ProcessIdentity> members = identities({child.pid()});
         ProcessIdentity& measured = members[child.pid()];
@@ -202,7 +203,7 @@ private Q_SLOTS:
     // One that turns into another program while it is given time to end is not killed.
     void aProcessThatBecameAnotherProgramIsNotKilled()
     {
-        Child child(Child::OnTerm::becomesSleep);
+        SignalledChild child(SignalledChild::OnTerm::becomesSleep);
         QVERIFY(child.ready());
         const Group group = stoppableGroup(identities({child.pid()}));
         QCOMPARE(group.members.size(), 1);

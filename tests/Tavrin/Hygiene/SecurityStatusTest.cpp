@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/SecurityStatus.h"
 
+#include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -25,7 +26,6 @@ using Entries = QMap<QString, QByteArray>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Freigaben::Status)
 Q_DECLARE_METATYPE(Replies)
 Q_DECLARE_METATYPE(Entries)
 

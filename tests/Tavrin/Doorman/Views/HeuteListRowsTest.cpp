@@ -42,7 +42,7 @@ SteeringItem question(const char* name, Verdict verdict, QStringList reasons)
     return Row(QString::fromUtf8(name), verdict, Confidence::Offen, u"unclear"_qs).reasons(std::move(reasons));
 }
 
-Doorman::Match twinOf(const SteeringItem& item)
+Doorman::Match rowTwinOf(const SteeringItem& item)
 {
     return {item.id, item.name, item.path, QUuid::createUuid(), u"notes"_qs, 0.9, u"same name"_qs};
 }
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
         // A match whose project has no steering row counts but shows no line.
         HeuteModel twins;
-        twins.twins = {twinOf(merge), twinOf(park)};
+        twins.twins = {rowTwinOf(merge), rowTwinOf(park)};
         QTest::newRow("look-alikes") << twins << std::vector<SteeringItem>{merge} << true << qsizetype(7)
                                      << QStringList{u"# Newly started — continue there instead? · 2"_qs,
                                                     u"notes-v2 | resembles notes · same name"_qs};
@@ -178,7 +178,7 @@ private Q_SLOTS:
         const SteeringItem item = question("notes-v2", Verdict::Merge, {});
         HeuteModel model;
         model.today = {item};
-        model.twins = {twinOf(item)};
+        model.twins = {rowTwinOf(item)};
         const std::vector<SteeringItem> items{item};
         const DecisionCard card = DecisionCard::make(items, test::rowsNow());
         const std::vector<ListRow> rows = HeuteListRows::rows({model, card, items, test::rowsNow(), true});

@@ -27,7 +27,7 @@ namespace {
 
 // A home with one project whose personal settings allow a risky rule, and one autostart entry
 // whose program is gone.
-struct Machine {
+struct StoreMachine {
     test::StoreFixture fixture;
     QTemporaryDir home;
     QString project = home.filePath(QStringLiteral("w/alpha"));
@@ -40,7 +40,7 @@ struct Machine {
     QStringList opened;
     std::atomic<bool> securityFails = false; // read on the pool
 
-    Machine()
+    StoreMachine()
     {
         test::writeFile(local, R"j({"permissions":{"allow":["Bash(ls)","Bash(rm -rf build)"]}})j");
         test::writeFile(home.filePath(QStringLiteral(".config/autostart/sync.desktop")),
@@ -86,7 +86,7 @@ class HygieneStoreTest final : public QObject {
 private Q_SLOTS:
     void scanFindsRulesAndMissingPrograms()
     {
-        Machine m;
+        StoreMachine m;
         QSignalSpy changed(m.slice, &HygieneStore::permissionsChanged);
         QVERIFY(!m.slice->state().agentRights);
         QCoro::waitFor(m.slice->scanFreigaben());
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void riskyRuleRemovedAndRestored()
     {
-        Machine m;
+        StoreMachine m;
         QCoro::waitFor(m.slice->scanFreigaben());
         QCoro::waitFor(m.slice->removeAgentRules(m.localSource(), {QStringLiteral("Bash(rm -rf build)")}));
         QCOMPARE(m.status(), QStringLiteral("alpha: 1 rule removed — backup in the data folder Wibbelt"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void aHardLinkedSettingsFileIsNamedInTheResult()
     {
-        Machine m;
+        StoreMachine m;
         const QString other = m.home.filePath(QStringLiteral("other.json"));
         QCOMPARE(::link(QFile::encodeName(m.local).constData(), QFile::encodeName(other).constData()), 0);
         QCoro::waitFor(m.slice->scanFreigaben());
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     void failuresAreReported()
     {
-        Machine m;
+        StoreMachine m;
         QCoro::waitFor(m.slice->scanFreigaben());
         AgentRights::Source shared = m.localSource();
         shared.path = m.project + QStringLiteral("/.claude/settings.json");
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(bool, pipe);
         QFETCH(QString, named);
-        Machine m;
+        StoreMachine m;
         const QString path = m.home.filePath(file);
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         const QByteArray name = QFile::encodeName(path);
@@ -211,7 +211,7 @@ private Q_SLOTS:
     // A scan that fails ends: the lists can be scanned again, and the status line says why.
     void aFailedScanEndsAndSaysSo()
     {
-        Machine m;
+        StoreMachine m;
         m.securityFails = true;
         QCoro::Task<> scan = m.slice->scanFreigaben();
         QVERIFY2(QTest::qWaitFor([&] { return !m.slice->state().freigabenScanning; }, 10000), "the scan never ends");
@@ -226,7 +226,7 @@ private Q_SLOTS:
 
     void aScanAskedForWhileOneRunsRunsAgain()
     {
-        Machine m;
+        StoreMachine m;
         QCoro::Task<> first = m.slice->scanFreigaben();
         QVERIFY(m.slice->state().freigabenScanning);
         test::writeFile(m.local, R"j({"permissions":{"allow":["Bash"]}})j");
@@ -242,7 +242,7 @@ class HygienePermissionsTest final : public QObject {
 private Q_SLOTS:
     void scanReadsTheAppsPermissions()
     {
-        Machine m;
+        StoreMachine m;
         QCoro::waitFor(m.slice->scanFreigaben());
         const Freigaben::Report& report = *m.slice->state().freigaben;
         QVERIFY(report.readable);
@@ -254,7 +254,7 @@ private Q_SLOTS:
 
     void noDatabaseIsUnreadable()
     {
-        Machine m;
+        StoreMachine m;
         m.grants.reset();
         QCoro::waitFor(m.slice->scanFreigaben());
         QVERIFY(!m.slice->state().freigaben->readable);
@@ -287,7 +287,7 @@ private Q_SLOTS:
     }
     void revoke()
     {
-        Machine m;
+        StoreMachine m;
         QFETCH(QStringList, refused);
         QFETCH(bool, settingsHere);
         m.refused = refused;
@@ -314,7 +314,7 @@ private Q_SLOTS:
     // for it: only an administrator can change that file.
     void aMachineOverrideIsNamedNotOpened()
     {
-        Machine m;
+        StoreMachine m;
         m.refused = {QStringLiteral("kTCCServiceCamera")};
         QCoro::waitFor(m.slice->scanFreigaben());
         Freigaben::App app = m.slice->state().freigaben->apps.front();

@@ -2,6 +2,7 @@
 #include "Tavrin/Hygiene/LoadStore.h"
 
 #include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 

@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/Views/FreigabenRows.h"
 
+#include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -8,8 +9,6 @@ using namespace tavrin;
 using Freigaben::App;
 using Freigaben::Grant;
 using Origin = App::Origin;
-
-Q_DECLARE_METATYPE(Freigaben::App)
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/Views/MacLoadTexts.h"
 #include "Tavrin/MainWindow/Views/GaugeReadings.h"
 
+#include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
@@ -8,8 +9,6 @@
 
 using namespace tavrin;
 using LoadWatch::Group;
-
-Q_DECLARE_METATYPE(tavrin::LoadWatch::Group)
 
 namespace {
 

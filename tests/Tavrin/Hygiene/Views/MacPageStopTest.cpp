@@ -3,6 +3,7 @@
 #include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/Hygiene/Views/MacPage.h"
 #include "Tavrin/Hygiene/Views/ProcessRow.h"
+#include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 

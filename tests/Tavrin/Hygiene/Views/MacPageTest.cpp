@@ -4,6 +4,7 @@
 #include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/Hygiene/Views/ProcessRow.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 

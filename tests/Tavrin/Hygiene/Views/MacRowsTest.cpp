@@ -2,6 +2,7 @@
 #include "Tavrin/Hygiene/Views/FleetPageLines.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -10,7 +11,6 @@ using namespace tavrin;
 using Freigaben::Status;
 using Line = FleetPageLines::Line;
 
-Q_DECLARE_METATYPE(Freigaben::Status)
 Q_DECLARE_METATYPE(std::vector<FleetPageLines::Line>)
 Q_DECLARE_METATYPE(tavrin::FleetMachine)
 Q_DECLARE_METATYPE(tavrin::Freigaben::Report)

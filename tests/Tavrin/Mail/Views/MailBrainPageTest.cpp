@@ -19,7 +19,7 @@
 #include <QtTest>
 
 using namespace tavrin;
-using test::accountOf;
+using test::addressedAccount;
 using test::ShellFixture;
 using Op = test::FakeAIProvider::Operation;
 
@@ -36,7 +36,7 @@ std::shared_ptr<test::FakeAIProvider> seedForNotes(ShellFixture& fixture, const 
     auto provider = std::make_shared<test::FakeAIProvider>();
     store.setAIProvider(provider);
     store.changeConfig([&](WibbeltConfig& config) {
-        MailSettings::Account demo = accountOf(u"demo"_qs, u"owner@example.org"_qs);
+        MailSettings::Account demo = addressedAccount(u"demo"_qs, u"owner@example.org"_qs);
         demo.aiAllowed = switches.ai;
         demo.actionsAllowed = switches.actions;
         test::mailIn(config)->enabled = true;

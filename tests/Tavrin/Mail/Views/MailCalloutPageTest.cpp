@@ -21,7 +21,7 @@
 #include <QtTest>
 
 using namespace tavrin;
-using test::accountOf;
+using test::addressedAccount;
 using test::ShellFixture;
 
 namespace {
@@ -44,8 +44,8 @@ CalloutStore& seed(ShellFixture& fixture)
     store.setCachedFolders({invoice, kiosk});
     store.changeConfig([](WibbeltConfig& config) {
         test::mailIn(config)->enabled = true;
-        test::mailIn(config)->accounts = {accountOf("demo", "owner@example.org"),
-                                          accountOf("pri1", "private@example.net")};
+        test::mailIn(config)->accounts = {addressedAccount("demo", "owner@example.org"),
+                                          addressedAccount("pri1", "private@example.net")};
     });
     if (!test::seedMail(store))
         qWarning("The demo mail's proposals were never drawn");

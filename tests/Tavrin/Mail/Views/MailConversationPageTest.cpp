@@ -127,7 +127,7 @@ private Q_SLOTS:
         registerMailViews(m_fixture->registry());
         m_fixture->store().changeConfig([](WibbeltConfig& config) {
             test::mailIn(config)->enabled = true;
-            test::mailIn(config)->accounts = {test::accountOf(pageKonto, u"owner@example.org"_qs)};
+            test::mailIn(config)->accounts = {test::addressedAccount(pageKonto, u"owner@example.org"_qs)};
         });
     }
     void cleanup()

@@ -13,7 +13,6 @@
 #include <QtTest>
 
 using namespace tavrin;
-using test::accountOf;
 using test::ShellFixture;
 
 namespace {

@@ -17,7 +17,7 @@
 #include <QtTest>
 
 using namespace tavrin;
-using test::accountOf;
+using test::addressedAccount;
 using test::ShellFixture;
 using Op = test::FakeAIProvider::Operation;
 
@@ -41,7 +41,7 @@ bool demoWithAI(ShellFixture& fixture, const std::shared_ptr<test::FakeAIProvide
     WibbeltStore& store = fixture.store();
     store.setAIProvider(provider);
     store.changeConfig([](WibbeltConfig& config) {
-        MailSettings::Account demo = accountOf(u"demo"_qs, u"owner@example.org"_qs);
+        MailSettings::Account demo = addressedAccount(u"demo"_qs, u"owner@example.org"_qs);
         demo.aiAllowed = true;
         test::mailIn(config)->enabled = true;
         test::mailIn(config)->accounts = {demo};

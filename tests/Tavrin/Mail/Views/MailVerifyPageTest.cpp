@@ -19,7 +19,7 @@
 #include <QtTest>
 
 using namespace tavrin;
-using test::accountOf;
+using test::addressedAccount;
 using test::ShellFixture;
 using Op = test::FakeAIProvider::Operation;
 
@@ -33,7 +33,7 @@ std::shared_ptr<test::FakeAIProvider> seedWithAI(ShellFixture& fixture, const QS
     provider->setSearchesWeb(true);
     store.setAIProvider(provider);
     store.changeConfig([&](WibbeltConfig& config) {
-        MailSettings::Account demo = accountOf(u"demo"_qs, u"owner@example.org"_qs);
+        MailSettings::Account demo = addressedAccount(u"demo"_qs, u"owner@example.org"_qs);
         demo.aiAllowed = ai;
         test::mailIn(config)->enabled = true;
         test::mailIn(config)->accounts = {demo};

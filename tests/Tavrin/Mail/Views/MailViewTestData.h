@@ -18,7 +18,9 @@
 
 namespace tavrin::test {
 
-inline MailSettings::Account accountOf(const QString& konto, const QString& address)
+// Named apart from the mail tests' accountOf(konto, agents, address): where both are seen, as in
+// one unity batch, a string literal for the address converts to its bool and picks that one.
+inline MailSettings::Account addressedAccount(const QString& konto, const QString& address)
 {
     MailSettings::Account account;
     account.konto = konto;
@@ -56,7 +58,8 @@ inline void seedDemo(WibbeltStore& store, const std::function<void(WibbeltConfig
 {
     store.changeConfig([&adjust](WibbeltConfig& config) {
         test::mailIn(config)->enabled = true;
-        test::mailIn(config)->accounts = {accountOf(QStringLiteral("demo"), QStringLiteral("owner@example.org"))};
+        test::mailIn(config)->accounts = {
+            addressedAccount(QStringLiteral("demo"), QStringLiteral("owner@example.org"))};
         if (adjust)
             adjust(config);
     });

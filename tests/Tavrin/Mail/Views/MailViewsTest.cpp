@@ -29,7 +29,7 @@
 #include <QtTest>
 
 using namespace tavrin;
-using test::accountOf;
+using test::addressedAccount;
 using test::ShellFixture;
 
 namespace {
@@ -38,8 +38,8 @@ void seedTwoAccounts(WibbeltStore& store)
 {
     store.changeConfig([](WibbeltConfig& config) {
         test::mailIn(config)->enabled = true;
-        test::mailIn(config)->accounts = {accountOf("demo", "owner@example.org"),
-                                          accountOf("pri1", "private@example.net")};
+        test::mailIn(config)->accounts = {addressedAccount("demo", "owner@example.org"),
+                                          addressedAccount("pri1", "private@example.net")};
     });
     if (!test::seedMail(store))
         qWarning("The demo mail's proposals were never drawn");
@@ -103,7 +103,7 @@ private Q_SLOTS:
         MailSettings settings;
         settings.enabled = enabled;
         if (withAccount)
-            settings.accounts = {accountOf("demo", "owner@example.org")};
+            settings.accounts = {addressedAccount("demo", "owner@example.org")};
         const std::vector<ListRow> rows = MailRows::linesOf(MailState{}, settings);
         QCOMPARE(titles(rows), lines);
     }

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "tests/Tavrin/Projects/CostMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -38,8 +39,6 @@ QStringList costShown(const std::vector<ListRow>& rows)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::vector<tavrin::CostItem>)
 
 // The Costs list's rows: each project's items, state and monthly figure by the cost book.
 class CostListRowsTest final : public QObject {

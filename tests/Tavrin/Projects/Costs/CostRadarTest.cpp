@@ -1,5 +1,6 @@
 #include "Tavrin/Projects/CostRadar.h"
 #include "common/RegistrableDomain.h"
+#include "tests/Tavrin/Projects/CostMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -7,8 +8,6 @@
 #include <QtTest>
 
 using namespace tavrin;
-
-Q_DECLARE_METATYPE(std::vector<tavrin::CostItem>)
 
 namespace {
 

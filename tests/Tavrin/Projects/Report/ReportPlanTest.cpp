@@ -5,7 +5,7 @@
 #include <QtTest>
 
 using namespace tavrin;
-using Kind = ReportBlock::Kind;
+using BlockKind = ReportBlock::Kind;
 
 namespace {
 
@@ -14,37 +14,37 @@ using PlanEdit = std::function<void(std::optional<WibbeltData>&)>;
 // The blocks as one line of short names; headers by their title.
 QString planLine(const std::vector<ReportBlock>& blocks)
 {
-    static const QHash<Kind, QString> names{{Kind::Readme, u"readme"_qs},
-                                            {Kind::NoReport, u"noReport"_qs},
-                                            {Kind::Frozen, u"frozen"_qs},
-                                            {Kind::LandingCard, u"landing"_qs},
-                                            {Kind::Marketing, u"marketing"_qs},
-                                            {Kind::MarketingButton, u"marketingButton"_qs},
-                                            {Kind::SetupCheck, u"setup"_qs},
-                                            {Kind::VisionHealth, u"visionHealth"_qs},
-                                            {Kind::MaturityRadar, u"maturity"_qs},
-                                            {Kind::DeepBanner, u"BANNER"_qs},
-                                            {Kind::DeepHint, u"HINT"_qs},
-                                            {Kind::GitStatus, u"git"_qs},
-                                            {Kind::TimelineThreads, u"timeline"_qs},
-                                            {Kind::ArchitectureRadar, u"archRadar"_qs},
-                                            {Kind::RateArchitectureButton, u"rateArch"_qs},
-                                            {Kind::ArchDiagram, u"diagram"_qs},
-                                            {Kind::ArchStack, u"archStack"_qs},
-                                            {Kind::ImplementationRadar, u"implRadar"_qs},
-                                            {Kind::Findings, u"findings"_qs},
-                                            {Kind::ImplementationButton, u"implButton"_qs},
-                                            {Kind::NextStep, u"next"_qs},
-                                            {Kind::Roadmap, u"roadmap"_qs},
-                                            {Kind::IdeaRadar, u"idea"_qs},
-                                            {Kind::ProblemRadar, u"problem"_qs},
-                                            {Kind::PotentialCallToAction, u"potentialCta"_qs},
-                                            {Kind::BusinessRadar, u"business"_qs},
-                                            {Kind::BusinessButton, u"businessButton"_qs},
-                                            {Kind::Demand, u"demand"_qs}};
+    static const QHash<BlockKind, QString> names{{BlockKind::Readme, u"readme"_qs},
+                                                 {BlockKind::NoReport, u"noReport"_qs},
+                                                 {BlockKind::Frozen, u"frozen"_qs},
+                                                 {BlockKind::LandingCard, u"landing"_qs},
+                                                 {BlockKind::Marketing, u"marketing"_qs},
+                                                 {BlockKind::MarketingButton, u"marketingButton"_qs},
+                                                 {BlockKind::SetupCheck, u"setup"_qs},
+                                                 {BlockKind::VisionHealth, u"visionHealth"_qs},
+                                                 {BlockKind::MaturityRadar, u"maturity"_qs},
+                                                 {BlockKind::DeepBanner, u"BANNER"_qs},
+                                                 {BlockKind::DeepHint, u"HINT"_qs},
+                                                 {BlockKind::GitStatus, u"git"_qs},
+                                                 {BlockKind::TimelineThreads, u"timeline"_qs},
+                                                 {BlockKind::ArchitectureRadar, u"archRadar"_qs},
+                                                 {BlockKind::RateArchitectureButton, u"rateArch"_qs},
+                                                 {BlockKind::ArchDiagram, u"diagram"_qs},
+                                                 {BlockKind::ArchStack, u"archStack"_qs},
+                                                 {BlockKind::ImplementationRadar, u"implRadar"_qs},
+                                                 {BlockKind::Findings, u"findings"_qs},
+                                                 {BlockKind::ImplementationButton, u"implButton"_qs},
+                                                 {BlockKind::NextStep, u"next"_qs},
+                                                 {BlockKind::Roadmap, u"roadmap"_qs},
+                                                 {BlockKind::IdeaRadar, u"idea"_qs},
+                                                 {BlockKind::ProblemRadar, u"problem"_qs},
+                                                 {BlockKind::PotentialCallToAction, u"potentialCta"_qs},
+                                                 {BlockKind::BusinessRadar, u"business"_qs},
+                                                 {BlockKind::BusinessButton, u"businessButton"_qs},
+                                                 {BlockKind::Demand, u"demand"_qs}};
     QStringList parts;
     for (const ReportBlock& block : blocks)
-        parts << (block.kind == Kind::Header ? u'[' + block.title + u']' : names.value(block.kind, u"?"_qs));
+        parts << (block.kind == BlockKind::Header ? u'[' + block.title + u']' : names.value(block.kind, u"?"_qs));
     return parts.join(u' ');
 }
 

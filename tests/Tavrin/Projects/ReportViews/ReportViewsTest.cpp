@@ -39,7 +39,7 @@
 using namespace tavrin;
 using namespace tavrin::test;
 using Verdict = PortfolioDecision::Verdict;
-using Action = ProjectMenuEntry::Action;
+using MenuAction = ProjectMenuEntry::Action;
 
 namespace {
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
         {
             AnsweredMenu declined(report.store(), id, false);
             QCOMPARE(declined.menu.entries().at(4).title, u"Reactivate"_qs);
-            declined.menu.trigger(Action::Reactivate);
+            declined.menu.trigger(MenuAction::Reactivate);
             QCOMPARE(declined.asked.size(), 1);
             QCOMPARE(declined.asked.first().title, u"Reactivate “notes”?"_qs);
         }
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(report.onDisk(0)->retired, true);
 
         AnsweredMenu accepted(report.store(), id, true);
-        accepted.menu.trigger(Action::Reactivate);
+        accepted.menu.trigger(MenuAction::Reactivate);
         QTRY_COMPARE(report.onDisk(0)->decision->verdict, Verdict::Weiter);
         const WibbeltData reactivated = *report.onDisk(0);
         QCOMPARE(reactivated.retired, false);
@@ -158,7 +158,7 @@ private Q_SLOTS:
         record.retired = true;
         ReportStore report({{u"notes"_qs, record}});
         AnsweredMenu menu(report.store(), report.row(0).id, false);
-        menu.menu.trigger(Action::Reactivate);
+        menu.menu.trigger(MenuAction::Reactivate);
         QVERIFY(menu.asked.isEmpty());
         QTRY_COMPARE(report.onDisk(0)->retired.value_or(true), false);
     }
@@ -172,8 +172,8 @@ private Q_SLOTS:
         ReportStore report({{u"notes"_qs, record}});
         const QUuid id = report.row(0).id;
         AnsweredMenu menu(report.store(), id, false);
-        menu.menu.trigger(Action::Retire);
-        menu.menu.trigger(Action::Archive);
+        menu.menu.trigger(MenuAction::Retire);
+        menu.menu.trigger(MenuAction::Archive);
         QCOMPARE(menu.asked.size(), 2);
         QCOMPARE(menu.asked.at(0).title, u"Retire “notes”?"_qs);
         QVERIFY(menu.asked.at(1).message.startsWith(u"The GitHub repo mara/notes gets archived"_qs));
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(!report.onDisk(0)->retired.value_or(false));
         QVERIFY(QFileInfo::exists(report.row(0).path));
 
-        menu.menu.trigger(Action::Delete);
+        menu.menu.trigger(MenuAction::Delete);
         QTRY_COMPARE_WITH_TIMEOUT(menu.dialogs.size(), 1, 20000); // after the look outside the folder
         auto* button = menu.dialogs.first()->findChild<QPushButton*>();
         QVERIFY(button);
@@ -204,7 +204,7 @@ private Q_SLOTS:
         ReportStore report({{u"notes"_qs, WibbeltData{}}});
         auto menu = std::make_unique<ProjectActionsMenu>(report.store(), report.row(0).id);
         menu->show();
-        menu->trigger(Action::Retire);
+        menu->trigger(MenuAction::Retire);
         QPointer<Confirmation> box = menu->findChild<Confirmation*>();
         QVERIFY(box);
         QVERIFY(box->isVisible());

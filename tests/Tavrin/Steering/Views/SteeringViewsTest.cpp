@@ -39,7 +39,8 @@ namespace {
 using Views = SteeringScene;
 
 // A scanned record, last commit `stale` days before the views' time.
-std::function<void(WibbeltData&)> scanned(qint64 stale, qint64 gem, std::optional<PortfolioDecision> decision = {})
+std::function<void(WibbeltData&)> scannedRecord(qint64 stale, qint64 gem,
+                                                std::optional<PortfolioDecision> decision = {})
 {
     return [=](WibbeltData& d) {
         d.git.lastCommitDate = PortfolioDecision::iso(at("2025-03-01T12:00:00Z").addDays(-stale));
@@ -49,7 +50,7 @@ std::function<void(WibbeltData&)> scanned(qint64 stale, qint64 gem, std::optiona
     };
 }
 
-PortfolioDecision decided(Verdict verdict, std::optional<QString> review = {})
+PortfolioDecision verdictDecision(Verdict verdict, std::optional<QString> review = {})
 {
     return decision(verdict, Source::User, std::move(review));
 }
@@ -79,7 +80,7 @@ private Q_SLOTS:
     // the steering, or for a project without a row, there is none.
     void theBarAndTheBlockStandOnlyOverTheSteering()
     {
-        Views v({folder(QStringLiteral("copy"), scanned(100, 60))});
+        Views v({folder(QStringLiteral("copy"), scannedRecord(100, 60))});
         const SteeringItem item = v.row(QStringLiteral("copy"));
         const std::unique_ptr<DecisionBlock> block(DecisionBlock::forProject(v.store(), item.id));
         QVERIFY(block);
@@ -93,7 +94,8 @@ private Q_SLOTS:
 
     void aMergeAsksForItsTarget()
     {
-        Views v({folder(QStringLiteral("copy"), scanned(100, 60)), folder(QStringLiteral("core"), scanned(2, 80))});
+        Views v({folder(QStringLiteral("copy"), scannedRecord(100, 60)),
+                 folder(QStringLiteral("core"), scannedRecord(2, 80))});
         SteeringItem item = v.row(QStringLiteral("copy"));
         item.proposal = {Verdict::Merge, SteeringEngine::Confidence::Offen, {"Same name as core"},
                          std::nullopt,   QStringLiteral("name-family"),     false};
@@ -124,7 +126,7 @@ private Q_SLOTS:
 
     void shortcutsDecideAtOnce()
     {
-        Views v({folder(QStringLiteral("p"), scanned(100, 60))});
+        Views v({folder(QStringLiteral("p"), scannedRecord(100, 60))});
         DecisionBlock block(*v.steering, v.row(QStringLiteral("p")));
         block.show();
         block.activateWindow();
@@ -137,9 +139,9 @@ private Q_SLOTS:
 
     void aCountingDecisionShowsUndoInsteadOfChoices()
     {
-        Views v({folder(QStringLiteral("kept"), scanned(100, 60, decided(Verdict::Weiter))),
+        Views v({folder(QStringLiteral("kept"), scannedRecord(100, 60, verdictDecision(Verdict::Weiter))),
                  folder(QStringLiteral("due"),
-                        scanned(100, 60, decided(Verdict::Park, QStringLiteral("2025-02-01T00:00:00Z")))),
+                        scannedRecord(100, 60, verdictDecision(Verdict::Park, QStringLiteral("2025-02-01T00:00:00Z")))),
                  folder(QStringLiteral("legacy"), [](WibbeltData& d) { d.retired = true; })});
         DecisionBlock kept(*v.steering, v.row(QStringLiteral("kept")));
         QCOMPARE(kept.titleText(), QStringLiteral("Decided: Continue"));
@@ -159,9 +161,11 @@ private Q_SLOTS:
 
     void theBarCountsSlicesAndOffersTheirActions()
     {
-        Views v({folder(QStringLiteral("cold"), scanned(400, 30)), folder(QStringLiteral("frost"), scanned(300, 20)),
-                 folder(QStringLiteral("dormant"), scanned(100, 60)), folder(QStringLiteral("hot"), scanned(1, 90)),
-                 folder(QStringLiteral("go"), scanned(5, 90, decided(Verdict::Weiter))),
+        Views v({folder(QStringLiteral("cold"), scannedRecord(400, 30)),
+                 folder(QStringLiteral("frost"), scannedRecord(300, 20)),
+                 folder(QStringLiteral("dormant"), scannedRecord(100, 60)),
+                 folder(QStringLiteral("hot"), scannedRecord(1, 90)),
+                 folder(QStringLiteral("go"), scannedRecord(5, 90, verdictDecision(Verdict::Weiter))),
                  folder(QStringLiteral("bare"))});
         v.store().changeConfig([](WibbeltConfig& c) { c.maxActiveProjects = 7; });
         SteeringBar bar(*v.steering);
@@ -193,7 +197,7 @@ private Q_SLOTS:
     void tickedRowsThatAreNotYoursNeedTheCheckbox()
     {
         Views v({folder(QStringLiteral("theirs"), [](WibbeltData& d) {
-            scanned(100, 60)(d);
+            scannedRecord(100, 60)(d);
             d.git.githubUrl = QStringLiteral("https://github.com/octo/theirs");
         })});
         v.store().changeConfig([](WibbeltConfig& c) { c.githubUsername = QStringLiteral("fenno"); });
@@ -278,7 +282,7 @@ private Q_SLOTS:
         std::vector<FolderCache> working;
         for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")})
             working.push_back(folder(name, [](WibbeltData& d) {
-                scanned(3, 80, decided(Verdict::Weiter))(d);
+                scannedRecord(3, 80, verdictDecision(Verdict::Weiter))(d);
                 d.inProgressSince = QStringLiteral("2025-02-01T09:00:00Z");
             }));
         Views v(std::move(working));
@@ -313,8 +317,9 @@ private Q_SLOTS:
 
     void aQuickDecisionMovesTheSelectionOn()
     {
-        Views v({folder(QStringLiteral("a"), scanned(100, 60)), folder(QStringLiteral("b"), scanned(100, 61)),
-                 folder(QStringLiteral("c"), scanned(100, 62))});
+        Views v({folder(QStringLiteral("a"), scannedRecord(100, 60)),
+                 folder(QStringLiteral("b"), scannedRecord(100, 61)),
+                 folder(QStringLiteral("c"), scannedRecord(100, 62))});
         VerdictList page(*v.steering, MainList::Unentschieden);
         page.resize(420, 400);
         page.show();
@@ -396,10 +401,10 @@ private Q_SLOTS:
     {
         Views v({folder(QStringLiteral("frozen"),
                         [](WibbeltData& d) {
-                            scanned(400, 20, decided(Verdict::Stopp))(d);
+                            scannedRecord(400, 20, verdictDecision(Verdict::Stopp))(d);
                             d.frozen = true;
                         }),
-                 folder(QStringLiteral("gone"), scanned(400, 20, decided(Verdict::Stopp)))});
+                 folder(QStringLiteral("gone"), scannedRecord(400, 20, verdictDecision(Verdict::Stopp)))});
         VerdictList stopped(*v.steering, MainList::Stopp);
         QCOMPARE(stopped.texts().mid(0, 2), (QStringList{"Still in the folder", "gone"}));
         QCOMPARE(stopped.firstRow(), MainRoute::ofProject(v.row(QStringLiteral("gone")).id));
@@ -469,19 +474,21 @@ private Q_SLOTS:
 private:
     static std::vector<FolderCache> listPortfolio()
     {
-        return {folder(QStringLiteral("Beta"), scanned(3, 80, decided(Verdict::Weiter))),
-                folder(QStringLiteral("alpha"), scanned(3, 80, decided(Verdict::Weiter))),
+        return {folder(QStringLiteral("Beta"), scannedRecord(3, 80, verdictDecision(Verdict::Weiter))),
+                folder(QStringLiteral("alpha"), scannedRecord(3, 80, verdictDecision(Verdict::Weiter))),
                 folder(QStringLiteral("rest"),
-                       scanned(100, 60, decided(Verdict::Park, QStringLiteral("2025-06-01T12:00:00Z")))),
+                       scannedRecord(100, 60, verdictDecision(Verdict::Park, QStringLiteral("2025-06-01T12:00:00Z")))),
                 folder(QStringLiteral("due"),
                        [](WibbeltData& d) {
-                           scanned(100, 60, decided(Verdict::Park, QStringLiteral("2025-02-01T00:00:00Z")))(d);
+                           scannedRecord(100, 60,
+                                         verdictDecision(Verdict::Park, QStringLiteral("2025-02-01T00:00:00Z")))(d);
                            d.decision->decidedAt = QStringLiteral("2025-02-01T00:00:00Z");
                            d.scan = ScanStatus{};
                            d.scan->git = ScanStamp{QStringLiteral("2025-02-28T12:00:00Z"), std::nullopt, std::nullopt};
                        }),
-                folder(QStringLiteral("gone"), [](WibbeltData& d) { scanned(400, 20, decided(Verdict::Stopp))(d); }),
-                folder(QStringLiteral("open"), scanned(100, 60))};
+                folder(QStringLiteral("gone"),
+                       [](WibbeltData& d) { scannedRecord(400, 20, verdictDecision(Verdict::Stopp))(d); }),
+                folder(QStringLiteral("open"), scannedRecord(100, 60))};
     }
 };
 

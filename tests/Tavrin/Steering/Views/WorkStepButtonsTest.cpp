@@ -9,7 +9,7 @@
 
 using namespace tavrin;
 using Buttons = std::vector<WorkStepButtons::Button>;
-using Step = WorkStepButtons::Step;
+using ButtonStep = WorkStepButtons::Step;
 
 Q_DECLARE_METATYPE(WorkStepButtons::State)
 Q_DECLARE_METATYPE(Buttons)
@@ -27,18 +27,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<WorkStepButtons::State>("state");
         QTest::addColumn<Buttons>("buttons");
-        const WorkStepButtons::Button notInProgress{Step::notInProgress, u"Not In Progress"_qs, true, {}};
+        const WorkStepButtons::Button notInProgress{ButtonStep::notInProgress, u"Not In Progress"_qs, true, {}};
         QTest::newRow("not in progress") << WorkStepButtons::State{false, false, 3}
-                                         << Buttons{{Step::markInProgress, u"Mark In Progress"_qs, true, {}}};
+                                         << Buttons{{ButtonStep::markInProgress, u"Mark In Progress"_qs, true, {}}};
         QTest::newRow("in progress, room in Focus")
             << WorkStepButtons::State{true, false, 2}
-            << Buttons{{Step::setFocus, u"Set Focus"_qs, true, {}}, notInProgress};
+            << Buttons{{ButtonStep::setFocus, u"Set Focus"_qs, true, {}}, notInProgress};
         QTest::newRow("in progress, Focus full")
             << WorkStepButtons::State{true, false, 3}
-            << Buttons{{Step::setFocus, u"Set Focus"_qs, false, full}, notInProgress};
+            << Buttons{{ButtonStep::setFocus, u"Set Focus"_qs, false, full}, notInProgress};
         QTest::newRow("in Focus, Focus full")
             << WorkStepButtons::State{true, true, 3}
-            << Buttons{{Step::removeFocus, u"Remove Focus"_qs, true, {}}, notInProgress};
+            << Buttons{{ButtonStep::removeFocus, u"Remove Focus"_qs, true, {}}, notInProgress};
     }
     void buttons()
     {
@@ -59,8 +59,9 @@ private Q_SLOTS:
 
     void eachLabelNamesItsStep()
     {
-        using Step = WorkStepButtons::Step;
-        for (const Step step : {Step::setFocus, Step::removeFocus, Step::notInProgress, Step::markInProgress})
+        using ButtonStep = WorkStepButtons::Step;
+        for (const ButtonStep step :
+             {ButtonStep::setFocus, ButtonStep::removeFocus, ButtonStep::notInProgress, ButtonStep::markInProgress})
             QCOMPARE(WorkStepButtons::stepOf(WorkStepButtons::label(step)), std::optional(step));
         QCOMPARE(WorkStepButtons::stepOf(u"Done"_qs), std::nullopt);
     }

@@ -10,7 +10,7 @@ using ClaudeUsage::Window;
 
 namespace {
 
-QDateTime resetsNow()
+QDateTime localResetsNow()
 {
     return QDateTime(QDate(2026, 12, 17), QTime(10, 0), Qt::LocalTime);
 }
@@ -43,7 +43,7 @@ private Q_SLOTS:
         QTest::addColumn<Events>("events");
         QTest::addColumn<QString>("tool");
         QTest::addColumn<std::optional<LineText>>("line");
-        const QDateTime now = resetsNow();
+        const QDateTime now = localResetsNow();
         const LimitResets::Event both{now.addSecs(-3 * 3600),
                                       {{Window::fiveHour, 40, 5, now.addSecs(5 * 3600)},
                                        {Window::sevenDay, 62.4, 0, now.addDays(4).addSecs(4 * 3600)}}};
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QFETCH(Events, events);
         QFETCH(QString, tool);
         QFETCH(std::optional<LineText>, line);
-        QCOMPARE(ResetsText::earlyLine(events, tool, resetsNow()), line);
+        QCOMPARE(ResetsText::earlyLine(events, tool, localResetsNow()), line);
     }
 
     void savedLine_data()
@@ -76,9 +76,9 @@ private Q_SLOTS:
     {
         QFETCH(qint64, secondsLeft);
         QFETCH(QString, note);
-        const QDateTime expires = resetsNow().addSecs(secondsLeft);
+        const QDateTime expires = localResetsNow().addSecs(secondsLeft);
         const LineText line = ResetsText::savedLine({QUuid::createUuid(), u"Claude"_qs, expires, std::nullopt},
-                                                    resetsNow());
+                                                    localResetsNow());
         QCOMPARE(line.text, u"Free full reset, valid until "_qs + LimitResets::untilLabel(expires));
         QVERIFY(line.text.contains(LimitResets::untilLabel(expires).left(3))); // the weekday leads
         QCOMPARE(line.note, std::optional(note));
@@ -87,23 +87,23 @@ private Q_SLOTS:
     // One line per reset in the resets' order, each keyed by its reset and marking that one.
     void savedRows()
     {
-        const SavedReset soon{QUuid::createUuid(), u"Claude"_qs, resetsNow().addSecs(5 * 3600), std::nullopt};
-        const SavedReset later{QUuid::createUuid(), u"Claude"_qs, resetsNow().addSecs(3 * 86400), std::nullopt};
-        const std::vector<ResetsText::SavedRow> rows = ResetsText::savedRows({later, soon}, resetsNow());
+        const SavedReset soon{QUuid::createUuid(), u"Claude"_qs, localResetsNow().addSecs(5 * 3600), std::nullopt};
+        const SavedReset later{QUuid::createUuid(), u"Claude"_qs, localResetsNow().addSecs(3 * 86400), std::nullopt};
+        const std::vector<ResetsText::SavedRow> rows = ResetsText::savedRows({later, soon}, localResetsNow());
         QCOMPARE(rows.size(), size_t(2));
         QCOMPARE(rows[0].key, u"reset:"_qs + later.id.toString(QUuid::WithoutBraces));
         QCOMPARE(rows[0].reset, later.id);
-        QCOMPARE(rows[0].line, ResetsText::savedLine(later, resetsNow()));
+        QCOMPARE(rows[0].line, ResetsText::savedLine(later, localResetsNow()));
         QCOMPARE(rows[1].key, u"reset:"_qs + soon.id.toString(QUuid::WithoutBraces));
         QCOMPARE(rows[1].line.note, std::optional(u"less than a day left"_qs));
-        QVERIFY(ResetsText::savedRows({}, resetsNow()).empty());
+        QVERIFY(ResetsText::savedRows({}, localResetsNow()).empty());
     }
 
     void defaultUntil_data()
     {
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QDateTime>("until");
-        QTest::newRow("morning") << resetsNow() << QDateTime(QDate(2027, 1, 16), QTime(23, 0), Qt::LocalTime);
+        QTest::newRow("morning") << localResetsNow() << QDateTime(QDate(2027, 1, 16), QTime(23, 0), Qt::LocalTime);
         QTest::newRow("late evening, still that day") << QDateTime(QDate(2026, 12, 17), QTime(23, 30), Qt::LocalTime)
                                                       << QDateTime(QDate(2027, 1, 16), QTime(23, 0), Qt::LocalTime);
         QTest::newRow("just after midnight") << QDateTime(QDate(2026, 12, 18), QTime(0, 10), Qt::LocalTime)
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QTest::addColumn<Signals>("signals");
         QTest::addColumn<ResetLines>("lines");
         QTest::addColumn<QStringList>("keys");
-        const QDateTime now = resetsNow();
+        const QDateTime now = localResetsNow();
         const QDateTime at = QDateTime(QDate(2026, 12, 17), QTime(9, 5), Qt::LocalTime);
         const PauseSignal active = pauseAt(at, at.addSecs(PauseSignal::lifetimeSeconds));
         QTest::newRow("none") << Signals{} << ResetLines{} << QStringList{};
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QFETCH(QStringList, keys);
         ResetLines shown;
         QStringList shownKeys;
-        for (const PauseText::ActiveLine& active : PauseText::activeLines(signals, resetsNow())) {
+        for (const PauseText::ActiveLine& active : PauseText::activeLines(signals, localResetsNow())) {
             shown.push_back(active.line);
             shownKeys << active.key;
         }
