@@ -24,7 +24,7 @@ FakeGmailState shopMailbox()
     return state;
 }
 
-MailPlanZeile row(qint64 uid, std::optional<Art> art)
+MailPlanZeile planRow(qint64 uid, std::optional<Art> art)
 {
     MailKopf kopf;
     kopf.konto = QStringLiteral("privat");
@@ -46,8 +46,9 @@ private Q_SLOTS:
         const MailZugang zugang = zugangFor(server.state());
         const SortLog log(tavrin::test::homeDir() + QStringLiteral("/sorting/mail-sorted.jsonl"));
         const SessionOpener opener = ImapMailboxSession::opener(transportsTo(server));
-        const std::vector<MailPlanZeile> rows{row(71, Art::Werbung), row(72, Art::Werbung), row(73, Art::Newsletter),
-                                              row(74, Art::Dienste), row(75, Art::Dienste), row(76, std::nullopt)};
+        const std::vector<MailPlanZeile> rows{planRow(71, Art::Werbung),    planRow(72, Art::Werbung),
+                                              planRow(73, Art::Newsletter), planRow(74, Art::Dienste),
+                                              planRow(75, Art::Dienste),    planRow(76, std::nullopt)};
         const auto result = MailSorter::einsortieren({{zugang, rows}}, log, kLauf, opener);
         QCOMPARE(result.gewollt, 5);
         QCOMPARE(result.bestaetigt, 5);

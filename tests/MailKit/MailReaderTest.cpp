@@ -12,8 +12,8 @@ namespace {
 
 const QDateTime kNow = QDateTime::currentDateTimeUtc();
 
-FakeGmailMail mailOf(qint64 uid, const QByteArray& headers, const QString& thread, int daysAgo,
-                     QStringList labels = {QStringLiteral("\\Inbox")})
+FakeGmailMail fakeMail(qint64 uid, const QByteArray& headers, const QString& thread, int daysAgo,
+                       QStringList labels = {QStringLiteral("\\Inbox")})
 {
     FakeGmailMail mail;
     mail.uid = uid;
@@ -29,24 +29,24 @@ FakeGmailState mailbox()
 {
     FakeGmailState state;
     state.mails = {
-        mailOf(41, "From: Carla <carla@gmail.com>\r\nTo: owner@example.org\r\nSubject: Dinner?\r\n",
-               QStringLiteral("T1"), 2),
-        mailOf(42,
-               "From: News <news@letters.example.net>\r\nTo: owner@example.org\r\nSubject: Weekly\r\nList-Id: "
-               "<weekly.example.org>\r\n",
-               QStringLiteral("T2"), 3),
-        mailOf(43,
-               "From: Shop <shop@store.example.net>\r\nTo: owner@example.org\r\nReply-To: owner@example.org\r\n"
-               "Subject: Sale\r\nAuto-Submitted: No (manual)\r\nPrecedence:\r\n Bulk\r\n",
-               QStringLiteral("T3"), 4),
-        mailOf(44, "From: Old <old@example.net>\r\nTo: owner@example.org\r\nSubject: Old news\r\n",
-               QStringLiteral("T4"), 40),
-        mailOf(45,
-               "From: Bank <info@bank.example.net>\r\nTo: team@example.net\r\nCc: owner@example.org\r\n"
-               "Subject: Your code 123456 and A123456\r\nAuto-Submitted: no\r\n",
-               QStringLiteral("T5"), 5),
-        mailOf(50, "From: Owner <owner@example.org>\r\nTo: Carla <carla@gmail.com>\r\nSubject: Re: Dinner?\r\n",
-               QStringLiteral("T1"), 1, {QStringLiteral("\\Sent")}),
+        fakeMail(41, "From: Carla <carla@gmail.com>\r\nTo: owner@example.org\r\nSubject: Dinner?\r\n",
+                 QStringLiteral("T1"), 2),
+        fakeMail(42,
+                 "From: News <news@letters.example.net>\r\nTo: owner@example.org\r\nSubject: Weekly\r\nList-Id: "
+                 "<weekly.example.org>\r\n",
+                 QStringLiteral("T2"), 3),
+        fakeMail(43,
+                 "From: Shop <shop@store.example.net>\r\nTo: owner@example.org\r\nReply-To: owner@example.org\r\n"
+                 "Subject: Sale\r\nAuto-Submitted: No (manual)\r\nPrecedence:\r\n Bulk\r\n",
+                 QStringLiteral("T3"), 4),
+        fakeMail(44, "From: Old <old@example.net>\r\nTo: owner@example.org\r\nSubject: Old news\r\n",
+                 QStringLiteral("T4"), 40),
+        fakeMail(45,
+                 "From: Bank <info@bank.example.net>\r\nTo: team@example.net\r\nCc: owner@example.org\r\n"
+                 "Subject: Your code 123456 and A123456\r\nAuto-Submitted: no\r\n",
+                 QStringLiteral("T5"), 5),
+        fakeMail(50, "From: Owner <owner@example.org>\r\nTo: Carla <carla@gmail.com>\r\nSubject: Re: Dinner?\r\n",
+                 QStringLiteral("T1"), 1, {QStringLiteral("\\Sent")}),
     };
     state.mails[2].category = QStringLiteral("promotions");
     state.mails[4].flags.insert(QStringLiteral("\\Seen"));

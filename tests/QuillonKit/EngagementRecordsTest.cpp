@@ -31,8 +31,8 @@ QDateTime inBerlin(int year, int month, int day, int hour, int minute = 0)
     return QDateTime(QDate(year, month, day), QTime(hour, minute), berlin);
 }
 
-QvnNotification notification(const QString& type, NotificationData data,
-                             std::optional<QString> body = u"„Crash when saving“ is fixed"_qs, bool read = false)
+QvnNotification typedNotification(const QString& type, NotificationData data,
+                                  std::optional<QString> body = u"„Crash when saving“ is fixed"_qs, bool read = false)
 {
     QvnNotification one;
     one.id = u"n-1"_qs;
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(bool, retest);
         const std::vector<QVNBugNews> news = QVNBugNews::from(
-            {notification(type, data, u"„Crash when saving“ is fixed"_qs, read)});
+            {typedNotification(type, data, u"„Crash when saving“ is fixed"_qs, read)});
         if (status.isEmpty()) {
             QVERIFY(news.empty());
             return;
@@ -209,7 +209,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, body);
         QFETCH(QString, title);
-        QCOMPARE(QVNBugNews::bugTitle(notification(u"bug_status"_qs, std::nullopt, body)), title);
+        QCOMPARE(QVNBugNews::bugTitle(typedNotification(u"bug_status"_qs, std::nullopt, body)), title);
     }
 
     void newsLines_data()

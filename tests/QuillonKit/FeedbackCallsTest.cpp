@@ -12,7 +12,6 @@ using tavrin::test::StubRequest;
 
 namespace {
 
-const QByteArray demandPath = "/v1/testers/me/demand-signals";
 const QByteArray quickDraftPath = "/v1/testers/me/bug-reports/quick-draft";
 
 QJsonObject onlyBody(const ServiceKit& kit, const QByteArray& path)

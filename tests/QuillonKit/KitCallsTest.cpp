@@ -12,7 +12,7 @@ using namespace tavrin::quillon::kittest;
 
 namespace {
 
-void signedIn(KitFixture& kit)
+void signedInAsTesterT(KitFixture& kit)
 {
     kit.store(kit.keyOf(u"auth."_qs), PersistedAuth{u"tok"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
 }
@@ -39,7 +39,7 @@ private Q_SLOTS:
         auto transport = std::make_shared<ScriptedTransport>();
         transport->script(u"/health"_qs, {answer});
         KitFixture kit(transport);
-        signedIn(kit);
+        signedInAsTesterT(kit);
         kit.start();
         QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> {
             auto check = k->session().checkHealth();
@@ -66,7 +66,7 @@ private Q_SLOTS:
         auto transport = std::make_shared<ScriptedTransport>();
         transport->script(u"/auth/login"_qs, {ScriptedStep{200, answer}});
         KitFixture kit(transport);
-        signedIn(kit);
+        signedInAsTesterT(kit);
         kit.start();
         const int read = kit.onKit([k = kit.kit]() -> QCoro::Task<int> {
             auto login = k->session().login(u"a@example.com"_qs, u"pw"_qs);
@@ -83,7 +83,7 @@ private Q_SLOTS:
         transport->script(u"/auth/tester/anonymous"_qs, {ScriptedStep{401, "who"}});
         transport->script(u"/v1/testers/sessions"_qs, {ScriptedStep{401, "first"}});
         KitFixture kit(transport);
-        signedIn(kit);
+        signedInAsTesterT(kit);
         kit.start();
         const bool matched = kit.onKit([k = kit.kit]() -> QCoro::Task<bool> {
             try {
@@ -104,7 +104,7 @@ private Q_SLOTS:
         transport->script(u"/v1/testers/sessions"_qs, {ScriptedStep{200, sessionAnswer(u"s-5"_qs)}});
         transport->script(u"/v1/testers/sessions/s-5"_qs, {ScriptedStep{204, {}}});
         KitFixture kit(transport);
-        signedIn(kit);
+        signedInAsTesterT(kit);
         kit.start();
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
             auto resume = k->lifecycle().onAppResumed();
@@ -148,7 +148,7 @@ private Q_SLOTS:
         auto transport = std::make_shared<ScriptedTransport>();
         transport->script(u"/v1/testers/me/bug-reports"_qs, {answer});
         KitFixture kit(transport);
-        signedIn(kit);
+        signedInAsTesterT(kit);
         kit.start();
         const auto row = kit.onKit([k = kit.kit]() -> QCoro::Task<OutboxRow> {
             k->reports().outbox().enqueue(u"bug_report"_qs, R"({"title":"t","sessionId":"s-1"})", {});

@@ -15,7 +15,7 @@ QJsonObject frame(const char* json)
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
-QString refusalOf(const QString& text)
+QString refusalTextOf(const QString& text)
 {
     const auto refused = liveDeny::refusal(text);
     return refused ? refused->description() : QString();
@@ -78,7 +78,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, label);
         QFETCH(QString, refusal);
-        QCOMPARE(refusalOf(label), refusal);
+        QCOMPARE(refusalTextOf(label), refusal);
     }
 
     void everyNameOfAnElementIsChecked()

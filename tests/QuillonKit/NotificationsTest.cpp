@@ -10,13 +10,6 @@
 using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
 
-namespace {
-
-const QByteArray notificationsPath = "/v1/testers/me/notifications";
-const QByteArray readPath = "/v1/testers/me/notifications/read";
-
-} // namespace
-
 class NotificationsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

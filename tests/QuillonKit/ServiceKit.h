@@ -17,6 +17,10 @@
 namespace tavrin::quillon::kittest {
 
 inline const QByteArray reportsPath = "/v1/testers/me/bug-reports";
+inline const QByteArray demandPath = "/v1/testers/me/demand-signals";
+inline const QByteArray notificationsPath = "/v1/testers/me/notifications";
+inline const QByteArray readPath = "/v1/testers/me/notifications/read";
+inline const QByteArray submissionsPath = "/v1/submissions";
 
 inline tavrin::test::StubReply answered(const QByteArray& body)
 {

@@ -19,7 +19,7 @@ QJsonObject lastReport(const ServiceKit& kit)
     return sentBody(sent.last());
 }
 
-QString submit(ServiceKit& kit, const QVNSessionFeedback& feedback)
+QString sentFeedback(ServiceKit& kit, const QVNSessionFeedback& feedback)
 {
     return kit.kit.onKit([k = kit.kit.kit, feedback]() -> QCoro::Task<QString> {
         auto filing = k->reports().submitSessionFeedback(feedback);
@@ -89,7 +89,7 @@ private Q_SLOTS:
         queueOneBug(kit);
         kit.kit.advance(125);
 
-        submit(kit, QVNSessionFeedback{4, 2, 5, 1, issues, liked, disliked, suggestions});
+        sentFeedback(kit, QVNSessionFeedback{4, 2, 5, 1, issues, liked, disliked, suggestions});
 
         const QJsonObject body = lastReport(kit);
         QCOMPARE(body.value(u"title"_qs).toString(), u"Session feedback: 4/5"_qs);
@@ -118,7 +118,7 @@ private Q_SLOTS:
         kit.startSession();
         queueOneBug(kit);
         QCOMPARE(snapshotOf(kit).bugsReported, 1);
-        const QString localId = submit(kit, QVNSessionFeedback{});
+        const QString localId = sentFeedback(kit, QVNSessionFeedback{});
         QVERIFY(!localId.isEmpty());
         const SessionSnapshot after = snapshotOf(kit);
         QCOMPARE(after.bugsReported, 1);

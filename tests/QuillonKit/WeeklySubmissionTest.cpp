@@ -13,8 +13,6 @@ using tavrin::test::StubReply;
 
 namespace {
 
-const QByteArray submissionsPath = "/v1/submissions";
-
 void weekly(QuillonKitConfig& config)
 {
     config.syncSessions = true;

@@ -39,7 +39,7 @@ bool existsRaw(const QByteArray& path)
     return ::lstat(path.constData(), &status) == 0;
 }
 
-void writeRaw(const QByteArray& path)
+void writeDataFile(const QByteArray& path)
 {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     QVERIFY2(fd >= 0, std::strerror(errno));
@@ -97,7 +97,7 @@ class RemovalWalkerTest : public QObject {
             test::writeFile(victim + QStringLiteral("/ space /file"), "x");
             const QByteArray raw = QFile::encodeName(victim) + "/caf\xe9-\xff\xfe";
             QCOMPARE(::mkdir(raw.constData(), 0755), 0);
-            writeRaw(raw + "/\x80.bin");
+            writeDataFile(raw + "/\x80.bin");
             break;
         }
         case Layout::readOnlyFolder:

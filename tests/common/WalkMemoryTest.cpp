@@ -43,12 +43,12 @@ enum class Change {
 
 constexpr int wideFolders = 40;
 
-void makeFolder(const std::string& path)
+void makeWalkFolder(const std::string& path)
 {
     QVERIFY2(::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST, std::strerror(errno));
 }
 
-void writeRaw(const std::string& path, qint64 bytes)
+void writeFileOf(const std::string& path, qint64 bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     QVERIFY2(fd >= 0, std::strerror(errno));
@@ -62,21 +62,21 @@ void writeRaw(const std::string& path, qint64 bytes)
 // depends on the order of the walk, in du too); 6 + wideFolders folders in all.
 void makeTree(const std::string& root)
 {
-    makeFolder(root);
+    makeWalkFolder(root);
     std::string deep = root;
     for (const char* name : {"/a", "/b", "/c", "/d"}) {
         deep += name;
-        makeFolder(deep);
-        writeRaw(deep + "/level.bin", 12'000);
+        makeWalkFolder(deep);
+        writeFileOf(deep + "/level.bin", 12'000);
     }
-    makeFolder(root + "/wide");
+    makeWalkFolder(root + "/wide");
     for (int i = 0; i < wideFolders; ++i) {
         const std::string folder = root + "/wide/w" + std::to_string(i);
-        makeFolder(folder);
-        writeRaw(folder + "/one", 100 * i);
-        writeRaw(folder + "/two", 5000);
+        makeWalkFolder(folder);
+        writeFileOf(folder + "/one", 100 * i);
+        writeFileOf(folder + "/two", 5000);
     }
-    writeRaw(root + "/a/linked.bin", 300'000);
+    writeFileOf(root + "/a/linked.bin", 300'000);
     QCOMPARE(::link((root + "/a/linked.bin").c_str(), (root + "/a/again.bin").c_str()), 0);
 }
 constexpr qint64 treeFolders = 6 + wideFolders;
@@ -86,7 +86,7 @@ constexpr qint64 treeFolders = 6 + wideFolders;
 WalkMemory::Clock::time_point fileSystemNow(const std::string& folder)
 {
     const std::string probe = folder + "/.now";
-    writeRaw(probe, 1);
+    writeFileOf(probe, 1);
     struct stat status {};
     ::stat(probe.c_str(), &status);
     ::unlink(probe.c_str());
@@ -164,19 +164,19 @@ qint64 apply(Change change, const std::string& root)
     case Change::nothing:
         return 0;
     case Change::fileAddedDeep:
-        writeRaw(deep + "/new.bin", 800'000);
+        writeFileOf(deep + "/new.bin", 800'000);
         return 1;
     case Change::fileReplacedDeep:
         // As editors and package managers write: a new file renamed over the old one.
-        writeRaw(deep + "/level.tmp", 2'000'000);
+        writeFileOf(deep + "/level.tmp", 2'000'000);
         renameAs(deep + "/level.tmp", deep + "/level.bin");
         return 1;
     case Change::fileRemovedDeep:
         ::unlink((deep + "/level.bin").c_str());
         return 1;
     case Change::folderAddedDeep:
-        makeFolder(deep + "/e");
-        writeRaw(deep + "/e/in.bin", 60'000);
+        makeWalkFolder(deep + "/e");
+        writeFileOf(deep + "/e/in.bin", 60'000);
         return 2;
     case Change::folderRenamed: {
         // Its parent is listed; the folder itself too where the rename moved its change time.
@@ -205,7 +205,7 @@ qint64 apply(Change change, const std::string& root)
     return 0;
 }
 
-test::DuFigures asMap(const SpaceWalker::Report& report)
+test::DuFigures walkedFigures(const SpaceWalker::Report& report)
 {
     test::DuFigures sizes;
     for (const SpaceWalker::Folder& folder : report.folders)
@@ -213,7 +213,7 @@ test::DuFigures asMap(const SpaceWalker::Report& report)
     return sizes;
 }
 
-QString shown(const test::DuFigures& sizes)
+QString figuresText(const test::DuFigures& sizes)
 {
     QString text;
     for (const auto& [path, bytes] : sizes)
@@ -223,7 +223,7 @@ QString shown(const test::DuFigures& sizes)
 
 QString shownDu(const std::string& root, int depth)
 {
-    return shown(test::duFigures({QStringLiteral("-d"), QString::number(depth)}, {QString::fromStdString(root)}));
+    return figuresText(test::duFigures({QStringLiteral("-d"), QString::number(depth)}, {QString::fromStdString(root)}));
 }
 
 SpaceWalker::Options withMemory(WalkMemory& memory, int depth)
@@ -288,12 +288,12 @@ private Q_SLOTS:
         const SpaceWalker::Report first = SpaceWalker::walk({root}, withMemory(memory, depth));
         QCOMPARE(first.listed, treeFolders);
         QCOMPARE(first.recalled, 0);
-        QCOMPARE(shown(asMap(first)), shownDu(root, depth));
+        QCOMPARE(figuresText(walkedFigures(first)), shownDu(root, depth));
 
         const qint64 touched = apply(change, root);
         const SpaceWalker::Report again = SpaceWalker::walk({root}, withMemory(memory, depth));
         QCOMPARE(again.listed, touched);
-        QCOMPARE(shown(asMap(again)), shownDu(root, depth));
+        QCOMPARE(figuresText(walkedFigures(again)), shownDu(root, depth));
         QVERIFY(!again.stopped);
     }
 
@@ -328,7 +328,8 @@ private Q_SLOTS:
         QStringList paths;
         for (const std::string& start : starts)
             paths << QString::fromStdString(start);
-        QCOMPARE(shown(asMap(report)), shown(test::duFigures({QStringLiteral("-d"), QString::number(depth)}, paths)));
+        QCOMPARE(figuresText(walkedFigures(report)),
+                 figuresText(test::duFigures({QStringLiteral("-d"), QString::number(depth)}, paths)));
         QCOMPARE(report.listed, 1); // root/wide/w9
         QCOMPARE(report.recalled, (twoStarts ? treeFolders - 1 : treeFolders) - 1);
         // Listed again, the folder now names the file among its linked ones.
@@ -347,13 +348,13 @@ private Q_SLOTS:
 
         QVERIFY(QDir(QString::fromStdString(root + "/a/b")).removeRecursively()); // three folders
         QVERIFY(QDir(QString::fromStdString(root + "/wide/w5")).removeRecursively());
-        makeFolder(root + "/wide/w5");
+        makeWalkFolder(root + "/wide/w5");
         tree.moveOn();
         const SpaceWalker::Report report = SpaceWalker::walk({root}, withMemory(memory, 1));
 
         QCOMPARE(report.listed, 3); // root/a, root/wide and the new root/wide/w5
         QCOMPARE(memory.size(), std::size_t(treeFolders - 3));
-        QCOMPARE(shown(asMap(report)), shownDu(root, 1));
+        QCOMPARE(figuresText(walkedFigures(report)), shownDu(root, 1));
     }
 
     // A file rewritten in place leaves its folder's times as they were: only a walk afresh sees
@@ -376,7 +377,7 @@ private Q_SLOTS:
         afresh.afresh = true;
         const SpaceWalker::Report report = SpaceWalker::walk({root}, afresh);
         QCOMPARE(report.listed, treeFolders);
-        QCOMPARE(shown(asMap(report)), shownDu(root, 1));
+        QCOMPARE(figuresText(walkedFigures(report)), shownDu(root, 1));
         QCOMPARE(SpaceWalker::walk({root}, withMemory(memory, 1)).listed, 0);
         memory.forget();
         QCOMPARE(SpaceWalker::walk({root}, withMemory(memory, 1)).listed, treeFolders);
@@ -452,7 +453,7 @@ private Q_SLOTS:
         const SpaceWalker::Report report = SpaceWalker::walk({root}, withMemory(*read, 2));
         QCOMPARE(report.listed, 0);
         QCOMPARE(report.recalled, treeFolders);
-        QCOMPARE(shown(asMap(report)), shownDu(root, 2));
+        QCOMPARE(figuresText(walkedFigures(report)), shownDu(root, 2));
     }
 
     void aDamagedFileGivesNothing_data()
@@ -505,7 +506,7 @@ private Q_SLOTS:
         const std::string root = QFile::encodeName(dir.path()).toStdString() + "/root";
         makeTree(root);
         for (int i = 0; i < 200; ++i)
-            makeFolder(root + "/wide/extra" + std::to_string(i));
+            makeWalkFolder(root + "/wide/extra" + std::to_string(i));
         const pid_t caller = ::gettid();
         const int callerClass = ioClassOf(caller);
         const int callerNice = niceOf(caller);

@@ -72,7 +72,7 @@ QList<Upload> uploads(const QList<QByteArray>& writes)
     return found;
 }
 
-QByteArray inputReport(uchar code, uchar state)
+QByteArray keyReport(uchar code, uchar state)
 {
     QByteArray bytes("ACK\0\0\0\0\0\0", 9);
     bytes.append(char(code));
@@ -312,12 +312,12 @@ private Q_SLOTS:
     void everyDecodedReportIsOneInputLine()
     {
         test::FakeKeypadScript script = n3Attached();
-        script.inputReports = {inputReport(0x01, 1),
-                               inputReport(0x01, 0),
+        script.inputReports = {keyReport(0x01, 1),
+                               keyReport(0x01, 0),
                                QByteArray("ACK\0\0\0\0\0\0\x01", 10),
                                QByteArray("ACJ\0\0\0\0\0\0\x01\x01", 11),
-                               inputReport(0x51, 0),
-                               inputReport(0x34, 1)};
+                               keyReport(0x51, 0),
+                               keyReport(0x34, 1)};
         test::HelperProcess helper(script);
         QVERIFY(helper.waitForLines(4));
         QVERIFY(helper.finish());
@@ -332,7 +332,7 @@ private Q_SLOTS:
     void anUnpluggedKeypadEndsTheHelper()
     {
         test::FakeKeypadScript script = n3Attached();
-        script.inputReports = {inputReport(0x25, 1)};
+        script.inputReports = {keyReport(0x25, 1)};
         script.readFailure = QStringLiteral("input report: No such device");
         test::HelperProcess helper(script);
         QVERIFY(helper.waitForLines(3));

@@ -37,7 +37,7 @@ ProjectRecord stuckProject(const QString& name, std::optional<qint64> impact)
     return record;
 }
 
-QStringList names(const std::vector<RorarodorTools::Candidate>& candidates)
+QStringList candidateNames(const std::vector<RorarodorTools::Candidate>& candidates)
 {
     QStringList out;
     for (const auto& candidate : candidates)
@@ -135,7 +135,7 @@ private Q_SLOTS:
     {
         QFETCH(std::vector<ProjectRecord>, projects);
         QFETCH(QStringList, order);
-        QCOMPARE(names(RorarodorTools::candidates(projects)), order);
+        QCOMPARE(candidateNames(RorarodorTools::candidates(projects)), order);
     }
 
     void stuckReasonNamesTheAxisAndTheNextMove_data()

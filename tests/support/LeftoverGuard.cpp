@@ -17,7 +17,7 @@ namespace {
 // The guard runs in a child forked from a process that may have threads (the sanitizers' own):
 // it uses system calls and fixed buffers only, no allocation and no library state.
 
-struct Token {
+struct RunToken {
     char text[48] = {};
     size_t size = 0;
 };
@@ -61,7 +61,7 @@ void procPath(char (&path)[64], const char* pid, const char* leaf)
     std::snprintf(path, sizeof path, "/proc/%s/%s", pid, leaf);
 }
 
-bool contains(const char* haystack, size_t size, const Token& token)
+bool contains(const char* haystack, size_t size, const RunToken& token)
 {
     for (size_t at = 0; at + token.size <= size; ++at)
         if (std::memcmp(haystack + at, token.text, token.size) == 0)
@@ -71,14 +71,14 @@ bool contains(const char* haystack, size_t size, const Token& token)
 
 // Whether the environment the process was started with holds the token (read in pieces, any
 // length; a zombie's reads empty).
-bool carries(const char* pid, const Token& token)
+bool carries(const char* pid, const RunToken& token)
 {
     char path[64];
     procPath(path, pid, "environ");
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    static char buffer[8192 + sizeof Token::text];
+    static char buffer[8192 + sizeof RunToken::text];
     size_t kept = 0;
     bool found = false;
     for (;;) {
@@ -116,7 +116,7 @@ void report(const char* pid)
 }
 
 // Kills every process but the guard that carries the token; how many it found.
-int sweep(const Token& token)
+int sweep(const RunToken& token)
 {
     const int folder = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
@@ -143,7 +143,7 @@ int sweep(const Token& token)
     return found;
 }
 
-[[noreturn]] void guard(pid_t test, const Token& token)
+[[noreturn]] void guard(pid_t test, const RunToken& token)
 {
     // It holds nothing of the test's: no folder in use, no descriptor but the error output.
     if (::chdir("/") != 0) {}
@@ -166,12 +166,12 @@ int sweep(const Token& token)
     ::_exit(0);
 }
 
-Token newToken()
+RunToken newToken()
 {
     unsigned long long random = 0;
     if (::getrandom(&random, sizeof random, 0) != sizeof random)
         random = (unsigned long long)(::getpid()) * 0x9E3779B97F4A7C15ULL ^ (unsigned long long)(::time(nullptr));
-    Token token;
+    RunToken token;
     token.size = size_t(std::snprintf(token.text, sizeof token.text, "test-run-%d-%016llx", int(::getpid()), random));
     return token;
 }
@@ -180,7 +180,7 @@ Token newToken()
 
 void start()
 {
-    const Token token = newToken();
+    const RunToken token = newToken();
     const char* inherited = std::getenv(variable);
     char value[4096];
     if (inherited && *inherited && std::strlen(inherited) + token.size + 2 < sizeof value)

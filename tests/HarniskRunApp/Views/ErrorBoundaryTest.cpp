@@ -29,7 +29,7 @@ QWidget* page()
     return page;
 }
 
-ReportedError failure(const QString& message)
+ReportedError reportedError(const QString& message)
 {
     return {QStringLiteral("WriteError"), message};
 }
@@ -72,7 +72,7 @@ private Q_SLOTS:
         ErrorBoundary boundary(page());
         boundary.resize(480, 560);
         boundary.show();
-        kit.report(failure(QStringLiteral("first")));
+        kit.report(reportedError(QStringLiteral("first")));
         QTRY_VERIFY(boundary.overlay()->screen());
         ErrorOverlay& overlay = *boundary.overlay();
         QVERIFY(overlay.isVisible());
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(!test::screenshot(boundary, QStringLiteral("error-boundary-covered"), QSize(480, 560)).isNull());
 
         // While the screen shows, errors are not recorded.
-        kit.report(failure(QStringLiteral("second")));
+        kit.report(reportedError(QStringLiteral("second")));
         QTest::qWait(50);
         QCOMPARE(heard, 1);
         QCOMPARE(kit.observer().uniqueErrorCount(), qsizetype(1));
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(!overlay.isDismissed());
 
         // Recording again: the next error covers the view anew.
-        kit.report(failure(QStringLiteral("third")));
+        kit.report(reportedError(QStringLiteral("third")));
         QTRY_VERIFY(overlay.screen());
         QCOMPARE(heard, 2);
     }

@@ -26,7 +26,7 @@ void configure(ReleaseScreenVariant variant)
     HarniskRunApp::configure(config);
 }
 
-QString text(const QWidget& screen, const QString& name)
+QString partText(const QWidget& screen, const QString& name)
 {
     const auto* label = screen.findChild<QLabel*>(name);
     return label ? label->text() : QString();
@@ -110,8 +110,8 @@ private Q_SLOTS:
         int retries = 0;
         ReleaseErrorScreen screen([&retries] { ++retries; });
         const QWidget& shown = *screen.screen();
-        QCOMPARE(text(shown, QStringLiteral("title")), words[0]);
-        QCOMPARE(text(shown, QStringLiteral("sentence")), words[1]);
+        QCOMPARE(partText(shown, QStringLiteral("title")), words[0]);
+        QCOMPARE(partText(shown, QStringLiteral("sentence")), words[1]);
         auto* retry = shown.findChild<QAbstractButton*>(QStringLiteral("retry"));
         QVERIFY(retry);
         QCOMPARE(retry->text(), words[2]);

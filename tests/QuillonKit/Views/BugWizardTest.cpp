@@ -43,7 +43,7 @@ QString shownText(QWidget& view, const QString& name)
     return named<QLabel>(view, name)->text();
 }
 
-QByteArray picture()
+QByteArray bluePng()
 {
     QImage image(320, 200, QImage::Format_RGB32);
     image.fill(QColor(40, 120, 200));
@@ -69,7 +69,7 @@ struct WizardRig {
         };
         actions.thank = [this](bool queued) { thanks << queued; };
         if (withCapture)
-            actions.requestScreenshot = [this] { draft.setScreenshotPNG(picture()); };
+            actions.requestScreenshot = [this] { draft.setScreenshotPNG(bluePng()); };
         wizard = std::make_unique<QVNBugReportWizard>(&draft, std::move(actions));
         wizard->resize(460, 640);
         wizard->show();
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QFETCH(bool, recording);
         WizardRig rig;
         if (screenshot)
-            rig.draft.setScreenshotPNG(picture());
+            rig.draft.setScreenshotPNG(bluePng());
         if (recording)
             rig.draft.setRecordingMP4(QByteArray(2'500'000, 'm'));
         rig.complete();
@@ -296,7 +296,7 @@ private Q_SLOTS:
         if (log)
             rig.script->networkLog = QByteArray("[]");
         if (screenshot)
-            rig.draft.setScreenshotPNG(picture());
+            rig.draft.setScreenshotPNG(bluePng());
         if (recording)
             rig.draft.setRecordingMP4(QByteArray("mp4"));
         rig.complete();
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QTEST(fileNames(rig.script->attachments[0]), "names");
         if (screenshot) {
             QCOMPARE(rig.script->attachments[0][0].fileType, AttachmentFileType::screenshot);
-            QCOMPARE(rig.script->attachments[0][0].data, picture());
+            QCOMPARE(rig.script->attachments[0][0].data, bluePng());
         }
         // No screen known: the report says so.
         QCOMPARE(rig.script->inputs[0].currentScreen, u"Unknown"_qs);

@@ -20,8 +20,8 @@ using namespace tavrin::quillon::kittest;
 
 namespace {
 
-ChecklistTask task(const QString& id, const QString& title, std::vector<QString> steps,
-                   std::optional<QString> mineStatus = {}, std::optional<QString> description = {})
+ChecklistTask titledTask(const QString& id, const QString& title, std::vector<QString> steps,
+                         std::optional<QString> mineStatus = {}, std::optional<QString> description = {})
 {
     ChecklistTask made{id, title, std::move(description), std::move(steps), std::nullopt, std::nullopt};
     if (mineStatus)
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QFETCH(QString, noteOpen);
         QFETCH(QString, progress);
         PanelRig rig;
-        rig.tasks = {task(u"t-1"_qs, u"Export a report"_qs, stepTexts(5))};
+        rig.tasks = {titledTask(u"t-1"_qs, u"Export a report"_qs, stepTexts(5))};
         rig.load();
         rig.openRow(0);
         for (const QString& name : taps)
@@ -157,7 +157,7 @@ private Q_SLOTS:
     void aNoteKeepsItsTextAndIconWhenAnotherStepsNoteOpens()
     {
         PanelRig rig;
-        rig.tasks = {task(u"t-1"_qs, u"Export"_qs, stepTexts(3))};
+        rig.tasks = {titledTask(u"t-1"_qs, u"Export"_qs, stepTexts(3))};
         rig.load();
         rig.openRow(0);
         rig.tap(u"qvn_checklist_note_button_1"_qs);
@@ -180,7 +180,7 @@ private Q_SLOTS:
     void theCollapsedLineOffersTheLowestStepWithoutAVerdict()
     {
         PanelRig rig;
-        rig.tasks = {task(u"t-1"_qs, u"Export"_qs, stepTexts(3))};
+        rig.tasks = {titledTask(u"t-1"_qs, u"Export"_qs, stepTexts(3))};
         rig.load();
         rig.openRow(0);
         rig.tap(u"qvn_checklist_pass_2"_qs);
@@ -209,7 +209,7 @@ private Q_SLOTS:
     void aTaskWithoutStepsCannotBeSent()
     {
         PanelRig rig;
-        rig.tasks = {task(u"t-1"_qs, u"Nothing to do"_qs, {})};
+        rig.tasks = {titledTask(u"t-1"_qs, u"Nothing to do"_qs, {})};
         rig.load();
         rig.openRow(0);
         QCOMPARE(rig.text(u"qvn_checklist_progress"_qs), u"0 of 0 steps checked"_qs);
@@ -241,8 +241,8 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, summary);
         QLocale::setDefault(QLocale(language));
-        const ChecklistTask row = task(u"t"_qs, u"T"_qs, stepTexts(steps),
-                                       status == u"-" ? std::nullopt : std::optional(status));
+        const ChecklistTask row = titledTask(u"t"_qs, u"T"_qs, stepTexts(steps),
+                                             status == u"-" ? std::nullopt : std::optional(status));
         QCOMPARE(ChecklistTaskRows::lastResult(row), summary);
     }
 
@@ -252,9 +252,9 @@ private Q_SLOTS:
         QCOMPARE(rig.text(u"qvn_checklist_title"_qs), u"What to test"_qs);
         QVERIFY(!rig.shown(u"qvn_checklist_progress"_qs));
         QCOMPARE(rig.text(u"qvn_checklist_empty"_qs), u"Nothing to test right now."_qs);
-        rig.tasks = {task(u"t-1"_qs, u"Export a report"_qs, stepTexts(2)),
-                     task(u"t-2"_qs, u"Import a folder with a long name that wraps onto a second line"_qs, stepTexts(4),
-                          u"passed"_qs)};
+        rig.tasks = {titledTask(u"t-1"_qs, u"Export a report"_qs, stepTexts(2)),
+                     titledTask(u"t-2"_qs, u"Import a folder with a long name that wraps onto a second line"_qs,
+                                stepTexts(4), u"passed"_qs)};
         rig.load();
         QVERIFY(!rig.shown(u"qvn_checklist_empty"_qs));
         QVERIFY(rig.shot(u"checklist-list"_qs));
@@ -282,7 +282,7 @@ private Q_SLOTS:
     {
         PanelRig rig;
         rig.status = std::nullopt;
-        rig.tasks = {task(u"t-1"_qs, u"Export"_qs, stepTexts(2), std::nullopt, u"Try the export."_qs)};
+        rig.tasks = {titledTask(u"t-1"_qs, u"Export"_qs, stepTexts(2), std::nullopt, u"Try the export."_qs)};
         rig.load();
         rig.openRow(0);
         QCOMPARE(rig.text(u"qvn_checklist_description"_qs), u"Try the export."_qs);
@@ -304,7 +304,7 @@ private Q_SLOTS:
     void anEmptyDescriptionShowsNoLine()
     {
         PanelRig rig;
-        rig.tasks = {task(u"t-1"_qs, u"Export"_qs, stepTexts(1), std::nullopt, QString())};
+        rig.tasks = {titledTask(u"t-1"_qs, u"Export"_qs, stepTexts(1), std::nullopt, QString())};
         rig.load();
         rig.openRow(0);
         QVERIFY(!rig.shown(u"qvn_checklist_description"_qs));
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QFETCH(int, stepsCap);
         PanelRig rig(maxHeight);
         for (int i = 0; i < 30; ++i)
-            rig.tasks.push_back(task(QString::number(i), u"Task "_qs + QString::number(i), stepTexts(30)));
+            rig.tasks.push_back(titledTask(QString::number(i), u"Task "_qs + QString::number(i), stepTexts(30)));
         rig.load();
         QCOMPARE(rig.need(u"qvn_checklist_tasks"_qs)->height(), listCap);
         rig.openRow(0);
@@ -344,7 +344,7 @@ private Q_SLOTS:
         lines->setText(QStringList(24, u"This Computer calm · 43.87 GB free · Settings Ctrl+,"_qs).join(u'\n'));
         lines->move(0, 0);
         PanelRig rig;
-        rig.tasks = {task(u"t-1"_qs, u"Scan a folder"_qs, stepTexts(2))};
+        rig.tasks = {titledTask(u"t-1"_qs, u"Scan a folder"_qs, stepTexts(2))};
         rig.load();
         rig.panel.setParent(&window);
         rig.panel.move(20, 10);
@@ -380,7 +380,7 @@ private Q_SLOTS:
     void theCloseButtonAndTheLanguageOfTheMoment()
     {
         PanelRig rig;
-        rig.tasks = {task(u"t-1"_qs, u"Export"_qs, stepTexts(2))};
+        rig.tasks = {titledTask(u"t-1"_qs, u"Export"_qs, stepTexts(2))};
         rig.load();
         rig.openRow(0);
         QLocale::setDefault(QLocale(QLocale::German));

@@ -20,14 +20,14 @@ using namespace tavrin::quillon::kittest;
 
 namespace {
 
-QJsonObject frame(const QByteArray& json)
+QJsonObject frameOf(const QByteArray& json)
 {
     return QJsonDocument::fromJson(json).object();
 }
 
 QVNLiveActionOutcome perform(const QByteArray& json, QVNLiveHost host)
 {
-    return finish(QVNLiveActions::perform(frame(json), std::move(host)));
+    return finish(QVNLiveActions::perform(frameOf(json), std::move(host)));
 }
 
 QString refusalOf(const QVNLiveActionOutcome& outcome)
@@ -564,7 +564,7 @@ private Q_SLOTS:
         std::optional<bool> openAtAnswer;
         QJsonObject matched;
         auto run = [&]() -> QCoro::Task<> {
-            auto performing = QVNLiveActions::perform(frame(json), QVNLiveHost::of(&window));
+            auto performing = QVNLiveActions::perform(frameOf(json), QVNLiveHost::of(&window));
             const QVNLiveActionOutcome outcome = co_await std::move(performing);
             matched = matchedOf(outcome);
             openAtAnswer = isOpen();

@@ -47,7 +47,7 @@ QString childText(QWidget& view, const QString& name)
     return label->text();
 }
 
-void showAndLoad(QVNMyMoneyView& view, int loads = 1)
+void showMoneyLoaded(QVNMyMoneyView& view, int loads = 1)
 {
     QSignalSpy finished(&view, &QVNMyMoneyView::loadFinished);
     view.show();
@@ -215,7 +215,7 @@ private Q_SLOTS:
                             StubReply{503, "{}", {}, 0}});
         QVNMyMoneyView view(kit.source(), false);
         view.resize(460, 640);
-        showAndLoad(view);
+        showMoneyLoaded(view);
         QVERIFY(childShown(view, u"qvn_play_money"_qs));
         QCOMPARE(childText(view, u"qvn_my_money_total"_qs), euros(u"en"_qs, 33.5));
         QVERIFY(childShown(view, u"qvn_my_money_entries"_qs));
@@ -235,7 +235,7 @@ private Q_SLOTS:
         kit.service.answer(moneyPath, {answered(R"({"mode":"real","totals":{"total_cents":900},
             "entries":[{"id":"e1","kind":"task","status":"approved","amount_cents":900,"mode":"real"}]})")});
         QVNMyMoneyView view(kit.source(), false);
-        showAndLoad(view);
+        showMoneyLoaded(view);
         QVERIFY(childShown(view, u"qvn_my_money_no_pay"_qs));
         QVERIFY(!view.findChild<QWidget*>(u"qvn_my_money_total"_qs));
         QVERIFY(!view.findChild<QWidget*>(u"qvn_my_money_entries"_qs));
@@ -249,7 +249,7 @@ private Q_SLOTS:
                            {StubReply{500, "{}", {}, 0}, answered(R"({"mode":"real","totals":{"total_cents":0}})")});
         QVNMyMoneyView view(kit.source(), true);
         view.resize(460, 520);
-        showAndLoad(view);
+        showMoneyLoaded(view);
         QVERIFY(childShown(view, u"qvn_my_money_failed"_qs));
         QVERIFY(saveShot(view, u"my-money-failed"_qs));
         QSignalSpy finished(&view, &QVNMyMoneyView::loadFinished);
@@ -264,7 +264,7 @@ private Q_SLOTS:
     void withoutAKitTheLoadFailsAtOnce()
     {
         QVNMyMoneyView view(KitSource(), true);
-        showAndLoad(view);
+        showMoneyLoaded(view);
         QVERIFY(view.failed());
         QVERIFY(childShown(view, u"qvn_my_money_retry"_qs));
     }

@@ -16,9 +16,6 @@ using tavrin::test::StubReply;
 
 namespace {
 
-const QByteArray notificationsPath = "/v1/testers/me/notifications";
-const QByteArray readPath = "/v1/testers/me/notifications/read";
-
 std::vector<KitRow> rowsOf(QWidget& view, const QString& list)
 {
     auto* shown = view.findChild<QListView*>(list);

@@ -15,7 +15,7 @@ using namespace tavrin::quillon::kittest;
 
 namespace {
 
-AssignedTask task(const QString& id, const QString& status)
+AssignedTask assignedTask(const QString& id, const QString& status)
 {
     return {id, u"preset-"_qs + id, status, u"Task "_qs + id};
 }
@@ -117,8 +117,8 @@ private Q_SLOTS:
     void theTaskPanelShowsTheServicesTasksAndButtons()
     {
         auto script = std::make_shared<OverlayScript>();
-        script->tasks.tasks = {task(u"a"_qs, u"assigned"_qs), task(u"b"_qs, u"in_progress"_qs),
-                               task(u"c"_qs, u"completed"_qs)};
+        script->tasks.tasks = {assignedTask(u"a"_qs, u"assigned"_qs), assignedTask(u"b"_qs, u"in_progress"_qs),
+                               assignedTask(u"c"_qs, u"completed"_qs)};
         script->tasks.total = 3;
         script->tasks.completed = 1;
         QVNTaskTrackingPanel panel(scriptedOverlayCalls(script));
@@ -151,7 +151,7 @@ private Q_SLOTS:
     void aFailedSendReloadsTheUnchangedStatus()
     {
         auto script = std::make_shared<OverlayScript>();
-        script->tasks.tasks = {task(u"a"_qs, u"assigned"_qs)};
+        script->tasks.tasks = {assignedTask(u"a"_qs, u"assigned"_qs)};
         script->tasks.total = 1;
         script->taskSendFails = true;
         QVNTaskTrackingPanel panel(scriptedOverlayCalls(script));
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QVNTaskTrackingPanel panel(scriptedOverlayCalls(script));
         panel.show();
         QTRY_VERIFY(panel.loaded());
-        script->tasks.tasks = {task(u"a"_qs, u"assigned"_qs)};
+        script->tasks.tasks = {assignedTask(u"a"_qs, u"assigned"_qs)};
         script->tasks.total = 1;
         script->tasksFail = fails;
         if (hasKit && fails) {

@@ -40,7 +40,7 @@ RetestItem itemWithSteps(int count)
     return item;
 }
 
-QWidget* part(RetestRowWidget& row, const QString& name)
+QWidget* rowPart(RetestRowWidget& row, const QString& name)
 {
     QWidget* found = row.findChild<QWidget*>(name);
     if (!found)
@@ -50,7 +50,7 @@ QWidget* part(RetestRowWidget& row, const QString& name)
 
 void tap(RetestRowWidget& row, const QString& name)
 {
-    qobject_cast<QAbstractButton*>(part(row, name))->click();
+    qobject_cast<QAbstractButton*>(rowPart(row, name))->click();
 }
 
 QJsonArray sentSteps(const tavrin::test::StubRequest& request)
@@ -122,23 +122,23 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 10000);
         RetestRowWidget& first = *view.rowOf(u"b-1"_qs);
         RetestRowWidget& second = *view.rowOf(u"b-2"_qs);
-        QCOMPARE(qobject_cast<QLabel*>(part(first, u"qvn_retest_fixed"_qs))->text(),
+        QCOMPARE(qobject_cast<QLabel*>(rowPart(first, u"qvn_retest_fixed"_qs))->text(),
                  u"Fixed in 2.4.1 — does it work for you now?"_qs);
         QVERIFY(!second.findChild<QWidget*>(u"qvn_retest_up_1"_qs));
-        QVERIFY(part(second, u"qvn_retest_works_now"_qs)->isEnabled());
-        QVERIFY(!part(first, u"qvn_retest_works_now"_qs)->isEnabled());
-        QCOMPARE(part(first, u"qvn_retest_up_1"_qs)->property("qvnGlyph").toString(), u"hand.thumbsup"_qs);
-        QCOMPARE(part(first, u"qvn_retest_down_1"_qs)->property("qvnGlyph").toString(), u"hand.thumbsdown"_qs);
+        QVERIFY(rowPart(second, u"qvn_retest_works_now"_qs)->isEnabled());
+        QVERIFY(!rowPart(first, u"qvn_retest_works_now"_qs)->isEnabled());
+        QCOMPARE(rowPart(first, u"qvn_retest_up_1"_qs)->property("qvnGlyph").toString(), u"hand.thumbsup"_qs);
+        QCOMPARE(rowPart(first, u"qvn_retest_down_1"_qs)->property("qvnGlyph").toString(), u"hand.thumbsdown"_qs);
         for (const QString& name : {u"qvn_retest_up_1"_qs, u"qvn_retest_up_2"_qs, u"qvn_retest_up_3"_qs})
             tap(first, name);
-        QVERIFY(part(first, u"qvn_retest_works_now"_qs)->isEnabled());
-        QVERIFY(!part(first, u"qvn_retest_failed_hint"_qs)->isVisible());
-        QCOMPARE(part(first, u"qvn_retest_up_1"_qs)->property("qvnGlyph").toString(), u"hand.thumbsup.fill"_qs);
+        QVERIFY(rowPart(first, u"qvn_retest_works_now"_qs)->isEnabled());
+        QVERIFY(!rowPart(first, u"qvn_retest_failed_hint"_qs)->isVisible());
+        QCOMPARE(rowPart(first, u"qvn_retest_up_1"_qs)->property("qvnGlyph").toString(), u"hand.thumbsup.fill"_qs);
         tap(first, u"qvn_retest_down_1"_qs);
-        QVERIFY(!part(first, u"qvn_retest_works_now"_qs)->isEnabled());
-        QVERIFY(part(first, u"qvn_retest_failed_hint"_qs)->isVisible());
-        QCOMPARE(part(first, u"qvn_retest_up_1"_qs)->property("qvnGlyph").toString(), u"hand.thumbsup"_qs);
-        QCOMPARE(part(first, u"qvn_retest_down_1"_qs)->property("qvnGlyph").toString(), u"hand.thumbsdown.fill"_qs);
+        QVERIFY(!rowPart(first, u"qvn_retest_works_now"_qs)->isEnabled());
+        QVERIFY(rowPart(first, u"qvn_retest_failed_hint"_qs)->isVisible());
+        QCOMPARE(rowPart(first, u"qvn_retest_up_1"_qs)->property("qvnGlyph").toString(), u"hand.thumbsup"_qs);
+        QCOMPARE(rowPart(first, u"qvn_retest_down_1"_qs)->property("qvnGlyph").toString(), u"hand.thumbsdown.fill"_qs);
         QVERIFY(saveShot(view, u"retest-queue"_qs));
     }
 
@@ -158,10 +158,10 @@ private Q_SLOTS:
         tap(first, u"qvn_retest_down_1"_qs);
         tap(first, u"qvn_retest_still_broken"_qs);
         QCOMPARE(view.busyId(), u"b-1"_qs);
-        QVERIFY(!part(first, u"qvn_retest_still_broken"_qs)->isEnabled());
-        QVERIFY(part(*view.rowOf(u"b-2"_qs), u"qvn_retest_still_broken"_qs)->isEnabled());
+        QVERIFY(!rowPart(first, u"qvn_retest_still_broken"_qs)->isEnabled());
+        QVERIFY(rowPart(*view.rowOf(u"b-2"_qs), u"qvn_retest_still_broken"_qs)->isEnabled());
         // The thumbs stay usable.
-        QVERIFY(part(first, u"qvn_retest_up_3"_qs)->isEnabled());
+        QVERIFY(rowPart(first, u"qvn_retest_up_3"_qs)->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 10000);
         const auto reopened = kit.service.requestsTo("/v1/testers/me/retests/b-1/reopen");
         QCOMPARE(reopened.size(), 1);

@@ -21,11 +21,10 @@ using EndState = QVNSessionEndDialog::State;
 
 namespace {
 
-const QByteArray demandPath = "/v1/testers/me/demand-signals";
 const QByteArray endPath = "/v1/testers/sessions/s-9";
 
 template <typename Child>
-Child* part(QWidget& view, const QString& name)
+Child* dialogPart(QWidget& view, const QString& name)
 {
     auto* found = view.findChild<Child*>(name);
     if (!found)
@@ -35,12 +34,12 @@ Child* part(QWidget& view, const QString& name)
 
 void press(QWidget& view, const QString& name)
 {
-    part<QAbstractButton>(view, name)->click();
+    dialogPart<QAbstractButton>(view, name)->click();
 }
 
 QString closingWords(QWidget& view)
 {
-    return part<QLabel>(view, u"qvn_session_closing_words"_qs)->text();
+    return dialogPart<QLabel>(view, u"qvn_session_closing_words"_qs)->text();
 }
 
 } // namespace
@@ -75,15 +74,15 @@ private Q_SLOTS:
         kit.kit.advance(3725);
         QVNSessionEndDialog view(FeedbackViewCalls::live(kit.kit.context));
         view.show();
-        QTRY_COMPARE(part<QWidget>(view, u"qvn_session_tile_0"_qs)->findChildren<QLabel*>().first()->text(),
+        QTRY_COMPARE(dialogPart<QWidget>(view, u"qvn_session_tile_0"_qs)->findChildren<QLabel*>().first()->text(),
                      u"1 h 2 min"_qs);
         press(view, u"qvn_session_overall_star_5"_qs);
         press(view, u"qvn_session_issue_ui"_qs);
         press(view, u"qvn_session_issue_bugs"_qs);
         press(view, u"qvn_session_issue_ui"_qs);
         press(view, u"qvn_session_issue_ui"_qs);
-        part<QLineEdit>(view, u"qvn_session_liked"_qs)->setText(u" fast "_qs);
-        part<QLineEdit>(view, u"qvn_session_disliked"_qs)->setText(u"   "_qs);
+        dialogPart<QLineEdit>(view, u"qvn_session_liked"_qs)->setText(u" fast "_qs);
+        dialogPart<QLineEdit>(view, u"qvn_session_disliked"_qs)->setText(u"   "_qs);
         for (const QString& answer : answers)
             press(view, answer);
         QVERIFY(saveShot(view, u"session-end-"_qs + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
@@ -122,8 +121,8 @@ private Q_SLOTS:
         QVNSessionEndDialog view(FeedbackViewCalls::live(kit.kit.context));
         view.show();
         press(view, u"qvn_session_end_button"_qs);
-        QCOMPARE(part<QPushButton>(view, u"qvn_session_end_button"_qs)->text(), u"Ending…"_qs);
-        QVERIFY(!part<QPushButton>(view, u"qvn_session_end_button"_qs)->isEnabled());
+        QCOMPARE(dialogPart<QPushButton>(view, u"qvn_session_end_button"_qs)->text(), u"Ending…"_qs);
+        QVERIFY(!dialogPart<QPushButton>(view, u"qvn_session_end_button"_qs)->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(view.state(), EndState::done, 30'000);
         QCOMPARE(closingWords(view),
                  u"Your feedback is saved on this device and will be sent as soon as you are "
@@ -138,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(!context.kit());
         QVNSessionEndDialog view(FeedbackViewCalls::live(context));
         view.show();
-        QCOMPARE(part<QWidget>(view, u"qvn_session_tile_2"_qs)->findChildren<QLabel*>().first()->text(), u"0"_qs);
+        QCOMPARE(dialogPart<QWidget>(view, u"qvn_session_tile_2"_qs)->findChildren<QLabel*>().first()->text(), u"0"_qs);
         QSignalSpy closing(&view, &QVNSessionEndDialog::closeRequested);
         press(view, u"qvn_session_end_button"_qs);
         QTRY_COMPARE(view.state(), EndState::done);

@@ -20,7 +20,6 @@ using tavrin::test::StubReply;
 namespace {
 
 const QByteArray pointsPath = "/v1/testers/me/points";
-const QByteArray submissionsPath = "/v1/submissions";
 
 bool shows(QWidget& view, const QString& name)
 {
@@ -38,7 +37,7 @@ QString textOf(QWidget& view, const QString& name)
     qFatal("no %s shown", qPrintable(name));
 }
 
-void showAndLoad(QVNTesterDashboardView& view)
+void showDashboardLoaded(QVNTesterDashboardView& view)
 {
     QSignalSpy finished(&view, &QVNTesterDashboardView::loadFinished);
     view.resize(440, 720);
@@ -46,7 +45,7 @@ void showAndLoad(QVNTesterDashboardView& view)
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
 }
 
-WeeklySummaryResponse report(std::optional<double> estimated, std::optional<double> actual)
+WeeklySummaryResponse weeklySummary(std::optional<double> estimated, std::optional<double> actual)
 {
     WeeklySummaryResponse made;
     made.estimatedPayout = estimated;
@@ -110,7 +109,7 @@ private Q_SLOTS:
         QFETCH(std::optional<double>, estimated);
         QFETCH(std::optional<double>, actual);
         QFETCH(std::optional<double>, shown);
-        const auto text = QVNTesterDashboardView::payoutText(report(estimated, actual));
+        const auto text = QVNTesterDashboardView::payoutText(weeklySummary(estimated, actual));
         QCOMPARE(text.has_value(), shown.has_value());
         if (shown)
             QCOMPARE(*text, QVNL10n::moneyIn(false, *shown, u"EUR"_qs));
@@ -128,7 +127,7 @@ private Q_SLOTS:
         QFETCH(bool, sheet);
         int closed = 0;
         QVNTesterDashboardView view(KitSource(), sheet ? std::function<void()>([&closed] { ++closed; }) : nullptr);
-        showAndLoad(view);
+        showDashboardLoaded(view);
         QCOMPARE(shows(view, u"qvn_dashboard_close"_qs), sheet);
         QVERIFY(shows(view, u"qvn_dashboard_title"_qs));
         if (sheet) {
@@ -148,7 +147,7 @@ private Q_SLOTS:
             {"id":"w2","projectId":"proj-1","testerId":"tester-7","deviceId":"d","periodStart":"2026-02-16",
              "periodEnd":"2026-02-22","integrityHash":"h","status":"pending review","createdAt":"x","updatedAt":"x"}])")});
         QVNTesterDashboardView view(kit.source(), [] {});
-        showAndLoad(view);
+        showDashboardLoaded(view);
         QVERIFY(shows(view, u"qvn_dashboard_points_hint"_qs));
         QVERIFY(!shows(view, u"qvn_dashboard_reports_hint"_qs));
         // The kit always has counters: the period shows them, not "No active session".
@@ -172,7 +171,7 @@ private Q_SLOTS:
         kit.service.answer(pointsPath, {answered(R"({"total_points":120,"rank":3,"total_ranked_testers":40})")});
         kit.service.answer(submissionsPath, {answered("[]")});
         QVNTesterDashboardView view(kit.source(), [] {});
-        showAndLoad(view);
+        showDashboardLoaded(view);
         QCOMPARE(textOf(view, u"qvn_dashboard_total_points"_qs), u"120"_qs);
         QCOMPARE(textOf(view, u"qvn_dashboard_rank"_qs), u"#3 of 40"_qs);
         QVERIFY(shows(view, u"qvn_dashboard_reports_hint"_qs));
@@ -182,7 +181,7 @@ private Q_SLOTS:
     {
         int closed = 0;
         QVNTesterDashboardView view(KitSource(), [&closed] { ++closed; }, {[] { return new QLabel(u"tasks"_qs); }, {}});
-        showAndLoad(view);
+        showDashboardLoaded(view);
         QCOMPARE(textOf(view, u"qvn_dashboard_no_session"_qs), u"No active session"_qs);
         QVERIFY(shows(view, u"qvn_dashboard_points_hint"_qs));
         QVERIFY(shows(view, u"qvn_dashboard_reports_hint"_qs));

@@ -110,7 +110,7 @@ QString stateOf(const QWidget* control)
     return {};
 }
 
-void show(QWidget& window)
+void showExposed(QWidget& window)
 {
     window.resize(1000, 1600);
     window.show();
@@ -178,7 +178,7 @@ private Q_SLOTS:
         for (const SettingsSection& section : assembled.registry->settingsPanes().sections()) {
             std::unique_ptr<QWidget> pane(assembled.registry->settingsPanes().make(section.raw));
             QVERIFY2(pane, qPrintable(section.raw));
-            show(*pane);
+            showExposed(*pane);
             QVERIFY2(pressedTarget::reachRefusal(pane.get()), qPrintable(section.raw));
             for (const QWidget* control : pane->findChildren<QWidget*>()) {
                 if (!takesInput(control) || !control->isVisible())
@@ -297,7 +297,7 @@ private Q_SLOTS:
         });
         std::unique_ptr<QWidget> pane(assembled.registry->settingsPanes().make(section));
         QVERIFY(pane);
-        show(*pane);
+        showExposed(*pane);
         QWidget* control = controlNamed(*pane, name);
         QVERIFY2(control, qPrintable(name));
         const WibbeltConfig before = assembled.store.state().config;
@@ -380,7 +380,7 @@ private Q_SLOTS:
             unsaved->update(entry);
             made = std::move(unsaved);
         }
-        show(*made);
+        showExposed(*made);
         // The field holds what the user typed and has not kept yet: a press on Keep would take it.
         if (auto* field = made->findChild<QLineEdit*>())
             field->setText(u"typed-token"_qs);

@@ -17,7 +17,7 @@ using test::StoreFixture;
 
 namespace {
 
-FolderCache project(const QString& name)
+FolderCache folderNamed(const QString& name)
 {
     FolderCache row;
     row.id = QUuid::createUuid();
@@ -101,7 +101,7 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        store.setCachedFolders({project(u"Seedling"_qs), project(u"ledger"_qs)});
+        store.setCachedFolders({folderNamed(u"Seedling"_qs), folderNamed(u"ledger"_qs)});
         store.changeConfig([](WibbeltConfig& config) { config.assistantName = u"  Mira "_qs; });
         store.setAIProvider(
             std::make_shared<ACPBridge>(test::fixturePath(u"bin/acp/fake-acp-agent"_qs), QStringList(), QString()));
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        store.setCachedFolders({project(u"ledger"_qs)});
+        store.setCachedFolders({folderNamed(u"ledger"_qs)});
         test::HttpStub stub;
         stub.route("/v1/chat/completions", {200, chatBody(u"Look at ledger."_qs)});
         store.setAIProvider(std::make_shared<OpenAICompatibleBridge>(

@@ -18,7 +18,7 @@ using namespace tavrin;
 
 namespace {
 
-Cloudflare::Advice advice(const QString& zone, const QString& key, bool action, bool label = true)
+Cloudflare::Advice zoneAdvice(const QString& zone, const QString& key, bool action, bool label = true)
 {
     Cloudflare::Advice item{.id = zone + QStringLiteral("-id:") + key,
                             .zoneId = zone + QStringLiteral("-id"),
@@ -63,7 +63,7 @@ const CloudflareZoneSection* headed(const std::vector<CloudflareZoneSection>& se
     return nullptr;
 }
 
-Cloudflare::Snapshot account(int workers, QStringList contents, qint64 days, int zones = 1)
+Cloudflare::Snapshot workersAccount(int workers, QStringList contents, qint64 days, int zones = 1)
 {
     Cloudflare::Snapshot snapshot;
     snapshot.days = days;
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QFETCH(bool, hint);
         const std::map<QString, QString> results;
         const CloudflareCard card = CloudflareAdviceText::card(
-            advice(QStringLiteral("a.example"), QStringLiteral("https"), action, label),
+            zoneAdvice(QStringLiteral("a.example"), QStringLiteral("https"), action, label),
             {.results = &results, .running = [running](const QString&) { return running; }, .canAct = canAct});
         QCOMPARE(card.button.value_or(QString()), button);
         QCOMPARE(card.enabled, enabled);
@@ -183,9 +183,9 @@ private Q_SLOTS:
         const CloudflareAdviceText::Reading reading{
             .results = &results, .undo = &undo, .running = [](const QString&) { return false; }, .canAct = true};
         const std::vector<Cloudflare::Advice> items{
-            advice(QStringLiteral("b.example"), QStringLiteral("https"), true),
-            advice(QStringLiteral("c.example"), QStringLiteral("https"), true),
-            advice(QStringLiteral("d.example"), QStringLiteral("https"), false)};
+            zoneAdvice(QStringLiteral("b.example"), QStringLiteral("https"), true),
+            zoneAdvice(QStringLiteral("c.example"), QStringLiteral("https"), true),
+            zoneAdvice(QStringLiteral("d.example"), QStringLiteral("https"), false)};
         const auto page = CloudflareAdviceText::groupPage(
             items, {change(QStringLiteral("a.example"), QStringLiteral("https"))}, reading, false, 0);
         QCOMPARE(page.when, "3 domains");
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QFETCH(QString, names);
         std::vector<Cloudflare::Advice> items;
         for (const QString& zone : zones)
-            items.push_back(advice(zone, QStringLiteral("https"), true, false));
+            items.push_back(zoneAdvice(zone, QStringLiteral("https"), true, false));
         const auto question = CloudflareAdviceText::groupQuestion(items);
         QCOMPARE(question.title, title);
         QCOMPARE(question.message,
@@ -246,7 +246,7 @@ private Q_SLOTS:
     void singleQuestionNamesItsDomain()
     {
         const auto single = CloudflareAdviceText::question(
-            advice(QStringLiteral("b.example"), QStringLiteral("https"), true));
+            zoneAdvice(QStringLiteral("b.example"), QStringLiteral("https"), true));
         QCOMPARE(single.title, "Enforce HTTPS for b.example?");
         QCOMPARE(single.message, "Sends every visitor to https.\n\nRisk: Hardly any.\nWay back: Turn it off again.");
         QCOMPARE(single.confirm, "Turn On");
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QFETCH(QString, delivery);
         QFETCH(QString, address);
         QFETCH(QString, encryption);
-        const auto page = CloudflareAboutText::page(account(workers, records, days, zones));
+        const auto page = CloudflareAboutText::page(workersAccount(workers, records, days, zones));
         QCOMPARE(page.when, when);
         QCOMPARE(page.meta, QStringLiteral("The specialist a one-person team would not have otherwise"));
         QCOMPARE(page.sections.size(), 7u);

@@ -23,7 +23,7 @@ int glyphCount(const QString& text)
     return count;
 }
 
-QImage drawn(const QString& symbol)
+QImage iconImage(const QString& symbol)
 {
     QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -90,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(Icons::fontAvailable());
         QVERIFY2(Icons::ligature(symbol).has_value(), qPrintable(symbol));
         QVERIFY(*Icons::ligature(symbol) != Icons::fallbackLigature());
-        QVERIFY(drawn(symbol) != drawn(u"not.in.the.table"_qs));
+        QVERIFY(iconImage(symbol) != iconImage(u"not.in.the.table"_qs));
     }
 
     // "ellipsis.circle" is the three dots inside a ring, centred in its box: ink on the ring at
@@ -98,8 +98,8 @@ private Q_SLOTS:
     void theEllipsisCircleDrawsItsRingAroundTheDots()
     {
         QVERIFY(Icons::fontAvailable());
-        const QImage circle = drawn(u"ellipsis.circle"_qs);
-        const QImage dots = drawn(u"ellipsis"_qs);
+        const QImage circle = iconImage(u"ellipsis.circle"_qs);
+        const QImage dots = iconImage(u"ellipsis"_qs);
         const auto inked = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) > 128; };
         const auto ringAt = [&inked](const QImage& image, int x, int y) {
             // The ring's stroke is a few pixels wide: look across it.
@@ -124,16 +124,16 @@ private Q_SLOTS:
     {
         warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
-        const QImage unknown = drawn(u"no.such.symbol"_qs);
-        const QImage again = drawn(u"no.such.symbol"_qs);
+        const QImage unknown = iconImage(u"no.such.symbol"_qs);
+        const QImage again = iconImage(u"no.such.symbol"_qs);
         qInstallMessageHandler(previous);
 
         QCOMPARE(Icons::ligature(u"no.such.symbol"_qs), std::nullopt);
         QCOMPARE(warnings.size(), 1);
         QVERIFY(warnings.first().contains(u"no.such.symbol"));
         QCOMPARE(unknown, again);
-        QCOMPARE(unknown, drawn(u"another.unknown"_qs));
-        QVERIFY(unknown != drawn(u"play.fill"_qs));
+        QCOMPARE(unknown, iconImage(u"another.unknown"_qs));
+        QVERIFY(unknown != iconImage(u"play.fill"_qs));
         QImage blank(unknown.size(), unknown.format());
         blank.fill(Qt::transparent);
         QVERIFY(unknown != blank);

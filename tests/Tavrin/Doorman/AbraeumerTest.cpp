@@ -39,7 +39,7 @@ private:
     QTemporaryDir m_tools;
 };
 
-Abraeumer::Container container(const QString& id)
+Abraeumer::Container containerWithId(const QString& id)
 {
     return {id, QStringLiteral("web"), QStringLiteral("/p"), QStringLiteral("p")};
 }
@@ -62,7 +62,8 @@ private Q_SLOTS:
         QFETCH(bool, stopped);
         const FakeDocker docker(status);
         // An id can never read as an option.
-        QCOMPARE(Abraeumer::stop({container(QStringLiteral("abc123")), container(QStringLiteral("-f"))}), stopped);
+        QCOMPARE(Abraeumer::stop({containerWithId(QStringLiteral("abc123")), containerWithId(QStringLiteral("-f"))}),
+                 stopped);
         QCOMPARE(docker.calls(), QStringList{QStringLiteral("stop -- abc123 -f")});
     }
 
@@ -71,7 +72,7 @@ private Q_SLOTS:
         const FakeDocker docker(0);
         QVERIFY(!Abraeumer::stop(std::vector<Abraeumer::Container>{}));
         docker.uninstall();
-        QVERIFY(!Abraeumer::stop({container(QStringLiteral("abc123"))}));
+        QVERIFY(!Abraeumer::stop({containerWithId(QStringLiteral("abc123"))}));
         QVERIFY(docker.calls().isEmpty());
         // No simulator tool on this machine: the shutdown reports failure.
         QVERIFY(!Abraeumer::shutdown({QStringLiteral("UDID-1"), QStringLiteral("iPhone"), std::nullopt}));
@@ -83,7 +84,8 @@ private Q_SLOTS:
         snapshot.servers = {{1, QStringLiteral("a"), {}, QStringLiteral("/p"), QStringLiteral("p")},
                             {2, QStringLiteral("b"), {}, QStringLiteral("/p/sub"), QStringLiteral("sub")},
                             {3, QStringLiteral("c"), {}, QStringLiteral("/p"), QStringLiteral("p")}};
-        snapshot.containers = {container(QStringLiteral("x")), {QStringLiteral("y"), {}, QStringLiteral("/q"), {}}};
+        snapshot.containers = {containerWithId(QStringLiteral("x")),
+                               {QStringLiteral("y"), {}, QStringLiteral("/q"), {}}};
         QCOMPARE(snapshot.serversIn(QStringLiteral("/p")).size(), 2U);
         QCOMPARE(snapshot.serversIn(QStringLiteral("/p")).back().pid, qint64(3));
         QCOMPARE(snapshot.containersIn(QStringLiteral("/q")).front().id, QStringLiteral("y"));

@@ -37,7 +37,7 @@ Hint hint(const char* text, bool alert = false)
     return SidebarHint{QString::fromUtf8(text), alert};
 }
 
-SteeringItem question(const QString& name)
+SteeringItem namedQuestion(const QString& name)
 {
     return Row(name, Verdict::Park, Confidence::Offen, QStringLiteral("idle"));
 }
@@ -100,7 +100,7 @@ private Q_SLOTS:
         row(
             "heute: two questions", L::Heute,
             [](Case& c) {
-                c.items = {question(u"a"_qs), question(u"b"_qs)};
+                c.items = {namedQuestion(u"a"_qs), namedQuestion(u"b"_qs)};
             },
             hint("2"));
         row(
@@ -113,7 +113,7 @@ private Q_SLOTS:
         row(
             "heute: two questions and a twin", L::Heute,
             [](Case& c) {
-                c.items = {question(u"a"_qs), question(u"b"_qs)};
+                c.items = {namedQuestion(u"a"_qs), namedQuestion(u"b"_qs)};
                 c.in.today.doormanMatches = {twin()};
                 c.in.today.goPick = continued(9);
             },

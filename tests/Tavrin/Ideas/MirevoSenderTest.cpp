@@ -97,7 +97,7 @@ MirevoReply text(const QString& answer)
     return {QJsonDocument(QJsonObject{{u"result"_qs, result}}).toJson(QJsonDocument::Compact), 200};
 }
 
-MirevoReply reply(int status, const QJsonObject& body)
+MirevoReply jsonReply(int status, const QJsonObject& body)
 {
     return {QJsonDocument(body).toJson(QJsonDocument::Compact), status};
 }
@@ -134,12 +134,12 @@ private:
 
 MirevoReply deviceAnswer(int expiresIn)
 {
-    return reply(200,
-                 {{u"device_code"_qs, u"dev"_qs},
-                  {u"user_code"_qs, u"ABCD"_qs},
-                  {u"verification_uri_complete"_qs, u"https://mirevo.example/d?c=ABCD"_qs},
-                  {u"interval"_qs, 1},
-                  {u"expires_in"_qs, expiresIn}});
+    return jsonReply(200,
+                     {{u"device_code"_qs, u"dev"_qs},
+                      {u"user_code"_qs, u"ABCD"_qs},
+                      {u"verification_uri_complete"_qs, u"https://mirevo.example/d?c=ABCD"_qs},
+                      {u"interval"_qs, 1},
+                      {u"expires_in"_qs, expiresIn}});
 }
 
 MirevoPeers peersOf(const std::shared_ptr<FakeService>& service, bool withCodex)
@@ -215,7 +215,7 @@ class MirevoSenderTest : public QObject {
     std::unique_ptr<MirevoSender> ready(bool withCodex = false, std::optional<QString> ideaId = std::nullopt)
     {
         m_service->token = u"t0k"_qs;
-        m_service->answer(u"/cli/me"_qs, {reply(200, {{u"name"_qs, u"Fenno"_qs}})});
+        m_service->answer(u"/cli/me"_qs, {jsonReply(200, {{u"name"_qs, u"Fenno"_qs}})});
         auto started = sender(withCodex, std::move(ideaId));
         started->start();
         [&] { QTRY_VERIFY(!started->waitingFor()); }();
@@ -241,7 +241,7 @@ private Q_SLOTS:
     void anAccountThatCannotBeCheckedIsNotNamed()
     {
         m_service->token = u"t0k"_qs;
-        m_service->answer(u"/cli/me"_qs, {reply(503, {})});
+        m_service->answer(u"/cli/me"_qs, {jsonReply(503, {})});
         auto started = sender();
         started->start();
         QTRY_VERIFY(started->account().kind != MirevoAccount::Kind::checking);
@@ -253,7 +253,7 @@ private Q_SLOTS:
     void aRejectedTokenIsForgotten()
     {
         m_service->token = u"t0k"_qs;
-        m_service->answer(u"/cli/me"_qs, {reply(401, {{u"error"_qs, u"ERR_AUTH"_qs}})});
+        m_service->answer(u"/cli/me"_qs, {jsonReply(401, {{u"error"_qs, u"ERR_AUTH"_qs}})});
         auto started = sender();
         started->start();
         QTRY_COMPARE(started->account(), MirevoAccount::signedOut());
@@ -295,7 +295,8 @@ private Q_SLOTS:
         m_service->answer(u"create_idea"_qs,
                           {text(u"Created. idea_id: i-42\nEdit: https://mirevo.example/i-42/edit."_qs)});
         m_service->answer(u"update_idea"_qs, {text(u"Saved."_qs)});
-        m_service->answer(u"/cli/cover"_qs, {reply(200, {{u"edit_url"_qs, u"https://mirevo.example/i-42/edit"_qs}})});
+        m_service->answer(u"/cli/cover"_qs,
+                          {jsonReply(200, {{u"edit_url"_qs, u"https://mirevo.example/i-42/edit"_qs}})});
         auto open = ready(true);
         QVERIFY(open->pictureData());
         open->send();
@@ -345,7 +346,8 @@ private Q_SLOTS:
         QFETCH(bool, read);
         QFETCH(bool, emptied);
         QFETCH(QJsonValue, request);
-        m_service->answer(u"get_idea"_qs, {read ? text(u"**Gesuch:** Tester: Try it for a week"_qs) : reply(503, {})});
+        m_service->answer(u"get_idea"_qs,
+                          {read ? text(u"**Gesuch:** Tester: Try it for a week"_qs) : jsonReply(503, {})});
         m_service->answer(u"update_idea"_qs, {text(u"Saved."_qs)});
         auto open = ready(false, u"i-9"_qs);
         QTRY_VERIFY(std::ranges::count(m_service->keys(), u"get_idea"_qs) == 1);
@@ -364,7 +366,7 @@ private Q_SLOTS:
 
     void aTokenRejectedAtSendIsForgotten()
     {
-        m_service->answer(u"create_idea"_qs, {reply(401, {{u"message"_qs, u"Signed out."_qs}})});
+        m_service->answer(u"create_idea"_qs, {jsonReply(401, {{u"message"_qs, u"Signed out."_qs}})});
         auto open = ready();
         open->send();
         QTRY_VERIFY(!open->sending());
@@ -419,15 +421,15 @@ private Q_SLOTS:
     void aDeviceSignIn()
     {
         m_service->answer(u"/cli/device"_qs,
-                          {reply(200,
-                                 {{u"device_code"_qs, u"dev"_qs},
-                                  {u"user_code"_qs, u"ABCD"_qs},
-                                  {u"verification_uri_complete"_qs, u"https://mirevo.example/d?c=ABCD"_qs},
-                                  {u"interval"_qs, 1}})});
+                          {jsonReply(200,
+                                     {{u"device_code"_qs, u"dev"_qs},
+                                      {u"user_code"_qs, u"ABCD"_qs},
+                                      {u"verification_uri_complete"_qs, u"https://mirevo.example/d?c=ABCD"_qs},
+                                      {u"interval"_qs, 1}})});
         m_service->answer(
             u"/cli/token"_qs,
-            {reply(428, {{u"error"_qs, u"ERR_CLI_PENDING"_qs}}),
-             reply(200, {{u"token"_qs, u"fresh"_qs}, {u"user"_qs, QJsonObject{{u"name"_qs, u"Fenno"_qs}}}})});
+            {jsonReply(428, {{u"error"_qs, u"ERR_CLI_PENDING"_qs}}),
+             jsonReply(200, {{u"token"_qs, u"fresh"_qs}, {u"user"_qs, QJsonObject{{u"name"_qs, u"Fenno"_qs}}}})});
         auto started = sender();
         started->start();
         QTRY_COMPARE(started->account(), MirevoAccount::signedOut());
@@ -452,7 +454,7 @@ private Q_SLOTS:
         // Long enough for the quick painting after it even when the suite runs two tests a core.
         peers.codexSeconds = 8;
         m_service->token = u"t0k"_qs;
-        m_service->answer(u"/cli/me"_qs, {reply(200, {{u"name"_qs, u"Fenno"_qs}})});
+        m_service->answer(u"/cli/me"_qs, {jsonReply(200, {{u"name"_qs, u"Fenno"_qs}})});
         auto started = senderWith(peers);
         started->start();
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -497,7 +499,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(bool, polled);
         m_service->answer(u"/cli/device"_qs, {deviceAnswer(expiresIn)});
-        m_service->answer(u"/cli/token"_qs, {reply(pollStatus, pollBody)});
+        m_service->answer(u"/cli/token"_qs, {jsonReply(pollStatus, pollBody)});
         auto started = sender();
         started->start();
         QTRY_COMPARE(started->account(), MirevoAccount::signedOut());
@@ -521,7 +523,7 @@ private Q_SLOTS:
     void theSignInDeadlineRunsOnTheMonotonicClock()
     {
         m_service->answer(u"/cli/device"_qs, {deviceAnswer(600)});
-        m_service->answer(u"/cli/token"_qs, {reply(428, {{u"error"_qs, u"ERR_CLI_PENDING"_qs}})});
+        m_service->answer(u"/cli/token"_qs, {jsonReply(428, {{u"error"_qs, u"ERR_CLI_PENDING"_qs}})});
         MirevoPeers peers = peersOf(m_service, false);
         auto monotonic = std::make_shared<std::atomic<std::int64_t>>(0); // seconds
         peers.monotonicNow = [monotonic] {
@@ -550,9 +552,9 @@ private Q_SLOTS:
         Keychain::install(keychain);
         QVERIFY(MirevoKeychain::write(u"earlier"_qs));
         keychain->refuse();
-        m_service->answer(u"/cli/me"_qs, {reply(503, {})});
+        m_service->answer(u"/cli/me"_qs, {jsonReply(503, {})});
         m_service->answer(u"/cli/device"_qs, {deviceAnswer(600)});
-        m_service->answer(u"/cli/token"_qs, {reply(200, {{u"token"_qs, u"fresh"_qs}})});
+        m_service->answer(u"/cli/token"_qs, {jsonReply(200, {{u"token"_qs, u"fresh"_qs}})});
         MirevoPeers peers = peersOf(m_service, false);
         peers.readToken = [] { return MirevoKeychain::read(); };
         peers.writeToken = [](const QString& value) { return MirevoKeychain::write(value); };

@@ -23,7 +23,7 @@ AgentRights::Source source(AgentRights::Source::Kind kind, const QString& path, 
     return found;
 }
 
-Freigaben::App app(const QString& client, Freigaben::App::Origin origin, bool isPath, QStringList services)
+Freigaben::App appFrom(const QString& client, Freigaben::App::Origin origin, bool isPath, QStringList services)
 {
     Freigaben::App found;
     found.client = client;
@@ -98,8 +98,8 @@ private Q_SLOTS:
         };
         given.dev = {dev(u"/d/1"_qs, DevSpace::Status::dormant({u"Demo"_qs}), 2'000'000)};
         given.leftovers = DiskWatch::ProjectSpace{.path = u"/w/demo"_qs, .leftovers = {{u"/w/demo/build"_qs, 1}}};
-        given.grants = {app(u"org.demo.app"_qs, Freigaben::App::Origin::projekt, false,
-                            {u"kTCCServiceCamera"_qs, u"kTCCServiceMicrophone"_qs})};
+        given.grants = {appFrom(u"org.demo.app"_qs, Freigaben::App::Origin::projekt, false,
+                                {u"kTCCServiceCamera"_qs, u"kTCCServiceMicrophone"_qs})};
         Autostart::Job job;
         job.label = u"org.demo.agent"_qs;
         job.plist = u"/home/u/.config/autostart/demo.desktop"_qs;
@@ -160,9 +160,10 @@ private Q_SLOTS:
         given.dev = {dev(u"/d/dormant"_qs, DevSpace::Status::dormant({u"Demo"_qs}), 0),
                      dev(u"/d/orphan"_qs, DevSpace::Status::orphan(u"no project left"_qs), 0),
                      dev(u"/d/active"_qs, DevSpace::Status::active({u"Demo"_qs}), 0)};
-        given.grants = {app(u"org.gone"_qs, Freigaben::App::Origin::fehlt, false, {u"kTCCServiceCamera"_qs}),
-                        app(u"/opt/gone/tool"_qs, Freigaben::App::Origin::fehlt, true, {u"kTCCServiceCamera"_qs}),
-                        app(u"com.apple.Terminal"_qs, Freigaben::App::Origin::apple, false, {u"kTCCServiceCamera"_qs})};
+        given.grants = {
+            appFrom(u"org.gone"_qs, Freigaben::App::Origin::fehlt, false, {u"kTCCServiceCamera"_qs}),
+            appFrom(u"/opt/gone/tool"_qs, Freigaben::App::Origin::fehlt, true, {u"kTCCServiceCamera"_qs}),
+            appFrom(u"com.apple.Terminal"_qs, Freigaben::App::Origin::apple, false, {u"kTCCServiceCamera"_qs})};
         const Package package = build(given);
         QCOMPARE(sorted(package.preselected()), ticked);
         // A gone app known only by its path is told as gone, yet never ticked or cleaned.

@@ -7,7 +7,7 @@ using namespace tavrin;
 
 namespace {
 
-MailSettings settingsWith(bool enabled, bool aiAllowed, QStringList offDomains = {})
+MailSettings gateSettings(bool enabled, bool aiAllowed, QStringList offDomains = {})
 {
     MailSettings settings;
     settings.enabled = enabled;
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QFETCH(QString, sender);
         QFETCH(bool, ready);
         QFETCH(QString, refusal);
-        const MailSettings settings = settingsWith(enabled, aiAllowed, {QStringLiteral("Bank.Example.com")});
+        const MailSettings settings = gateSettings(enabled, aiAllowed, {QStringLiteral("Bank.Example.com")});
         const mail::MailVolltext text = mailFrom(von, withPrompt);
         const auto refused = MailAIGate::refusal(settings, konto, withMail ? &text : nullptr, sender, ready);
         QCOMPARE(refused.value_or(QString()), refusal);

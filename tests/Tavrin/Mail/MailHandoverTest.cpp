@@ -28,7 +28,7 @@ std::vector<ZurufRouter::Candidate> projects()
     return MailHandover::candidates(folders, routing, vocabulary);
 }
 
-MailVorschlag proposal(MailVorschlagArt art)
+MailVorschlag proposalOfKind(MailVorschlagArt art)
 {
     MailVorschlag made;
     made.kopf.konto = QStringLiteral("demo");
@@ -177,7 +177,7 @@ private Q_SLOTS:
         if (checkDate)
             check.date = midnight(4);
         const SecretFinding finding{{u"Key found."_qs, u"Still in main."_qs}, false};
-        const Todo made = MailHandover::todo(proposal(MailVorschlagArt(art)), withCheck ? &check : nullptr,
+        const Todo made = MailHandover::todo(proposalOfKind(MailVorschlagArt(art)), withCheck ? &check : nullptr,
                                              withFinding ? &finding : nullptr, u"/p/shop"_qs, now);
         QCOMPARE(made.text, text);
         QCOMPARE(made.note.value_or(QString()), note);

@@ -19,7 +19,7 @@ MailVorschlag proposal(qint64 uid, const QString& name = {})
     return made;
 }
 
-QStringList ids(const std::vector<MailVorschlag>& proposals)
+QStringList proposalIds(const std::vector<MailVorschlag>& proposals)
 {
     QStringList out;
     for (const MailVorschlag& each : proposals)
@@ -48,7 +48,7 @@ private Q_SLOTS:
         QFETCH(QStringList, taken);
         QFETCH(QStringList, open);
         const std::vector<MailVorschlag> proposals = {proposal(1), proposal(2), proposal(3)};
-        QCOMPARE(ids(MailProposals::open(enabled, proposals, QSet<QString>(taken.begin(), taken.end()))), open);
+        QCOMPARE(proposalIds(MailProposals::open(enabled, proposals, QSet<QString>(taken.begin(), taken.end()))), open);
     }
 
     void subtitleNamesTheRuleAndTheSender()

@@ -10,7 +10,7 @@
 
 using namespace tavrin;
 using namespace tavrin::test::mailtest;
-using Op = tavrin::test::FakeAIProvider::Operation;
+using Op = test::FakeAIProvider::Operation;
 
 class MailTodoAITest : public QObject {
     Q_OBJECT

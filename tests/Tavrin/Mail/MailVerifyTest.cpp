@@ -17,7 +17,7 @@
 
 using namespace tavrin;
 using namespace tavrin::test::mailtest;
-using Op = tavrin::test::FakeAIProvider::Operation;
+using Op = test::FakeAIProvider::Operation;
 
 namespace {
 

@@ -21,7 +21,7 @@ Hint hint(const char* text, bool alert = false)
     return SidebarHint{QString::fromUtf8(text), alert};
 }
 
-ClaudeUsage::Limits limit(double percent)
+ClaudeUsage::Limits usageLimits(double percent)
 {
     return {{{ClaudeUsage::Window::sevenDay, percent, badgesNow, badgesNow}}};
 }
@@ -49,17 +49,18 @@ private Q_SLOTS:
             "mac: memory low", [] { return machine({.memoryPressure = MacLevel::Knapp}); }, hint("low", true));
         row(
             "mac: limit 96 % beats critical memory",
-            [] { return machine({.memoryPressure = MacLevel::Kritisch, .claudeLimits = limit(96)}); },
+            [] { return machine({.memoryPressure = MacLevel::Kritisch, .claudeLimits = usageLimits(96)}); },
             hint("Claude 96%", true));
         row(
             "mac: limit 85 % under a critical disk",
-            [] { return machine({.worstDisk = MacLevel::Kritisch, .claudeLimits = limit(85)}); },
+            [] { return machine({.worstDisk = MacLevel::Kritisch, .claudeLimits = usageLimits(85)}); },
             hint("critical", true));
         row(
-            "mac: limit 84.6 % rounds", [] { return machine({.claudeLimits = limit(84.6)}); },
+            "mac: limit 84.6 % rounds", [] { return machine({.claudeLimits = usageLimits(84.6)}); },
             hint("Claude 85%", true));
         row(
-            "mac: limit 79.6 % is no limit level", [] { return machine({.claudeLimits = limit(79.6)}); }, hint("calm"));
+            "mac: limit 79.6 % is no limit level", [] { return machine({.claudeLimits = usageLimits(79.6)}); },
+            hint("calm"));
         row(
             "mac: limits without a reading", [] { return machine({.claudeLimits = ClaudeUsage::Limits{}}); },
             hint("calm"));

@@ -7,7 +7,7 @@ using namespace tavrin;
 
 namespace {
 
-Feierabend::Entry project(const QString& name, qint64 uncommitted)
+Feierabend::Entry projectEntry(const QString& name, qint64 uncommitted)
 {
     Feierabend::Entry entry;
     entry.name = name;
@@ -48,12 +48,12 @@ private Q_SLOTS:
         Feierabend::Report report;
         QCOMPARE(ReadOnlyAnswers::endOfDay(report, QStringLiteral("desk")),
                  QStringLiteral("End-of-day check on desk: nothing touched today, nothing open."));
-        report.entries = {project(QStringLiteral("atlas"), 0)};
+        report.entries = {projectEntry(QStringLiteral("atlas"), 0)};
         QCOMPARE(ReadOnlyAnswers::endOfDay(report, QStringLiteral("desk")),
                  QStringLiteral("End-of-day check on desk: everything saved (1 projects)."));
         report.entries.clear();
         for (int i = 1; i <= 8; ++i)
-            report.entries.push_back(project(QStringLiteral("p%1").arg(i), 1));
+            report.entries.push_back(projectEntry(QStringLiteral("p%1").arg(i), 1));
         const QString eight = ReadOnlyAnswers::endOfDay(report, QStringLiteral("desk"));
         QVERIFY(eight.startsWith(QStringLiteral("End-of-day check on desk: p1: 1 file not committed · p2: ")));
         QVERIFY(eight.endsWith(QStringLiteral("p6: 1 file not committed")));

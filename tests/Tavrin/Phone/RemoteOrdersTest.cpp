@@ -11,7 +11,7 @@ Q_DECLARE_METATYPE(std::vector<tavrin::ZurufRouter::Candidate>)
 
 namespace {
 
-std::optional<ParsedOrder> order(RemoteOrderVerb verb, const QString& rest)
+std::optional<ParsedOrder> parsedOrder(RemoteOrderVerb verb, const QString& rest)
 {
     return ParsedOrder{verb, rest};
 }
@@ -49,46 +49,46 @@ private Q_SLOTS:
         const std::optional<ParsedOrder> none;
         using enum RemoteOrderVerb;
         QTest::newRow("filler around the name")
-            << QStringLiteral("Park the project Alpha please.") << order(park, QStringLiteral("Alpha"));
+            << QStringLiteral("Park the project Alpha please.") << parsedOrder(park, QStringLiteral("Alpha"));
         QTest::newRow("nothing but filler") << QStringLiteral("park the project") << none;
         QTest::newRow("German filler in any case")
-            << QStringLiteral("Pause für Projekt Kiosk") << order(pause, QStringLiteral("Kiosk"));
+            << QStringLiteral("Pause für Projekt Kiosk") << parsedOrder(pause, QStringLiteral("Kiosk"));
         QTest::newRow("typographic apostrophe")
-            << QStringLiteral("What\u2019s still running?") << order(laeuft, QString());
+            << QStringLiteral("What\u2019s still running?") << parsedOrder(laeuft, QString());
         QTest::newRow("a question with a project")
-            << QStringLiteral("what's still running in Alpha") << order(laeuft, QStringLiteral("Alpha"));
+            << QStringLiteral("what's still running in Alpha") << parsedOrder(laeuft, QStringLiteral("Alpha"));
         QTest::newRow("empty") << QString() << none;
         QTest::newRow("blanks and marks") << QStringLiteral("  ?! ") << none;
         QTest::newRow("weiter alone") << QStringLiteral("weiter") << none;
         QTest::newRow("continue alone") << QStringLiteral("continue") << none;
-        QTest::newRow("feierabend alone") << QStringLiteral("Feierabend") << order(feierabend, QString());
-        QTest::newRow("end of day alone") << QStringLiteral("end of day") << order(feierabend, QString());
-        QTest::newRow("limits alone") << QStringLiteral("limits") << order(limit, QString());
+        QTest::newRow("feierabend alone") << QStringLiteral("Feierabend") << parsedOrder(feierabend, QString());
+        QTest::newRow("end of day alone") << QStringLiteral("end of day") << parsedOrder(feierabend, QString());
+        QTest::newRow("limits alone") << QStringLiteral("limits") << parsedOrder(limit, QString());
         QTest::newRow("end with a project stops servers")
-            << QStringLiteral("end Alpha") << order(server, QStringLiteral("Alpha"));
+            << QStringLiteral("end Alpha") << parsedOrder(server, QStringLiteral("Alpha"));
         QTest::newRow("end alone") << QStringLiteral("end") << none;
         QTest::newRow("a letter after the phrase")
-            << QStringLiteral("stoppe Alpha") << order(stopp, QStringLiteral("Alpha"));
-        QTest::newRow("parken") << QStringLiteral("parken Alpha") << order(park, QStringLiteral("Alpha"));
+            << QStringLiteral("stoppe Alpha") << parsedOrder(stopp, QStringLiteral("Alpha"));
+        QTest::newRow("parken") << QStringLiteral("parken Alpha") << parsedOrder(park, QStringLiteral("Alpha"));
         QTest::newRow("stop serverless") << QStringLiteral("stop serverless")
-                                         << order(stopp, QStringLiteral("serverless"));
-        QTest::newRow("a digit after the phrase") << QStringLiteral("park2") << order(park, QStringLiteral("2"));
+                                         << parsedOrder(stopp, QStringLiteral("serverless"));
+        QTest::newRow("a digit after the phrase") << QStringLiteral("park2") << parsedOrder(park, QStringLiteral("2"));
         QTest::newRow("parking") << QStringLiteral("parking Alpha") << none;
         QTest::newRow("hyphen and colon separate")
-            << QStringLiteral("stop Alpha-Beta: Gamma") << order(stopp, QStringLiteral("Alpha Beta Gamma"));
+            << QStringLiteral("stop Alpha-Beta: Gamma") << parsedOrder(stopp, QStringLiteral("Alpha Beta Gamma"));
         QTest::newRow("four words for park")
-            << QStringLiteral("park a b c d") << order(park, QStringLiteral("a b c d"));
+            << QStringLiteral("park a b c d") << parsedOrder(park, QStringLiteral("a b c d"));
         QTest::newRow("five words for park") << QStringLiteral("park a b c d e") << none;
         QTest::newRow("three words for limit")
-            << QStringLiteral("limit a b c") << order(limit, QStringLiteral("a b c"));
+            << QStringLiteral("limit a b c") << parsedOrder(limit, QStringLiteral("a b c"));
         QTest::newRow("four words for limit") << QStringLiteral("limit a b c d") << none;
         QTest::newRow("shouted with marks")
-            << QStringLiteral("  STOP THE SERVERS IN Alpha!!") << order(server, QStringLiteral("Alpha"));
-        QTest::newRow("decomposed umlaut") << QStringLiteral("was la\u0308uft noch") << order(laeuft, QString());
+            << QStringLiteral("  STOP THE SERVERS IN Alpha!!") << parsedOrder(server, QStringLiteral("Alpha"));
+        QTest::newRow("decomposed umlaut") << QStringLiteral("was la\u0308uft noch") << parsedOrder(laeuft, QString());
         QTest::newRow("en dash") << QStringLiteral("weiter mit Tide\u2013Pool")
-                                 << order(weiter, QStringLiteral("Tide Pool"));
+                                 << parsedOrder(weiter, QStringLiteral("Tide Pool"));
         QTest::newRow("an ordinary thought")
-            << QStringLiteral("Stop using Redux in Kiosk") << order(stopp, QStringLiteral("using Redux Kiosk"));
+            << QStringLiteral("Stop using Redux in Kiosk") << parsedOrder(stopp, QStringLiteral("using Redux Kiosk"));
         QTest::newRow("a long thought") << QStringLiteral("Parking lot idea for the shop app next week") << none;
     }
 

@@ -31,7 +31,7 @@ QByteArray codexWindow(double percent, qint64 resetsAt, std::optional<double> mi
 }
 
 // Writes `lines` as a log at `path` below `root`, changed `age` seconds before codexNow.
-void writeCodexLog(const QString& root, const QString& path, const QByteArrayList& lines, qint64 age)
+void writeAgedCodexLog(const QString& root, const QString& path, const QByteArrayList& lines, qint64 age)
 {
     const QString file = root + QLatin1Char('/') + path;
     test::writeFile(file, lines.join('\n') + '\n');
@@ -128,12 +128,12 @@ private Q_SLOTS:
         const QByteArray older = codexLine("{\"primary\":" + codexWindow(20, 1750003600, 300) + "}");
         const QByteArray expired = codexLine("{\"primary\":" + codexWindow(99, 1749990000, 300) + "}");
         // The newest file's last limits line has expired: its earlier line is taken.
-        writeCodexLog(root.path(), "2025/06/15/new.jsonl", {older, live, expired, R"({"type":"other"})"}, 60);
-        writeCodexLog(root.path(), "2025/06/14/old.jsonl", {older}, 3600);
+        writeAgedCodexLog(root.path(), "2025/06/15/new.jsonl", {older, live, expired, R"({"type":"other"})"}, 60);
+        writeAgedCodexLog(root.path(), "2025/06/14/old.jsonl", {older}, 3600);
         QCOMPARE(windowsOf(readCodexLimits(root.path(), codexNow)), (WindowList{{"five_hour", 30}}));
 
         // Nothing live in the newest file: the search goes on to the older one.
-        writeCodexLog(root.path(), "2025/06/15/new.jsonl", {expired, "not json"}, 60);
+        writeAgedCodexLog(root.path(), "2025/06/15/new.jsonl", {expired, "not json"}, 60);
         QCOMPARE(windowsOf(readCodexLimits(root.path(), codexNow)), (WindowList{{"five_hour", 20}}));
     }
 
@@ -141,14 +141,14 @@ private Q_SLOTS:
     {
         QTemporaryDir root;
         const QByteArray live = codexLine("{\"primary\":" + codexWindow(30, 1750003600, 300) + "}");
-        writeCodexLog(root.path(), "week-old.jsonl", {live}, 7 * 24 * 3600 + 1);
-        writeCodexLog(root.path(), "notes.json", {live}, 10);
+        writeAgedCodexLog(root.path(), "week-old.jsonl", {live}, 7 * 24 * 3600 + 1);
+        writeAgedCodexLog(root.path(), "notes.json", {live}, 10);
         // The only limits line lies more than 512,000 bytes before the end.
         const QByteArray filler = "{\"type\":\"filler\",\"text\":\"" + QByteArray(1000, 'x') + "\"}";
         QByteArrayList lines{live};
         for (int i = 0; i < 520; ++i)
             lines.append(filler);
-        writeCodexLog(root.path(), "long.jsonl", lines, 10);
+        writeAgedCodexLog(root.path(), "long.jsonl", lines, 10);
         QCOMPARE(readCodexLimits(root.path(), codexNow), std::nullopt);
         QCOMPARE(readCodexLimits(root.path() + "/missing", codexNow), std::nullopt);
     }
@@ -158,10 +158,10 @@ private Q_SLOTS:
         QTemporaryDir root;
         const QByteArray live = codexLine("{\"primary\":" + codexWindow(30, 1750003600, 300) + "}");
         for (int i = 0; i < 20; ++i)
-            writeCodexLog(root.path(), QStringLiteral("quiet-%1.jsonl").arg(i), {R"({"type":"other"})"}, 10 + i);
-        writeCodexLog(root.path(), "twenty-first.jsonl", {live}, 100);
+            writeAgedCodexLog(root.path(), QStringLiteral("quiet-%1.jsonl").arg(i), {R"({"type":"other"})"}, 10 + i);
+        writeAgedCodexLog(root.path(), "twenty-first.jsonl", {live}, 100);
         QCOMPARE(readCodexLimits(root.path(), codexNow), std::nullopt);
-        writeCodexLog(root.path(), "twenty-first.jsonl", {live}, 5);
+        writeAgedCodexLog(root.path(), "twenty-first.jsonl", {live}, 5);
         QCOMPARE(windowsOf(readCodexLimits(root.path(), codexNow)), (WindowList{{"five_hour", 30}}));
     }
 };

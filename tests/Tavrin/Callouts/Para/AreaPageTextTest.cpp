@@ -18,7 +18,7 @@ FolderCache pageProject(const QString& name, const QString& path)
     return project;
 }
 
-Find pageFind(const QString& raw, Find::Status status, std::optional<QString> project, std::optional<QUuid> area)
+Find areaFind(const QString& raw, Find::Status status, std::optional<QString> project, std::optional<QUuid> area)
 {
     Find find;
     find.id = QUuid::createUuid();
@@ -48,11 +48,11 @@ private Q_SLOTS:
         ParaBook::Area area{QUuid::createUuid(), u"Shop"_qs, {u"/p/web"_qs, u"/p/till"_qs}, std::nullopt};
         using S = Find::Status;
         const std::vector<Find> finds{
-            pageFind(u"in the area"_qs, S::New, std::nullopt, area.id),
-            pageFind(u"project of the area, no area"_qs, S::Reviewed, u"/p/till"_qs, std::nullopt),
-            pageFind(u"used"_qs, S::Used, u"/p/web"_qs, std::nullopt),
-            pageFind(u"archived"_qs, S::Archived, std::nullopt, area.id),
-            pageFind(u"elsewhere"_qs, S::New, u"/p/other"_qs, std::nullopt),
+            areaFind(u"in the area"_qs, S::New, std::nullopt, area.id),
+            areaFind(u"project of the area, no area"_qs, S::Reviewed, u"/p/till"_qs, std::nullopt),
+            areaFind(u"used"_qs, S::Used, u"/p/web"_qs, std::nullopt),
+            areaFind(u"archived"_qs, S::Archived, std::nullopt, area.id),
+            areaFind(u"elsewhere"_qs, S::New, u"/p/other"_qs, std::nullopt),
         };
         const std::vector<Find> open = areaPage::openCallouts(finds, area);
         QStringList raws;
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QFETCH(std::optional<ZurufType>, type);
         QFETCH(std::optional<QString>, project);
         QFETCH(QString, note);
-        Find find = pageFind(u"x"_qs, Find::Status::New, project, std::nullopt);
+        Find find = areaFind(u"x"_qs, Find::Status::New, project, std::nullopt);
         find.type = type;
         QCOMPARE(areaPage::calloutNote(find, {pageProject(u"Web App Studio"_qs, u"/p/web"_qs)}), note);
     }

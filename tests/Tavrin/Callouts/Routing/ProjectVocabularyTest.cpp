@@ -21,7 +21,7 @@ std::vector<FolderCache> numberedProjects(int count)
     return projects;
 }
 
-QStringList pathsOf(const std::vector<FolderCache>& batch)
+QStringList folderPaths(const std::vector<FolderCache>& batch)
 {
     QStringList paths;
     for (const FolderCache& project : batch)
@@ -170,7 +170,7 @@ private Q_SLOTS:
             found << int(batch.size());
         QCOMPARE(found, sizes);
         if (!cut.empty() && !force && only.isEmpty())
-            QCOMPARE(pathsOf(cut.front()).first(), u"/w/p1"_qs);
+            QCOMPARE(folderPaths(cut.front()).first(), u"/w/p1"_qs);
     }
 
     void pruneAndCount()

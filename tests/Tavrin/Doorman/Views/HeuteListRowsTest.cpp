@@ -15,7 +15,7 @@ namespace {
 
 // The lines told one each: "# heading", "! warning", "~ text" for the empty line and
 // "title | subtitle" for a row, with " [quick]" where it offers quick verdicts and its pills.
-QStringList told(const std::vector<ListRow>& rows)
+QStringList linesTold(const std::vector<ListRow>& rows)
 {
     QStringList lines;
     for (const ListRow& row : rows) {
@@ -37,7 +37,7 @@ QStringList told(const std::vector<ListRow>& rows)
     return lines;
 }
 
-SteeringItem question(const char* name, Verdict verdict, QStringList reasons)
+SteeringItem judgedQuestion(const char* name, Verdict verdict, QStringList reasons)
 {
     return Row(QString::fromUtf8(name), verdict, Confidence::Offen, u"unclear"_qs).reasons(std::move(reasons));
 }
@@ -61,11 +61,11 @@ private Q_SLOTS:
         QTest::addColumn<qsizetype>("continuing"); // against a limit of 7
         QTest::addColumn<QStringList>("lines");
 
-        const SteeringItem park = question("blog", Verdict::Park, {u"quiet for 200 days"_qs, u"gem 40"_qs});
-        SteeringItem merge = question("notes-v2", Verdict::Merge, {u"Same name as notes"_qs});
+        const SteeringItem park = judgedQuestion("blog", Verdict::Park, {u"quiet for 200 days"_qs, u"gem 40"_qs});
+        SteeringItem merge = judgedQuestion("notes-v2", Verdict::Merge, {u"Same name as notes"_qs});
         merge.proposal.mergeInto = u"notes"_qs;
         const SteeringItem due = Row(u"shop"_qs, Verdict::Weiter, Confidence::Offen).dueParked();
-        const SteeringItem bare = question("tool", Verdict::Stopp, {});
+        const SteeringItem bare = judgedQuestion("tool", Verdict::Stopp, {});
 
         // Clear before likely, the larger count first; the reason of the rule behind most.
         const std::vector<SteeringItem> proposals{
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QFETCH(qsizetype, continuing);
         QFETCH(QStringList, lines);
         const DecisionCard card = DecisionCard::make(items, test::rowsNow());
-        QCOMPARE(told(HeuteListRows::rows({model, card, items, test::rowsNow(), watching, continuing, 7})), lines);
+        QCOMPARE(linesTold(HeuteListRows::rows({model, card, items, test::rowsNow(), watching, continuing, 7})), lines);
     }
 
     // "This week": the goal to finish a project for, with its time left; the project to let go
@@ -168,14 +168,14 @@ private Q_SLOTS:
         inputs.costHint = [&hint, &go](const QString& path) {
             return path == go.path && !hint.isEmpty() ? std::optional(hint) : std::nullopt;
         };
-        QCOMPARE(told(HeuteListRows::rows(inputs)),
+        QCOMPARE(linesTold(HeuteListRows::rows(inputs)),
                  (QStringList{u"# This week · 2"_qs, u"Finish: blog | Launch the blog · 5 days left"_qs, line}));
     }
 
     // One project in two groups keeps both lines, each naming the project for its quick verdicts.
     void keysNameTheGroupAndTheProject()
     {
-        const SteeringItem item = question("notes-v2", Verdict::Merge, {});
+        const SteeringItem item = judgedQuestion("notes-v2", Verdict::Merge, {});
         HeuteModel model;
         model.today = {item};
         model.twins = {rowTwinOf(item)};

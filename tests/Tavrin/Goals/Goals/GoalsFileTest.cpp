@@ -12,7 +12,7 @@ using namespace tavrin;
 
 namespace {
 
-QDateTime utcAt(const char* text)
+QDateTime utcOf(const char* text)
 {
     return *dates::parseIso8601(QString::fromLatin1(text));
 }
@@ -22,8 +22,8 @@ Goal fileGoal(const char* id, const QString& text, const char* due)
     Goal goal;
     goal.id = QUuid::fromString(QString::fromLatin1(id));
     goal.text = text;
-    goal.due = utcAt(due);
-    goal.setAt = utcAt("2026-03-01T08:00:00Z");
+    goal.due = utcOf(due);
+    goal.setAt = utcOf("2026-03-01T08:00:00Z");
     return goal;
 }
 
@@ -67,7 +67,7 @@ private Q_SLOTS:
         open.due = open.due.addMSecs(450); // fractions are not the file's form
         open.projects = {QStringLiteral("/w/alpha"), QStringLiteral("/w/beta")};
         Goal reached = fileGoal(secondId, QStringLiteral("Ship"), "2026-04-01T00:00:00+02:00");
-        reached.reachedAt = utcAt("2026-03-31T10:15:30Z");
+        reached.reachedAt = utcOf("2026-03-31T10:15:30Z");
         reached.projects = {QStringLiteral("/w/a")};
         RecordFile file(goalsPath());
         QVERIFY(file.save(std::vector<Goal>{open, reached}).ok());
@@ -99,7 +99,7 @@ private Q_SLOTS:
         RecordFile::Report report;
         const auto loaded = RecordFile(goalsPath()).load<Goal>(report);
         QVERIFY(report.clean());
-        open.due = utcAt("2026-03-30T22:00:00Z");
+        open.due = utcOf("2026-03-30T22:00:00Z");
         QCOMPARE(loaded, (std::vector<Goal>{open, reached}));
     }
 

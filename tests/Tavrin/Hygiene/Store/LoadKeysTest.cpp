@@ -15,7 +15,8 @@ namespace {
 
 const QString dartAnalyzer = QStringLiteral("Dart analyzer of an editor or agent. It starts again when needed.");
 
-LoadWatch::Group group(const char* name, double cpu, qint64 rss, QList<qint64> pids, bool stoppable, bool underSession)
+LoadWatch::Group loadGroup(const char* name, double cpu, qint64 rss, QList<qint64> pids, bool stoppable,
+                           bool underSession)
 {
     LoadWatch::Group made;
     made.name = QString::fromUtf8(name);
@@ -58,17 +59,17 @@ private Q_SLOTS:
         peers.snapshot = [](const std::vector<SessionWatch::Project>&, const QStringList&, int, std::stop_token) {
             LoadWatch::Snapshot taken;
             taken.cpuShare = 0.625;
-            LoadWatch::Group vite = group("node", 143.4, 0, {7, 8, 9}, false, false);
+            LoadWatch::Group vite = loadGroup("node", 143.4, 0, {7, 8, 9}, false, false);
             vite.project = u"shop"_qs;
             vite.parent = u"vite"_qs;
             vite.explanation.reset();
-            taken.byCPU = {vite, group("b", 60, 0, {2}, false, false), group("c", 20.5, 0, {3}, false, false),
-                           group("d", 9, 0, {4}, false, false)};
-            LoadWatch::Group plain = group("java", 1, 1'610'612'736, {11}, false, false);
+            taken.byCPU = {vite, loadGroup("b", 60, 0, {2}, false, false), loadGroup("c", 20.5, 0, {3}, false, false),
+                           loadGroup("d", 9, 0, {4}, false, false)};
+            LoadWatch::Group plain = loadGroup("java", 1, 1'610'612'736, {11}, false, false);
             plain.explanation.reset();
-            taken.byMemory = {plain, group("dart", 1, 314'572'800, {5}, true, false),
-                              group("agent", 1, 209'715'200, {6}, true, true),
-                              group("gone", 1, 204'800'000, {}, true, false)};
+            taken.byMemory = {plain, loadGroup("dart", 1, 314'572'800, {5}, true, false),
+                              loadGroup("agent", 1, 209'715'200, {6}, true, true),
+                              loadGroup("gone", 1, 204'800'000, {}, true, false)};
             return taken;
         };
         LoadStore& load = fixture.store().attach<LoadStore>(peers);

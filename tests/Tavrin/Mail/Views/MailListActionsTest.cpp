@@ -32,7 +32,7 @@ QString rowKeyOf(const std::vector<ListRow>& lines, const QString& id)
     return {};
 }
 
-const ListRow* rowOf(const std::vector<ListRow>& lines, const QString& key)
+const ListRow* rowWithKey(const std::vector<ListRow>& lines, const QString& key)
 {
     for (const ListRow& line : lines)
         if (line.key == key)
@@ -84,7 +84,7 @@ private Q_SLOTS:
         });
         const std::vector<ListRow> lines = MailRows::linesOf(store.slice<MailStore>().state(),
                                                              MailSettings::of(store.state().config));
-        const ListRow* row = rowOf(lines, rowKeyOf(lines, id));
+        const ListRow* row = rowWithKey(lines, rowKeyOf(lines, id));
         QVERIFY(row);
         QCOMPARE(RowAction::captions(row->actions), captions);
     }

@@ -27,7 +27,7 @@ QStringList visibleActions(QWidget& page)
     return shown;
 }
 
-mail::MailFadenEintrag entryOf(qint64 uid, const QString& betreff, bool loginData)
+mail::MailFadenEintrag threadEntry(qint64 uid, const QString& betreff, bool loginData)
 {
     mail::MailFadenEintrag entry;
     entry.kopf.uid = uid;
@@ -97,10 +97,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::newRow("nothing read yet")
             << QList<mail::MailFadenEintrag>{} << u"Reply: "_qs << u"demo:7"_qs << u"(not asked)"_qs;
-        QTest::newRow("conversation") << QList{entryOf(5, u"Launch"_qs, false), entryOf(9, u"Re: Launch"_qs, false)}
+        QTest::newRow("conversation") << QList{threadEntry(5, u"Launch"_qs, false),
+                                               threadEntry(9, u"Re: Launch"_qs, false)}
                                       << u"Reply: Launch"_qs << u"demo:9"_qs << u"Is Tavrin ready for the demo?"_qs;
         QTest::newRow("login data lends only its subject")
-            << QList{entryOf(5, u"Your code"_qs, true)} << u"Reply: Your code"_qs << u"demo:5"_qs << QString();
+            << QList{threadEntry(5, u"Your code"_qs, true)} << u"Reply: Your code"_qs << u"demo:5"_qs << QString();
     }
     void theTodoNamesTheNewestMailAndIsDueTomorrow()
     {

@@ -45,7 +45,7 @@ void seedTwoAccounts(WibbeltStore& store)
         qWarning("The demo mail's proposals were never drawn");
 }
 
-QStringList titles(const std::vector<ListRow>& lines)
+QStringList listTitles(const std::vector<ListRow>& lines)
 {
     QStringList out;
     for (const ListRow& line : lines)
@@ -105,7 +105,7 @@ private Q_SLOTS:
         if (withAccount)
             settings.accounts = {addressedAccount("demo", "owner@example.org")};
         const std::vector<ListRow> rows = MailRows::linesOf(MailState{}, settings);
-        QCOMPARE(titles(rows), lines);
+        QCOMPARE(listTitles(rows), lines);
     }
 
     // The search field is offered only with mail on and an account, and follows the settings;

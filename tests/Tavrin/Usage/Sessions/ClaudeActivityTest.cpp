@@ -12,7 +12,7 @@ using namespace tavrin;
 
 namespace {
 
-void touchAt(const QString& path, const QDateTime& modified)
+void writeModifiedAt(const QString& path, const QDateTime& modified)
 {
     test::writeFile(path, "{}\n");
     QFile file(path);
@@ -36,15 +36,15 @@ private Q_SLOTS:
     {
         QTemporaryDir root;
         const QString alpha = root.filePath(u"-w-alpha"_qs);
-        touchAt(alpha + u"/old.jsonl"_qs, activityDay(8));
-        touchAt(alpha + u"/new.jsonl"_qs, activityDay(9));
-        touchAt(alpha + u"/.hidden.jsonl"_qs, activityDay(12));
-        touchAt(alpha + u"/capitals.JSONL"_qs, activityDay(13));
-        touchAt(alpha + u"/notes.json"_qs, activityDay(14));
+        writeModifiedAt(alpha + u"/old.jsonl"_qs, activityDay(8));
+        writeModifiedAt(alpha + u"/new.jsonl"_qs, activityDay(9));
+        writeModifiedAt(alpha + u"/.hidden.jsonl"_qs, activityDay(12));
+        writeModifiedAt(alpha + u"/capitals.JSONL"_qs, activityDay(13));
+        writeModifiedAt(alpha + u"/notes.json"_qs, activityDay(14));
         const QString beta = root.filePath(u"-w-beta"_qs);
         QVERIFY(QDir().mkpath(beta + u"/inner.jsonl"_qs)); // a folder, not a transcript
-        touchAt(beta + u"/inner.jsonl/deep.jsonl"_qs, activityDay(15));
-        touchAt(beta + u"/upper.JSONL"_qs, activityDay(15));
+        writeModifiedAt(beta + u"/inner.jsonl/deep.jsonl"_qs, activityDay(15));
+        writeModifiedAt(beta + u"/upper.JSONL"_qs, activityDay(15));
 
         const QHash<QString, QDateTime> last = ClaudeActivity::lastSessions(
             {u"/w/alpha"_qs, u"/w/beta"_qs, u"/w/missing"_qs, u"/w/alpha"_qs}, root.path());

@@ -47,7 +47,7 @@ const char* const screensReadme = "# Tavrin\n"
 // The labels whose text does not fit the room they were given: a wrapping label lower than
 // its text needs at its width, or a one-line label narrower than its text (unless it cuts
 // its text with an ellipsis on purpose).
-QStringList cutOffTexts(QWidget& root)
+QStringList cutOffLabels(QWidget& root)
 {
     QStringList cut;
     for (KitLabel* label : root.findChildren<KitLabel*>()) {
@@ -91,7 +91,7 @@ QStringList showAndSave(const PanelFactory& make, const QString& name, int width
     const QImage image = window.grab().toImage();
     if (image.isNull() || !image.save(folder + u'/' + name + u".png"_qs))
         return {u"not saved"_qs};
-    return cutOffTexts(window);
+    return cutOffLabels(window);
 }
 
 } // namespace
