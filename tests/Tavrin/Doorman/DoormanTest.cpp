@@ -28,7 +28,7 @@ Doorman::Doc doc(const QString& name, const QString& text = {})
     return {QUuid::createUuid(), name, QStringLiteral("/p/") + name, text.isEmpty() ? name : text};
 }
 
-QDateTime at(const QString& iso)
+QDateTime utcFromIso(const QString& iso)
 {
     return QDateTime::fromString(iso, Qt::ISODate);
 }
@@ -56,9 +56,12 @@ private Q_SLOTS:
         QFETCH(QString, firstCommit);
         QFETCH(QString, folderCreated);
         QFETCH(bool, expected);
-        const auto date = [](const QString& iso) { return iso.isEmpty() ? std::nullopt : std::optional(at(iso)); };
-        QCOMPARE(Doorman::isNew(date(firstCommit), date(folderCreated), at(QStringLiteral("2025-05-31T12:00:00Z"))),
-                 expected);
+        const auto date = [](const QString& iso) {
+            return iso.isEmpty() ? std::nullopt : std::optional(utcFromIso(iso));
+        };
+        QCOMPARE(
+            Doorman::isNew(date(firstCommit), date(folderCreated), utcFromIso(QStringLiteral("2025-05-31T12:00:00Z"))),
+            expected);
     }
 
     void text_data()

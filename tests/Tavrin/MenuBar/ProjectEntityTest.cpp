@@ -1,6 +1,7 @@
 #include "Tavrin/MenuBar/ProjectEntity.h"
 #include "Tavrin/MenuBar/ProjectCatalog.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
+#include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -59,8 +60,6 @@ QStringList namesOf(const std::vector<ProjectEntity>& entities)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(SteeringItem)
 
 class ProjectEntityTest : public QObject {
     Q_OBJECT
