@@ -11,8 +11,8 @@ BodyBuffer::BodyBuffer(qint64 cap) : m_cap(std::max<qint64>(0, cap))
 {
     if (m_cap == 0)
         return;
-    void* mapped = mmap(nullptr, size_t(m_cap), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                        -1, 0);
+    void* mapped = mmap(nullptr, size_t(m_cap), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1,
+                        0);
     if (mapped != MAP_FAILED)
         m_data = static_cast<char*>(mapped);
 }
