@@ -90,7 +90,9 @@ public:
                                                                  QString fileName, bool* screenshotLost = nullptr);
     QCoro::Task<std::vector<MyBugItem>> getMyBugReports(int limit, std::optional<QString> status);
     // A report for the outbox: answers the queued row's id at once, sends nothing. A report that
-    // cannot be written as JSON is refused (ReportEncodingError), never queued empty.
+    // cannot be written as JSON (a number of its app facts JSON cannot hold) is refused
+    // (ReportEncodingError), never queued empty; nothing else throws: a row the store refused is
+    // kept for this run, and its fate says it is not stored.
     QCoro::Task<QString> submitBugReportDurable(BugReportInput input, std::vector<AttachmentInput> attachments);
 
     // The tester's own words. Feedback is queued as a general-feedback report and sent at once

@@ -2,7 +2,8 @@
 
 // The one bounded HTTP exchange of the program, for blocking callers (engines on the I/O pool;
 // a coroutine awaits it through runOnIoPool). It runs on the calling thread (common/HttpTransfer)
-// and holds at most its cap and a small fixed margin in memory whatever the peer sends. Every
+// and holds at most its cap and a small fixed margin in memory whatever the peer sends (with the
+// copy of a body it keeps, twice that), and nothing of it once it has ended. Every
 // exchange has a deadline for the whole of it, from the request to the body's last byte (a
 // transfer time-out would restart with each byte), and a cap on the answer's body: an announced
 // length past the cap is refused before the body is read, and a body that grows past it is

@@ -1,5 +1,6 @@
 #include "common/HttpTransfer.h"
 
+#include "common/BodyBuffer.h"
 #include "common/QuitStop.h"
 
 #include <curl/curl.h>
@@ -81,7 +82,7 @@ bool isEncoded(const QByteArray& codings)
 
 class Transfer final {
 public:
-    explicit Transfer(const HttpLimits& limits) : m_limits(limits) {}
+    explicit Transfer(const HttpLimits& limits) : m_limits(limits), m_body(limits.maxBodyBytes) {}
 
     HttpReceived run(const HttpOutgoing& outgoing, std::stop_token stop)
     {
@@ -91,6 +92,8 @@ public:
         const HeaderList lines = headerList(outgoing.headerLines);
         if (!easy || !multi)
             return failure(CURLE_FAILED_INIT);
+        if (!m_body.reserved())
+            return failure(CURLE_OUT_OF_MEMORY);
         configure(easy.get(), outgoing, lines.get());
         curl_multi_add_handle(multi.get(), easy.get());
         const std::optional<CURLcode> code = perform(multi.get(), stop);
@@ -196,13 +199,12 @@ private:
     // Any count other than `count` ends the transfer.
     size_t takeBody(const char* data, size_t count)
     {
-        const qint64 room = m_limits.maxBodyBytes - m_body.size();
-        if (qint64(count) <= room) {
-            m_body.append(data, qsizetype(count));
+        if (qint64(count) <= m_body.room()) {
+            m_body.append(data, qint64(count));
             return count;
         }
         if (m_limits.keepHead)
-            m_body.append(data, qsizetype(std::max<qint64>(0, room)));
+            m_body.append(data, m_body.room());
         m_stoppedBy = m_limits.keepHead ? End::cut : End::tooLarge;
         return 0;
     }
@@ -254,7 +256,6 @@ private:
     {
         HttpReceived received = code && *code != CURLE_OK ? failure(*code) : HttpReceived();
         received.headers = m_headers.fields();
-        received.body = std::move(m_body);
         if (m_headersEnded)
             received.status = m_headers.status();
         if (m_stoppedBy)
@@ -271,12 +272,21 @@ private:
             received.error = QNetworkReply::ProtocolFailure;
             received.errorText = QStringLiteral("The server sent no HTTP answer.");
         }
+        if (keepsBody(received.end))
+            received.body = m_body.bytes();
         return received;
+    }
+
+    // A refused body is never copied out of its buffer.
+    bool keepsBody(End end) const
+    {
+        return end == End::whole || end == End::cut
+            || (m_limits.keepHead && (end == End::timedOut || end == End::dropped));
     }
 
     HttpLimits m_limits;
     HttpHeaderLines m_headers;
-    QByteArray m_body;
+    BodyBuffer m_body;
     bool m_headersEnded = false;
     std::optional<End> m_stoppedBy; // set where this side ended the transfer
     char m_errorText[CURL_ERROR_SIZE] = {};

@@ -2,10 +2,11 @@
 
 // One HTTP request and its answer over libcurl, on the calling thread, within bounds that hold
 // whatever the peer sends: the body is read only up to its cap (libcurl hands it over in pieces
-// of its own small buffer, and a piece past the cap ends the transfer), the headers within
-// HttpHeaderLines' cap, and the whole within a deadline on the steady clock. No encoding is asked
-// for, so nothing is inflated; an answer that comes encoded all the same is refused. HTTP/1.1
-// only, no cookies, no proxy, no redirect followed, no connection kept after it.
+// of its own small buffer, and a piece past the cap ends the transfer) into a BodyBuffer, which
+// gives all its memory back when the exchange ends and is copied out only when the body is kept;
+// the headers within HttpHeaderLines' cap, and the whole within a deadline on the steady clock.
+// No encoding is asked for, so nothing is inflated; an answer that comes encoded all the same is
+// refused. HTTP/1.1 only, no cookies, no proxy, no redirect followed, no connection kept after it.
 
 #include "common/HttpHeaderLines.h"
 
@@ -50,7 +51,7 @@ struct HttpReceived {
     End end = End::failed;
     std::optional<int> status;
     QList<QNetworkReply::RawHeaderPair> headers;
-    QByteArray body;
+    QByteArray body; // whole, or cut; with keepHead also what came before a time-out or a drop
     QNetworkReply::NetworkError error = QNetworkReply::NoError; // for `failed` and `dropped`
     QString errorText; // libcurl's words for `failed` and `dropped`
 };

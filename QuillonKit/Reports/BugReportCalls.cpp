@@ -2,6 +2,7 @@
 
 #include "QuillonKit/KitClientLog.h"
 #include "QuillonKit/KitThread.h"
+#include "QuillonKit/Outbox/OutboxFate.h"
 #include "QuillonKit/QVNKitContext.h"
 #include "QuillonKit/QuillonKit.h"
 
@@ -45,6 +46,12 @@ QCoro::Task<QVNBugReportOutcome> queueThenSend(std::shared_ptr<QuillonKit> kit, 
         }
         auto flushing = kit->reports().flushOutbox();
         co_await flushing;
+        // A row the store refused lives in memory only: the tester hears it failed, so it must
+        // never go later (a send of it under way is waited for, and then it went).
+        if (kit->reports().reportFate(localId).kind == OutboxFate::Kind::notStored) {
+            auto withdrawing = kit->reports().withdrawReport(localId);
+            co_await withdrawing;
+        }
         co_return QVNBugReportOutcome::of(kit->reports().bugReportStatus(localId),
                                           kit->reports().bugReportGateError(localId));
     });

@@ -28,7 +28,7 @@ struct BugReportCalls {
     // The captured network requests as one JSON document; absent when none were captured.
     std::function<QCoro::Task<std::optional<QByteArray>>()> networkLog;
     // Queues the report, flushes the outbox once and reads the row's fate. Failed when the kit
-    // is gone or refuses to queue it.
+    // is gone, refuses to queue it, or its store refused the row and it did not go at once.
     std::function<QCoro::Task<QVNBugReportOutcome>(BugReportInput, std::vector<AttachmentInput>)> queueAndSend;
 
     // Whose handle the wizard shows; absent or gone: none.

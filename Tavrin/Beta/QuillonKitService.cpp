@@ -209,12 +209,12 @@ QCoro::Task<ReportResult> QuillonKitService::reportBug(QString title, QString de
     // loses nothing, and the direct send and any later one are the same row under one key.
     auto storing = fileDurably(kit, feedbackInput(std::move(title), std::move(description), std::move(screen)),
                                screenshotAttachment(screenshotPNG));
-    const std::optional<QString> localId = co_await storing;
-    if (!localId)
-        co_return notSent(quillon::OutboxFate{quillon::OutboxFate::Kind::notStored, std::nullopt, 0, {}});
+    const QString localId = co_await storing;
     auto reading = onKitThread(
-        [kit, id = *localId]() -> QCoro::Task<quillon::OutboxFate> { co_return kit->reports().reportFate(id); });
+        [kit, localId]() -> QCoro::Task<quillon::OutboxFate> { co_return kit->reports().reportFate(localId); });
     const quillon::OutboxFate stored = co_await reading;
+    // A row the store refused lives in memory only: it is not said to be saved, and deliver() never
+    // answers it queued.
     if (stored.kind != quillon::OutboxFate::Kind::notStored && onStored)
         onStored();
     auto checking = refreshedAccess(kit);
@@ -224,35 +224,28 @@ QCoro::Task<ReportResult> QuillonKitService::reportBug(QString title, QString de
         auto asking = storedPhoneStatus(kit);
         const QVNPhoneStatus status = co_await asking;
         if (status != QVNPhoneStatus::unknown) {
-            auto withdrawing = withdraw(kit, *localId);
+            auto withdrawing = withdraw(kit, localId);
             const quillon::OutboxFate fate = co_await withdrawing;
             // The kit's own drain may have sent it meanwhile: then it went, whatever the gate says now.
-            if (const std::optional<ReportResult> sent = whenSent(fate, *localId))
+            if (const std::optional<ReportResult> sent = whenSent(fate, localId))
                 co_return *sent;
             co_return ReportResult{ReportResult::Kind::refused,
                                    quillon::phoneStatuses::awaitingApprovalMessage(quillon::QVNL10n::isGerman())};
         }
     }
-    auto sending = deliver(kit, *localId);
+    auto sending = deliver(kit, localId);
     co_return co_await sending;
 }
 
-QCoro::Task<std::optional<QString>> QuillonKitService::fileDurably(std::shared_ptr<QuillonKit> kit,
-                                                                   BugReportInput input,
-                                                                   std::vector<AttachmentInput> attachments)
+QCoro::Task<QString> QuillonKitService::fileDurably(std::shared_ptr<QuillonKit> kit, BugReportInput input,
+                                                    std::vector<AttachmentInput> attachments)
 {
     auto filing = onKitThread(
-        [kit, input = std::move(input), attachments = std::move(attachments)]() -> QCoro::Task<std::optional<QString>> {
-            try {
-                auto queueing = kit->reports().submitBugReportDurable(input, attachments);
-                const QString localId = co_await queueing;
-                qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback queued: ") + localId;
-                co_return localId;
-            } catch (const std::exception& error) {
-                qCWarning(lcBeta).noquote()
-                    << QStringLiteral("[QVN] feedback not queued: ") + QString::fromUtf8(error.what());
-                co_return std::nullopt;
-            }
+        [kit, input = std::move(input), attachments = std::move(attachments)]() -> QCoro::Task<QString> {
+            auto queueing = kit->reports().submitBugReportDurable(input, attachments);
+            const QString localId = co_await queueing;
+            qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback filed: ") + localId;
+            co_return localId;
         });
     co_return co_await filing;
 }

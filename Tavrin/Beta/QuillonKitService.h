@@ -89,10 +89,11 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> boot();
-    // The report's row id; none when the kit would not queue it.
-    QCoro::Task<std::optional<QString>> fileDurably(std::shared_ptr<quillon::QuillonKit> kit,
-                                                    quillon::BugReportInput input,
-                                                    std::vector<quillon::AttachmentInput> attachments);
+    // The report's row id. The kit always queues feedback: it refuses only a report with a number
+    // JSON cannot hold among its facts, and these are texts; a row the store refused is kept for
+    // this run, and its fate says it is not stored.
+    QCoro::Task<QString> fileDurably(std::shared_ptr<quillon::QuillonKit> kit, quillon::BugReportInput input,
+                                     std::vector<quillon::AttachmentInput> attachments);
     // One pass of the outbox, and what became of the row.
     QCoro::Task<ReportResult> deliver(std::shared_ptr<quillon::QuillonKit> kit, QString localId);
     // Takes the report back, so that what the user hears was not sent never goes later; a send of

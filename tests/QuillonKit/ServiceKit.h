@@ -33,9 +33,11 @@ inline QJsonObject sentBody(const tavrin::test::StubRequest& request)
 }
 
 struct ServiceKit {
-    // `configure` readies the configuration and the kit's context before the start.
+    // `configure` readies the configuration, `prepare` the kit's context and `assemble` its parts
+    // (a store in front of the fixture's) before the start.
     explicit ServiceKit(std::function<void(QuillonKitConfig&)> configure = {},
-                        std::function<void(QVNKitContext&)> prepare = {})
+                        std::function<void(QVNKitContext&)> prepare = {},
+                        std::function<void(QuillonKit::Parts&)> assemble = {})
         : kit(std::make_shared<URLSessionTransport>(), service.baseUrl())
     {
         kit.store(kit.keyOf(QStringLiteral("auth.")),
@@ -52,6 +54,8 @@ struct ServiceKit {
             configure(kit.config);
         if (prepare)
             prepare(kit.context);
+        if (assemble)
+            assemble(kit.parts);
         kit.start();
     }
 

@@ -1,10 +1,14 @@
 #include "common/BlockingHttp.h"
 #include "tests/support/HostileHttpServer.h"
 #include "tests/support/HttpStub.h"
+#include "tests/support/ProcessMemory.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
+
+#include <latch>
+#include <thread>
 
 using namespace tavrin;
 using namespace std::chrono_literals;
@@ -154,6 +158,49 @@ private Q_SLOTS:
             QCOMPARE(reply.body.size(), end.bodyBytes);
         else
             QVERIFY2(!reply.body.isEmpty() && reply.body.size() < cap, QByteArray::number(reply.body.size()));
+    }
+
+    // An exchange gives back what it read once it has ended, whichever thread ran it and however
+    // small the pieces the body came in: each thread has a heap arena of its own, which would keep
+    // a body grown there. Four refused at once on four threads leave less than one cap behind.
+    void aRefusedBodyLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("endless plain") << u"endless-plain"_qs;
+        QTest::newRow("one huge chunk") << u"huge-chunk"_qs;
+        QTest::newRow("endless 1-byte chunks") << u"byte-chunks"_qs;
+    }
+    void aRefusedBodyLeavesNothingBehind()
+    {
+        QFETCH(QString, answer);
+        if (!m_hostile)
+            m_hostile = std::make_unique<test::HostileHttpServer>();
+        QVERIFY2(m_hostile->port() != 0, qPrintable(m_hostile->error()));
+        constexpr qint64 large = qint64(8) << 20;
+        constexpr int threads = 4;
+        const QNetworkRequest request(m_hostile->base(answer));
+        const BlockingHttp::Bounds bounds{120s, large};
+        // What a first exchange leaves (the library's own set-up) is no part of the measure.
+        QVERIFY(BlockingHttp::exchange(request, "GET", std::nullopt, bounds, {}).tooLarge);
+        const qint64 before = test::ownResidentBytes();
+        std::latch ended(threads);
+        std::latch measured(1);
+        std::vector<int> refused(threads, 0);
+        std::vector<std::jthread> running;
+        for (int i = 0; i < threads; ++i)
+            running.emplace_back([&, i] {
+                refused[size_t(i)] = BlockingHttp::exchange(request, "GET", std::nullopt, bounds, {}).tooLarge;
+                ended.count_down();
+                // Alive until measured, so that no later thread takes over this one's arena.
+                measured.wait();
+            });
+        ended.wait();
+        const qint64 after = test::ownResidentBytes();
+        measured.count_down();
+        running.clear();
+        QCOMPARE(refused, std::vector<int>(threads, 1));
+        QVERIFY2(before > 0 && after - before < large,
+                 qPrintable(u"%1 MiB before, %2 MiB after"_qs.arg(before >> 20).arg(after >> 20)));
     }
 
     // Whatever the request asks, a redirect is the answer; only one kept to the same origin is

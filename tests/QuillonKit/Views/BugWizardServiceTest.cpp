@@ -1,5 +1,6 @@
 #include "QuillonKit/Views/QVNBugReportWizard.h"
 #include "QuillonKit/Views/Screenshot.h"
+#include "tests/QuillonKit/RecordingStorage.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
@@ -112,6 +113,32 @@ private Q_SLOTS:
         QVERIFY(service.queued().empty());
         QVERIFY(saveShot(*online.wizard, u"bug-wizard-live-sent"_qs));
         online.hold.release();
+    }
+
+    // A full disk while the service is down: the report lives in memory only, so the tester hears
+    // it failed, not that it is saved, and told so it never goes later.
+    void aReportTheStoreRefusedIsNotSaidToBeSaved()
+    {
+        std::shared_ptr<tavrin::test::RecordingStorage> full;
+        ServiceKit service({}, {}, [&full](QuillonKit::Parts& parts) {
+            full = std::make_shared<tavrin::test::RecordingStorage>(parts.storage);
+            parts.storage = full;
+        });
+        full->refuseWritesOf(u"outbox_"_qs);
+        service.service.setDown(true);
+        LiveWizard offline(service.kit.context);
+        QCOMPARE(offline.submit(u"Save does nothing"_qs), u"Could not submit bug report. Please try again later."_qs);
+        QCOMPARE(offline.wizard->outcome()->kind, QVNBugReportOutcome::Kind::failed);
+        QVERIFY(service.queued().empty());
+        const qsizetype tried = service.reports().size();
+        service.service.setDown(false);
+        service.kit.advance(60 * 60);
+        service.kit.onKit([k = service.kit.kit]() -> QCoro::Task<> {
+            auto flushing = k->reports().flushOutbox();
+            co_await flushing;
+        });
+        QCOMPARE(service.reports().size(), tried);
+        offline.hold.release();
     }
 };
 

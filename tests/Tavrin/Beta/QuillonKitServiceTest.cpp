@@ -265,7 +265,8 @@ private Q_SLOTS:
         QCOMPARE(under.fake.requestsTo(reportsPath).size(), 1);
     }
 
-    // A full disk: the report could not be stored; sent at once it is sent, otherwise not sent.
+    // A full disk: the report could not be stored, and is never said to be saved; sent at once it
+    // is sent, otherwise not sent.
     void aReportThatCouldNotBeStored_data()
     {
         QTest::addColumn<bool>("down");
@@ -284,7 +285,11 @@ private Q_SLOTS:
         finish(under.service->start());
         full->refuseWritesOf(u"outbox_"_qs);
         under.fake.setDown(down);
-        QTEST(under.report(png), "result");
+        bool saidSaved = false;
+        QTEST(finish(under.service->reportBug(u"Title"_qs, u"Details"_qs, u"MenuBar"_qs, png,
+                                              [&saidSaved] { saidSaved = true; })),
+              "result");
+        QVERIFY(!saidSaved);
         QVERIFY(under.queued().empty());
         // Nothing of it goes later: told not sent, it is not sent.
         const qsizetype tried = under.fake.requestsTo(reportsPath).size();

@@ -2,11 +2,10 @@
 #include "tests/support/AppLog.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/HostileHttpServer.h"
+#include "tests/support/ProcessMemory.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QFile>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <chrono>
@@ -18,31 +17,29 @@ using test::RunningApp;
 namespace {
 
 const QString firstSignInFailed = u"sign-in attempt 1 failed: "_qs;
+// The kit's sign-ins at launch, before it gives up.
+constexpr int signInAttempts = 5;
 
-// The peak resident memory of process `pid` so far (VmHWM), in bytes; 0 when it cannot be read.
-qint64 peakMemoryOf(qint64 pid)
-{
-    QFile status(u"/proc/"_qs + QString::number(pid) + u"/status"_qs);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    static const QRegularExpression peak(u"VmHWM:\\s+(\\d+) kB"_qs);
-    return peak.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong() * 1024;
-}
-
-// The log's line of the kit's first failed sign-in, without its time stamp; empty until it is written.
-QString firstFailureLine()
+// The log's line of the kit's failed sign-in `attempt`, without its time stamp; empty until it is written.
+QString failureLine(int attempt)
 {
     const QString log = test::appLogText();
-    const qsizetype at = log.indexOf(firstSignInFailed);
+    const qsizetype at = log.indexOf(u"sign-in attempt %1 failed: "_qs.arg(attempt));
     return at < 0 ? QString() : log.mid(at, log.indexOf(u'\n', at) - at);
+}
+
+QString firstFailureLine()
+{
+    return failureLine(1);
 }
 
 } // namespace
 
 // The real program with its tester service at a loopback server whose every answer is hostile:
-// the kit's first sign-in at launch meets the answer and fails in its own words, and the program
-// goes on, still opens a page, and has held no more memory than the same start against a small
-// sane answer, twice the kit's cap on an answer and 64 MiB.
+// each of the kit's sign-ins at launch meets the answer and fails in its own words, and the
+// program goes on, still opens a page, and has held, over all the attempts, no more memory than
+// the same start against a small sane answer, twice the kit's cap on an answer and 64 MiB: an
+// exchange keeps nothing of what it read once it has ended, whichever thread ran it.
 class HostileKitFlowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::HostileHttpServer> m_server;
@@ -68,6 +65,24 @@ class HostileKitFlowTest : public QObject {
         return failed && app.running() ? &app : nullptr;
     }
 
+    // Waits for the failures of the sign-ins after the first, up to `attempts`; the peak after
+    // each, in MiB, for the failure message. False when one did not come or the program ended.
+    static bool followedUntilAttempt(RunningApp& app, int attempts, QStringList& peaks)
+    {
+        peaks << QString::number(test::peakResidentBytesOf(app.processId()) >> 20);
+        // The pauses between the attempts grow from 1 s to 8 s.
+        const auto deadline = quillon::KitRequest{}.timeout + std::chrono::seconds(60);
+        for (int attempt = 2; attempt <= attempts; ++attempt) {
+            const bool failed = QTest::qWaitFor(
+                [&app, attempt] { return !failureLine(attempt).isEmpty() || !app.running(); },
+                int(std::chrono::milliseconds(deadline).count()));
+            if (!failed || !app.running())
+                return false;
+            peaks << QString::number(test::peakResidentBytesOf(app.processId()) >> 20);
+        }
+        return true;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -77,32 +92,46 @@ private Q_SLOTS:
         QVERIFY(m_flow->ready());
         RunningApp* app = startedUntilFirstFailure(u"small"_qs);
         QVERIFY2(app, qPrintable(test::appLogText().right(3000)));
-        m_baseline = peakMemoryOf(app->processId());
+        QStringList peaks;
+        QVERIFY2(followedUntilAttempt(*app, signInAttempts, peaks), qPrintable(test::appLogText().right(3000)));
+        m_baseline = test::peakResidentBytesOf(app->processId());
+        qInfo().noquote() << u"start alone: peak %1 MiB after each attempt"_qs.arg(peaks.join(u", "_qs));
         QVERIFY(m_baseline > 0);
         m_flow->reset();
     }
     void cleanup() { m_flow->reset(); }
 
-    void theProgramOutlivesTheKitsFailedSignIn_data()
+    void theProgramOutlivesTheKitsFailedSignIns_data()
     {
         QTest::addColumn<QString>("answer");
-        for (const QString& answer : test::HostileHttpServer::answers())
-            QTest::newRow(qPrintable(answer)) << answer;
+        QTest::addColumn<int>("attempts");
+        for (const QString& answer : test::HostileHttpServer::answers()) {
+            // Each drip lasts the exchange's whole deadline and holds a thousand bytes: its first
+            // attempt shows the way out; the others would only take minutes.
+            QTest::newRow(qPrintable(answer)) << answer << (answer == u"drip" ? 1 : signInAttempts);
+        }
     }
-    void theProgramOutlivesTheKitsFailedSignIn()
+    void theProgramOutlivesTheKitsFailedSignIns()
     {
         QFETCH(QString, answer);
+        QFETCH(int, attempts);
         RunningApp* app = startedUntilFirstFailure(answer);
         QVERIFY2(app, qPrintable(m_flow->app().exitInfo() + u"\n"_qs + test::appLogText().right(3000)));
-        const qint64 peak = peakMemoryOf(app->processId());
+        QStringList peaks;
+        QVERIFY2(followedUntilAttempt(*app, attempts, peaks),
+                 qPrintable(u"peaks %1 MiB; "_qs.arg(peaks.join(u", "_qs)) + app->exitInfo() + u"\n"_qs
+                            + test::appLogText().right(3000)));
+        const qint64 peak = test::peakResidentBytesOf(app->processId());
         QVERIFY2(app->running(), qPrintable(app->exitInfo()));
+        qInfo().noquote() << u"%1: peak %2 MiB after each attempt"_qs.arg(answer, peaks.join(u", "_qs));
         const qint64 limit = m_baseline + 2 * quillon::KitRequest{}.maxAnswerBytes + (qint64(64) << 20);
         QVERIFY2(peak > 0 && peak < limit,
-                 qPrintable(u"peak %1 MiB, limit %2 MiB (start alone %3 MiB); %4"_qs.arg(
-                     QString::number(peak >> 20), QString::number(limit >> 20), QString::number(m_baseline >> 20),
-                     firstFailureLine())));
+                 qPrintable(u"peak %1 MiB after each attempt (%2), limit %3 MiB (start alone %4 MiB); %5"_qs.arg(
+                     QString::number(peak >> 20), peaks.join(u", "_qs), QString::number(limit >> 20),
+                     QString::number(m_baseline >> 20), failureLine(attempts))));
         // The kit says why, not only that it failed.
-        QVERIFY2(firstFailureLine().size() > firstSignInFailed.size() + 8, qPrintable(firstFailureLine()));
+        for (int attempt = 1; attempt <= attempts; ++attempt)
+            QVERIFY2(failureLine(attempt).size() > firstSignInFailed.size() + 8, qPrintable(failureLine(attempt)));
         QVERIFY(app->navigate(u"settings"_qs).success);
         QVERIFY(app->waitForNode(
             [](const UITopologyNode& node) { return node.accessibilityID == u"beta.block.button"; }, 20000));
