@@ -24,9 +24,10 @@ QString number(qsizetype value)
     return QString::number(value);
 }
 
-std::optional<SidebarHint> heuteBadge(const Rows& items, const Inputs& inputs, const QDateTime& now)
+std::optional<SidebarHint> heuteBadge(const Rows& items, const Inputs& inputs, const QDateTime& now,
+                                      const SteeringTallies* kept)
 {
-    const HeuteModel model = HeuteModel::build(items, inputs.today, now);
+    const HeuteModel model = HeuteModel::build(items, inputs.today, now, kept);
     const qsizetype today = qsizetype(model.today.size());
     const qsizetype others = qsizetype(model.overdue.size()) + (model.finish ? 1 : 0) + (model.go ? 1 : 0)
         + qsizetype(model.twins.size());
@@ -136,11 +137,12 @@ const std::array<MainList, 5>& lists()
     return lists;
 }
 
-std::optional<SidebarHint> badge(MainList list, const Rows& items, const Inputs& inputs, const QDateTime& now)
+std::optional<SidebarHint> badge(MainList list, const Rows& items, const Inputs& inputs, const QDateTime& now,
+                                 const SteeringTallies* kept)
 {
     switch (list) {
     case MainList::Heute:
-        return heuteBadge(items, inputs, now);
+        return heuteBadge(items, inputs, now, kept);
     case MainList::Laeuft:
         return laeuftBadge(inputs);
     case MainList::Arbeit:

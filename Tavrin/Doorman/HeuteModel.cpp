@@ -16,7 +16,8 @@
 
 namespace tavrin {
 
-HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now)
+HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now,
+                             const SteeringTallies* kept)
 {
     HeuteModel model;
     const auto& goals = inputs.overdueGoals;
@@ -32,7 +33,7 @@ HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Input
         }
     }
 
-    model.today = SteeringSlices::dailyQueue(items, todayLimit, now);
+    model.today = SteeringSlices::dailyQueue(items, todayLimit, now, kept);
     // Projects still waiting for their git scan are no question of the day while there are
     // others; before any scan they are all there is, and the list would stand empty under its
     // count of open projects. They fill what the queue leaves free, each saying to scan first.
@@ -76,7 +77,7 @@ HeuteModel HeuteModel::ofStore(WibbeltStore& store, const QDateTime& now)
     const std::vector<SteeringItem>& rows = steeringItems(store);
     if (const GoalStore* goals = store.findSlice<GoalStore>())
         inputs = withGoals(std::move(inputs), goals->goals(), rows, now, goals->calendar());
-    return build(rows, inputs, now);
+    return build(rows, inputs, now, steeringTallies(store));
 }
 
 PanelToday HeuteModel::panelToday() const

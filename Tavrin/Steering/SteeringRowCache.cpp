@@ -185,6 +185,12 @@ void SteeringRowCache::inputsChanged()
     Q_EMIT rowsChanged();
 }
 
+const SteeringTallies* SteeringRowCache::tallies() const
+{
+    steeringItems();
+    return &m_cache.rows->tallies();
+}
+
 qsizetype SteeringRowCache::rowsOn(MainList list, const QDateTime& now) const
 {
     const std::vector<SteeringItem>& items = steeringItems();

@@ -11,15 +11,6 @@ namespace {
 constexpr std::array<MainList, 4> verdictLists{MainList::Weiter, MainList::Park, MainList::Stopp,
                                                MainList::Unentschieden};
 
-// When the row's park review falls due and turns it undecided; none for any other row.
-std::optional<QDateTime> reviewFallsDue(const SteeringItem& item)
-{
-    if (item.frozen || !item.decision || item.decision->verdict != PortfolioDecision::Verdict::Park
-        || !item.decision->reviewAt)
-        return std::nullopt;
-    return PortfolioDecision::date(*item.decision->reviewAt);
-}
-
 } // namespace
 
 VerdictCounts::VerdictCounts(const std::vector<SteeringItem>& items, QDateTime at) : m_at(std::move(at))
@@ -49,7 +40,7 @@ void VerdictCounts::add(const SteeringItem& item, qsizetype sign)
             m_counts[at] += sign;
     if (sign < 0)
         return;
-    const std::optional<QDateTime> due = reviewFallsDue(item);
+    const std::optional<QDateTime> due = item.reviewFallsDue();
     if (due && *due > m_at && (!m_until || *due < *m_until))
         m_until = due;
 }

@@ -1,0 +1,101 @@
+#include "Tavrin/ReadModel/SteeringTallies.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+SteeringTallies::SteeringTallies(const std::vector<SteeringItem>& rows, QDateTime at)
+    : m_rows(&rows), m_size(rows.size()), m_at(std::move(at))
+{
+    for (size_t row = 0; row < rows.size(); ++row)
+        add(row, rows[row], 1);
+}
+
+void SteeringTallies::replace(size_t at, const SteeringItem& before, const SteeringItem& after)
+{
+    add(at, before, -1);
+    add(at, after, 1);
+}
+
+bool SteeringTallies::holdFor(const std::vector<SteeringItem>& rows, const QDateTime& now) const
+{
+    return &rows == m_rows && rows.size() == m_size && now >= m_at && (!m_until || now < *m_until);
+}
+
+SteeringTallies::Group SteeringTallies::group(Confidence confidence, Verdict verdict) const
+{
+    Group found;
+    if (confidence == Confidence::Offen)
+        return found; // not kept: nothing shows the open ones by verdict
+    qsizetype best = 0;
+    const Place* reached = nullptr;
+    const QHash<QString, Places>& rules = m_groups[size_t(confidence)][size_t(verdict)];
+    for (auto rule = rules.cbegin(); rule != rules.cend(); ++rule) {
+        const auto count = qsizetype(rule->size());
+        found.count += count;
+        // The rule's last row is where it reached its count.
+        const Place& last = *rule->rbegin();
+        if (count > best || (count == best && last < *reached)) {
+            found.rule = rule.key();
+            best = count;
+            reached = &last;
+        }
+    }
+    return found;
+}
+
+std::vector<size_t> SteeringTallies::dailyQueue(qsizetype limit) const
+{
+    std::vector<size_t> queue;
+    for (const auto& part : m_daily)
+        for (auto row = part.begin(); row != part.end() && qsizetype(queue.size()) < limit; ++row)
+            queue.push_back(row->second);
+    return queue;
+}
+
+std::optional<size_t> SteeringTallies::dailyPart(const SteeringItem& row, const QDateTime& now)
+{
+    if (!row.awaitsDecision(now) || row.effectiveConfidence(now) != Confidence::Offen || row.unscannedRule())
+        return std::nullopt;
+    return row.reviewDue(now) ? 0 : row.notYours() ? 2 : 1;
+}
+
+void SteeringTallies::add(size_t at, const SteeringItem& row, int sign)
+{
+    const qint64 gem = row.gemScore.value_or(0);
+    if (row.awaitsDecision(m_at)) {
+        const Confidence confidence = row.effectiveConfidence(m_at);
+        m_pending[size_t(confidence)] += sign;
+        if (confidence != Confidence::Offen) {
+            QHash<QString, Places>& rules = m_groups[size_t(confidence)][size_t(row.proposal.verdict)];
+            const Place place{row.unscannedRule(), -gem, at};
+            if (sign > 0) {
+                rules[row.proposal.rule].insert(place);
+            } else if (auto rule = rules.find(row.proposal.rule); rule != rules.end()) {
+                rule->erase(place);
+                if (rule->empty())
+                    rules.erase(rule);
+            }
+        }
+    }
+    if (const std::optional<size_t> part = dailyPart(row, m_at)) {
+        if (sign > 0)
+            m_daily[*part].insert({-gem, at});
+        else
+            m_daily[*part].erase({-gem, at});
+    }
+    if (row.hasDecision(m_at)) {
+        m_decided += sign;
+        if (row.decision->verdict == Verdict::Weiter)
+            m_active += sign;
+    }
+    if (row.readyToArchive())
+        m_readyToArchive += sign;
+    if (sign < 0)
+        return;
+    const std::optional<QDateTime> due = row.reviewFallsDue();
+    if (due && *due > m_at && (!m_until || *due < *m_until))
+        m_until = due;
+}
+
+} // namespace tavrin
