@@ -126,7 +126,7 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
         inputs.sessionsWaiting = usage->sessionsWaiting(10, now);
     if (const GoalStore* goals = store.findSlice<GoalStore>())
         inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(), steeringItems(store), now,
-                                             goals->calendar());
+                                             goals->calendar(), steeringTallies(store));
     return inputs;
 }
 

@@ -55,7 +55,7 @@ HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Input
 
 HeuteModel::Inputs HeuteModel::withGoals(Inputs inputs, const std::vector<Goal>& goals,
                                          const std::vector<SteeringItem>& items, const QDateTime& now,
-                                         const LocalCalendar& calendar)
+                                         const LocalCalendar& calendar, const SteeringTallies* kept)
 {
     const auto today = [&calendar, &now](const Goal& goal) {
         return TodayGoal{goal.id, goal.text, goal.due, GoalDates::goalDay(goal.due, calendar),
@@ -65,7 +65,7 @@ HeuteModel::Inputs HeuteModel::withGoals(Inputs inputs, const std::vector<Goal>&
         inputs.overdueGoals.push_back(today(goal));
     if (const auto pick = Goals::finishPick(goals, items))
         inputs.finishPick = std::make_pair(pick->first, today(pick->second));
-    inputs.goPick = Goals::goPick(items, now);
+    inputs.goPick = Goals::goPick(items, now, kept);
     return inputs;
 }
 
@@ -76,7 +76,7 @@ HeuteModel HeuteModel::ofStore(WibbeltStore& store, const QDateTime& now)
         inputs.doormanMatches = doorman->lookAlikes().matches();
     const std::vector<SteeringItem>& rows = steeringItems(store);
     if (const GoalStore* goals = store.findSlice<GoalStore>())
-        inputs = withGoals(std::move(inputs), goals->goals(), rows, now, goals->calendar());
+        inputs = withGoals(std::move(inputs), goals->goals(), rows, now, goals->calendar(), steeringTallies(store));
     return build(rows, inputs, now, steeringTallies(store));
 }
 

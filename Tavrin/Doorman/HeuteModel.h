@@ -47,9 +47,10 @@ struct HeuteModel {
     // The day's queue from `kept` where those hold for the rows at `now`.
     static HeuteModel build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now,
                             const SteeringTallies* kept = nullptr);
-    // `inputs` with the overdue goals and the finish and let-go picks of `goals` over `items`.
+    // `inputs` with the overdue goals and the finish and let-go picks of `goals` over `items`, the
+    // let-go pick from `kept` where those hold for the rows at `now`.
     static Inputs withGoals(Inputs inputs, const std::vector<Goal>& goals, const std::vector<SteeringItem>& items,
-                            const QDateTime& now, const LocalCalendar& calendar);
+                            const QDateTime& now, const LocalCalendar& calendar, const SteeringTallies* kept = nullptr);
     // Over the steering slice's rows and the doorman slice's matches, where they are attached.
     static HeuteModel ofStore(WibbeltStore& store, const QDateTime& now);
 

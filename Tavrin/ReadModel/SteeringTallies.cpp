@@ -53,6 +53,16 @@ std::vector<size_t> SteeringTallies::dailyQueue(qsizetype limit) const
     return queue;
 }
 
+std::optional<size_t> SteeringTallies::stalestReady() const
+{
+    return m_readyByAge.empty() ? std::nullopt : std::optional(m_readyByAge.begin()->second);
+}
+
+std::optional<size_t> SteeringTallies::stalestClearStop() const
+{
+    return m_clearStopsByAge.empty() ? std::nullopt : std::optional(m_clearStopsByAge.begin()->second.at);
+}
+
 std::optional<size_t> SteeringTallies::dailyPart(const SteeringItem& row, const QDateTime& now)
 {
     if (!row.awaitsDecision(now) || row.effectiveConfidence(now) != Confidence::Offen || row.unscannedRule())
@@ -60,15 +70,31 @@ std::optional<size_t> SteeringTallies::dailyPart(const SteeringItem& row, const 
     return row.reviewDue(now) ? 0 : row.notYours() ? 2 : 1;
 }
 
+namespace {
+
+template <typename Set, typename Key>
+void insertOrErase(Set& set, Key key, int sign)
+{
+    if (sign > 0)
+        set.insert(std::move(key));
+    else
+        set.erase(key);
+}
+
+} // namespace
+
 void SteeringTallies::add(size_t at, const SteeringItem& row, int sign)
 {
     const qint64 gem = row.gemScore.value_or(0);
+    const qint64 age = -row.staleDays.value_or(-1);
     if (row.awaitsDecision(m_at)) {
         const Confidence confidence = row.effectiveConfidence(m_at);
         m_pending[size_t(confidence)] += sign;
         if (confidence != Confidence::Offen) {
             QHash<QString, Places>& rules = m_groups[size_t(confidence)][size_t(row.proposal.verdict)];
             const Place place{row.unscannedRule(), -gem, at};
+            if (confidence == Confidence::Klar && row.proposal.verdict == Verdict::Stopp && !row.notYours())
+                insertOrErase(m_clearStopsByAge, std::pair(age, place), sign);
             if (sign > 0) {
                 rules[row.proposal.rule].insert(place);
             } else if (auto rule = rules.find(row.proposal.rule); rule != rules.end()) {
@@ -78,19 +104,17 @@ void SteeringTallies::add(size_t at, const SteeringItem& row, int sign)
             }
         }
     }
-    if (const std::optional<size_t> part = dailyPart(row, m_at)) {
-        if (sign > 0)
-            m_daily[*part].insert({-gem, at});
-        else
-            m_daily[*part].erase({-gem, at});
-    }
+    if (const std::optional<size_t> part = dailyPart(row, m_at))
+        insertOrErase(m_daily[*part], std::pair(-gem, at), sign);
     if (row.hasDecision(m_at)) {
         m_decided += sign;
         if (row.decision->verdict == Verdict::Weiter)
             m_active += sign;
     }
-    if (row.readyToArchive())
+    if (row.readyToArchive()) {
         m_readyToArchive += sign;
+        insertOrErase(m_readyByAge, std::pair(age, at), sign);
+    }
     if (sign < 0)
         return;
     const std::optional<QDateTime> due = row.reviewFallsDue();

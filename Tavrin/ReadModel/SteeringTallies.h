@@ -4,7 +4,8 @@
 // every decision, counted once over every row and then kept row by row beside the rows, so that
 // one decision needs no pass over the whole list: the proposals waiting at each confidence, the
 // waiting ones by confidence and proposed verdict with the rule behind most of them, the daily
-// queue's candidates in their order, and the decided, continuing and archivable rows. They are
+// queue's candidates in their order, the decided, continuing and archivable rows, and the rows
+// the let-go pick chooses from, by their age. They are
 // taken at one moment: a parked row whose review falls due turns undecided by the clock alone,
 // so they hold from that moment until the first review that falls due after it.
 
@@ -53,6 +54,13 @@ public:
     // The positions of the first `limit` rows of the day's queue, in its order.
     std::vector<size_t> dailyQueue(qsizetype limit) const;
 
+    // The row ready to archive that has waited longest (the most days since its last work, a row
+    // without that figure counting as -1), on a tie the first; none without one.
+    std::optional<size_t> stalestReady() const;
+    // The same of the waiting rows on the user's own repositories proposed for a clear stop, on
+    // a tie the first as waiting rows are listed.
+    std::optional<size_t> stalestClearStop() const;
+
     // Which part of the day's queue the row waits in at `now` (0 due parks, 1 own rows, 2 the
     // others'); none for a row the queue does not take: decided, not open or not scanned yet.
     static std::optional<size_t> dailyPart(const SteeringItem& row, const QDateTime& now);
@@ -83,6 +91,9 @@ private:
     std::array<std::array<QHash<QString, Places>, verdicts>, confidences> m_groups;
     // The day's queue's three parts, each by descending gem score, then the rows' order.
     std::array<std::set<std::pair<qint64, size_t>>, 3> m_daily;
+    // The let-go pick's rows, the stalest first (their days negated).
+    std::set<std::pair<qint64, size_t>> m_readyByAge;
+    std::set<std::pair<qint64, Place>> m_clearStopsByAge;
 };
 
 } // namespace tavrin
