@@ -5,7 +5,7 @@
 namespace tavrin {
 
 SteeringTallies::SteeringTallies(const std::vector<SteeringItem>& rows, QDateTime at)
-    : m_rows(&rows), m_size(rows.size()), m_at(std::move(at))
+    : m_rows(&rows), m_size(rows.size()), m_window(std::move(at))
 {
     for (size_t row = 0; row < rows.size(); ++row)
         add(row, rows[row], 1);
@@ -19,7 +19,7 @@ void SteeringTallies::replace(size_t at, const SteeringItem& before, const Steer
 
 bool SteeringTallies::holdFor(const std::vector<SteeringItem>& rows, const QDateTime& now) const
 {
-    return &rows == m_rows && rows.size() == m_size && now >= m_at && (!m_until || now < *m_until);
+    return &rows == m_rows && rows.size() == m_size && m_window.holdsAt(now);
 }
 
 SteeringTallies::Group SteeringTallies::group(Confidence confidence, Verdict verdict) const
@@ -35,7 +35,7 @@ SteeringTallies::Group SteeringTallies::group(Confidence confidence, Verdict ver
         found.count += count;
         // The rule's last row is where it reached its count.
         const Place& last = *rule->rbegin();
-        if (count > best || (count == best && last < *reached)) {
+        if (!reached || count > best || (count == best && last < *reached)) {
             found.rule = rule.key();
             best = count;
             reached = &last;
@@ -87,8 +87,8 @@ void SteeringTallies::add(size_t at, const SteeringItem& row, int sign)
 {
     const qint64 gem = row.gemScore.value_or(0);
     const qint64 age = -row.staleDays.value_or(-1);
-    if (row.awaitsDecision(m_at)) {
-        const Confidence confidence = row.effectiveConfidence(m_at);
+    if (row.awaitsDecision(m_window.from())) {
+        const Confidence confidence = row.effectiveConfidence(m_window.from());
         m_pending[size_t(confidence)] += sign;
         if (confidence != Confidence::Offen) {
             QHash<QString, Places>& rules = m_groups[size_t(confidence)][size_t(row.proposal.verdict)];
@@ -104,9 +104,9 @@ void SteeringTallies::add(size_t at, const SteeringItem& row, int sign)
             }
         }
     }
-    if (const std::optional<size_t> part = dailyPart(row, m_at))
+    if (const std::optional<size_t> part = dailyPart(row, m_window.from()))
         insertOrErase(m_daily[*part], std::pair(-gem, at), sign);
-    if (row.hasDecision(m_at)) {
+    if (row.hasDecision(m_window.from())) {
         m_decided += sign;
         if (row.decision->verdict == Verdict::Weiter)
             m_active += sign;
@@ -115,11 +115,8 @@ void SteeringTallies::add(size_t at, const SteeringItem& row, int sign)
         m_readyToArchive += sign;
         insertOrErase(m_readyByAge, std::pair(age, at), sign);
     }
-    if (sign < 0)
-        return;
-    const std::optional<QDateTime> due = row.reviewFallsDue();
-    if (due && *due > m_at && (!m_until || *due < *m_until))
-        m_until = due;
+    if (sign > 0)
+        m_window.takeIn(row);
 }
 
 } // namespace tavrin

@@ -10,6 +10,7 @@
 // so they hold from that moment until the first review that falls due after it.
 
 #include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/ReadModel/TallyWindow.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -80,9 +81,7 @@ private:
 
     const std::vector<SteeringItem>* m_rows;
     size_t m_size;
-    QDateTime m_at;
-    // The first review falling due after m_at, of any row counted; a row taken out leaves it.
-    std::optional<QDateTime> m_until;
+    TallyWindow m_window;
     std::array<qsizetype, confidences> m_pending{};
     qsizetype m_decided = 0;
     qsizetype m_active = 0;

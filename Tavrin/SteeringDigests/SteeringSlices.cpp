@@ -140,8 +140,9 @@ qsizetype activeCount(const Rows& rows, const QDateTime& now, const SteeringTall
 {
     if (kept && kept->holdFor(rows, now))
         return kept->active();
-    return std::ranges::count_if(
-        rows, [&](const SteeringItem& row) { return row.hasDecision(now) && row.decision->verdict == Verdict::Weiter; });
+    return std::ranges::count_if(rows, [&](const SteeringItem& row) {
+        return row.hasDecision(now) && row.decision->verdict == Verdict::Weiter;
+    });
 }
 
 qsizetype decidedCount(const Rows& rows, const QDateTime& now)

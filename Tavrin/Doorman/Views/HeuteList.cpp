@@ -92,8 +92,7 @@ std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& no
     };
     return HeuteListRows::rows({model, card, items, now, !config.watchedFolders.empty(),
                                 SteeringSlices::activeCount(items, now, steeringTallies(store)),
-                                config.maxActiveProjects,
-                                std::move(dueTodos), std::move(overdueGoals), costHint});
+                                config.maxActiveProjects, std::move(dueTodos), std::move(overdueGoals), costHint});
 }
 
 // A click on a summary line opens the project table on its slice.

@@ -438,9 +438,9 @@ void MenuBarPanel::refreshCard()
     const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     const std::vector<SteeringItem> none;
     const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
-    const CardFigures figures =
-        CardFigures::make(DecisionCard::make(items, now, steering ? steering->tallies() : nullptr),
-                          panelReading(m_store).today.read(now), items, now);
+    const CardFigures figures = CardFigures::make(
+        DecisionCard::make(items, now, steering ? steering->tallies() : nullptr), panelReading(m_store).today.read(now),
+        items, now);
     const QString key = QStringList{QString::number(figures.pending), QString::number(figures.decided),
                                     QString::number(figures.total), figures.offerLine, figures.title}
                             .join(u'|');

@@ -178,7 +178,8 @@ void expectTalliesOf(const SteeringRowSet& rows, const std::vector<SteeringItem>
     QCOMPARE(DecisionCard::make(rows.items(), now, &kept), DecisionCard::make(fresh, now));
     QCOMPARE(names(SteeringSlices::dailyQueue(rows.items(), 10, now, &kept)),
              names(SteeringSlices::dailyQueue(fresh, 10, now)));
-    QCOMPARE(SteeringSlices::activeCount(rows.items(), now, &kept), qsizetype(SteeringSlices::active(fresh, now).size()));
+    QCOMPARE(SteeringSlices::activeCount(rows.items(), now, &kept),
+             qsizetype(SteeringSlices::active(fresh, now).size()));
 }
 
 void expectSameAsAFullBuild(const SteeringRowSet& rows, const std::vector<SteeringItem>& before,

@@ -128,8 +128,8 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<SteeringItem>>("rows");
         QTest::addColumn<QString>("rule");
         const auto clear = [](const char* name, const char* rule, qint64 gem) {
-            return SteeringItem(Row(QString::fromUtf8(name), Verdict::Stopp, Confidence::Klar, QString::fromUtf8(rule))
-                                    .gem(gem));
+            return SteeringItem(
+                Row(QString::fromUtf8(name), Verdict::Stopp, Confidence::Klar, QString::fromUtf8(rule)).gem(gem));
         };
         QTest::newRow("more rows win") << std::vector{clear("a", "empty", 1), clear("b", "cold-weak", 5),
                                                       clear("c", "empty", 0)}
