@@ -124,9 +124,11 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
     const QDateTime now = steeringNow(store);
     if (const UsageReading* usage = ProjectReadModel::find<UsageReading>(store))
         inputs.sessionsWaiting = usage->sessionsWaiting(10, now);
-    if (const GoalStore* goals = store.findSlice<GoalStore>())
-        inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(), steeringItems(store), now,
-                                             goals->calendar(), steeringTallies(store));
+    if (const GoalStore* goals = store.findSlice<GoalStore>()) {
+        const Rows& rows = steeringItems(store);
+        inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(), rows, now, goals->calendar(),
+                                             steeringTallies(store));
+    }
     return inputs;
 }
 

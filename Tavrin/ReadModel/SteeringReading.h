@@ -41,7 +41,8 @@ public:
     // Calls `changed` after each change of the rows, as long as `context` lives.
     virtual void watchRows(QObject* context, std::function<void()> changed,
                            Qt::ConnectionType type = Qt::AutoConnection) const = 0;
-    // The figures kept beside the rows steeringItems() gives now; nullptr where none are kept.
+    // The figures kept beside the rows steeringItems() last gave; nullptr where none are kept.
+    // Read after the rows: reading the rows may replace them, and the figures with them.
     virtual const SteeringTallies* tallies() const { return nullptr; }
 
 protected:
@@ -53,7 +54,8 @@ protected:
 
 // The rows through the store, empty while no steering is attached.
 const std::vector<SteeringItem>& steeringItems(const WibbeltStore& store);
-// The figures kept beside those rows; nullptr while no steering is attached or none are kept.
+// The figures kept beside those rows, read after them; nullptr while no steering is attached or
+// none are kept.
 const SteeringTallies* steeringTallies(const WibbeltStore& store);
 // The steering's clock where there are rows, else the store's.
 QDateTime steeringNow(const WibbeltStore& store);
