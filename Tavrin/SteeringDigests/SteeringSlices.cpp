@@ -40,6 +40,11 @@ bool isPending(const SteeringItem& row, Confidence confidence, const QDateTime& 
     return row.awaitsDecision(now) && row.effectiveConfidence(now) == confidence;
 }
 
+bool isActive(const SteeringItem& row, const QDateTime& now)
+{
+    return !undecided(row, now) && row.decision->verdict == Verdict::Weiter;
+}
+
 bool isReadyToArchive(const SteeringItem& row)
 {
     return row.readyToArchive();
@@ -131,18 +136,14 @@ Rows decided(const Rows& rows, const QDateTime& now)
 
 Rows active(const Rows& rows, const QDateTime& now)
 {
-    return filtered(rows, [&](const SteeringItem& row) {
-        return !undecided(row, now) && row.decision->verdict == Verdict::Weiter;
-    });
+    return filtered(rows, [&](const SteeringItem& row) { return isActive(row, now); });
 }
 
 qsizetype activeCount(const Rows& rows, const QDateTime& now, const SteeringTallies* kept)
 {
     if (kept && kept->holdFor(rows, now))
         return kept->active();
-    return std::ranges::count_if(rows, [&](const SteeringItem& row) {
-        return row.hasDecision(now) && row.decision->verdict == Verdict::Weiter;
-    });
+    return std::ranges::count_if(rows, [&](const SteeringItem& row) { return isActive(row, now); });
 }
 
 qsizetype decidedCount(const Rows& rows, const QDateTime& now)
