@@ -351,6 +351,13 @@ bool RowListModel::uniformShapes() const
     });
 }
 
+QModelIndex RowListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || size_t(row) >= m_rows.size() || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, column);
+}
+
 int RowListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

@@ -70,6 +70,9 @@ public:
     // Keeps that height; a new context forgets every height kept for the one before.
     void rememberHeight(int row, int context, int height) const;
 
+    // A layout of a long list asks for every row's index, twice: found without asking for the
+    // row and column counts.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

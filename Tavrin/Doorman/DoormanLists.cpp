@@ -24,9 +24,10 @@ QString number(qsizetype value)
     return QString::number(value);
 }
 
-std::optional<SidebarHint> heuteBadge(const Rows& items, const Inputs& inputs, const QDateTime& now)
+std::optional<SidebarHint> heuteBadge(const Rows& items, const Inputs& inputs, const QDateTime& now,
+                                      const SteeringTallies* kept)
 {
-    const HeuteModel model = HeuteModel::build(items, inputs.today, now);
+    const HeuteModel model = HeuteModel::build(items, inputs.today, now, kept);
     const qsizetype today = qsizetype(model.today.size());
     const qsizetype others = qsizetype(model.overdue.size()) + (model.finish ? 1 : 0) + (model.go ? 1 : 0)
         + qsizetype(model.twins.size());
@@ -123,9 +124,11 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
     const QDateTime now = steeringNow(store);
     if (const UsageReading* usage = ProjectReadModel::find<UsageReading>(store))
         inputs.sessionsWaiting = usage->sessionsWaiting(10, now);
-    if (const GoalStore* goals = store.findSlice<GoalStore>())
-        inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(), steeringItems(store), now,
-                                             goals->calendar());
+    if (const GoalStore* goals = store.findSlice<GoalStore>()) {
+        const Rows& rows = steeringItems(store);
+        inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(), rows, now, goals->calendar(),
+                                             steeringTallies(store));
+    }
     return inputs;
 }
 
@@ -136,11 +139,12 @@ const std::array<MainList, 5>& lists()
     return lists;
 }
 
-std::optional<SidebarHint> badge(MainList list, const Rows& items, const Inputs& inputs, const QDateTime& now)
+std::optional<SidebarHint> badge(MainList list, const Rows& items, const Inputs& inputs, const QDateTime& now,
+                                 const SteeringTallies* kept)
 {
     switch (list) {
     case MainList::Heute:
-        return heuteBadge(items, inputs, now);
+        return heuteBadge(items, inputs, now, kept);
     case MainList::Laeuft:
         return laeuftBadge(inputs);
     case MainList::Arbeit:

@@ -43,8 +43,9 @@ struct Inputs {
 // heute, laeuft, arbeit, sessions and feierabend.
 const std::array<MainList, 5>& lists();
 
-// None for any other list.
-std::optional<SidebarHint> badge(MainList list, const Rows& items, const Inputs& inputs, const QDateTime& now);
+// None for any other list; Decide Today's from `kept` where those hold for the rows at `now`.
+std::optional<SidebarHint> badge(MainList list, const Rows& items, const Inputs& inputs, const QDateTime& now,
+                                 const SteeringTallies* kept = nullptr);
 // Decide Today counts what is decided, the work list names the projects open right now;
 // absent where the catalogue's subtitle stands.
 std::optional<QString> subtitle(MainList list, const Rows& items, const Inputs& inputs, const QDateTime& now);

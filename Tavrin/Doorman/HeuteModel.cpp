@@ -16,7 +16,8 @@
 
 namespace tavrin {
 
-HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now)
+HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now,
+                             const SteeringTallies* kept)
 {
     HeuteModel model;
     const auto& goals = inputs.overdueGoals;
@@ -32,7 +33,7 @@ HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Input
         }
     }
 
-    model.today = SteeringSlices::dailyQueue(items, todayLimit, now);
+    model.today = SteeringSlices::dailyQueue(items, todayLimit, now, kept);
     // Projects still waiting for their git scan are no question of the day while there are
     // others; before any scan they are all there is, and the list would stand empty under its
     // count of open projects. They fill what the queue leaves free, each saying to scan first.
@@ -54,7 +55,7 @@ HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Input
 
 HeuteModel::Inputs HeuteModel::withGoals(Inputs inputs, const std::vector<Goal>& goals,
                                          const std::vector<SteeringItem>& items, const QDateTime& now,
-                                         const LocalCalendar& calendar)
+                                         const LocalCalendar& calendar, const SteeringTallies* kept)
 {
     const auto today = [&calendar, &now](const Goal& goal) {
         return TodayGoal{goal.id, goal.text, goal.due, GoalDates::goalDay(goal.due, calendar),
@@ -64,7 +65,7 @@ HeuteModel::Inputs HeuteModel::withGoals(Inputs inputs, const std::vector<Goal>&
         inputs.overdueGoals.push_back(today(goal));
     if (const auto pick = Goals::finishPick(goals, items))
         inputs.finishPick = std::make_pair(pick->first, today(pick->second));
-    inputs.goPick = Goals::goPick(items, now);
+    inputs.goPick = Goals::goPick(items, now, kept);
     return inputs;
 }
 
@@ -75,8 +76,8 @@ HeuteModel HeuteModel::ofStore(WibbeltStore& store, const QDateTime& now)
         inputs.doormanMatches = doorman->lookAlikes().matches();
     const std::vector<SteeringItem>& rows = steeringItems(store);
     if (const GoalStore* goals = store.findSlice<GoalStore>())
-        inputs = withGoals(std::move(inputs), goals->goals(), rows, now, goals->calendar());
-    return build(rows, inputs, now);
+        inputs = withGoals(std::move(inputs), goals->goals(), rows, now, goals->calendar(), steeringTallies(store));
+    return build(rows, inputs, now, steeringTallies(store));
 }
 
 PanelToday HeuteModel::panelToday() const

@@ -10,6 +10,7 @@
 #include "Tavrin/Goals/Goal.h"
 #include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringTallies.h"
 #include "common/LocalCalendar.h"
 
 #include <QDateTime>
@@ -43,10 +44,13 @@ struct HeuteModel {
     std::optional<SteeringItem> go;
     std::vector<Doorman::Match> twins; // undecided new projects like an older one
 
-    static HeuteModel build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now);
-    // `inputs` with the overdue goals and the finish and let-go picks of `goals` over `items`.
+    // The day's queue from `kept` where those hold for the rows at `now`.
+    static HeuteModel build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now,
+                            const SteeringTallies* kept = nullptr);
+    // `inputs` with the overdue goals and the finish and let-go picks of `goals` over `items`, the
+    // let-go pick from `kept` where those hold for the rows at `now`.
     static Inputs withGoals(Inputs inputs, const std::vector<Goal>& goals, const std::vector<SteeringItem>& items,
-                            const QDateTime& now, const LocalCalendar& calendar);
+                            const QDateTime& now, const LocalCalendar& calendar, const SteeringTallies* kept = nullptr);
     // Over the steering slice's rows and the doorman slice's matches, where they are attached.
     static HeuteModel ofStore(WibbeltStore& store, const QDateTime& now);
 

@@ -51,8 +51,13 @@ std::optional<std::pair<SteeringItem, Goal>> finishPick(const std::vector<Goal>&
     return std::nullopt;
 }
 
-std::optional<SteeringItem> goPick(const std::vector<SteeringItem>& items, const QDateTime& now)
+std::optional<SteeringItem> goPick(const std::vector<SteeringItem>& items, const QDateTime& now,
+                                   const SteeringTallies* kept)
 {
+    if (kept && kept->holdFor(items, now)) {
+        const std::optional<size_t> pick = kept->stalestReady() ? kept->stalestReady() : kept->stalestClearStop();
+        return pick ? std::optional(items[*pick]) : std::nullopt;
+    }
     if (auto pick = stalest(SteeringSlices::readyToArchiveRefs(items)))
         return pick;
     std::vector<const SteeringItem*> stops = SteeringSlices::pendingRefs(SteeringEngine::Confidence::Klar, items, now);

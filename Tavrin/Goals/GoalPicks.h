@@ -6,6 +6,7 @@
 
 #include "Tavrin/Goals/Goal.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringTallies.h"
 
 #include <optional>
 #include <utility>
@@ -18,7 +19,9 @@ namespace tavrin::Goals {
 std::optional<std::pair<SteeringItem, Goal>> finishPick(const std::vector<Goal>& goals,
                                                         const std::vector<SteeringItem>& items);
 // The stalest project ready to archive; else the stalest clear stop proposal on the user's own
-// repository. Rows without stale days come last; ties keep the rows' order.
-std::optional<SteeringItem> goPick(const std::vector<SteeringItem>& items, const QDateTime& now);
+// repository. Rows without stale days come last; ties keep the rows' order. From `kept` where
+// those hold for the rows at `now`, else from a pass over every row.
+std::optional<SteeringItem> goPick(const std::vector<SteeringItem>& items, const QDateTime& now,
+                                   const SteeringTallies* kept = nullptr);
 
 } // namespace tavrin::Goals

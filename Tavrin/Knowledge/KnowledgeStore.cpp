@@ -96,6 +96,27 @@ void KnowledgeStore::warmProjectEmbeddings()
     warm(); // runs on by itself
 }
 
+// The rows of the projects looked for are found by their places, not by a pass over every row:
+// a decision replaces one row of a long list.
+std::vector<size_t> KnowledgeStore::rowsToLook(const QSet<QUuid>* look) const
+{
+    const std::vector<FolderCache>& rows = m_store.state().cachedFolders;
+    const QHash<QUuid, qsizetype>* places = look ? &m_store.cache().placesAfter(*look) : nullptr;
+    std::vector<size_t> positions;
+    // A project with two rows has them both looked at, as a pass over every row does.
+    if (!places || places->size() != qsizetype(rows.size())) {
+        for (size_t at = 0; at < rows.size(); ++at)
+            if (!look || look->contains(rows[at].id))
+                positions.push_back(at);
+        return positions;
+    }
+    for (const QUuid& id : *look)
+        if (const auto at = places->constFind(id); at != places->cend())
+            positions.push_back(size_t(*at));
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
 QCoro::Task<> KnowledgeStore::warm()
 {
     // After a row or a few were replaced, those rows (and those whose vector did not come) are
@@ -107,9 +128,9 @@ QCoro::Task<> KnowledgeStore::warm()
         look.unite(*replaced);
     const quint64 ticket = ++m_warmings;
     std::vector<std::pair<QUuid, QString>> essences;
-    for (const FolderCache& row : m_store.state().cachedFolders) {
-        if (replaced && !look.contains(row.id))
-            continue;
+    const std::vector<FolderCache>& rows = m_store.state().cachedFolders;
+    for (size_t at : rowsToLook(replaced ? &look : nullptr)) {
+        const FolderCache& row = rows[at];
         ++m_warmLooks;
         if (!row.data || !row.gemScore())
             continue;

@@ -70,6 +70,10 @@ Q_SIGNALS:
     void projectEmbeddingsChanged();
 
 private:
+    // The positions of the cached rows a warm-up looks at, in their order: every row, or only
+    // those of the projects in `look`.
+    std::vector<size_t> rowsToLook(const QSet<QUuid>* look) const;
+
     WibbeltStore& m_store;
     // Replaced whole by a rebuild, so that a search on a worker may go on holding the old one.
     std::shared_ptr<const std::vector<IndexedCapability>> m_index;

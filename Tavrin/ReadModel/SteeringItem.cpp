@@ -19,6 +19,21 @@ SteeringEngine::Confidence SteeringItem::effectiveConfidence(const QDateTime& no
     return proposal.confidence;
 }
 
+bool SteeringItem::readyToArchive() const
+{
+    using Verdict = PortfolioDecision::Verdict;
+    if (frozen || !decision || (decision->verdict != Verdict::Stopp && decision->verdict != Verdict::Merge))
+        return false;
+    return !notYours() || decision->source == PortfolioDecision::Source::User;
+}
+
+std::optional<QDateTime> SteeringItem::reviewFallsDue() const
+{
+    if (frozen || !decision || decision->verdict != PortfolioDecision::Verdict::Park || !decision->reviewAt)
+        return std::nullopt;
+    return PortfolioDecision::date(*decision->reviewAt);
+}
+
 bool SteeringItem::isOpen(const QDateTime& now) const
 {
     return effectiveConfidence(now) == SteeringEngine::Confidence::Offen;

@@ -45,6 +45,15 @@ struct SteeringItem {
     SteeringEngine::Confidence effectiveConfidence(const QDateTime& now) const;
     // Not the user's own: a fork or someone else's repository.
     bool notYours() const { return isFork || origin == RepoOrigin::Foreign; }
+    // Waits for a decision: none counts at `now`, and it was not settled before decisions were recorded.
+    bool awaitsDecision(const QDateTime& now) const { return !hasDecision(now) && !legacyDecided; }
+    // Proposed before the project's first git scan.
+    bool unscannedRule() const { return proposal.ruleStartsWith(QLatin1String("unscanned")); }
+    // Stopped or merged, not frozen, and the user's to archive (someone else's only when the user
+    // decided so).
+    bool readyToArchive() const;
+    // When the stored park's review falls due and the row turns undecided; none for any other row.
+    std::optional<QDateTime> reviewFallsDue() const;
     // The search text in the verdict labels, reasons and merge targets of proposal and decision.
     bool matches(const QString& search) const;
 

@@ -12,6 +12,12 @@ const std::vector<SteeringItem>& steeringItems(const WibbeltStore& store)
     return rows ? rows->steeringItems() : none;
 }
 
+const SteeringTallies* steeringTallies(const WibbeltStore& store)
+{
+    const SteeringReading* rows = ProjectReadModel::find<SteeringReading>(store);
+    return rows ? rows->tallies() : nullptr;
+}
+
 QDateTime steeringNow(const WibbeltStore& store)
 {
     const SteeringReading* rows = ProjectReadModel::find<SteeringReading>(store);

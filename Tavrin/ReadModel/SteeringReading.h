@@ -17,6 +17,7 @@
 
 namespace tavrin {
 
+class SteeringTallies;
 class WibbeltStore;
 
 class SteeringReading {
@@ -40,6 +41,9 @@ public:
     // Calls `changed` after each change of the rows, as long as `context` lives.
     virtual void watchRows(QObject* context, std::function<void()> changed,
                            Qt::ConnectionType type = Qt::AutoConnection) const = 0;
+    // The figures kept beside the rows steeringItems() last gave; nullptr where none are kept.
+    // Read after the rows: reading the rows may replace them, and the figures with them.
+    virtual const SteeringTallies* tallies() const { return nullptr; }
 
 protected:
     SteeringReading() = default;
@@ -50,6 +54,9 @@ protected:
 
 // The rows through the store, empty while no steering is attached.
 const std::vector<SteeringItem>& steeringItems(const WibbeltStore& store);
+// The figures kept beside those rows, read after them; nullptr while no steering is attached or
+// none are kept.
+const SteeringTallies* steeringTallies(const WibbeltStore& store);
 // The steering's clock where there are rows, else the store's.
 QDateTime steeringNow(const WibbeltStore& store);
 // Calls `changed` after each change of the steering rows, as long as `context` lives: from the

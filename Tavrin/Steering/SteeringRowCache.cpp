@@ -185,6 +185,13 @@ void SteeringRowCache::inputsChanged()
     Q_EMIT rowsChanged();
 }
 
+// Not brought up to date here: that could replace the rows a caller holds. The figures are those
+// of the rows last read, which holdFor() tells them by.
+const SteeringTallies* SteeringRowCache::tallies() const
+{
+    return m_cache.rows ? &m_cache.rows->tallies() : nullptr;
+}
+
 qsizetype SteeringRowCache::rowsOn(MainList list, const QDateTime& now) const
 {
     const std::vector<SteeringItem>& items = steeringItems();

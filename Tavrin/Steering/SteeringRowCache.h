@@ -71,6 +71,8 @@ public:
     // absent when a change since reached every row, or the version is too old to tell.
     std::optional<QSet<QUuid>> changedSince(qint64 version) const;
 
+    // The figures kept beside the rows steeringItems() last gave.
+    const SteeringTallies* tallies() const override;
     // How many rows a steering list holds at `now`: All every row, a verdict list from the counts
     // kept beside the rows (no pass over every row after a decision); 0 for any other list.
     qsizetype rowsOn(MainList list, const QDateTime& now) const;

@@ -355,7 +355,8 @@ SteeringRowSet::SteeringRowSet(const std::vector<FolderCache>& folders, Steering
       m_now(std::move(now)),
       m_tables(std::make_unique<Tables>()),
       m_limit(folders.size()),
-      m_counts({}, m_now)
+      m_counts({}, m_now),
+      m_tallies(m_items, m_now)
 {
     Tables& t = *m_tables;
     indexRows(t, folders, m_now);
@@ -378,6 +379,7 @@ SteeringRowSet::SteeringRowSet(const std::vector<FolderCache>& folders, Steering
     }
     applyPasses();
     m_counts = VerdictCounts(m_items, m_now);
+    m_tallies = SteeringTallies(m_items, m_now);
 }
 
 SteeringRowSet::~SteeringRowSet() = default;
@@ -477,9 +479,15 @@ std::vector<size_t> SteeringRowSet::redoPasses(const std::vector<size_t>& redone
         Proposal proposal = m_limit.beyond(at) ? overLimit(m_weighed[at], m_inputs.maxActiveProjects) : m_weighed[at];
         if (m_items[at].proposal == proposal)
             continue;
+        // A redone row is weighed against its row from before the update as a whole.
+        if (std::binary_search(redone.begin(), redone.end(), at)) {
+            m_items[at].proposal = std::move(proposal);
+            continue;
+        }
+        const SteeringItem before = m_items[at];
         m_items[at].proposal = std::move(proposal);
-        if (!std::binary_search(redone.begin(), redone.end(), at))
-            changed.push_back(at);
+        m_tallies.replace(at, before, m_items[at]);
+        changed.push_back(at);
     }
     return changed;
 }
@@ -543,6 +551,7 @@ std::optional<std::vector<size_t>> SteeringRowSet::update(const std::vector<Fold
         if (m_items[at] == before[k])
             continue;
         m_counts.replace(before[k], m_items[at]);
+        m_tallies.replace(at, before[k], m_items[at]);
         changed.push_back(at);
     }
     std::sort(changed.begin(), changed.end());
@@ -572,6 +581,8 @@ std::optional<std::vector<size_t>> SteeringRowSet::update(const std::vector<Fold
     // Counts taken before a review fell due hold no longer: taken again at `now`.
     if (changed && !m_counts.count(MainList::Weiter, m_now))
         m_counts = VerdictCounts(m_items, m_now);
+    if (changed && !m_tallies.holdFor(m_items, m_now))
+        m_tallies = SteeringTallies(m_items, m_now);
     return changed;
 }
 

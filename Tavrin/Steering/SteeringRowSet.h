@@ -9,6 +9,7 @@
 // the rows it redoes, not the length of the list.
 
 #include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringTallies.h"
 #include "Tavrin/Steering/ClearContinueLimit.h"
 #include "Tavrin/Steering/SteeringInputs.h"
 #include "Tavrin/Steering/VerdictCounts.h"
@@ -40,6 +41,8 @@ public:
     const QDateTime& builtAt() const { return m_now; }
     // How many rows each verdict list holds, kept through update().
     const VerdictCounts& counts() const { return m_counts; }
+    // The figures Decide Today and the panel read, kept through update() as well.
+    const SteeringTallies& tallies() const { return m_tallies; }
 
     // Redoes the rows of these projects from `folders`, the project rows after theirs were
     // replaced; returns the positions of the rows that now differ. Absent, with the set left
@@ -85,6 +88,8 @@ private:
     // The passes over the whole list change proposals only, which no verdict list goes by: the
     // counts follow the redone rows alone.
     VerdictCounts m_counts;
+    // These do go by proposals: they follow the redone rows and the rows the passes changed.
+    SteeringTallies m_tallies;
     // Each row's horizon, and the rows by their horizons, the nearest first.
     std::vector<std::optional<qint64>> m_until;
     std::set<std::pair<qint64, size_t>> m_horizons;

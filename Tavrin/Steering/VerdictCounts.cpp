@@ -11,18 +11,9 @@ namespace {
 constexpr std::array<MainList, 4> verdictLists{MainList::Weiter, MainList::Park, MainList::Stopp,
                                                MainList::Unentschieden};
 
-// When the row's park review falls due and turns it undecided; none for any other row.
-std::optional<QDateTime> reviewFallsDue(const SteeringItem& item)
-{
-    if (item.frozen || !item.decision || item.decision->verdict != PortfolioDecision::Verdict::Park
-        || !item.decision->reviewAt)
-        return std::nullopt;
-    return PortfolioDecision::date(*item.decision->reviewAt);
-}
-
 } // namespace
 
-VerdictCounts::VerdictCounts(const std::vector<SteeringItem>& items, QDateTime at) : m_at(std::move(at))
+VerdictCounts::VerdictCounts(const std::vector<SteeringItem>& items, QDateTime at) : m_window(std::move(at))
 {
     for (const SteeringItem& item : items)
         add(item, 1);
@@ -37,7 +28,7 @@ void VerdictCounts::replace(const SteeringItem& before, const SteeringItem& afte
 std::optional<qsizetype> VerdictCounts::count(MainList list, const QDateTime& now) const
 {
     const auto found = std::find(verdictLists.begin(), verdictLists.end(), list);
-    if (found == verdictLists.end() || now < m_at || (m_until && now >= *m_until))
+    if (found == verdictLists.end() || !m_window.holdsAt(now))
         return std::nullopt;
     return m_counts[size_t(found - verdictLists.begin())];
 }
@@ -45,13 +36,10 @@ std::optional<qsizetype> VerdictCounts::count(MainList list, const QDateTime& no
 void VerdictCounts::add(const SteeringItem& item, qsizetype sign)
 {
     for (size_t at = 0; at < verdictLists.size(); ++at)
-        if (VerdictRows::belongs(item, verdictLists[at], m_at))
+        if (VerdictRows::belongs(item, verdictLists[at], m_window.from()))
             m_counts[at] += sign;
-    if (sign < 0)
-        return;
-    const std::optional<QDateTime> due = reviewFallsDue(item);
-    if (due && *due > m_at && (!m_until || *due < *m_until))
-        m_until = due;
+    if (sign > 0)
+        m_window.takeIn(item);
 }
 
 } // namespace tavrin

@@ -7,6 +7,7 @@
 // the first review that falls due after it.
 
 #include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/ReadModel/TallyWindow.h"
 #include "Tavrin/Store/MainList.h"
 
 #include <QDateTime>
@@ -31,9 +32,7 @@ private:
     void add(const SteeringItem& item, qsizetype sign);
 
     std::array<qsizetype, 4> m_counts{};
-    QDateTime m_at;
-    // The first review falling due after m_at, of any row counted; a row taken out leaves it.
-    std::optional<QDateTime> m_until;
+    TallyWindow m_window;
 };
 
 } // namespace tavrin

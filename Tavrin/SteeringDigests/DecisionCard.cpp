@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace tavrin {
@@ -33,9 +34,11 @@ QString commonestRule(const Refs& rows)
 }
 
 // The card is made again at every decision: it looks at the rows where they stand.
+constexpr std::array verdicts{Verdict::Weiter, Verdict::Park, Verdict::Stopp, Verdict::Merge};
+
 void addRows(std::vector<DecisionCard::Row>& rows, Confidence confidence, const Refs& pending)
 {
-    for (Verdict verdict : {Verdict::Weiter, Verdict::Park, Verdict::Stopp, Verdict::Merge}) {
+    for (Verdict verdict : verdicts) {
         Refs group;
         std::copy_if(pending.begin(), pending.end(), std::back_inserter(group),
                      [verdict](const SteeringItem* row) { return row->proposal.verdict == verdict; });
@@ -45,10 +48,41 @@ void addRows(std::vector<DecisionCard::Row>& rows, Confidence confidence, const 
     }
 }
 
+// Clear before likely, then the larger count first.
+void sortRows(std::vector<DecisionCard::Row>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const DecisionCard::Row& a, const DecisionCard::Row& b) {
+        if (a.confidence != b.confidence)
+            return a.confidence < b.confidence;
+        return a.count > b.count;
+    });
+}
+
+DecisionCard fromTallies(const SteeringTallies& kept)
+{
+    DecisionCard card;
+    card.clear = kept.pending(Confidence::Klar);
+    card.likely = kept.pending(Confidence::Wahrscheinlich);
+    card.open = kept.pending(Confidence::Offen);
+    card.decided = kept.decided();
+    card.readyToArchive = kept.readyToArchive();
+    for (Confidence confidence : {Confidence::Klar, Confidence::Wahrscheinlich})
+        for (Verdict verdict : verdicts) {
+            const SteeringTallies::Group group = kept.group(confidence, verdict);
+            if (group.count > 0)
+                card.rows.push_back({verdict, confidence, group.count, DecisionCard::ruleReason(group.rule)});
+        }
+    sortRows(card.rows);
+    return card;
+}
+
 } // namespace
 
-DecisionCard DecisionCard::make(const std::vector<SteeringItem>& items, const QDateTime& now)
+DecisionCard DecisionCard::make(const std::vector<SteeringItem>& items, const QDateTime& now,
+                                const SteeringTallies* kept)
 {
+    if (kept && kept->holdFor(items, now))
+        return fromTallies(*kept);
     DecisionCard card;
     const Refs clear = SteeringSlices::pendingRefs(Confidence::Klar, items, now);
     const Refs likely = SteeringSlices::pendingRefs(Confidence::Wahrscheinlich, items, now);
@@ -59,11 +93,7 @@ DecisionCard DecisionCard::make(const std::vector<SteeringItem>& items, const QD
     card.readyToArchive = SteeringSlices::readyToArchiveCount(items);
     addRows(card.rows, Confidence::Klar, clear);
     addRows(card.rows, Confidence::Wahrscheinlich, likely);
-    std::stable_sort(card.rows.begin(), card.rows.end(), [](const Row& a, const Row& b) {
-        if (a.confidence != b.confidence)
-            return a.confidence < b.confidence;
-        return a.count > b.count;
-    });
+    sortRows(card.rows);
     return card;
 }
 

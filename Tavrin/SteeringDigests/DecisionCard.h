@@ -3,9 +3,10 @@
 // The summary of the open steering proposals on Decide Today: how many wait with each
 // confidence, how many are decided and ready to archive, and at most eight rows, one per proposed
 // verdict and confidence (clear and likely only), each with its count and the reason of the rule
-// behind most of them. Pure: built afresh from the steering rows.
+// behind most of them. Pure: built from the steering rows, or from the tallies kept beside them.
 
 #include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringTallies.h"
 
 #include <QDateTime>
 
@@ -30,7 +31,9 @@ struct DecisionCard {
     qsizetype decided = 0;
     qsizetype readyToArchive = 0;
 
-    static DecisionCard make(const std::vector<SteeringItem>& items, const QDateTime& now);
+    // From `kept` where those hold for the rows at `now`, else from a pass over every row.
+    static DecisionCard make(const std::vector<SteeringItem>& items, const QDateTime& now,
+                             const SteeringTallies* kept = nullptr);
     // "worked on recently" for "active"; empty for a rule without a short reason.
     static QString ruleReason(const QString& rule);
 

@@ -32,21 +32,22 @@ bool undecided(const SteeringItem& row, const QDateTime& now)
 
 bool isUnscannedRule(const SteeringItem& row)
 {
-    return row.proposal.ruleStartsWith(QLatin1String("unscanned"));
+    return row.unscannedRule();
 }
 
 bool isPending(const SteeringItem& row, Confidence confidence, const QDateTime& now)
 {
-    return undecided(row, now) && !row.legacyDecided && row.effectiveConfidence(now) == confidence;
+    return row.awaitsDecision(now) && row.effectiveConfidence(now) == confidence;
+}
+
+bool isActive(const SteeringItem& row, const QDateTime& now)
+{
+    return !undecided(row, now) && row.decision->verdict == Verdict::Weiter;
 }
 
 bool isReadyToArchive(const SteeringItem& row)
 {
-    if (row.frozen || !row.decision)
-        return false;
-    if (row.decision->verdict != Verdict::Stopp && row.decision->verdict != Verdict::Merge)
-        return false;
-    return !row.notYours() || row.decision->source == PortfolioDecision::Source::User;
+    return row.readyToArchive();
 }
 
 } // namespace
@@ -99,21 +100,22 @@ Rows pending(Confidence confidence, const Rows& rows, const QDateTime& now)
 
 // The same rows as pending(Offen) split into due parks, own and others' rows, but only the
 // first `limit` are put in order: the queue is short, the list of projects long.
-Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now)
+Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now, const SteeringTallies* kept)
 {
+    if (kept && kept->holdFor(rows, now)) {
+        Rows queue;
+        for (size_t at : kept->dailyQueue(limit))
+            queue.push_back(rows[at]);
+        return queue;
+    }
     struct Entry {
         qint64 gem;
         size_t at;
     };
     std::array<std::vector<Entry>, 3> groups; // due parks, own, others
-    for (size_t at = 0; at < rows.size(); ++at) {
-        const SteeringItem& row = rows[at];
-        if (!undecided(row, now) || row.legacyDecided || row.effectiveConfidence(now) != Confidence::Offen
-            || isUnscannedRule(row))
-            continue;
-        const size_t group = row.reviewDue(now) ? 0 : row.notYours() ? 2 : 1;
-        groups[group].push_back({row.gemScore.value_or(0), at});
-    }
+    for (size_t at = 0; at < rows.size(); ++at)
+        if (const std::optional<size_t> group = SteeringTallies::dailyPart(rows[at], now))
+            groups[*group].push_back({rows[at].gemScore.value_or(0), at});
     // Higher gem scores first, and in the rows' order among equal ones, as pending() sorts.
     const auto before = [](const Entry& a, const Entry& b) { return a.gem != b.gem ? a.gem > b.gem : a.at < b.at; };
     Rows queue;
@@ -134,9 +136,14 @@ Rows decided(const Rows& rows, const QDateTime& now)
 
 Rows active(const Rows& rows, const QDateTime& now)
 {
-    return filtered(rows, [&](const SteeringItem& row) {
-        return !undecided(row, now) && row.decision->verdict == Verdict::Weiter;
-    });
+    return filtered(rows, [&](const SteeringItem& row) { return isActive(row, now); });
+}
+
+qsizetype activeCount(const Rows& rows, const QDateTime& now, const SteeringTallies* kept)
+{
+    if (kept && kept->holdFor(rows, now))
+        return kept->active();
+    return std::ranges::count_if(rows, [&](const SteeringItem& row) { return isActive(row, now); });
 }
 
 qsizetype decidedCount(const Rows& rows, const QDateTime& now)

@@ -5,6 +5,7 @@
 // otherwise.
 
 #include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringTallies.h"
 #include "Tavrin/Store/SteeringFilter.h"
 
 #include <QDateTime>
@@ -49,10 +50,13 @@ qsizetype pendingCount(SteeringEngine::Confidence confidence, const Rows& rows, 
 qsizetype pendingCount(SteeringEngine::Confidence confidence, PortfolioDecision::Verdict verdict, const Rows& rows,
                        const QDateTime& now);
 // Today's short list: due parks, then own fresh open questions, then forks' and foreign ones.
-Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now);
+// Taken from `kept` where those hold for the rows at `now`, else from a pass over every row.
+Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now, const SteeringTallies* kept = nullptr);
 Rows decided(const Rows& rows, const QDateTime& now);
 qsizetype decidedCount(const Rows& rows, const QDateTime& now);
 Rows active(const Rows& rows, const QDateTime& now);
+// How many rows active() holds, from `kept` where those hold for the rows at `now`.
+qsizetype activeCount(const Rows& rows, const QDateTime& now, const SteeringTallies* kept = nullptr);
 // Not frozen, decided stop or merge; a fork or someone else's repository only by the user.
 Rows readyToArchive(const Rows& rows);
 qsizetype readyToArchiveCount(const Rows& rows);

@@ -58,10 +58,13 @@ public:
     QStringList watchFolderNames() const;
     qint64 pendingTriageCount() const;
     qint64 pendingDeepCount(qint64 minGem) const;
+    // Each project's place among the cached rows, kept between calls: taken anew only when one of
+    // the `replaced` projects no longer stands at its place or the count of rows changed. Holds
+    // fewer entries than there are rows when a project has two.
+    const QHash<QUuid, qsizetype>& placesAfter(const QSet<QUuid>& replaced) const;
 
 private:
     bool rerate(const QSet<QUuid>& ids) const;
-    const QHash<QUuid, qsizetype>& placesAfter(const QSet<QUuid>& replaced) const;
 
     WibbeltStore& m_store;
     std::vector<Hook> m_fullRefreshHooks;

@@ -159,7 +159,8 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
     entry.text = [&store, list](const QDateTime& now) {
         const DoormanLists::Inputs inputs = DoormanLists::Inputs::ofStore(store);
         const auto& rows = steeringItems(store);
-        return ListText{DoormanLists::badge(list, rows, inputs, now), DoormanLists::subtitle(list, rows, inputs, now)};
+        return ListText{DoormanLists::badge(list, rows, inputs, now, steeringTallies(store)),
+                        DoormanLists::subtitle(list, rows, inputs, now)};
     };
     entry.headerActions = [&store, list]() -> std::vector<HeaderAction> {
         if (list != MainList::Arbeit)

@@ -72,7 +72,7 @@ std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& no
 {
     const HeuteModel model = HeuteModel::ofStore(store, now);
     const auto& items = steeringItems(store);
-    const DecisionCard card = DecisionCard::make(items, now);
+    const DecisionCard card = DecisionCard::make(items, now, steeringTallies(store));
     const WibbeltConfig& config = store.state().config;
     std::vector<ListRow> dueTodos;
     if (const TodoStore* todos = store.findSlice<TodoStore>()) {
@@ -91,8 +91,8 @@ std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& no
         return steering ? steering->costHint(path) : std::nullopt;
     };
     return HeuteListRows::rows({model, card, items, now, !config.watchedFolders.empty(),
-                                qsizetype(SteeringSlices::active(items, now).size()), config.maxActiveProjects,
-                                std::move(dueTodos), std::move(overdueGoals), costHint});
+                                SteeringSlices::activeCount(items, now, steeringTallies(store)),
+                                config.maxActiveProjects, std::move(dueTodos), std::move(overdueGoals), costHint});
 }
 
 // A click on a summary line opens the project table on its slice.

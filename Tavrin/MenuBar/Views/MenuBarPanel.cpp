@@ -438,8 +438,9 @@ void MenuBarPanel::refreshCard()
     const SteeringReading* steering = ProjectReadModel::find<SteeringReading>(m_store);
     const std::vector<SteeringItem> none;
     const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
-    const CardFigures figures = CardFigures::make(DecisionCard::make(items, now), panelReading(m_store).today.read(now),
-                                                  items, now);
+    const CardFigures figures = CardFigures::make(
+        DecisionCard::make(items, now, steering ? steering->tallies() : nullptr), panelReading(m_store).today.read(now),
+        items, now);
     const QString key = QStringList{QString::number(figures.pending), QString::number(figures.decided),
                                     QString::number(figures.total), figures.offerLine, figures.title}
                             .join(u'|');
@@ -489,7 +490,7 @@ void MenuBarPanel::refreshGauges()
     const auto openWeiter = [] { MainWindow::show(MainList::Weiter, std::nullopt); };
     const FocusReading* focus = ProjectReadModel::find<FocusReading>(m_store);
     put(m_continuing, QStringLiteral("Continuing"),
-        panelGauges::continuing(qsizetype(SteeringSlices::active(items, now).size()),
+        panelGauges::continuing(SteeringSlices::activeCount(items, now, steering ? steering->tallies() : nullptr),
                                 m_store.state().config.maxActiveProjects,
                                 focus ? qsizetype(focus->inProgressRows(now).size()) : 0),
         openWeiter);

@@ -209,6 +209,38 @@ private Q_SLOTS:
         }
     }
 
+    // Only a row of the list, in its one column and under no parent, has an index.
+    void anIndexIsARowInTheListsOneColumn_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("underARow");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("the first row") << 0 << 0 << false << true;
+        QTest::newRow("the last row") << 2 << 0 << false << true;
+        QTest::newRow("before the first") << -1 << 0 << false << false;
+        QTest::newRow("after the last") << 3 << 0 << false << false;
+        QTest::newRow("a second column") << 1 << 1 << false << false;
+        QTest::newRow("a negative column") << 1 << -1 << false << false;
+        QTest::newRow("under a row") << 0 << 0 << true << false;
+    }
+    void anIndexIsARowInTheListsOneColumn()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, underARow);
+        QFETCH(bool, valid);
+        RowListModel model;
+        model.setRows(rowsOf(u"a b c"_qs));
+        const QModelIndex parent = underARow ? model.index(1) : QModelIndex();
+        const QModelIndex index = model.index(row, column, parent);
+        QCOMPARE(index.isValid(), valid);
+        if (valid) {
+            QCOMPARE(index.row(), row);
+            QCOMPARE(index.data(RowListModel::KeyRole).toString(), QStringList({u"a"_qs, u"b"_qs, u"c"_qs}).at(row));
+        }
+    }
+
     void linesKnowTheirRoutesTextsAndFlags()
     {
         RowListModel model;

@@ -113,6 +113,37 @@ private Q_SLOTS:
         fixture.await(everyRow.warm());
         QCOMPARE(knowledge.projectEmbeddings(), everyRow.projectEmbeddings());
     }
+
+    // A replaced row is found where it stands now, also when the rows were written whole in
+    // another order after the warm-up before.
+    void aWarmUpFindsAReplacedRowWhereItStandsNow()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        KnowledgeStore knowledge(store);
+        std::vector<FolderCache> rows;
+        for (int i = 0; i < 4; ++i)
+            rows.push_back(projectRow(QStringLiteral("project%1").arg(i), {}, 60 + i));
+        store.setCachedFolders(rows);
+        fixture.await(knowledge.warm());
+        const auto replaceWithNote = [&store](std::size_t at, const QString& note) {
+            FolderCache row = store.state().cachedFolders.at(at);
+            row.data->scoring.aiNote = note;
+            store.cache().replaceRow(std::move(row));
+        };
+        replaceWithNote(0, u"first about parsers"_qs);
+        fixture.await(knowledge.warm());
+        std::vector<FolderCache> reversed = store.state().cachedFolders;
+        std::reverse(reversed.begin(), reversed.end());
+        store.setCachedFolders(reversed);
+        fixture.await(knowledge.warm());
+        replaceWithNote(1, u"then about compilers"_qs);
+        fixture.await(knowledge.warm());
+        QCOMPARE(knowledge.warmLooks(), 4 + 1 + 4 + 1);
+        KnowledgeStore everyRow(store);
+        fixture.await(everyRow.warm());
+        QCOMPARE(knowledge.projectEmbeddings(), everyRow.projectEmbeddings());
+    }
 };
 
 TAVRIN_TEST(ProjectEmbeddingsTest)

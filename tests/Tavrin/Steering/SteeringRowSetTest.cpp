@@ -1,4 +1,6 @@
 #include "Tavrin/Steering/SteeringRowSet.h"
+#include "Tavrin/SteeringDigests/DecisionCard.h"
+#include "Tavrin/SteeringDigests/SteeringSlices.h"
 #include "Tavrin/SteeringDigests/VerdictRows.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
@@ -168,6 +170,18 @@ struct ClockPortfolio {
     }
 };
 
+// The figures kept through the updates answer as a pass over a full build's rows does.
+void expectTalliesOf(const SteeringRowSet& rows, const std::vector<SteeringItem>& fresh, const QDateTime& now)
+{
+    const SteeringTallies& kept = rows.tallies();
+    QVERIFY(kept.holdFor(rows.items(), now));
+    QCOMPARE(DecisionCard::make(rows.items(), now, &kept), DecisionCard::make(fresh, now));
+    QCOMPARE(names(SteeringSlices::dailyQueue(rows.items(), 10, now, &kept)),
+             names(SteeringSlices::dailyQueue(fresh, 10, now)));
+    QCOMPARE(SteeringSlices::activeCount(rows.items(), now, &kept),
+             qsizetype(SteeringSlices::active(fresh, now).size()));
+}
+
 void expectSameAsAFullBuild(const SteeringRowSet& rows, const std::vector<SteeringItem>& before,
                             const std::vector<size_t>& positions, const std::vector<FolderCache>& folders,
                             const SteeringInputs& inputs, const QDateTime& now)
@@ -181,6 +195,7 @@ void expectSameAsAFullBuild(const SteeringRowSet& rows, const std::vector<Steeri
     QCOMPARE(positions, differing);
     for (MainList list : {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden})
         QCOMPARE(rows.counts().count(list, now), std::optional(VerdictRows::verdictCount(fresh.items(), list, now)));
+    expectTalliesOf(rows, fresh.items(), now);
 }
 
 // A park whose review falls due some time after `now`, with a scan of the last week.
@@ -252,6 +267,9 @@ private Q_SLOTS:
         for (MainList list : {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden})
             QCOMPARE(rows.counts().count(list, rowSetNow),
                      std::optional(VerdictRows::verdictCount(fresh.items(), list, rowSetNow)));
+        expectTalliesOf(rows, fresh.items(), rowSetNow);
+        if (QTest::currentTestFailed())
+            return;
         QStringList differing;
         for (size_t at : *positions)
             differing << rows.items()[at].name;

@@ -107,6 +107,10 @@ private Q_SLOTS:
             << std::vector<SteeringItem>{fork, foreign, proposedStop("likely", 700, C::Wahrscheinlich),
                                          proposedStop("own", 30, C::Klar), proposedStop("open", 999, C::Offen)}
             << QStringLiteral("own");
+        SteeringItem gemmed = proposedStop("gemmed", 30, C::Klar);
+        gemmed.gemScore = 5;
+        QTest::newRow("a tie among stop proposals goes to the higher gem score")
+            << std::vector<SteeringItem>{proposedStop("plain", 30, C::Klar), gemmed} << QStringLiteral("gemmed");
         QTest::newRow("nothing to let go")
             << std::vector<SteeringItem>{fork, foreign, pickRow("go", Verdict::Weiter, 300)} << QString();
     }
@@ -117,6 +121,22 @@ private Q_SLOTS:
         QFETCH(QString, picked);
         const auto pick = Goals::goPick(rows, pickNow);
         QCOMPARE(pick ? pick->name : QString(), picked);
+        // The figures kept beside the rows pick the same, also after each row in turn lost its
+        // decision and then its proposal.
+        SteeringTallies kept(rows, pickNow);
+        QVERIFY(kept.holdFor(rows, pickNow));
+        const auto keptPick = Goals::goPick(rows, pickNow, &kept);
+        QCOMPARE(keptPick ? keptPick->name : QString(), picked);
+        for (size_t at = 0; at < rows.size(); ++at)
+            for (int step = 0; step < 2; ++step) {
+                SteeringItem after = rows[at];
+                step == 0 ? after.decision.reset() : void(after.proposal.verdict = Verdict::Weiter);
+                kept.replace(at, rows[at], after);
+                rows[at] = std::move(after);
+                const auto again = Goals::goPick(rows, pickNow);
+                const auto keptAgain = Goals::goPick(rows, pickNow, &kept);
+                QCOMPARE(keptAgain ? keptAgain->name : QString(), again ? again->name : QString());
+            }
     }
 };
 
