@@ -8,6 +8,8 @@
 #include "tests/HarniskRunApp/Bridge/FakeProviders.h"
 #include "tests/HarniskRunApp/KitTestSupport.h"
 #include "tests/support/HarniskRunAppTestAccess.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -221,7 +223,10 @@ private Q_SLOTS:
         QSignalSpy refreshed(&kit.observer(), &ErrorObserver::errorsChanged);
         kit.report(test::writeError(QStringLiteral("dropped")));
         kit.catcher().handleError(test::writeError(QStringLiteral("dropped too")), ErrorSource::task, std::nullopt);
-        QTest::qWait(100);
+        // The report is queued to the observer; a recorded error would queue its refresh behind it.
+        QVERIFY(test::handleQueuedCalls(&kit.observer()));
+        QVERIFY(test::handleQueuedCalls(&kit.observer()));
+        QVERIFY(test::waitForPoolWorkEnded());
         QVERIFY(sinks.calls->errors.isEmpty());
         QVERIFY(sinks.recorder.texts().isEmpty());
         QCOMPARE(refreshed.count(), 0);

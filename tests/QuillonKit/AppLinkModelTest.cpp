@@ -1,6 +1,7 @@
 #include "QuillonKit/Access/QVNAppLinkModel.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 #include "tests/QuillonKit/SteppedPacing.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -163,7 +164,7 @@ private Q_SLOTS:
         rig.model->close();
         rig.script->waitHold.release();
         QTRY_COMPARE(rig.checks(), expected);
-        QTest::qWait(0);
+        QVERIFY(tavrin::test::handleQueuedCalls(&rig.script->waitHold));
         QCOMPARE(rig.checks(), expected);
     }
 
@@ -177,7 +178,8 @@ private Q_SLOTS:
         rig.model.reset();
         // The answer in flight still arrives; no pause and no check follow it.
         rig.script->waitHold.release();
-        QTest::qWait(0);
+        QTRY_COMPARE(rig.checks(), 1);
+        QVERIFY(tavrin::test::handleQueuedCalls(&rig.script->waitHold));
         QCOMPARE(rig.checks(), 1);
         QCOMPARE(rig.clock->pauses.size(), size_t(1));
     }

@@ -1,6 +1,7 @@
 #include "QuillonKit/Access/QVNPhoneGate.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 #include "tests/QuillonKit/SteppedPacing.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -78,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(QList<qint64>(clock->pauses.begin(), clock->pauses.end()), pauses);
         // Whatever was held is gone: a later confirmation runs nothing.
         gate.done();
-        QTest::qWait(0);
+        QVERIFY(tavrin::test::handleQueuedCalls(&gate));
         QCOMPARE(runs, ran);
     }
 

@@ -100,16 +100,14 @@ private Q_SLOTS:
             startCaller(n);
             QVERIFY(eventually([&] { return ProcessRunner::gate().waitingCount() == n - 32; }));
         }
-        std::this_thread::sleep_for(300ms);
-        QVERIFY(!started(33) && !started(34) && !started(35));
+        // The three wait at the gate; nothing marks that they go on waiting: a while for one to start.
+        QVERIFY(!eventually([&] { return started(33) || started(34) || started(35); }, 300ms));
 
         for (int n = 33; n <= 35; ++n) {
             release(n - 30); // ends child 3, 4, 5 in turn
             QVERIFY(eventually([&] { return started(n); }));
-            if (n < 35) {
-                std::this_thread::sleep_for(150ms);
-                QVERIFY(!started(n + 1));
-            }
+            if (n < 35)
+                QVERIFY(!eventually([&] { return started(n + 1); }, 150ms));
         }
         for (int n = 1; n <= 35; ++n)
             release(n);

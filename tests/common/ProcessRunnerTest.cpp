@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -455,9 +456,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("marker"); // what the child wrote on SIGTERM
-        QTest::newRow("ends on SIGTERM") << "trap 'echo term > \"$0\"; exit 0' TERM; while :; do sleep 0.1; done"
-                                         << QByteArray("term\n");
-        QTest::newRow("ignores SIGTERM") << "trap '' TERM; while :; do sleep 0.1; done" << QByteArray();
+        // $1 is made once the child has set its trap.
+        QTest::newRow("ends on SIGTERM")
+            << "trap 'echo term > \"$0\"; exit 0' TERM; : > \"$1\"; while :; do sleep 0.1; done"
+            << QByteArray("term\n");
+        QTest::newRow("ignores SIGTERM") << "trap '' TERM; : > \"$1\"; while :; do sleep 0.1; done" << QByteArray();
         QTest::newRow("grandchild in group") << withGrandchild("") << QByteArray();
     }
     void stopEndsTheGroupPromptly()
@@ -465,29 +468,35 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QByteArray, marker);
         const QString markerFile = test::homeDir() + "/got-term";
+        const QString readyFile = test::homeDir() + "/trap-set";
         QFile::remove(markerFile);
+        QFile::remove(readyFile);
         QFile::remove(grandchildPidFile());
         std::stop_source source;
-        ProcessRequest request = script(text, {markerFile});
+        ProcessRequest request = script(text, {markerFile, readyFile});
         request.stop = source.get_token();
         request.timeout = 30s;
         request.gated = true;
+        // The stop comes once the child is ready for it: its trap set, or its grandchild's id written.
+        QElapsedTimer timer;
         std::thread canceller([&] {
-            std::this_thread::sleep_for(500ms);
+            const auto ready = [&] { return QFile::exists(readyFile) || QFileInfo(grandchildPidFile()).size() > 0; };
+            const auto deadline = std::chrono::steady_clock::now() + 20s;
+            while (!ready() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(10ms);
+            timer.start();
             source.request_stop();
         });
-        QElapsedTimer timer;
-        timer.start();
         bool cancelled = false;
         try {
             ProcessRunner::run(request);
         } catch (const Cancelled&) {
             cancelled = true;
         }
-        const double seconds = secondsSince(timer);
         canceller.join();
+        const double seconds = secondsSince(timer);
         QVERIFY(cancelled);
-        QVERIFY2(seconds < 0.5 + 1.5, qPrintable(QString::number(seconds)));
+        QVERIFY2(seconds < 1.5, qPrintable(QString::number(seconds)));
         QCOMPARE(ProcessRunner::gate().freePermits(), ProcessRunner::gatePermits);
         if (!marker.isEmpty())
             QCOMPARE(test::readFile(markerFile), marker);
@@ -543,8 +552,8 @@ private Q_SLOTS:
         ProcessRequest request = script("touch \"$0\"", {marker});
         request.stop = source.get_token();
         QVERIFY_THROWS_EXCEPTION(Cancelled, ProcessRunner::run(request));
-        std::this_thread::sleep_for(200ms);
-        QVERIFY(!QFile::exists(marker));
+        // A child started anyway would leave its mark a moment later; nothing marks that none started.
+        QVERIFY(!QTest::qWaitFor([&marker] { return QFile::exists(marker); }, 200));
     }
 
     // Whatever the caller has ignored or blocked, the program starts with the stop signals at

@@ -278,8 +278,8 @@ private Q_SLOTS:
         std::optional<ProjectLock> held;
         held.emplace(repo.path());
         update = std::async(std::launch::async, [&] { updateFailure(repo.path(), false); });
-        QTest::qWait(200);
-        QVERIFY(update.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
+        // The update tells of no wait for the lock: a while for it to end if it did not wait.
+        QVERIFY(update.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready);
         // Another writer's change made while holding the lock is kept by the waiting update.
         QJsonObject changed = test::fixture::record(1);
         changed.insert("retired", true);

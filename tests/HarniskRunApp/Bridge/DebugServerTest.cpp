@@ -267,7 +267,8 @@ private Q_SLOTS:
             QTRY_VERIFY(m_fake->calls.contains(QStringLiteral("execute wait")));
         }
         QTRY_COMPARE(m_server->clientRegistry().clients.size(), 0);
-        QTest::qWait(m_fake->waitMs + 100);
+        // The late answer is handed to the server in the same turn of the event loop.
+        QTRY_VERIFY(m_fake->calls.contains(QStringLiteral("answer wait")));
         LineClient next(path());
         QVERIFY(next.connected());
         next.send(R"({"request":"snapshot"})");

@@ -69,8 +69,10 @@ public:
     QCoro::Task<ActionResult> execute(QString action, QMap<QString, QString> parameters) override
     {
         calls << QStringLiteral("execute ") + action;
-        if (action == QStringLiteral("wait"))
+        if (action == QStringLiteral("wait")) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(waitMs));
+            calls << QStringLiteral("answer wait");
+        }
         co_return ActionResult::ok(action, parameters);
     }
     QStringList availableActions() const override

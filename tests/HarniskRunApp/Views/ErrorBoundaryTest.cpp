@@ -5,6 +5,7 @@
 #include "HarniskRunApp/Views/FriendlyErrorScreen.h"
 #include "HarniskRunApp/Views/ReleaseErrorScreen.h"
 #include "tests/support/HarniskRunAppTestAccess.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -83,7 +84,9 @@ private Q_SLOTS:
 
         // While the screen shows, errors are not recorded.
         kit.report(reportedError(QStringLiteral("second")));
-        QTest::qWait(50);
+        // The report is queued to the observer; a recorded error would queue its refresh behind it.
+        QVERIFY(test::handleQueuedCalls(&kit.observer()));
+        QVERIFY(test::handleQueuedCalls(&kit.observer()));
         QCOMPARE(heard, 1);
         QCOMPARE(kit.observer().uniqueErrorCount(), qsizetype(1));
 

@@ -2,6 +2,7 @@
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 #include "tests/QuillonKit/SteppedPacing.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDialog>
@@ -81,7 +82,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!rig.presenter->sheet());
         QVERIFY(!rig.gate->showSheet());
         rig.gate->done();
-        QTest::qWait(0);
+        QVERIFY(tavrin::test::handleQueuedCalls(rig.gate.get()));
         QCOMPARE(rig.runs, 0);
     }
 

@@ -204,8 +204,11 @@ private Q_SLOTS:
         std::stop_source stop;
         QElapsedTimer clock;
         clock.start();
+        // The stop comes once the fake has taken the call and sleeps.
         std::jthread canceller([&] {
-            QThread::msleep(500);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (codex.calls().isEmpty() && std::chrono::steady_clock::now() < deadline)
+                QThread::msleep(10);
             stop.request_stop();
         });
         QVERIFY_THROWS_EXCEPTION(Cancelled, CodexCLI::research("x", codex.executable(), 60, stop.get_token()));

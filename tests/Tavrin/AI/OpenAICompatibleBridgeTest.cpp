@@ -390,8 +390,11 @@ private Q_SLOTS:
         stub.route("/v1/chat/completions", {200, chatBody({{"content", "late"}}), {}, 5000});
         const Bridge bridge(local(stub), std::nullopt, "", 60);
         std::stop_source stop;
+        // The stop comes once the server has the request.
         std::jthread canceller([&] {
-            QThread::msleep(300);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (stub.requests().isEmpty() && std::chrono::steady_clock::now() < deadline)
+                QThread::msleep(10);
             stop.request_stop();
         });
         QElapsedTimer clock;

@@ -1,6 +1,7 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QtTest>
 
@@ -41,9 +42,18 @@ private Q_SLOTS:
         // The map's zoom buttons answer through the bridge as a user's click.
         const auto zoomIn = app.waitForNode([](const UITopologyNode& node) { return node.label == u"Zoom In"_qs; });
         QVERIFY(zoomIn);
-        QVERIFY(app.click(*zoomIn));
-        QVERIFY(app.click(*zoomIn));
-        QTest::qWait(300);
+        const auto map = app.waitForNode(
+            [](const UITopologyNode& node) { return node.accessibilityID == u"brainMap"_qs; });
+        QVERIFY(map);
+        // The map's upper half, away from the zoom buttons whose look follows the pointer.
+        const QRect upper(map->metadata.value(u"x"_qs).toInt(), map->metadata.value(u"y"_qs).toInt(),
+                          map->metadata.value(u"w"_qs).toInt(), map->metadata.value(u"h"_qs).toInt() / 2);
+        QImage shown = test::xscreen::settledGrab(upper);
+        for (int click = 0; click < 2; ++click) {
+            QVERIFY(app.click(*zoomIn));
+            QTRY_VERIFY2(test::xscreen::grab().copy(upper) != shown, "the map did not draw itself zoomed in");
+            shown = test::xscreen::settledGrab(upper);
+        }
         QVERIFY(!m_flow->screenshot(u"BrainFlow-map-zoomed"_qs).isNull());
 
         const auto list = app.waitForNode(

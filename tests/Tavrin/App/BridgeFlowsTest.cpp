@@ -505,9 +505,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!listRows(app()).contains(first), 10000);
 
         // A summary line opens the project table on its slice.
-        // The decision leaves the list where it was: no page opened by itself.
-        QTest::qWait(500);
-        QVERIFY(app().lastState(u"main.selection"_qs) != u"table"_qs);
+        // The decision leaves the list where it was: no page opened by itself. Nothing marks that
+        // none will open: a while for one to open if it would.
+        QVERIFY(!QTest::qWaitFor([this] { return app().snapshot().value(u"main.selection"_qs) == u"table"_qs; }, 500));
         QVERIFY2(app().snapshot().value(u"main.list"_qs) == u"heute"_qs, qPrintable(app().exitInfo()));
         const QStringList summary = summaryLines(app());
         QVERIFY(!summary.isEmpty());

@@ -321,9 +321,8 @@ private Q_SLOTS:
         QVERIFY(app.click(*fold));
         QVERIFY2(showsInside(app, u"projectCallouts"_qs, showingText(title), 15000),
                  "the project page does not list the callout");
-        QTest::qWait(400);
         const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
-        QVERIFY(test::xscreen::save(test::xscreen::grab(), u"CalloutFlow-listed-"_qs + row));
+        QVERIFY(test::xscreen::save(test::xscreen::settledGrab(), u"CalloutFlow-listed-"_qs + row));
 
         // Answered: by itself after the clean-up, or, for the agent's callout, with the page's
         // Answer button.
@@ -345,8 +344,7 @@ private Q_SLOTS:
             QVERIFY2(said.contains(u"market"_qs, Qt::CaseInsensitive), qPrintable(said));
             QVERIFY2(wordsHeard(flowMemo, said) >= 0.4, qPrintable(u"heard: "_qs + said));
         }
-        QTest::qWait(400);
-        QVERIFY(test::xscreen::save(test::xscreen::grab(), u"CalloutFlow-answered-"_qs + row));
+        QVERIFY(test::xscreen::save(test::xscreen::settledGrab(), u"CalloutFlow-answered-"_qs + row));
 
         // Filed into the vault's inbox, and counted in the project's status block.
         const QString label = type == u"auftrag"_qs ? u"Auftrag"_qs : u"Frage"_qs;

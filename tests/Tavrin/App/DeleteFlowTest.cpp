@@ -171,7 +171,8 @@ private Q_SLOTS:
         QVERIFY(field);
         QVERIFY(app.click(*field));
         QVERIFY(test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"atla"_qs}));
-        QTest::qWait(500);
+        // The field holds all four letters: the program has taken them.
+        QVERIFY(app.waitForNode(test::labelled(u"field"_qs, u"atla"_qs)));
         QVERIFY(!app.waitForNode(test::labelled(u"button"_qs, u"Delete — Fork with 3 Own Commits"_qs))->enabled);
         QVERIFY(test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"s"_qs}));
         std::optional<UITopologyNode> ready;

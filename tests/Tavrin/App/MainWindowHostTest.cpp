@@ -63,8 +63,7 @@ private Q_SLOTS:
         const QRect window = windowGeometry(u"^Tavrin$"_qs);
         QCOMPARE(window.size(), QSize(1440, 900));
 
-        QTest::qWait(500); // let the window draw before the picture is taken
-        const QImage shot = grab().copy(window);
+        const QImage shot = settledGrab(window);
         QVERIFY(save(shot, u"MainWindow-from-tray"_qs));
         QVERIFY(shot.pixelColor(shot.rect().center()) != QColor(Qt::black));
 
@@ -75,26 +74,24 @@ private Q_SLOTS:
         QVERIFY2(tavrin.waitForState(u"main.search"_qs, [](const QString& search) { return search == u"c"_qs; }),
                  qPrintable(tavrin.lastState(u"main.search"_qs)));
         QCOMPARE(tavrin.lastState(u"main.list"_qs), u"alle"_qs);
-        QTest::qWait(500);
-        QVERIFY(save(grab().copy(window), u"MainWindow-search"_qs));
+        QVERIFY(save(settledGrab(window), u"MainWindow-search"_qs));
 
         // Driven by automation, the program leaves the open-app shortcut to the desktop.
         QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTest::qWait(1000);
-        QVERIFY(windowMapped(u"^Tavrin$"_qs));
+        // A key the program does not take leaves no trace to wait for: the window stays up a while.
+        QVERIFY(!QTest::qWaitFor([] { return !windowMapped(u"^Tavrin$"_qs); }, 1000));
         QVERIFY(showsTheMainWindow(tavrin));
         QVERIFY2(tavrin.stop(), qPrintable(tavrin.exitInfo()));
 
         // Started as a user starts it, the shortcut brings the window up and hides it again.
         options.automation = false;
         QVERIFY2(flow.start(options), qPrintable(flow.error()));
-        QTest::qWait(500);
-        QVERIFY(!windowMapped(u"^Tavrin$"_qs));
+        // Past its launch; a window shown by itself would map at once, and nothing marks that none will.
+        QVERIFY(!QTest::qWaitFor([] { return windowMapped(u"^Tavrin$"_qs); }, 500));
         QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
         QCOMPARE(windowGeometry(u"^Tavrin$"_qs).size(), QSize(1440, 900));
-        QTest::qWait(500);
-        QVERIFY(save(grab().copy(windowGeometry(u"^Tavrin$"_qs)), u"MainWindow-from-shortcut"_qs));
+        QVERIFY(save(settledGrab(windowGeometry(u"^Tavrin$"_qs)), u"MainWindow-from-shortcut"_qs));
         QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin$"_qs), 10000);
         QVERIFY2(flow.app().stop(), qPrintable(flow.app().exitInfo()));
@@ -134,8 +131,7 @@ private Q_SLOTS:
         QVERIFY2(startPanel(panel, panelHeight), "the panel did not come up with its room on the screen");
         QVERIFY2(flow.start(options), qPrintable(flow.error()));
         QVERIFY(showsItsFrameWithin(flow.app(), QRect(0, panelHeight, 1440, 900 - panelHeight)));
-        QTest::qWait(500); // let the window draw before the picture is taken
-        QVERIFY(save(grab(), u"MainWindow-1440x900-framed-"_qs + (saved ? u"saved"_qs : u"first"_qs)));
+        QVERIFY(save(settledGrab(), u"MainWindow-1440x900-framed-"_qs + (saved ? u"saved"_qs : u"first"_qs)));
         QVERIFY2(flow.app().stop(), qPrintable(flow.app().exitInfo()));
     }
 

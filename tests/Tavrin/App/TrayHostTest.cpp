@@ -94,13 +94,14 @@ private Q_SLOTS:
                  qPrintable(QString::number(panel.top())));
         QVERIFY(panel.right() < 1600 && panel.left() <= icon.center().x());
 
-        const QImage shot = grab();
+        const QImage shot = settledGrab();
         QVERIFY(!shot.isNull());
         QVERIFY(save(shot, u"TrayPanel-open"_qs));
         // The panel is drawn where it stands: not the bare black of the virtual screen.
         QVERIFY(shot.pixelColor(panel.center()) != QColor(Qt::black));
 
         // A second click on the icon closes the panel again.
+        // Past the double-click interval: two quick clicks would be one double-click.
         QTest::qWait(400);
         QVERIFY(test::XvfbDisplay::xdotool({u"click"_qs, u"1"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin panel$"_qs), 10000);
@@ -198,8 +199,7 @@ private Q_SLOTS:
         QCOMPARE(again.exitCode(), 0); // the running one took over
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
         QVERIFY(showsMainWindow(app()));
-        QTest::qWait(500); // let the window draw before the picture is taken
-        QVERIFY(save(grab(), u"TrayPanel-closed-second-launch"_qs));
+        QVERIFY(save(settledGrab(), u"TrayPanel-closed-second-launch"_qs));
         windowManager.terminate();
         QVERIFY(windowManager.waitForFinished(10000));
     }

@@ -31,11 +31,13 @@
 #include "common/PlatformText.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/HttpStub.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/screen/ScreenChecks.h"
 #include "tests/support/screen/XScreen.h"
 
@@ -253,15 +255,17 @@ void show(WibbeltStore& store, MainWindowView& window, const Screen& screen)
     }
     if (screen.route)
         store.setMainSelection(screen.route);
-    QTest::qWait(150);
+    // The page reads what it shows on the I/O pool; the answers come back as queued calls.
+    QVERIFY(test::waitForPoolWorkEnded());
     if (const auto* web = window.findChild<WebPageView*>()) {
         QTRY_COMPARE_WITH_TIMEOUT(web->webView()->title(), tourWebTitle, 20000);
-        // The engine tells of no first paint; the title comes before it.
+        // The engine tells of no first paint; the title comes before it: a second for the paint.
         QTest::qWait(1000);
     }
     if (auto* calibration = window.findChild<CalibrationView*>())
         QTRY_VERIFY(!calibration->pairs().empty() || calibration->showsResult());
-    QTest::qWait(50);
+    // What the page's answers queued (a layout, a zero timer) runs before the picture.
+    QVERIFY(test::handleQueuedCalls(&window));
 }
 
 // A page (a settings pane above all) wider than the detail column hides its right side behind a
@@ -412,7 +416,7 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
     if (!QTest::qWaitFor([&] { return !store.state().statusLine().isEmpty(); }, 10000))
         return {u"no status line after a quick decision"_qs};
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
     check(u"after-quick-decision"_qs);
     QCoro::waitFor(steering.decisions().undoDecisionTask(decided));
 
@@ -425,7 +429,7 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
     QTest::keyClicks(&search, u"no such project"_qs);
     if (!QTest::qWaitFor([&] { return table->emptyState().isVisible(); }, 10000))
         return faults << u"no empty state once the search leaves no row"_qs;
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
     check(u"table-nothing-found"_qs);
     search.clear();
     return faults;
@@ -446,7 +450,12 @@ QStringList walk(WibbeltApp& app, const QStringList& themes, Part part)
         const QString suffix = theme.isEmpty() ? QString() : u'-' + theme;
         for (QSize size : {defaultSize, smallestSize}) {
             window.resize(size);
-            QTest::qWait(100);
+            // The X server has the size, and the window has taken the server's word for it.
+            if (!QTest::qWaitFor([size] { return xscreen::windowGeometry(u"^Tavrin$"_qs).size() == size; }, 20000))
+                faults << u"the window did not take the size "_qs + sizeName(size);
+            QGuiApplication::sync();
+            if (!test::handleQueuedCalls(&window))
+                faults << u"the window's queued calls did not run"_qs;
             faults << tour(store, window, size, suffix, part);
             if (part == Part::allButTheWebPage)
                 faults << afterActions(store, window, size, suffix);

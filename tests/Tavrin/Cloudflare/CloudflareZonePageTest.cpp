@@ -12,6 +12,8 @@
 #include "tests/Tavrin/Cloudflare/CloudflareRig.h"
 
 #include "tests/support/FindButton.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -229,7 +231,9 @@ private Q_SLOTS:
         QVERIFY(box);
         QCOMPARE(box->text(), "Check the certificate at the origin for 2 domains?");
         findButton(*box, QStringLiteral("Cancel"))->click();
-        QTest::qWait(50);
+        // A change would be sent on the I/O pool and answered as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&page));
         QVERIFY(rig.fake.changes().empty());
 
         findButton(page, QStringLiteral("For All 2 — ") + strictButton)->click();
@@ -283,7 +287,9 @@ private Q_SLOTS:
                                 QStringLiteral("00000000000000000000000000000000"));
         QVERIFY(readTexts(page).contains(QStringLiteral("This domain is no longer in the account.")));
         QVERIFY(readTexts(page).contains(QStringLiteral("Cloudflare")));
-        QTest::qWait(100);
+        // A request would be sent on the I/O pool.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&page));
         QCOMPARE(rig.fake.requests().size(), requests);
     }
 };

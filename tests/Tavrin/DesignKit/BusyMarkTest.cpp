@@ -72,8 +72,8 @@ private Q_SLOTS:
         window.hide();
         QVERIFY(!mark->moving());
         const double stopped = mark->phase();
-        QTest::qWait(300);
-        QCOMPARE(mark->phase(), stopped);
+        // A stopped mark has no timer whose end could be waited for: several of its frames' time.
+        QVERIFY(!QTest::qWaitFor([&] { return mark->phase() != stopped; }, 300));
     }
 
     // The bar's strong stretch slides from the left end to the right one; the ring's arc keeps

@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/RowDelegate.h"
 #include "Tavrin/DesignKit/RowLayout.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
@@ -740,7 +741,7 @@ private Q_SLOTS:
         QHelpEvent hover(QEvent::ToolTip, at, list.view.viewport()->mapToGlobal(at));
         QApplication::sendEvent(list.view.viewport(), &hover);
         if (shown.isEmpty()) {
-            QTest::qWait(50);
+            QVERIFY(test::handleQueuedCalls(list.view.viewport()));
             QVERIFY(!QToolTip::isVisible());
         } else {
             QTRY_COMPARE(QToolTip::text(), shown);
@@ -948,7 +949,7 @@ private Q_SLOTS:
             list.view.setCurrentIndex(index);
         QSignalSpy actions(&list.view, &RowListView::actionChosen);
         openRowMenu(list.view, opening, list.view.visualRect(index).center());
-        QTest::qWait(50);
+        QVERIFY(test::handleQueuedCalls(&list.view));
         QVERIFY(!shownRowMenu());
         QVERIFY(!QApplication::activePopupWidget());
         QCOMPARE(actions.size(), 0);
@@ -1361,7 +1362,10 @@ private Q_SLOTS:
             rows.push_back(item(u"p%1"_qs.arg(at, 2, 10, QChar(u'0')), u"short"_qs));
         ShownList list(rows, 300);
         list.view.verticalScrollBar()->setValue(scrolled);
-        QTest::qWait(200); // the scroll bar came: the rows are laid out at the new width 100 ms later
+        // The scroll bar came: the rows are laid out at the new width once the view places one of
+        // them, which it does first for a layout still waiting.
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(list.view.visualRect(list.view.rows().indexOfKey(u"row:p00"_qs)).isValid());
         rows[size_t(row)].subtitle =
             u"a rather long subtitle that cannot fit on one line of this row, so it takes a second one"_qs;
         QVERIFY(list.view.rows().replaceRow(rows[size_t(row)]));
@@ -1369,7 +1373,8 @@ private Q_SLOTS:
         const QImage shown = onScreen(list.view); // before another window takes the focus
 
         ShownList fresh(rows, 300);
-        QTest::qWait(200);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(fresh.view.visualRect(fresh.view.rows().indexOfKey(u"row:p00"_qs)).isValid());
         fresh.view.verticalScrollBar()->setValue(list.view.verticalScrollBar()->value());
         drawn();
         QCOMPARE(fresh.view.verticalScrollBar()->value(), list.view.verticalScrollBar()->value());
@@ -1406,7 +1411,7 @@ private Q_SLOTS:
         const QRect replaced = list.view.visualRect(list.view.rows().indexOfKey(u"row:b"_qs));
         QVERIFY(list.view.rows().replaceRow(item(u"b"_qs, subtitle)));
         QVERIFY(!list.view.rows().replaceRow(item(u"gone"_qs)));
-        QTest::qWait(50); // a delayed layout, if any
+        QVERIFY(test::handleQueuedCalls(&list.view)); // a delayed layout, if any, runs as the view places a row
         const QRect now = list.view.visualRect(list.view.rows().indexOfKey(u"row:b"_qs));
         QCOMPARE(now.height() > replaced.height(), grows);
         QCOMPARE(list.view.visualRect(list.view.rows().indexOfKey(u"row:c"_qs)).top(),

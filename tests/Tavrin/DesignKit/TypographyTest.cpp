@@ -3,8 +3,10 @@
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "common/Defaults.h"
 #include "common/Locations.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QFileSystemWatcher>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -208,11 +210,15 @@ private Q_SLOTS:
         QWidget root;
         Typography::apply(&root, TextSize::storedScale());
         TextSizeWatcher watcher;
+        // The same kernel notice of the folder's change reaches the test as it reaches the watcher.
+        QFileSystemWatcher folder({locations::configDir()});
+        QSignalSpy changed(&folder, &QFileSystemWatcher::directoryChanged);
         QFile other(locations::configDir() + u"/other.json"_qs);
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.write("{}");
         other.close();
-        QTest::qWait(100);
+        QVERIFY(changed.wait(20000));
+        QVERIFY(test::handleQueuedCalls(&watcher));
         QCOMPARE(watcher.scale(), 1.0);
         QVERIFY(Defaults::standard().setValue(TextSize::settingKey(), u"extraLarge"_qs));
         QTRY_COMPARE(Typography::scaleOf(&root), 1.3);

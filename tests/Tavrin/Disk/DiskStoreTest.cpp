@@ -849,7 +849,8 @@ private Q_SLOTS:
         QVERIFY(disk.memory().watched());
         test::writeFile(file, "some avg10=20.00 avg60=0.00 avg300=0.00 total=0\n");
         QTRY_COMPARE(disk.memory().level(), DiskLevel::knapp);
-        QTest::qWait(100);
+        // The watch reads every 20 ms and tells of no reading that changed nothing: five readings' time.
+        QVERIFY(!QTest::qWaitFor([&rose] { return rose.count() > 1; }, 100));
         QCOMPARE(rose.count(), 1);
         test::writeFile(file,
                         "some avg10=50.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=30.00 avg60=0 avg300=0 total=0\n");

@@ -450,7 +450,7 @@ private Q_SLOTS:
     {
         const FakeDocker docker("c1\\tweb-1\\t/dev/app\\n", 0);
         const Abraeumer::Snapshot first = Abraeumer::snapshot({project("/dev/app", "app")});
-        QTest::qWait(5);
+        QTRY_VERIFY(QDateTime::currentDateTimeUtc() > first.at);
         const Abraeumer::Snapshot second = Abraeumer::snapshot({project("/dev/app", "app")});
         QCOMPARE(first.containers.size(), std::size_t(1));
         QVERIFY(first.simulators.empty()); // no simulator tool on this platform

@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/GitHubSettings.h"
 #include "Tavrin/Lifecycle/InventoryReload.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -61,7 +62,16 @@ class InventoryReloadTest final : public QObject {
         bool loading = false;
         int started = 0;
         std::unique_ptr<InventoryReload> reload;
-        Loads() : reload(std::make_unique<InventoryReload>([this] { return loading; }, [this] { ++started; }, 40)) {}
+        int asked = 0; // how often the reload asked whether a load runs
+        Loads()
+            : reload(std::make_unique<InventoryReload>(
+                [this] {
+                    ++asked;
+                    return loading;
+                },
+                [this] { ++started; }, 40))
+        {
+        }
     };
 
 private Q_SLOTS:
@@ -70,12 +80,12 @@ private Q_SLOTS:
         Loads loads;
         for (int key = 0; key < 5; ++key) {
             loads.reload->edited();
-            QTest::qWait(10);
+            QTest::qWait(10); // the keystrokes come 10 ms apart, within the pause
         }
         QCOMPARE(loads.started, 0);
         QTRY_COMPARE(loads.started, 1);
-        QTest::qWait(100);
-        QCOMPARE(loads.started, 1);
+        // A load per keystroke would start within the 40 ms pause after it; nothing marks that none will.
+        QVERIFY(!QTest::qWaitFor([&loads] { return loads.started > 1; }, 100));
         QVERIFY(!loads.reload->waiting());
     }
 
@@ -85,7 +95,7 @@ private Q_SLOTS:
         loads.loading = true;
         loads.reload->edited();
         loads.reload->edited();
-        QTest::qWait(100);
+        QTRY_COMPARE(loads.asked, 1); // the pause ended and found the load under way
         QCOMPARE(loads.started, 0); // the load under way read the fields before the edits
         QVERIFY(loads.reload->waiting());
         loads.loading = false;
@@ -100,7 +110,8 @@ private Q_SLOTS:
     {
         Loads loads;
         loads.reload->loadEnded();
-        QTest::qWait(80);
+        QVERIFY(tavrin::test::handleQueuedCalls(loads.reload.get()));
+        QVERIFY(!loads.reload->waiting());
         QCOMPARE(loads.started, 0);
     }
 };

@@ -564,8 +564,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(writes.held(), 20000);
         runner.cancel();
         QCOMPARE(runner.activeMission()->state, cancelled);
-        // A cancel's write that did not wait for the held one lands at once.
-        QTest::qWait(300);
+        // A cancel's write that did not wait for the held one lands at once; nothing marks that it
+        // waits, so it has a while to land before the held one goes on.
+        (void)QTest::qWaitFor([&writes] { return writes.landed() > 0; }, 300);
         writes.release();
         QVERIFY(QTest::qWaitFor([&] { return !runner.isDriving(); }, 20000));
         QTRY_COMPARE_WITH_TIMEOUT(writes.landed(), 2, 10000);

@@ -186,15 +186,15 @@ private Q_SLOTS:
         QSignalSpy passes(&watch, &ReplyWatch::pass);
         watch.start();
         QTRY_COMPARE(watch.passesLeft(), 0);
-        QTest::qWait(30);
+        // A watch that did not stop would pass again every millisecond: thirty of them.
+        QVERIFY(!QTest::qWaitFor([&passes] { return passes.size() > ReplyWatch::passes; }, 30));
         QCOMPARE(passes.size(), ReplyWatch::passes);
         QCOMPARE(ReplyWatch::passes, 45);
 
         watch.start();
         QCOMPARE(watch.passesLeft(), 45);
         QTRY_COMPARE(passes.size(), 2 * ReplyWatch::passes);
-        QTest::qWait(30);
-        QCOMPARE(passes.size(), 2 * ReplyWatch::passes);
+        QVERIFY(!QTest::qWaitFor([&passes] { return passes.size() > 2 * ReplyWatch::passes; }, 30));
     }
 };
 

@@ -41,8 +41,8 @@ class ReEntryActionsTest : public QObject {
             QTRY_COMPARE(recordedWords(m_home + "/xdg-open-args"),
                          QStringList{QUrl(address).toString(QUrl::FullyEncoded)});
         } else {
-            QTest::qWait(100);
-            QVERIFY(!QFile::exists(m_home + "/xdg-open-args"));
+            // A started opener leaves its mark a moment later; nothing marks that none started.
+            QVERIFY(!QTest::qWaitFor([this] { return QFile::exists(m_home + "/xdg-open-args"); }, 100));
         }
     }
 
@@ -130,8 +130,8 @@ private Q_SLOTS:
         XdgDesktopOpener desktop;
         desktop.openEditor(m_home);
         QTRY_COMPARE(recordedWords(m_home + "/code-args"), QStringList{m_home});
-        QTest::qWait(200);
-        QVERIFY(!QFile::exists(m_home + "/xdg-open-args"));
+        // An opener started beside the editor leaves its mark a moment later; nothing marks that none did.
+        QVERIFY(!QTest::qWaitFor([this] { return QFile::exists(m_home + "/xdg-open-args"); }, 200));
     }
 
     void openEditorFallsBackWithoutTheEditor()

@@ -2,6 +2,7 @@
 #include "common/Locations.h"
 #include "tests/support/HeldLock.h"
 #include "tests/support/PrivateSessionBus.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
@@ -129,7 +130,8 @@ private Q_SLOTS:
         locations::setBundleIdentifier(std::nullopt);
         SingleInstance::postReopen();
         QTRY_COMPARE(reopened, 1);
-        QTest::qWait(200);
+        // The other instance's reopen went first on the same connection: the bus keeps their order.
+        QVERIFY(tavrin::test::handleQueuedCalls(&context));
         QCOMPARE(reopened, 1);
     }
 };

@@ -1,5 +1,6 @@
 #include "Tavrin/Platform/WakeListener.h"
 #include "tests/support/PrivateSessionBus.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDBusConnection>
@@ -48,7 +49,7 @@ private Q_SLOTS:
         announce(other, false);
         announce(login, false); // behind the other one on the bus
         QTRY_COMPARE(woke.count(), 2);
-        QTest::qWait(50);
+        QVERIFY(tavrin::test::handleQueuedCalls(&listener));
         QCOMPARE(woke.count(), 2);
     }
 };

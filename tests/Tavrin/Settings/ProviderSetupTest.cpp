@@ -11,6 +11,7 @@
 #include "Tavrin/Store/StoreLog.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/MemoryKeychain.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -213,7 +214,8 @@ private Q_SLOTS:
         QCOMPARE(store.state().statusLine(), QStringLiteral("Checking Claude Code…"));
         store.reportFailure(lcStore(), QStringLiteral("1 error: atlas: model down"));
         QTRY_VERIFY(QFile(claude.folder() + QStringLiteral("/calls.jsonl")).size() > 0);
-        QTest::qWait(500); // the answer reaches the store
+        // The answer reaches the store from the I/O pool as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
         QCOMPARE(store.state().statusLine(), QStringLiteral("⚠️ 1 error: atlas: model down"));
     }
 

@@ -78,7 +78,7 @@ private Q_SLOTS:
                 firstEnd = sinceAgain.elapsed();
         });
         check.schedule();
-        QTest::qWait(20);
+        QTest::qWait(20); // the second schedule comes while the first loop's wait runs
         check.schedule();
         sinceAgain.start();
         // A wait of the first loop left running would end 20 ms before the new loop's and run

@@ -3,6 +3,7 @@
 
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/SearchStore.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -61,7 +62,8 @@ private Q_SLOTS:
         search.rebuildSearchDocs();
         QCOMPARE(search.state().searchDocsGeneration, qint64(2));
         QTRY_COMPARE(search.state().searchDocs.size(), 2);
-        QTest::qWait(300);
+        // A second build would start 200 ms after the second call; nothing marks that none will.
+        QVERIFY(!QTest::qWaitFor([&reads] { return reads->load() > 2; }, 300));
         QCOMPARE(reads->load(), 2); // one build: each of the two projects read once
     }
 
@@ -77,7 +79,8 @@ private Q_SLOTS:
         // The same files build the same documents: nobody needs to read them again.
         search.rebuildSearchDocs();
         QTRY_COMPARE(search.state().searchDocsGeneration, qint64(2));
-        QTest::qWait(100);
+        // The build runs on the I/O pool and hands its documents back as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
         QCOMPARE(docs.count(), 1);
         test::writeFile(fixture.root() + QStringLiteral("/projects/tide/README.md"), "# Tides\nSpring and neap");
         search.rebuildSearchDocs();
@@ -147,7 +150,8 @@ private Q_SLOTS:
         search.rebuildSearchDocs();
         QTRY_COMPARE(search.state().searchDocs.size(), 1);
         release->release();
-        QTest::qWait(200);
+        // The held build ends on the I/O pool and hands its documents back as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
         QCOMPARE(search.state().searchDocs.keys(), QStringList{one.front().path});
     }
 };

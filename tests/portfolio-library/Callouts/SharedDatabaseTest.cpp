@@ -53,8 +53,8 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         auto pending = std::async(std::launch::async, [&store, find] { return store.insert(find); });
-        QThread::msleep(400);
-        QVERIFY(pending.wait_for(std::chrono::seconds(0))
+        // The insert tells of no wait for the lock: 400 ms for it to end if it did not wait.
+        QVERIFY(pending.wait_for(std::chrono::milliseconds(400))
                 != std::future_status::ready); // it waits rather than failing at once
         QVERIFY(other.exec("COMMIT;"));
         QVERIFY(pending.get());

@@ -4,10 +4,14 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/XvfbDisplay.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHash>
 #include <QProcess>
 #include <QTest>
+#include <QWidget>
 
 #include <csignal>
 #include <cstdlib>
@@ -21,6 +25,19 @@ namespace {
 QString output(const QString& program, const QStringList& arguments)
 {
     return QString::fromUtf8(runTool(program, arguments).value_or(QByteArray())).trimmed();
+}
+
+// The bare black of the virtual screen where nothing has been drawn yet.
+bool allBlack(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            if (qRed(line[x]) | qGreen(line[x]) | qBlue(line[x]))
+                return false;
+    }
+    return true;
 }
 
 bool mapped(const QString& window)
@@ -164,8 +181,7 @@ QString resizeWindow(const QString& name, QSize size)
             {u"windowsize"_qs, window, QString::number(size.width()), QString::number(size.height())}))
         return u"xdotool could not resize the window"_qs;
     QSize shown;
-    for (int waited = 0; waited < 5000 && (shown = windowGeometry(name).size()) != size; waited += 100)
-        QTest::qWait(100);
+    (void)QTest::qWaitFor([&] { return (shown = windowGeometry(name).size()) == size; }, 20000);
     return shown == size ? QString() : u"the window is %1x%2"_qs.arg(shown.width()).arg(shown.height());
 }
 
@@ -184,6 +200,43 @@ QImage grab()
     }
     xcb_disconnect(connection);
     return image;
+}
+
+QImage settledGrab(QRect area)
+{
+    QImage last;
+    int alike = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            QImage now = area.isValid() ? grab().copy(area) : grab();
+            alike = !now.isNull() && now == last && !allBlack(now) ? alike + 1 : 0;
+            last = std::move(now);
+            return alike >= 2;
+        },
+        20000);
+    return last;
+}
+
+void drawNow(QWidget& window)
+{
+    QCoreApplication::sendPostedEvents();
+    window.repaint();
+    QGuiApplication::sync();
+}
+
+void drawAllNow()
+{
+    QCoreApplication::sendPostedEvents();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->repaint();
+    QGuiApplication::sync();
+}
+
+QImage drawnGrab(QWidget& window)
+{
+    drawNow(window);
+    return grab().copy(window.geometry());
 }
 
 bool save(const QImage& image, const QString& name)

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QProcess;
+class QWidget;
 
 namespace tavrin::test::xscreen {
 
@@ -40,6 +41,17 @@ bool windowMapped(const QString& name);
 QString resizeWindow(const QString& name, QSize size);
 // The whole X screen of DISPLAY.
 QImage grab();
+// The whole X screen, or `area` of it, once the drawing there has ended: three grabs in a row
+// alike and not the bare black of an empty screen. The last grab when it did not settle within
+// 20 s (a blinking cursor, say).
+QImage settledGrab(QRect area = {});
+// Lays out and draws now what a window of this process still has to, and returns once the X
+// server has the picture.
+void drawNow(QWidget& window);
+// The same for every shown window of this process (a window with its menu or dialog).
+void drawAllNow();
+// The picture of a window of this process as the X server shows it, drawn first.
+QImage drawnGrab(QWidget& window);
 // Saves a picture as <build folder>/screenshots/<name>.png; false when it could not.
 bool save(const QImage& image, const QString& name);
 

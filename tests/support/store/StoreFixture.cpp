@@ -8,6 +8,7 @@
 #include "common/Defaults.h"
 #include "tests/support/EventWaits.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDeadlineTimer>
@@ -105,9 +106,8 @@ bool StoreFixture::settle(int timeoutMs)
     // Handling what the last step queued may start more work (a refresh starts a ledger
     // reconciliation): settled only when nothing runs once that is handled.
     do {
-        while (busy() && !deadline.hasExpired())
-            QTest::qWait(10);
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([&busy] { return !busy(); }, int(deadline.remainingTime()));
+        handleQueuedCalls(m_store.get(), int(deadline.remainingTime()));
     } while (busy() && !deadline.hasExpired());
     return !busy();
 }

@@ -45,7 +45,7 @@ struct CalibrationViewFixture {
     {
         auto page = std::make_unique<CalibrationView>(store.store());
         page->show();
-        QTest::qWait(0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         store.await(page->appear());
         return page;
     }

@@ -19,7 +19,9 @@
 #include "tests/support/XvfbDisplay.h"
 #include "tests/support/screen/XScreen.h"
 
+#include <QCursor>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace tavrin;
@@ -82,9 +84,28 @@ bool click(QWidget* widget, const QPoint& at)
     const QPoint global = widget->mapToGlobal(at);
     if (!test::XvfbDisplay::xdotool({u"mousemove"_qs, QString::number(global.x()), QString::number(global.y())}))
         return false;
-    QTest::qWait(100);
+    if (!QTest::qWaitFor([&global] { return QCursor::pos() == global; }, 20000))
+        return false;
     return test::XvfbDisplay::xdotool({u"click"_qs, u"1"_qs});
 }
+
+// Counts the wheel's notches that reach a widget, as they come.
+class WheelTurns final : public QObject {
+public:
+    explicit WheelTurns(QWidget* widget) { widget->installEventFilter(this); }
+    int notches() const { return m_eighths / (15 * 8); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            m_eighths += std::abs(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return false;
+    }
+
+private:
+    int m_eighths = 0;
+};
 
 } // namespace
 
@@ -185,10 +206,11 @@ private Q_SLOTS:
         QVERIFY(bar->maximum() > 300);
         const QPoint inside = view->viewport()->rect().center();
         const QPoint global = view->viewport()->mapToGlobal(inside);
+        WheelTurns turns(view->viewport());
         QVERIFY(test::XvfbDisplay::xdotool({u"mousemove"_qs, QString::number(global.x()), QString::number(global.y()),
                                             u"click"_qs, u"--repeat"_qs, u"6"_qs, u"5"_qs}));
-        QTRY_VERIFY(bar->value() > 200);
-        QTest::qWait(200); // the wheel has come to rest
+        QTRY_COMPARE(turns.notches(), 6); // the wheel has come to rest
+        QVERIFY(bar->value() > 200);
         const QModelIndex row = view->indexAt(inside);
         const QString route = row.data(RowListModel::RouteRole).toString();
         QVERIFY(click(view->viewport(), inside));
@@ -256,8 +278,7 @@ private:
 
     void screenshot(const QString& name) const
     {
-        QTest::qWait(300); // let the window draw before the picture is taken
-        QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window()->geometry()), name));
+        QVERIFY(test::xscreen::save(test::xscreen::settledGrab(window()->geometry()), name));
     }
 
     std::unique_ptr<WibbeltApp> m_app;

@@ -98,16 +98,14 @@ private Q_SLOTS:
         QTRY_COMPARE(draft->shownLines(), 3);
         auto* page = window->findChild<CalloutPage*>();
         QVERIFY(page);
-        QTest::qWait(400); // let the window draw before the picture is taken
         QTRY_VERIFY2(test::screenChecks::cutLabels(*page).isEmpty(),
                      qPrintable(test::screenChecks::cutLabels(*page).join(u" | "_qs)));
         const QString name = u"CalloutInbox-"_qs + QString::fromUtf8(QTest::currentDataTag());
-        QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name));
+        QVERIFY(test::xscreen::save(test::xscreen::drawnGrab(*window), name));
 
         fixture.store().setMainSelection(CalloutText::route(task.id));
         QTRY_VERIFY(window->findChild<CalloutPage*>());
-        QTest::qWait(400);
-        QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()),
+        QVERIFY(test::xscreen::save(test::xscreen::drawnGrab(*window),
                                     u"CalloutTask-"_qs + QString::fromUtf8(QTest::currentDataTag())));
     }
 };

@@ -20,6 +20,8 @@
 #include "portfolio-library/SqliteConnection.h"
 #include "tests/support/ClickRow.h"
 #include "tests/support/FakeTool.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -247,7 +249,9 @@ private Q_SLOTS:
         auto* field = inbox.findChild<GrowingTextField*>(u"inboxDraft"_qs);
         field->setPlainText(u"   "_qs);
         inbox.send();
-        QTest::qWait(50);
+        // A capture would be written on the I/O pool and reach the store as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&inbox));
         QVERIFY(field->text().isEmpty());
         QVERIFY(views.store().attachOnce<CalloutStore>().finds().empty());
         QVERIFY(!views.store().state().mainSelection);
@@ -295,7 +299,9 @@ private Q_SLOTS:
         field->setPlainText(u" \n "_qs);
         QVERIFY(capture->isEnabled()); // spaces and tabs are trimmed, the line break is not
         capture->click();
-        QTest::qWait(50);
+        // A capture would be written on the I/O pool and reach the store as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&inbox));
         QVERIFY(field->text().isEmpty());
         QVERIFY(views.store().attachOnce<CalloutStore>().finds().empty());
         QVERIFY(!views.store().state().mainSelection);

@@ -140,10 +140,9 @@ private Q_SLOTS:
         QVERIFY(window);
         window->resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(400); // let the window draw before the picture is taken
-        QCOMPARE(window->size(), size);
+        QTRY_COMPARE(window->size(), size);
         const QString name = u"Para-"_qs + QString::fromUtf8(QTest::currentDataTag());
-        QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name));
+        QVERIFY(test::xscreen::save(test::xscreen::drawnGrab(*window), name));
         if (screen == u"areas"_qs || screen == u"vocab"_qs) {
             // The page fits its column: the padding gives way before the page scrolls sideways.
             auto* detail = window->findChild<DetailColumn*>();
@@ -156,10 +155,10 @@ private Q_SLOTS:
             auto* page = window->findChild<AreaPage*>();
             QVERIFY(page);
             page->askToDelete();
-            QTest::qWait(300);
-            auto* sheet = window->findChild<ConfirmSheet*>();
-            QVERIFY(sheet && sheet->isVisible() && !sheet->isWindow());
-            QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name + u"-delete"_qs));
+            ConfirmSheet* sheet = nullptr;
+            QTRY_VERIFY((sheet = window->findChild<ConfirmSheet*>()) && sheet->isVisible());
+            QVERIFY(!sheet->isWindow());
+            QVERIFY(test::xscreen::save(test::xscreen::drawnGrab(*window), name + u"-delete"_qs));
             sheet->cancelButton().click();
         }
         if (screen == u"resources"_qs || screen == u"archive"_qs)

@@ -154,8 +154,8 @@ private Q_SLOTS:
         fixture.await(fixture.store().attachOnce<CalloutStore>().actions().loadFinds());
         QVERIFY(fixture.store().attachOnce<CalloutStore>().finds().empty());
         fixture.await(fixture.store().attachOnce<CalloutStore>().capture().captureFromClipboard(u"my own thought"_qs));
-        QTest::qWait(300);
-        QCOMPARE(loads, 1);
+        // The watch looks every 50 ms and tells of no look that found nothing new: six looks' time.
+        QVERIFY(!QTest::qWaitFor([&loads] { return loads > 1; }, 300));
 
         QProcess server;
         startServer(server, path);

@@ -93,7 +93,6 @@ private Q_SLOTS:
         QVERIFY(app.navigate(u"cockpit"_qs, {{u"project"_qs, u"harbor"_qs}}).success);
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.label.value_or(QString()).startsWith(u"In the Vault"_qs); }));
-        QTest::qWait(500); // the window draws the page
         QVERIFY(!m_flow->screenshot(u"VaultFlow-project-page"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }

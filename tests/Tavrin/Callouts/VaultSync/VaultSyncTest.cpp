@@ -169,14 +169,14 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             last = clock.elapsed();
             sync.scheduleVaultSync();
-            QTest::qWait(100);
+            QTest::qWait(100); // the burst's changes come 100 ms apart
         }
         QVERIFY(sync.vaultSyncPending());
         QTRY_VERIFY_WITH_TIMEOUT(!runs.isEmpty(), 5000);
         QVERIFY2(runs.first() - last >= 990,
                  qPrintable(u"first run %1 ms after the last change"_qs.arg(runs.first() - last)));
-        QTest::qWait(1200);
-        QCOMPARE(runs.size(), 1);
+        // A second run would come within the quiet time after a change; nothing marks that none will.
+        QVERIFY(!QTest::qWaitFor([&runs] { return runs.size() > 1; }, 1200));
     }
 
     // Through the slice, a link callout's note carries the link text its enrichment kept.

@@ -114,21 +114,18 @@ private Q_SLOTS:
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}}).success);
         QVERIFY(app.waitForNode([](const UITopologyNode& node) { return hasText(node, u"shop.example"_qs); }));
-        QTest::qWait(300);
         QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-list"_qs).isEmpty());
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}, {u"select"_qs, u"cf:zone:"_qs + shopId}})
                     .success);
         // The live state came through the helper: Bot Fight Mode is off, with its change offered.
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Turn On…"_qs), 20000));
-        QTest::qWait(300);
         QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-zone"_qs).isEmpty());
 
         QVERIFY(
             app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}, {u"select"_qs, u"cf:worker:api"_qs}}).success);
         QVERIFY(
             app.waitForState(u"main.selection"_qs, [](const QString& route) { return route == u"cf:worker:api"_qs; }));
-        QTest::qWait(500);
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Open"_qs)));
         QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-worker"_qs).isEmpty());
 

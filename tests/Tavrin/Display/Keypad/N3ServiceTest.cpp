@@ -6,6 +6,7 @@
 #include "keypad-helper/src/KeyPicture.h"
 #include "tests/Tavrin/Display/Keypad/KeypadTrace.h"
 #include "tests/keypad-helper/FakeKeypad/FakeKeypadScript.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StatusLog.h"
@@ -164,7 +165,7 @@ private Q_SLOTS:
         // The same page again writes nothing; a changed page writes one more frame.
         const qsizetype before = test::writtenReports(trace).size();
         service.render();
-        QTest::qWait(0);
+        QVERIFY(test::handleQueuedCalls(&service));
         service.handle(u"lcd"_qs, 0, u"press"_qs);
         // The helper writes the frame report by report: it is whole once its commit is there.
         const auto after = [&] { return test::writtenReports(trace).mid(before); };

@@ -90,10 +90,9 @@ GoalStore& seed(ShellFixture& fixture)
     return goals;
 }
 
-void shoot(const QWidget& window, const QString& name)
+void shoot(QWidget& window, const QString& name)
 {
-    QTest::qWait(400); // let the window draw before the picture is taken
-    QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window.geometry()), name));
+    QVERIFY(test::xscreen::save(test::xscreen::drawnGrab(window), name));
 }
 
 } // namespace
@@ -145,7 +144,7 @@ private Q_SLOTS:
         const QString key = goals.goals()[1].selectionKey();
         RowListView& side = calendar->sideList();
         side.scrollTo(side.rows().indexOfKey(key), QAbstractItemView::PositionAtCenter);
-        QTest::qWait(100);
+        QTRY_VERIFY(side.viewport()->rect().contains(side.actionButtonRect(key, u"…"_qs)));
         const QRect more = side.actionButtonRect(key, u"…"_qs);
         QVERIFY2(side.viewport()->rect().contains(more), "the goal line's … is out of sight");
         QVERIFY2(!more.isEmpty(), "the goal line shows no …");
@@ -161,7 +160,7 @@ private Q_SLOTS:
             window->geometry().contains(menu->geometry()),
             qPrintable(u"menu %1,%2 %3x%4"_qs.arg(menu->x()).arg(menu->y()).arg(menu->width()).arg(menu->height())));
         QCOMPARE(menu->geometry().right(), symbol.right());
-        QTest::qWait(400);
+        test::xscreen::drawAllNow();
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry().united(menu->geometry())),
                                     u"GoalsCalendar-menu-"_qs + tag));
         menu->close();
@@ -169,7 +168,7 @@ private Q_SLOTS:
         MainWindow::show(MainList::Ziele, goals.goals()[1].selectionKey());
         QTRY_VERIFY(window->findChild<QWidget*>(u"goalsList"_qs));
         QTRY_VERIFY(window->findChild<QWidget*>(u"goalPage"_qs));
-        QTest::qWait(100);
+        test::xscreen::drawNow(*window);
         // The page never scrolls sideways in its column.
         for (QWidget* up = window->findChild<QWidget*>(u"goalPage"_qs); up; up = up->parentWidget()) {
             if (auto* scroll = qobject_cast<QAbstractScrollArea*>(up))
@@ -202,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(projects);
         QVERIFY2(month.bottom() < placeIn(*projects).top(),
                  qPrintable(u"month to %1, projects from %2"_qs.arg(month.bottom()).arg(placeIn(*projects).top())));
-        QTest::qWait(400);
+        test::xscreen::drawNow(*editor);
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(editor->frameGeometry()), u"GoalEditor-"_qs + tag));
         editor->cancel();
         QTRY_VERIFY(!GoalSheetPresenter::of(fixture.store(), goals).editor());

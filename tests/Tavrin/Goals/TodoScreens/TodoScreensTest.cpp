@@ -12,6 +12,7 @@
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/Calendars.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 #include "tests/support/screen/ScreenChecks.h"
@@ -21,6 +22,7 @@
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
@@ -69,10 +71,9 @@ TodoStore& seedTodos(ShellFixture& fixture)
     return todos;
 }
 
-void shootTodos(const QWidget& window, const QString& name)
+void shootTodos(QWidget& window, const QString& name)
 {
-    QTest::qWait(400); // let the window draw before the picture is taken
-    QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window.geometry()), name));
+    QVERIFY(test::xscreen::save(test::xscreen::drawnGrab(window), name));
 }
 
 } // namespace
@@ -124,7 +125,7 @@ private Q_SLOTS:
         editor->openProjectPicker();
         QVERIFY2(test::screenChecks::cutLabels(*editor).isEmpty(),
                  qPrintable(test::screenChecks::cutLabels(*editor).join(QStringLiteral(" | "))));
-        QTest::qWait(400);
+        test::xscreen::drawNow(*editor);
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(editor->frameGeometry()),
                                     QStringLiteral("TodoEditor-") + tag));
         editor->cancel();
@@ -173,7 +174,10 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QCOMPARE(menu->objectName(), QStringLiteral("rowButtons"));
-        QTest::qWait(300); // a second menu, if the key opened one
+        // A second menu, if the key opened one, would come from the key's press or release: both
+        // are in once the X server answered after them.
+        QGuiApplication::sync();
+        QVERIFY(test::handleQueuedCalls(window));
         QCOMPARE(QApplication::activePopupWidget(), menu);
         QCOMPARE(window->findChildren<QMenu*>(QStringLiteral("rowButtons")).size(), 1);
         QCOMPARE(menu->actions().size(), 1);

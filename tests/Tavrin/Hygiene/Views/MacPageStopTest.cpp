@@ -4,6 +4,8 @@
 #include "Tavrin/Hygiene/Views/MacPage.h"
 #include "Tavrin/Hygiene/Views/ProcessRow.h"
 #include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -107,7 +109,9 @@ private Q_SLOTS:
         QCOMPARE(question->informativeText(),
                  u"TypeScript language server of an editor. It starts again when needed."_qs);
         question->cancelButton().click();
-        QTest::qWait(50);
+        // A stop would run on the I/O pool and answer as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&page));
         QVERIFY(rig.stopped().isEmpty());
 
         stopButton(page)->click();

@@ -4,6 +4,8 @@
 
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -58,7 +60,9 @@ private Q_SLOTS:
         OhneGitPage outside(fixture.store(), hygiene, watch + u"/../.."_qs);
         outside.show();
         QVERIFY(!outside.showButton().isEnabled());
-        QTest::qWait(100);
+        // A reading would run on the I/O pool and answer as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&outside));
         QVERIFY(outside.when().isEmpty()); // nothing is read for it
     }
 };

@@ -136,8 +136,8 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < owners.size(); ++i)
             QCOMPARE(gh.callsStartingWith({"api", "graphql"}).at(i), GitHubInventory::listingArguments(owners[i]));
         QTRY_VERIFY(!store.slice<LifecycleStore>().state().inventoryLoading);
-        QTest::qWait(150);
-        QCOMPARE(gh.callsStartingWith({"api", "graphql"}).size(), 3);
+        // A second load would follow the end of the first; nothing marks that none will.
+        QVERIFY(!QTest::qWaitFor([&gh] { return gh.callsStartingWith({"api", "graphql"}).size() > 3; }, 150));
 
         QStringList texts;
         for (const QLabel* label : pane.findChildren<QLabel*>())

@@ -19,6 +19,8 @@
 #include "Tavrin/Store/ProjectCache.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
@@ -423,7 +425,9 @@ private Q_SLOTS:
             QVERIFY2(!dialog.deleteButton()->isEnabled(), qPrintable(wrong));
             QTest::mouseClick(dialog.deleteButton(), Qt::LeftButton);
         }
-        QTest::qWait(50);
+        // A delete would run gh on the I/O pool and answer as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&dialog));
         QVERIFY(gh.callsStartingWith({"repo", "delete"}).isEmpty());
         QVERIFY(QFileInfo::exists(watch + "/p00"));
 

@@ -71,8 +71,8 @@ private Q_SLOTS:
         // Hidden, the gauges stop reading.
         gauges.hide();
         const int whenHidden = reads;
-        QTest::qWait(100);
-        QCOMPARE(reads, whenHidden);
+        // Hidden gauges have no timer whose end could be waited for: five of their intervals.
+        QVERIFY(!QTest::qWaitFor([&] { return reads != whenHidden; }, 100));
     }
 
     void theGaugesArePictured()

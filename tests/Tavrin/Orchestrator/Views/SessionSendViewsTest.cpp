@@ -268,6 +268,7 @@ private Q_SLOTS:
         test::writeFile(transcriptOf(m_transcripts.path()),
                         test::peek::userSays(u"Build it"_qs, stamp(start))
                             + test::peek::assistantSays(u"Built."_qs, stamp(start.addSecs(1))));
+        // The page's passes tell of none that read nothing: seven of them (40 ms apart) are let run.
         QTest::qWait(300);
         QVERIFY(!test::usageOf(fixture.store()).state().sessionPeeks.value(u"atlas-1"_qs).lastAnswer);
 

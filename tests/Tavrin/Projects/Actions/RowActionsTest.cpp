@@ -5,6 +5,8 @@
 #include "Tavrin/Projects/RowActions.h"
 #include "Tavrin/Projects/RowPayload.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -150,7 +152,9 @@ private Q_SLOTS:
         table.actions->remoteDelete(u"ME/alpha"_qs); // slugs match exactly
         table.actions->remoteArchive(u"alpha"_qs);
         table.actions->showCosts(QString());
-        QTest::qWait(200);
+        // What an action starts runs on the I/O pool and answers as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&table.fixture.store()));
         QCOMPARE(table.calls.lines, QStringList());
         QVERIFY(!table.item("atlas")->decision);
         QCOMPARE(table.fixture.store().state().selectedProjectIds, QSet<QUuid>());

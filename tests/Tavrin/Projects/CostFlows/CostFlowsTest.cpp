@@ -63,12 +63,11 @@ private Q_SLOTS:
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"kosten"_qs}}).success);
         QVERIFY(app.waitForState(u"main.list"_qs, [](const QString& list) { return list == u"kosten"_qs; }));
-        QTest::qWait(500); // the window draws the list and its badge
-        QVERIFY(!m_flow->screenshot(u"CostFlows-costs-list"_qs).isNull());
         // The list's row: what the project holds and its state; choosing it selects the project.
         const auto row = app.waitForNode([](const UITopologyNode& node) {
             return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == u"atlas"_qs;
         });
+        QVERIFY(!m_flow->screenshot(u"CostFlows-costs-list"_qs).isNull());
         QVERIFY2(row, "the stopped project has no row");
         const QString label = row->label.value_or(QString());
         QVERIFY2(label.contains(u"Fly.io: App “atlas-api” · Domain: atlas-shop.example · Stop"_qs), qPrintable(label));

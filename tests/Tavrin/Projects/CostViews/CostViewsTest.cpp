@@ -6,6 +6,8 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
 
@@ -132,7 +134,9 @@ private Q_SLOTS:
         QCOMPARE(list->rows().texts().value(0), QStringLiteral("No dormant project still holds cloud services."));
         QCOMPARE(rig.shell.registry().lists().rowCount(MainList::Kosten, rowsNow()), 0);
         rig.shell.registry().lists().shown(MainList::Kosten); // within the hour: no second scan
-        QTest::qWait(50);
+        // A scan would run on the I/O pool and answer as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(rig.costs));
         QCOMPARE(rig.scans, 1);
     }
 

@@ -54,8 +54,7 @@ private Q_SLOTS:
         QVERIFY(window);
         window->resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(400); // let the window draw before the picture is taken
-        QCOMPARE(window->size(), size);
+        QTRY_COMPARE(window->size(), size);
         auto* page = window->findChild<ProjectReportPage*>();
         QVERIFY(page);
         QVERIFY(page->isVisible());
@@ -64,7 +63,7 @@ private Q_SLOTS:
         QTRY_VERIFY2(test::screenChecks::cutLabels(*page).isEmpty(),
                      qPrintable(test::screenChecks::cutLabels(*page).join(u" | "_qs)));
         const QString name = u"ProjectReport-"_qs + QString::fromUtf8(QTest::currentDataTag());
-        QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name));
+        QVERIFY(test::xscreen::save(test::xscreen::drawnGrab(*window), name));
         // The whole page, scrolled through, at the column's width.
         QVERIFY(page->grab().save(test::buildDir() + u"/screenshots/"_qs + name + u"-page.png"_qs));
         // The page fits its column: no sideways scrolling.

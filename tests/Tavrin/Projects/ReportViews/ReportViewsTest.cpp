@@ -25,6 +25,8 @@
 #include "Tavrin/Store/ProjectCache.h"
 #include "tests/Tavrin/Projects/Report/CockpitReport.h"
 #include "tests/Tavrin/Projects/ReportViews/ReportStore.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StatusLog.h"
@@ -177,7 +179,9 @@ private Q_SLOTS:
         QCOMPARE(menu.asked.size(), 2);
         QCOMPARE(menu.asked.at(0).title, u"Retire “notes”?"_qs);
         QVERIFY(menu.asked.at(1).message.startsWith(u"The GitHub repo mara/notes gets archived"_qs));
-        QTest::qWait(50);
+        // A change would be written on the I/O pool and answer as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&menu.menu));
         QVERIFY(!report.onDisk(0)->retired.value_or(false));
         QVERIFY(QFileInfo::exists(report.row(0).path));
 
@@ -213,7 +217,9 @@ private Q_SLOTS:
         if (menuGoesFirst) {
             menu.reset();
             QVERIFY(!box);
-            QTest::qWait(50);
+            // A change would be written on the I/O pool and answer as a queued call.
+            QVERIFY(test::waitForPoolWorkEnded());
+            QVERIFY(test::handleQueuedCalls(&report.store()));
             QVERIFY(!report.onDisk(0)->retired.value_or(false));
         } else {
             box->confirmButton().click();

@@ -6,6 +6,8 @@
 #include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "tests/support/FakeAIProvider.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -111,7 +113,8 @@ private Q_SLOTS:
         QTRY_VERIFY(entered->load());
         fixture.reset();
         release->release();
-        QTest::qWait(200);
+        // The held read ends on the I/O pool; what it would start comes back as queued calls.
+        QVERIFY(test::waitForPoolWorkEnded());
         QVERIFY(fake->calls().empty());
     }
 
@@ -126,7 +129,9 @@ private Q_SLOTS:
         QCOMPARE(search.state().aiSearchQuery, std::nullopt);
         QVERIFY(!search.aiFoundNothing(QString()));
         QVERIFY(search.aiHits(QString()).empty());
-        QTest::qWait(50);
+        // A search would read on the I/O pool and ask from a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&search));
         QVERIFY(fake->calls().empty());
     }
 

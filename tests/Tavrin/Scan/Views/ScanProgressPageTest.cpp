@@ -113,8 +113,8 @@ private Q_SLOTS:
         ScanProgressPage page(stores.store(), scanPageLog(), scanPageReader(reads));
         QTRY_COMPARE(page.logLines(), QStringList{"before"});
         test::writeFile(scanPageLog(), "before\nafter\n");
-        QTest::qWait(3 * ScanProgressPage::refreshMs);
-        QCOMPARE(reads->count.load(), 1);
+        // The page's refresh tells of no look that read nothing: three of its intervals.
+        QVERIFY(!QTest::qWaitFor([&reads] { return reads->count.load() > 1; }, 3 * ScanProgressPage::refreshMs));
         QCOMPARE(page.logLines(), QStringList{"before"});
         QVERIFY(!reads->onGuiThread);
     }

@@ -5,11 +5,13 @@
 #include "Tavrin/Settings/AppHotKeyCenter.h"
 #include "Tavrin/Settings/Views/AppHotKeyRow.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -219,7 +221,9 @@ private Q_SLOTS:
         QVERIFY(rowType(QStringLiteral("ctrl+alt+t")));
         if (grabs)
             QTRY_COMPARE(presses.size(), 1);
-        QTest::qWait(300);
+        // The keys' events are all in once the X server answered after them.
+        QGuiApplication::sync();
+        QVERIFY(tavrin::test::handleQueuedCalls(&center()));
         QCOMPARE(presses.size(), grabs ? 1 : 0);
     }
 

@@ -2,6 +2,8 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Settings/ToolCheckSession.h"
 #include "tests/support/FakeInstaller.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -125,7 +127,9 @@ private Q_SLOTS:
         QCOMPARE(asked[0].message, QString("Install Codex?"));
         QCOMPARE(asked[0].command,
                  fakes.bin() + "/npm install --global --prefix " + test::homeDir() + "/.local @openai/codex");
-        QTest::qWait(300);
+        // An install would start from a queued call and run on the I/O pool.
+        QVERIFY(test::handleQueuedCalls(&block));
+        QVERIFY(test::waitForPoolWorkEnded());
         QCOMPARE(toolBlockInstallCalls(m_log), QByteArray());
         QCOMPARE(block.session().running(), std::nullopt);
         QCOMPARE(toolBlockTexts(block, "codex"), before);

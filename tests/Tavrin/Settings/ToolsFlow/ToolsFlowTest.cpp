@@ -60,9 +60,9 @@ private Q_SLOTS:
         for (const auto& [size, name] : {std::pair{QSize(1440, 900), u"ToolsPane-1440x900"_qs},
                                          std::pair{QSize(1100, 700), u"ToolsPane-minimum"_qs}}) {
             QVERIFY(toolsFlowResize(size));
-            QTest::qWait(600); // the window takes the size and draws
+            QTRY_COMPARE(test::xscreen::windowGeometry(u"^Tavrin$"_qs).size(), size);
             QVERIFY(
-                test::xscreen::save(test::xscreen::grab().copy(test::xscreen::windowGeometry(u"^Tavrin$"_qs)), name));
+                test::xscreen::save(test::xscreen::settledGrab(test::xscreen::windowGeometry(u"^Tavrin$"_qs)), name));
         }
 
         // "Install…" asks first, showing the exact command; "Cancel" runs nothing.
@@ -86,9 +86,9 @@ private Q_SLOTS:
         for (const auto& [size, name] : {std::pair{QSize(1440, 900), u"ScanPage-1440x900"_qs},
                                          std::pair{QSize(1100, 700), u"ScanPage-minimum"_qs}}) {
             QVERIFY(toolsFlowResize(size));
-            QTest::qWait(600);
+            QTRY_COMPARE(test::xscreen::windowGeometry(u"^Tavrin$"_qs).size(), size);
             QVERIFY(
-                test::xscreen::save(test::xscreen::grab().copy(test::xscreen::windowGeometry(u"^Tavrin$"_qs)), name));
+                test::xscreen::save(test::xscreen::settledGrab(test::xscreen::windowGeometry(u"^Tavrin$"_qs)), name));
         }
     }
 

@@ -8,11 +8,14 @@
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "common/Defaults.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 #include "tests/support/screen/XScreen.h"
 #include "tests/support/shell/ShellFixture.h"
 
+#include <QGuiApplication>
 #include <QToolTip>
 #include <QtTest>
 
@@ -109,10 +112,12 @@ private Q_SLOTS:
         // The pointer on it (coming from elsewhere): the reason shows, and the action keeps its
         // dimmed look.
         QVERIFY(pointerTo(list->viewport()->mapToGlobal(on.center())));
-        QTest::qWait(100);
+        // The move is in once the X server answered after it.
+        QGuiApplication::sync();
+        QVERIFY(test::handleQueuedCalls(list->viewport()));
         QVERIFY(pointerTo(list->viewport()->mapToGlobal(off.center())));
         QTRY_COMPARE(QToolTip::text(), focusFullReason);
-        QTest::qWait(400); // let the window draw before the picture is taken
+        test::xscreen::drawAllNow(); // the window and its tooltip
         const QImage screen = test::xscreen::grab();
         const QString tag = QString::fromUtf8(QTest::currentDataTag());
         QVERIFY(test::xscreen::save(screen.copy(window->geometry()), QStringLiteral("FocusFull-") + tag));
@@ -128,7 +133,10 @@ private Q_SLOTS:
         const QStringList focusBefore = focus.focusPaths();
         const auto statusBefore = fixture.store().state().statusLine();
         QVERIFY(test::XvfbDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-        QTest::qWait(200);
+        // The click is in once the X server answered after it; a change would be written on the I/O pool.
+        QGuiApplication::sync();
+        QVERIFY(test::handleQueuedCalls(list->viewport()));
+        QVERIFY(test::waitForPoolWorkEnded());
         QCOMPARE(focus.focusPaths(), focusBefore);
         QCOMPARE(fixture.store().state().statusLine(), statusBefore);
         QVERIFY(!focus.focusPaths().contains(fixture.store().state().cachedFolders.back().path));

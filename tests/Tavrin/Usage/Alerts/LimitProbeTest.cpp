@@ -269,8 +269,8 @@ private Q_SLOTS:
         QCoro::Task<> firstTask = first();
         QTRY_VERIFY(probe.running());
         QCoro::Task<> secondTask = second();
-        QTest::qWait(100);
-        QVERIFY(!secondDone); // waits while the probe runs
+        // The second call tells of no wait it does not do: a while for it to end if it would.
+        QVERIFY(!QTest::qWaitFor([&secondDone] { return secondDone; }, 100)); // waits while the probe runs
         letGo = true;
         QTRY_VERIFY(firstDone && secondDone);
         QCOMPARE(runs.load(), 1);

@@ -80,7 +80,6 @@ private Q_SLOTS:
         const bool machineCritical = app.lastState(u"disk.level"_qs) == u"critical"_qs
             || app.lastState(u"disk.memoryPressure"_qs) == u"critical"_qs;
         QVERIFY(app.waitForNode(machineTile(machineCritical ? u"critical"_qs : u"Claude 85%"_qs)));
-        QTest::qWait(300); // the window draws the badge
         QVERIFY(!m_flow->screenshot(u"LimitFlows-machine-badge"_qs).isNull());
 
         // A new reading reaches the badge at the next refresh.

@@ -77,13 +77,12 @@ MainWindowView* showScreen(const QString& route, QSize size)
 
 // Once the window has drawn and no label of the page is cut, its picture is saved as the
 // prefix and the size's tag; false when a label stays cut or the picture was not saved.
-bool pictured(QWidget& page, const QWidget& window, const QString& prefix)
+bool pictured(QWidget& page, QWidget& window, const QString& prefix)
 {
-    QTest::qWait(400); // let the window draw before the picture is taken
     if (!QTest::qWaitFor([&page] { return test::screenChecks::cutLabels(page).isEmpty(); }))
         return false;
     const QString name = prefix + QString::fromUtf8(QTest::currentDataTag());
-    return test::xscreen::save(test::xscreen::grab().copy(window.geometry()), name);
+    return test::xscreen::save(test::xscreen::drawnGrab(window), name);
 }
 
 QPushButton* screenButton(QWidget& page, const QString& text)

@@ -74,7 +74,9 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(labelStarting(u"text"_qs, u"f=\"$HOME/"_qs)));
         QVERIFY(app.waitForState(u"claude.outlook"_qs,
                                  test::valueHas(u"At this pace the weekly limit is full around "_qs)));
-        QTest::qWait(300);
+        // Nothing marks that the page stays where it is: a while for it to go if it would.
+        (void)QTest::qWaitFor(
+            [&app] { return !test::whyNotOnPage(app, u"mac"_qs, test::valueIs(u"claude:limits"_qs)).isEmpty(); }, 300);
         QCOMPARE(test::whyNotOnPage(app, u"mac"_qs, test::valueIs(u"claude:limits"_qs)), QString());
         QVERIFY(!m_flow->screenshot(u"UsageFlow-claude-limits"_qs).isNull());
 
@@ -115,7 +117,9 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"By model"_qs)));
         const auto row = app.waitForNode(test::labelled(u"button"_qs, u"atlas"_qs));
         QVERIFY(row);
-        QTest::qWait(300);
+        // Nothing marks that the page stays where it is: a while for it to go if it would.
+        (void)QTest::qWaitFor(
+            [&app] { return !test::whyNotOnPage(app, u"mac"_qs, test::valueIs(u"claude:tokens"_qs)).isEmpty(); }, 300);
         QCOMPARE(test::whyNotOnPage(app, u"mac"_qs, test::valueIs(u"claude:tokens"_qs)), QString());
         QVERIFY(!m_flow->screenshot(u"UsageFlow-claude-tokens"_qs).isNull());
 

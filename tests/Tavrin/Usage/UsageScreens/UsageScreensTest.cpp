@@ -10,6 +10,7 @@
 #include "Tavrin/Usage/Views/UsageViews.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/screen/ScreenChecks.h"
@@ -102,15 +103,15 @@ class UsageScreensTest final : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->size(), size.expandedTo(window->minimumSize()));
         QTRY_VERIFY(page());
-        QTest::qWait(400); // the readings arrive and the window draws
+        // The readings are read on the I/O pool and arrive as queued calls.
+        QVERIFY(test::waitForPoolWorkEnded());
         QWidget* shown = page();
         QScrollArea* area = scrollAreaOf(shown);
         QVERIFY(area);
         const QString tag = name + u'-' + QString::fromUtf8(QTest::currentDataTag());
-        QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), tag));
+        QVERIFY(test::xscreen::save(test::xscreen::drawnGrab(*window), tag));
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        QTest::qWait(200);
-        QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), tag + u"-end"_qs));
+        QVERIFY(test::xscreen::save(test::xscreen::drawnGrab(*window), tag + u"-end"_qs));
         QTRY_VERIFY2(test::screenChecks::cutLabels(*shown).isEmpty(),
                      qPrintable(test::screenChecks::cutLabels(*shown).join(u" | "_qs)));
         QCOMPARE(area->horizontalScrollBar()->maximum(), 0); // nothing sideways

@@ -19,6 +19,8 @@
 #include "Tavrin/Usage/Views/UsageViews.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
@@ -230,7 +232,7 @@ private Q_SLOTS:
         });
         LimitsPage page(fixture.store(), LimitWatch::codex, still.clock());
         QTRY_VERIFY(test::usageOf(fixture.store()).limitWatch().codexReadAt().has_value());
-        QTest::qWait(50);
+        QVERIFY(test::handleQueuedCalls(&page));
         QCOMPARE(labelNamed(page, u"when"_qs), u"no Codex session this week"_qs);
         QVERIFY(!page.findChild<KitLabel*>(u"meta"_qs));
         const QStringList texts = shownOn(page);
@@ -288,7 +290,9 @@ private Q_SLOTS:
         QTRY_COMPARE(codexFiveHour(), 10.0);
         recordCodex(20);
         buttonOn(claude, u"Read Again"_qs)->click();
-        QTest::qWait(200);
+        // A reading runs on the I/O pool and arrives as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&claude));
         QCOMPARE(codexFiveHour(), 10.0);
 
         LimitsPage codex(fixture.store(), LimitWatch::codex, still.clock());

@@ -5,6 +5,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/WebPage/Views/WebPageViews.h"
 #include "tests/support/HttpStub.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeDesktopOpener.h"
@@ -254,19 +255,23 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(desk.asked, QList<QUrl>{QUrl(address)}, webPageWait);
             QCOMPARE(desk.desktop.asked(), WebPageDesk::linked({QUrl(address)}));
         } else {
-            QTest::qWait(200);
+            // The page starts from a call queued by its showing.
+            QVERIFY(test::handleQueuedCalls(page.get()));
             QVERIFY(desk.asked.isEmpty());
             QVERIFY(desk.desktop.asked().isEmpty());
         }
         QCOMPARE(page->hostLabel()->text(), address);
-        QTest::qWait(200);
-        QVERIFY(page->webView()->url().isEmpty() || page->webView()->url() == QUrl(u"about:blank"_qs));
+        // The engine tells of no load it did not start: a while for one to show if it would.
+        const auto blank = [&page] {
+            return page->webView()->url().isEmpty() || page->webView()->url() == QUrl(u"about:blank"_qs);
+        };
+        QVERIFY(!QTest::qWaitFor([&blank] { return !blank(); }, 200));
         page->copyButton()->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), address);
         // Shown again: still asked only once.
         page->hide();
         page->show();
-        QTest::qWait(100);
+        QVERIFY(test::handleQueuedCalls(page.get()));
         QCOMPARE(desk.asked.size(), asked ? 1 : 0);
     }
 

@@ -15,8 +15,11 @@
 #include "Tavrin/Store/ProjectCache.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -39,7 +42,7 @@ namespace {
 // The X screen's part under `window`, saved as <build>/screenshots/<name>.png for a person.
 bool actionsViewsShot(const QWidget& window, const QString& name)
 {
-    QTest::qWait(300); // let the window manager-less server draw
+    test::xscreen::drawAllNow(); // the window and the dialogs and menus above it
     const QRect frame = window.frameGeometry();
     const QImage image =
         QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
@@ -181,7 +184,9 @@ private Q_SLOTS:
         DeleteProjectDialog::ask(portfolio.stores.store(), portfolio.id(), window.get());
         QCOMPARE(portfolio.status(), u"Checking on GitHub whether me/p00 is your fork…"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(window->findChild<DeleteProjectDialog*>(), 20000);
-        QTest::qWait(200);
+        // A second look would run on the I/O pool and open its dialog from a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(window.get()));
         QCOMPARE(window->findChildren<DeleteProjectDialog*>().size(), 1);
         QCOMPARE(portfolio.status(), QString());
         auto* dialog = window->findChild<DeleteProjectDialog*>();

@@ -11,6 +11,8 @@
 #include "Tavrin/Store/ProjectCache.h"
 #include "tests/support/FakeDockerEngine.h"
 #include "tests/support/FakeGh.h"
+#include "tests/support/PoolWorkEnded.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -164,7 +166,9 @@ private Q_SLOTS:
         QCOMPARE(dialog->clearUpButton() != nullptr, traces > 0);
         // Return before the name is typed answers nothing, least of all "Clear Up First".
         QTest::keyClick(dialog->nameField(), Qt::Key_Return);
-        QTest::qWait(100);
+        // A clear-up would run on the I/O pool and answer as a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(dialog));
         QVERIFY(dialog->isVisible());
         QCOMPARE(portfolio.status(), QString());
         const QImage shot = test::screenshot(*dialog, u"delete-traces-"_qs + QString::number(traces), dialog->size());
@@ -243,7 +247,9 @@ private Q_SLOTS:
         menu.trigger(ProjectMenuEntry::Action::Delete); // ignored while the first gathers
         QCOMPARE(portfolio.status(), u"Checking what p00 holds outside its folder…"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.size(), 1, 20000);
-        QTest::qWait(100);
+        // A second look would run on the I/O pool and present its dialog from a queued call.
+        QVERIFY(test::waitForPoolWorkEnded());
+        QVERIFY(test::handleQueuedCalls(&menu));
         QCOMPARE(dialogs.size(), 1);
         QVERIFY(deleteTracesText(*dialogs.first()).contains(u"• Fly.io: App “p00-api”"_qs));
         QVERIFY(portfolio.gh.calls().isEmpty());

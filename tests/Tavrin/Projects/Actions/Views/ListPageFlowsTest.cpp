@@ -11,6 +11,7 @@
 #include "tests/support/FakeGh.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -137,7 +138,7 @@ private Q_SLOTS:
         for (const auto& [size, name] : {std::pair{QSize(1440, 900), u"list-page-github-only-1440x900"_qs},
                                          {QSize(1100, 700), u"list-page-github-only-1100x700"_qs}}) {
             page.resize(size);
-            QTest::qWait(300);
+            test::xscreen::drawNow(page);
             const QRect frame = page.frameGeometry();
             QVERIFY(QGuiApplication::primaryScreen()
                         ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())

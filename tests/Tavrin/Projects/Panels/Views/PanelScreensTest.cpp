@@ -15,6 +15,7 @@
 #include "Tavrin/Projects/Views/ThreadsPanel.h"
 #include "Tavrin/Projects/Views/TimelinePanel.h"
 #include "tests/Tavrin/Projects/Panels/Views/CockpitFixture.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeDesktopOpener.h"
 
@@ -80,12 +81,17 @@ QStringList showAndSave(const PanelFactory& make, const QString& name, int width
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return {u"window not exposed"_qs};
-    // Labels that joined the window take its text size when shown: let the layouts settle.
-    QTest::qWait(100);
+    // Labels that joined the window take its text size when shown: let the layouts settle, and
+    // the window take what the X server answered to its showing.
+    QGuiApplication::sync();
+    if (!test::handleQueuedCalls(&window))
+        return {u"the window's queued calls did not run"_qs};
     const int height = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : window.sizeHint().height();
     window.resize(width, std::max(height, column->totalMinimumSize().height()));
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    // The X server has the new size and the window has taken its word for it.
+    QGuiApplication::sync();
+    if (!test::handleQueuedCalls(&window))
+        return {u"the window's queued calls did not run"_qs};
     const QString folder = test::buildDir() + u"/screenshots"_qs;
     QDir().mkpath(folder);
     const QImage image = window.grab().toImage();

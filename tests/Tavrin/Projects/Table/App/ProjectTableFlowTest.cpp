@@ -95,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(app.click(nameHeader));
         QVERIFY2(waitForProjects(app, {u"atlas"_qs, u"beacon"_qs, u"comet-shop"_qs}, last),
                  qPrintable(last.join(u',')));
-        QTest::qWait(800); // two quick clicks would be a double-click
+        QTest::qWait(800); // two quick clicks would be a double-click: the clicks' own timing
         QVERIFY(app.click(nameHeader));
         QVERIFY2(waitForProjects(app, {u"comet-shop"_qs, u"beacon"_qs, u"atlas"_qs}, last),
                  qPrintable(last.join(u',')));

@@ -9,6 +9,7 @@
 #include "Tavrin/Projects/Views/ProjectTableView.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "tests/Tavrin/Steering/SteeringScene.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -85,7 +86,7 @@ private Q_SLOTS:
         QTest::keyClicks(&list->toolbar().searchField(), u"cometshop"_qs);
         QCOMPARE(tableNames(list->table()), QStringList({u"comet-shop"_qs}));
         // Each keystroke left the AI bar with one offer, not one per keystroke.
-        QTest::qWait(20);
+        QVERIFY(test::handleQueuedCalls(list));
         QCOMPARE(list->aiBar().texts(), QStringList({u"Not there?"_qs, u"Search with AI"_qs}));
         list->toolbar().searchField().clear();
         QCOMPARE(list->table().tableModel().size(), 4);
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(tableNames(list->table()), QStringList({u"atlas"_qs, u"comet-shop"_qs, u"beacon"_qs, u"dusk"_qs}));
         clickHeader(list->table(), TableColumn::Score);
         QCOMPARE(tableNames(list->table()), QStringList({u"dusk"_qs, u"beacon"_qs, u"comet-shop"_qs, u"atlas"_qs}));
-        QTest::qWait(20); // the bars' new strips show on the next turn of the event loop
+        QVERIFY(test::handleQueuedCalls(list)); // the bars' new strips show on the next turn of the event loop
         QVERIFY(!screenshot(page, u"ProjectTable-sorted-1440x900"_qs, QSize(1440, 900)).isNull());
 
         // Another feature opens the table on the decided slice: the list is built anew, unsorted.
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(list.emptyState().isVisible());
         QCOMPARE(list.emptyState().title(), u"Nothing for “nothing like it”"_qs);
         QVERIFY(list.emptyState().aiButton()->isEnabled());
-        QTest::qWait(20);
+        QVERIFY(test::handleQueuedCalls(&list));
         QVERIFY(!screenshot(list, u"ProjectTable-empty-search"_qs, QSize(1000, 600)).isNull());
     }
 
