@@ -174,11 +174,16 @@ QCoro::Task<> QuillonKitLifecycle::awaitBootstrap()
     co_await m_bootstrapped.wait();
 }
 
-QCoro::Task<> QuillonKitLifecycle::dispose()
+void QuillonKitLifecycle::stopBackgroundWork()
 {
     m_disposed = true;
     stopDrainLoop();
     m_connectivity.reset();
+}
+
+QCoro::Task<> QuillonKitLifecycle::dispose()
+{
+    stopBackgroundWork();
     const qint64 seconds = m_session.foregroundSeconds();
     try {
         auto end = m_session.endSession(EndSessionReason::completed, std::nullopt, std::nullopt, seconds);
@@ -186,6 +191,12 @@ QCoro::Task<> QuillonKitLifecycle::dispose()
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "the session did not end on disposal:" << error.what();
     }
+    release();
+}
+
+void QuillonKitLifecycle::release()
+{
+    stopBackgroundWork();
     m_trail.dropWaiting();
     m_unpublish();
 }

@@ -44,6 +44,9 @@ public:
     QCoro::Task<> runDurabilitySweep();
     // Ends the session and stops the drain loop and the connectivity watch at once.
     QCoro::Task<> dispose();
+    // dispose() for a host that ended the session itself (onAppDetached) and drops the kit: stops
+    // the background work and empties the kit's slot, which otherwise keeps the kit past its host.
+    void release();
     bool drainLoopRunning() const;
 
     // The drain loop and the connectivity watch, once the start-up sign-in has settled.
@@ -51,6 +54,7 @@ public:
 
 private:
     void stopDrainLoop();
+    void stopBackgroundWork();
     void startConnectivityWatch();
     QCoro::Task<> onNetworkBack();
     // The running stretch of the paid clock into the counters.

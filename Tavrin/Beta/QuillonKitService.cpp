@@ -327,6 +327,7 @@ QCoro::Task<> QuillonKitService::stop()
     auto detaching = quillon::onKitThread([kit]() -> QCoro::Task<> {
         auto detached = kit->lifecycle().onAppDetached();
         co_await detached;
+        kit->lifecycle().release();
     });
     co_await detaching;
     qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] session ended (lifecycle_flush)");

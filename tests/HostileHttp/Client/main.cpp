@@ -256,6 +256,18 @@ int runScan(const QString& base, const QString& cap)
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed blocks mapped in its quarantine, 256 MiB of them by default: far
+// past the limit's headroom, so a client that frees as it goes (a body read a byte at a time
+// regrows its buffer) would run out of address space that a plain build hands back, and its
+// leak check at the end could not map its stack. A quarantine inside the headroom still catches
+// a use of what was freed lately.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+#endif
+
 int main(int argc, char* argv[])
 {
     // One malloc arena per thread would reserve 64 MiB of address space each: the limit is for

@@ -114,6 +114,22 @@ private Q_SLOTS:
         }
     }
 
+    // A stop drops the kit: it leaves the context, and the next start makes a kit of its own
+    // instead of answering the one whose session ended.
+    void aStopDropsTheKit()
+    {
+        ServiceUnderTest under;
+        under.startAndSettle();
+        const std::shared_ptr<QuillonKit> first = under.service->kit();
+        QVERIFY(first);
+        finish(under.service->stop());
+        QVERIFY(!under.service->hasKit());
+        QVERIFY(!under.service->context().kit());
+        under.startAndSettle();
+        QVERIFY(under.service->kit());
+        QVERIFY(under.service->kit() != first);
+    }
+
     void aScreenshotThatCouldNotGoWaitsWithItsReport()
     {
         ServiceUnderTest under;
