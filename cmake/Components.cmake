@@ -44,6 +44,34 @@ function(tavrin_plain_moc_compilation target sources)
                               TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# Every target's moc runs without the include path (cmake/moc-alone.in says why). Called once
+# every folder is read, so that it reaches every target with automoc.
+function(tavrin_moc_alone)
+  get_target_property(_real Qt6::moc IMPORTED_LOCATION)
+  if(NOT _real)
+    get_target_property(_real Qt6::moc LOCATION)
+  endif()
+  set(TAVRIN_REAL_MOC ${_real})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-alone.in ${PROJECT_BINARY_DIR}/moc-alone
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE @ONLY)
+  tavrin_moc_alone_below(${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/moc-alone)
+endfunction()
+
+function(tavrin_moc_alone_below directory moc)
+  get_property(_targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_target ${_targets})
+    get_target_property(_automoc ${_target} AUTOMOC)
+    if(_automoc)
+      set_target_properties(${_target} PROPERTIES AUTOMOC_EXECUTABLE ${moc})
+    endif()
+  endforeach()
+  get_property(_folders DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(_folder ${_folders})
+    tavrin_moc_alone_below(${_folder} ${moc})
+  endforeach()
+endfunction()
+
 # tavrin_add_pch_host(NAME [HEADERS headers...] LINKS targets...)
 # A small library that only builds a precompiled header; targets with the same compile
 # definitions take it over with tavrin_use_pch().
@@ -161,8 +189,7 @@ function(tavrin_add_test_area)
   string(REGEX REPLACE "[/-]" "_" _label "${_folder}")
   if(NOT TARGET ${_exe})
     add_executable(${_exe})
-    set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/${_area}
-                                             AUTOMOC_EXECUTABLE ${TAVRIN_TEST_MOC}) # tests/CMakeLists.txt
+    set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/${_area})
     target_link_libraries(${_exe} PRIVATE tavrin_test_support)
     set_property(GLOBAL APPEND PROPERTY TAVRIN_TEST_EXECUTABLES ${_exe})
   endif()

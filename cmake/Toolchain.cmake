@@ -81,9 +81,12 @@ endif()
 # the templates and inline functions of Qt and the standard library once, which is most of a
 # batch's work. Sixteen sources a batch take about 30 % less processor time than two batches of
 # eight (measured on the kit's library and on a test executable), which a fresh machine with two
-# cores pays in full.
+# cores pays in full. Larger batches save less and cost every edit more (cold, user + system, on
+# the kit's 172 sources: 76 s at 16, 67 s at 32, 58 s at 64; one changed file recompiles its batch:
+# 2.4 s, 6.9 s and 15 s there, and the heaviest batches of 64 took a minute on a busy machine):
+# 32 is the middle.
 option(TAVRIN_UNITY "Compile sources in unity batches" ON)
-set(TAVRIN_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+set(TAVRIN_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
 # Test files share still more of their work (Qt Test's templates, the fixtures' headers): 64 a
 # batch take less than half the processor time of 16 (cold, on the kit's test executable: 46 s
 # against 121 s); over all 56 test executables (89 batches at 16, one each at 64) the saving is

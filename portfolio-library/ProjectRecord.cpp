@@ -30,7 +30,7 @@ std::optional<qint64> integer(const QJsonValue& value)
 }
 
 // A non-empty string; blanks are kept.
-std::optional<QString> text(const QJsonValue& value)
+std::optional<QString> nonEmptyText(const QJsonValue& value)
 {
     if (!value.isString() || value.toString().isEmpty())
         return std::nullopt;
@@ -57,10 +57,11 @@ std::optional<T> firstOf(std::optional<T> a, std::optional<T> b)
 
 ProjectRecord::Demand demandFrom(const QJsonObject& demand)
 {
-    return ProjectRecord::Demand{
-        integer(demand.value(QStringLiteral("demand_score"))), text(demand.value(QStringLiteral("verdict"))),
-        text(demand.value(QStringLiteral("audience"))), text(demand.value(QStringLiteral("riskiest_assumption"))),
-        text(demand.value(QStringLiteral("cheapest_proof_step")))};
+    return ProjectRecord::Demand{integer(demand.value(QStringLiteral("demand_score"))),
+                                 nonEmptyText(demand.value(QStringLiteral("verdict"))),
+                                 nonEmptyText(demand.value(QStringLiteral("audience"))),
+                                 nonEmptyText(demand.value(QStringLiteral("riskiest_assumption"))),
+                                 nonEmptyText(demand.value(QStringLiteral("cheapest_proof_step")))};
 }
 
 } // namespace
@@ -90,14 +91,14 @@ std::optional<ProjectRecord> ProjectRecord::load(const QString& path)
     record.frozen = flag(object.value(QStringLiteral("frozen")));
     if (decisionValue.isObject()) {
         const QJsonObject decision = decisionValue.toObject();
-        record.verdict = text(decision.value(QStringLiteral("verdict")));
-        record.mergeInto = text(decision.value(QStringLiteral("merge_into")));
-        record.reviewAt = text(decision.value(QStringLiteral("review_at")));
+        record.verdict = nonEmptyText(decision.value(QStringLiteral("verdict")));
+        record.mergeInto = nonEmptyText(decision.value(QStringLiteral("merge_into")));
+        record.reviewAt = nonEmptyText(decision.value(QStringLiteral("review_at")));
     }
-    record.nextAction = firstOf(firstOf(text(report.value(QStringLiteral("re_entry_action"))),
-                                        text(scoring.value(QStringLiteral("ai_suggestion")))),
-                                text(report.value(QStringLiteral("ai_suggestion"))));
-    record.landingUrl = text(object.value(QStringLiteral("landing_url")));
+    record.nextAction = firstOf(firstOf(nonEmptyText(report.value(QStringLiteral("re_entry_action"))),
+                                        nonEmptyText(scoring.value(QStringLiteral("ai_suggestion")))),
+                                nonEmptyText(report.value(QStringLiteral("ai_suggestion"))));
+    record.landingUrl = nonEmptyText(object.value(QStringLiteral("landing_url")));
     if (const QJsonValue demand = report.value(QStringLiteral("demand")); demand.isObject())
         record.demand = demandFrom(demand.toObject());
     record.rorarodor = WibbeltFile::decodeRorarodor(object);

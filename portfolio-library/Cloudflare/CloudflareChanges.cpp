@@ -15,7 +15,7 @@ namespace tavrin::Cloudflare {
 
 namespace {
 
-QJsonObject result(const QJsonObject& reply)
+QJsonObject changeReplyResult(const QJsonObject& reply)
 {
     return answer::object(reply.value(QStringLiteral("result")));
 }
@@ -55,7 +55,7 @@ QString scannerOn(const QString& zone, const Api& api)
         "Scanner rule set: /.env, /.git/, WordPress paths and the like are blocked at the edge.");
     QJsonObject ruleset;
     try {
-        ruleset = result(api.get(entrypointPath(zone)));
+        ruleset = changeReplyResult(api.get(entrypointPath(zone)));
     } catch (const FetchError& error) {
         if (!isHttp404(error))
             throw;
@@ -76,7 +76,7 @@ QString scannerOn(const QString& zone, const Api& api)
 
 QString scannerOff(const QString& zone, const Api& api)
 {
-    const QJsonObject ruleset = result(api.get(entrypointPath(zone)));
+    const QJsonObject ruleset = changeReplyResult(api.get(entrypointPath(zone)));
     const auto id = answer::text(ruleset.value(QStringLiteral("id")));
     std::optional<QString> rule;
     for (const QJsonObject& candidate : answer::objects(ruleset.value(QStringLiteral("rules")))) {
@@ -103,7 +103,7 @@ QString botFight(const QString& zone, bool on, const Api& api)
                                      QStringLiteral("crawler_protection"),
                                      QStringLiteral("is_robots_txt_managed")};
     const QString path = apiPath({QStringLiteral("zones"), zone, QStringLiteral("bot_management")});
-    const QJsonObject current = result(api.get(path));
+    const QJsonObject current = changeReplyResult(api.get(path));
     QJsonObject body;
     for (const QString& key : carried)
         if (current.contains(key))
@@ -115,7 +115,7 @@ QString botFight(const QString& zone, bool on, const Api& api)
 
 QString renewal(const QString& zone, bool on, const Api& api)
 {
-    const QJsonObject details = result(api.get(apiPath({QStringLiteral("zones"), zone})));
+    const QJsonObject details = changeReplyResult(api.get(apiPath({QStringLiteral("zones"), zone})));
     const auto name = answer::text(details.value(QStringLiteral("name")));
     const auto account = answer::text(
         answer::object(details.value(QStringLiteral("account"))).value(QStringLiteral("id")));
@@ -202,7 +202,7 @@ SettingChange setSetting(const QString& zone, const QString& key, const QString&
     const QString path = apiPath({QStringLiteral("zones"), zone, QStringLiteral("settings"), key});
     std::optional<QString> before;
     try {
-        before = answer::text(result(api.get(path)).value(QStringLiteral("value")));
+        before = answer::text(changeReplyResult(api.get(path)).value(QStringLiteral("value")));
     } catch (const FetchError&) {
         // Unknown before: the change still goes ahead, and cannot be undone to a known value.
     }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int dnsPageLimit = 20;
 
-QJsonObject result(const QJsonObject& reply)
+QJsonObject zoneReplyResult(const QJsonObject& reply)
 {
     return answer::object(reply.value(QStringLiteral("result")));
 }
@@ -21,7 +21,7 @@ QJsonObject result(const QJsonObject& reply)
 void readRules(ZoneState& state, const QString& zone, const Api& api)
 {
     try {
-        const QJsonObject ruleset = result(api.get(entrypointPath(zone)));
+        const QJsonObject ruleset = zoneReplyResult(api.get(entrypointPath(zone)));
         state.customRules = qint64(answer::objects(ruleset.value(QStringLiteral("rules"))).size());
         state.scannerRule = holdsScannerRule(ruleset);
     } catch (const FetchError& error) {
@@ -38,7 +38,7 @@ void readBotFight(ZoneState& state, const QString& zone, const Api& api)
 {
     try {
         state.botFight = answer::boolean(
-            result(api.get(apiPath({QStringLiteral("zones"), zone, QStringLiteral("bot_management")})))
+            zoneReplyResult(api.get(apiPath({QStringLiteral("zones"), zone, QStringLiteral("bot_management")})))
                 .value(QStringLiteral("fight_mode")));
     } catch (const FetchError& error) {
         state.problems.push_back(QStringLiteral("Bot Fight Mode: ") + error.description());
@@ -48,7 +48,7 @@ void readBotFight(ZoneState& state, const QString& zone, const Api& api)
 std::optional<QJsonValue> settingValue(const QString& zone, const QString& key, const Api& api)
 {
     try {
-        return result(api.get(apiPath({QStringLiteral("zones"), zone, QStringLiteral("settings"), key})))
+        return zoneReplyResult(api.get(apiPath({QStringLiteral("zones"), zone, QStringLiteral("settings"), key})))
             .value(QStringLiteral("value"));
     } catch (const FetchError&) {
         return std::nullopt;
@@ -94,7 +94,7 @@ std::optional<QDateTime> expiry(const QJsonValue& value)
 void readRegistration(ZoneState& state, const QString& name, const Api& api, const QString& account)
 {
     try {
-        const QJsonObject domain = result(api.get(apiPath(
+        const QJsonObject domain = zoneReplyResult(api.get(apiPath(
             {QStringLiteral("accounts"), account, QStringLiteral("registrar"), QStringLiteral("domains"), name})));
         const auto registrar = answer::text(domain.value(QStringLiteral("current_registrar")));
         if (!registrar || registrar->toLower() != QLatin1String("cloudflare"))

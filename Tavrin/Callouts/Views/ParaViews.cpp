@@ -92,7 +92,7 @@ MainListEntry resourcesEntry(WibbeltStore& store)
     return entry;
 }
 
-QWidget* areaPage(WibbeltStore& store, const QString& parameter)
+QWidget* areaPageFor(WibbeltStore& store, const QString& parameter)
 {
     CalloutStore* callouts = store.findSlice<CalloutStore>();
     const QUuid id(parameter);
@@ -114,7 +114,7 @@ void registerParaViews(MainRegistry& registry)
     registry.lists().add(MainList::Archiv,
                          paraEntry(store, QStringLiteral("archiveList"), &paraListSources::archive,
                                    &paraListSources::archiveRowCount, std::nullopt));
-    registry.pages().add(RouteKind::Area, [&store](const QString& parameter) { return areaPage(store, parameter); });
+    registry.pages().add(RouteKind::Area, [&store](const QString& parameter) { return areaPageFor(store, parameter); });
     registry.pages().add(RouteKind::Vocabulary, [&store](const QString&) -> QWidget* {
         CalloutStore* callouts = store.findSlice<CalloutStore>();
         return callouts ? new VocabularyPage(*callouts) : nullptr;

@@ -14,7 +14,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr int gap = 4;
+constexpr int cellGap = 4;
 constexpr int inset = 5;
 constexpr int minimumCell = 74;
 constexpr int lineGap = 3;
@@ -45,7 +45,7 @@ void WeeksGrid::setDays(std::vector<CalendarDay> days)
 
 int WeeksGrid::headerHeight() const
 {
-    return QFontMetrics(bfont(this, TextStyle::caption)).height() + gap;
+    return QFontMetrics(bfont(this, TextStyle::caption)).height() + cellGap;
 }
 
 int WeeksGrid::chipHeight() const
@@ -55,21 +55,21 @@ int WeeksGrid::chipHeight() const
 
 QSize WeeksGrid::minimumSizeHint() const
 {
-    return {7 * 60 + 6 * gap, headerHeight() + 6 * minimumCell + 5 * gap};
+    return {7 * 60 + 6 * cellGap, headerHeight() + 6 * minimumCell + 5 * cellGap};
 }
 
 QSize WeeksGrid::sizeHint() const
 {
-    return {7 * 110 + 6 * gap, headerHeight() + 6 * 96 + 5 * gap};
+    return {7 * 110 + 6 * cellGap, headerHeight() + 6 * 96 + 5 * cellGap};
 }
 
 QRect WeeksGrid::cellRect(int index) const
 {
-    const int columnWidth = (width() - 6 * gap) / 7;
-    const int rowHeight = std::max(minimumCell, (height() - headerHeight() - 5 * gap) / 6);
+    const int columnWidth = (width() - 6 * cellGap) / 7;
+    const int rowHeight = std::max(minimumCell, (height() - headerHeight() - 5 * cellGap) / 6);
     const int row = index / 7;
     const int column = index % 7;
-    return {column * (columnWidth + gap), headerHeight() + row * (rowHeight + gap), columnWidth, rowHeight};
+    return {column * (columnWidth + cellGap), headerHeight() + row * (rowHeight + cellGap), columnWidth, rowHeight};
 }
 
 std::vector<WeeksGrid::Hit> WeeksGrid::hits() const
@@ -126,10 +126,10 @@ void WeeksGrid::paintEvent(QPaintEvent*)
     const QPalette& colors = palette();
     painter.setFont(bfont(this, TextStyle::caption));
     painter.setPen(Color::secondary(colors));
-    const int columnWidth = (width() - 6 * gap) / 7;
+    const int columnWidth = (width() - 6 * cellGap) / 7;
     for (int column = 0; column < 7; ++column) {
-        painter.drawText(QRect(column * (columnWidth + gap), 0, columnWidth, headerHeight() - gap), Qt::AlignCenter,
-                         QString::fromLatin1(weekdayNames[std::size_t(column)]));
+        painter.drawText(QRect(column * (columnWidth + cellGap), 0, columnWidth, headerHeight() - cellGap),
+                         Qt::AlignCenter, QString::fromLatin1(weekdayNames[std::size_t(column)]));
     }
     for (int index = 0; index < int(m_days.size()); ++index)
         paintCell(painter, m_days[std::size_t(index)], cellRect(index));
