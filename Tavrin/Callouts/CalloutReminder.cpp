@@ -12,7 +12,7 @@
 namespace tavrin {
 
 CalloutReminder::CalloutReminder(CalloutStore& callouts, NotificationCenter& notifications, Clock clock)
-    : m_callouts(callouts), m_notifications(notifications), m_clock(std::move(clock))
+    : m_callouts(callouts), m_notifications(&notifications), m_clock(std::move(clock))
 {
 }
 
@@ -31,7 +31,7 @@ QCoro::Task<> CalloutReminder::notifyDueFinds()
 {
     WibbeltStore& store = m_callouts.store();
     const WibbeltConfig& config = store.state().config;
-    if (!config.findReviewNotificationsEnabled || dueFinds().empty())
+    if (!config.findReviewNotificationsEnabled || !m_notifications || dueFinds().empty())
         co_return;
     const QDateTime now = m_clock();
     if (config.lastFindReviewDate && config.lastFindReviewDate->secsTo(now) < spacingSeconds)
@@ -39,7 +39,7 @@ QCoro::Task<> CalloutReminder::notifyDueFinds()
     const std::vector<Find> due = dueFinds();
     // The slice owns the reminder: while it lives, so does the store.
     QPointer callouts(&m_callouts);
-    QCoro::Task<Result<quint32>> posting = m_notifications.posted(
+    QCoro::Task<Result<quint32>> posting = m_notifications->posted(
         findReviewNotice(qsizetype(due.size()), CalloutActions::displayTitle(due.front()),
                          due.front().kind == Find::Kind::Text ? std::nullopt : std::optional(due.front().rawValue)));
     const Result<quint32> outcome = co_await posting;

@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -39,7 +40,8 @@ public:
 
 private:
     CalloutStore& m_callouts;
-    NotificationCenter& m_notifications;
+    // The center belongs to the application's delegate, which ends before the store's slices do.
+    QPointer<NotificationCenter> m_notifications;
     Clock m_clock;
 };
 

@@ -48,6 +48,11 @@ VolumeWatch::VolumeWatch(WibbeltStore& store, DevSpaceStore& devSpace, Clock now
 {
 }
 
+void VolumeWatch::installNotifications(NotificationCenter& notifications)
+{
+    m_notifications = &notifications;
+}
+
 QCoro::Task<> VolumeWatch::check(bool force, bool andDevSpace)
 {
     if ((!m_store.state().config.diskWatchEnabled && !force) || m_measuring)

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -48,7 +49,7 @@ public:
     // What a removal freed shows at once in its volume's free space, before the next check.
     void addFreed(const FreeWork& work, qint64 freed);
     // Where the low-disk notification goes; without one none is posted.
-    void installNotifications(NotificationCenter& notifications) { m_notifications = &notifications; }
+    void installNotifications(NotificationCenter& notifications);
     // Where the volumes' figures come from (diskVolumes::of); tests stand a volume in that is
     // running full. Called on the I/O pool.
     void setVolumeSource(VolumeSource source) { m_source = std::move(source); }
@@ -70,7 +71,8 @@ private:
     std::vector<DiskVolume> m_volumes;
     std::optional<QDateTime> m_measuredAt;
     bool m_measuring = false;
-    NotificationCenter* m_notifications = nullptr;
+    // The center belongs to the application's delegate, which ends before the store's slices do.
+    QPointer<NotificationCenter> m_notifications;
 };
 
 } // namespace tavrin

@@ -22,6 +22,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <optional>
@@ -116,7 +117,8 @@ private:
     StoredRecordList m_file;
     std::vector<Todo> m_todos;
     std::optional<TodoSheetRequest> m_todoSheet;
-    NotificationCenter* m_notifications = nullptr;
+    // The center belongs to the application's delegate, which ends before the store's slices do.
+    QPointer<NotificationCenter> m_notifications;
     SliceClock m_clock;
     // What the other features read of it through the read model.
     TodoFacts m_facts{*this};

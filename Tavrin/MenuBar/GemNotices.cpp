@@ -107,6 +107,8 @@ void GemNotices::openProject(const QString& path)
 
 QCoro::Task<Result<quint32>> GemNotices::post(LocalNotification notification)
 {
+    if (!m_notifications)
+        co_return Result<quint32>::failure(QStringLiteral("no notification service"));
     QCoro::Task<Result<quint32>> posting = m_notifications->posted(std::move(notification));
     co_return co_await posting;
 }

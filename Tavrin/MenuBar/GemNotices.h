@@ -17,6 +17,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -90,7 +91,8 @@ private:
     static qint64 postedOn(const WibbeltConfig& config, const QDateTime& now);
 
     WibbeltStore& m_store;
-    NotificationCenter* m_notifications = nullptr;
+    // The center belongs to the application's delegate, which ends before the store's slices do.
+    QPointer<NotificationCenter> m_notifications;
     Clock m_clock;
     Candidates m_candidates;
 };

@@ -12,6 +12,11 @@ LimitNotices::LimitNotices(UsageStore& usage) : m_usage(usage)
 {
 }
 
+void LimitNotices::install(NotificationCenter& notifications)
+{
+    m_notifications = &notifications;
+}
+
 std::vector<LimitResets::Notice> LimitNotices::unsent(std::vector<LimitResets::Notice> notices) const
 {
     const QStringList& sent = m_usage.store().state().config.claudeLimitAlertsSent;

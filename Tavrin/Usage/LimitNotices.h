@@ -10,6 +10,7 @@
 #include "common/Result.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +27,7 @@ public:
     explicit LimitNotices(UsageStore& usage);
 
     // Where notices go; it must outlive this. None: posting fails.
-    void install(NotificationCenter& notifications) { m_notifications = &notifications; }
+    void install(NotificationCenter& notifications);
 
     // The notices whose keys were not sent yet, in order.
     std::vector<LimitResets::Notice> unsent(std::vector<LimitResets::Notice> notices) const;
@@ -40,7 +41,8 @@ private:
     Q_DISABLE_COPY_MOVE(LimitNotices)
 
     UsageStore& m_usage;
-    NotificationCenter* m_notifications = nullptr;
+    // The center belongs to the application's delegate, which ends before the store's slices do.
+    QPointer<NotificationCenter> m_notifications;
 };
 
 } // namespace tavrin

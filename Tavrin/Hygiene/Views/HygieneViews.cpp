@@ -172,10 +172,13 @@ void registerHygieneViews(MainRegistry& registry, CleanupStore& cleanup)
             {[&registry] { return thisComputerLoad(registry); }, [] { return MemoryInfo::memoryInUse(); }});
     });
     registry.steps().addLaunch([&load](NotificationCenter& notifications) {
-        load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
+        // The slice outlives the center, which belongs to the application's delegate.
+        load.peers().notify = [center = QPointer(&notifications)](QString title, QString body) -> QCoro::Task<> {
+            if (!center)
+                co_return;
             LocalNotification hint{title, body, {}};
             hint.clickData.insert(QStringLiteral("openDashboard"), true);
-            QCoro::Task<Result<quint32>> posting = notifications.posted(hint);
+            QCoro::Task<Result<quint32>> posting = center->posted(hint);
             const Result<quint32> posted = co_await posting;
             if (!posted)
                 WibbeltLogger::write(lcHygiene(), QtInfoMsg,

@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 #include <semaphore>
 
 using namespace tavrin;
@@ -254,6 +256,21 @@ private Q_SLOTS:
         QCOMPARE(disk.lookups().facts().value(notes), QString()); // in work
         QTRY_VERIFY(!disk.lookups().facts().value(notes).isEmpty());
         QVERIFY(disk.lookups().facts().value(notes).startsWith("a git repo outside your watch folders"));
+    }
+
+    // The notification center belongs to the application's delegate, which ends before the
+    // store's slices: a check that comes after posts nothing and keeps no alert date.
+    void aCenterGoneBeforeTheWatchTakesNoAlert()
+    {
+        test::StoreFixture fixture;
+        auto notifications = std::make_unique<test::FakeNotificationCenter>();
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
+        disk.volumeWatch().setVolumeSource(&full);
+        disk.volumeWatch().installNotifications(*notifications);
+        notifications.reset();
+        fixture.await(disk.volumeWatch().check(false));
+        QVERIFY(!disk.volumeWatch().volumes().empty()); // the check ran to its alert
+        QVERIFY(!fixture.store().state().config.lastDiskAlertDate);
     }
 
     void lowDiskAlertOnceInTwentyHours()
