@@ -20,7 +20,8 @@ QCoro::Task<> onSystemClock(std::chrono::milliseconds length, std::stop_token st
     // The stop may come on another thread: the timer is brought forward on its own, and not at
     // all once the pause has ended and the timer is gone.
     const std::stop_callback onStop(stop, [&timer] {
-        QMetaObject::invokeMethod(&timer, [&timer] { timer.start(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &timer, [&timer] { timer.start(0); }, Qt::QueuedConnection);
     });
     timer.start();
     co_await timer;

@@ -8,7 +8,6 @@
 
 #include "common/Json.h"
 
-
 namespace tavrin::quillon {
 
 namespace {
