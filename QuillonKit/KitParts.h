@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuillonKit/ConnectivitySource.h"
+#include "QuillonKit/KitPause.h"
 #include "QuillonKit/KitSlot.h"
 #include "QuillonKit/Live/SnapshotProviding.h"
 #include "QuillonKit/Storage/QVNStorage.h"
@@ -27,7 +28,9 @@ struct KitParts {
     std::shared_ptr<SnapshotProviding> snapshots;
     std::shared_ptr<QVNStorage> storage;
     std::function<QDateTime()> clock;
-    std::function<QCoro::Task<>(std::chrono::milliseconds)> pause;
+    // Ends early once its stop is requested (the kit released); one that ignores it holds the kit
+    // until it ends.
+    kitPause::Pause pause;
     // The beat of the background drain; 0 runs none (tests drain by hand).
     std::chrono::milliseconds drainEvery{30'000};
     // Tells the kit when the network comes back; absent: the system's network information.

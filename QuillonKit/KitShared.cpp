@@ -4,33 +4,31 @@
 #include "QuillonKit/KitClientLog.h"
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/Storage/KitStorageOpening.h"
+#include "QuillonKit/Wire/StoppedTransport.h"
 
 #include "common/Json.h"
-
-#include <QCoro/QCoroTimer>
 
 namespace tavrin::quillon {
 
 namespace {
 
-QCoro::Task<> systemPause(std::chrono::milliseconds length)
-{
-    co_await QCoro::sleepFor(length);
-}
-
-KitParts withSystemDefaults(KitParts parts)
+KitParts withSystemDefaults(KitParts parts, std::stop_token release)
 {
     if (!parts.clock)
         parts.clock = [] { return QDateTime::currentDateTimeUtc(); };
     if (!parts.pause)
-        parts.pause = systemPause;
+        parts.pause = kitPause::onSystemClock;
+    if (parts.transport)
+        parts.transport = std::make_shared<StoppedTransport>(std::move(parts.transport), std::move(release));
     return parts;
 }
 
 } // namespace
 
 KitShared::KitShared(QuillonKitConfig config, KitParts parts, std::function<std::shared_ptr<void>()> hold)
-    : m_config(std::move(config)), m_parts(withSystemDefaults(std::move(parts))), m_hold(std::move(hold))
+    : m_config(std::move(config)),
+      m_parts(withSystemDefaults(std::move(parts), m_release.get_token())),
+      m_hold(std::move(hold))
 {
 }
 

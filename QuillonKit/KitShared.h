@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace tavrin::quillon {
 
@@ -38,6 +39,14 @@ public:
     Outbox& outbox() const { return *m_outbox; }
     std::shared_ptr<void> hold() const { return m_hold(); }
 
+    // The kit let go by its host: its pauses end at once, an exchange under way is aborted and
+    // none starts, so that its work ends while its thread still runs. Cannot be taken back.
+    void release() { m_release.request_stop(); }
+    bool released() const { return m_release.stop_requested(); }
+    std::stop_token releaseToken() const { return m_release.get_token(); }
+    // The parts' pause, ended by the release.
+    QCoro::Task<> pause(std::chrono::milliseconds length) const { return m_parts.pause(length, releaseToken()); }
+
     QDateTime now() const;
     QString key(const char* prefix) const;
     StoredRead readStored(const QString& key);
@@ -50,6 +59,7 @@ public:
 
 private:
     QuillonKitConfig m_config;
+    std::stop_source m_release;
     KitParts m_parts;
     std::function<std::shared_ptr<void>()> m_hold;
     std::unique_ptr<Outbox> m_outbox;

@@ -99,6 +99,11 @@ QCoro::Task<> QuillonKit::bootstrap()
     const std::shared_ptr<QuillonKit> self = shared_from_this();
     auto signIn = m_session.settleSignIn();
     co_await signIn;
+    // A kit released during its sign-in starts nothing more: its host is letting it go.
+    if (m_shared.released()) {
+        m_bootstrapped.set();
+        co_return;
+    }
     m_shared.outbox().recoverInFlight();
     auto flush = flushOutbox();
     co_await flush;

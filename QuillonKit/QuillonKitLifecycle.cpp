@@ -12,6 +12,7 @@
 
 #include "QuillonKit/ConnectivityMonitor.h"
 #include "QuillonKit/KitClientLog.h"
+#include "QuillonKit/KitPause.h"
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/KitTime.h"
 #include "QuillonKit/NetworkInformationSource.h"
@@ -44,6 +45,8 @@ QuillonKitLifecycle::~QuillonKitLifecycle()
 
 void QuillonKitLifecycle::startBackgroundDrainer()
 {
+    if (m_disposed)
+        return;
     startConnectivityWatch();
     if (m_drainTimer || m_shared.parts().drainEvery.count() <= 0)
         return;
@@ -174,6 +177,12 @@ QCoro::Task<> QuillonKitLifecycle::awaitBootstrap()
     co_await m_bootstrapped.wait();
 }
 
+QCoro::Task<bool> QuillonKitLifecycle::awaitBootstrap(std::chrono::milliseconds limit)
+{
+    auto bounded = kitPause::endsWithin(awaitBootstrap(), limit, kitPause::onSystemClock);
+    co_return co_await bounded;
+}
+
 void QuillonKitLifecycle::stopBackgroundWork()
 {
     m_disposed = true;
@@ -197,6 +206,7 @@ QCoro::Task<> QuillonKitLifecycle::dispose()
 void QuillonKitLifecycle::release()
 {
     stopBackgroundWork();
+    m_shared.release();
     m_trail.dropWaiting();
     m_unpublish();
 }

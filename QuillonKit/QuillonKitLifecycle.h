@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -34,8 +35,10 @@ public:
     QuillonKitLifecycle(const QuillonKitLifecycle&) = delete;
     QuillonKitLifecycle& operator=(const QuillonKitLifecycle&) = delete;
 
-    // Ends when the start-up task has run to its end.
+    // Ends when the start-up task has run to its end (a released kit's ends at once).
     QCoro::Task<> awaitBootstrap();
+    // The same, waiting `limit` at most on the system's clock; whether the start-up ended.
+    QCoro::Task<bool> awaitBootstrap(std::chrono::milliseconds limit);
     QCoro::Task<> onAppResumed();
     void onAppInactive();
     QCoro::Task<> onAppPaused();
@@ -45,7 +48,9 @@ public:
     // Ends the session and stops the drain loop and the connectivity watch at once.
     QCoro::Task<> dispose();
     // dispose() for a host that ended the session itself (onAppDetached) and drops the kit: stops
-    // the background work and empties the kit's slot, which otherwise keeps the kit past its host.
+    // the background work, ends the kit's pauses and exchanges (KitShared::release), so that its
+    // start-up ends while its thread runs, and empties the kit's slot, which otherwise keeps the
+    // kit past its host.
     void release();
     bool drainLoopRunning() const;
 

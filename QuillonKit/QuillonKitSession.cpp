@@ -9,6 +9,7 @@
 #include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/Access/QVNGateError.h"
 #include "QuillonKit/KitClientLog.h"
+#include "QuillonKit/KitPause.h"
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/KitTime.h"
 #include "QuillonKit/Live/QVNLiveLinkController.h"
@@ -152,7 +153,8 @@ QCoro::Task<> QuillonKitSession::settleSignIn()
 QCoro::Task<QuillonKitSession::MintOutcome> QuillonKitSession::mintToken(QString projectId, QString code)
 {
     const QJsonObject body{{QStringLiteral("projectId"), projectId}, {QStringLiteral("code"), code}};
-    for (int attempt = 0; attempt < mintAttempts; ++attempt) {
+    // A released kit tries no more: its exchange and its pause end at once, and so does this.
+    for (int attempt = 0; attempt < mintAttempts && !m_shared.released(); ++attempt) {
         try {
             KitRequest request = kitRequests::jsonRequest(m_shared.config(), QStringLiteral("/auth/tester/anonymous"),
                                                           "POST", body, std::nullopt);
@@ -180,10 +182,12 @@ QCoro::Task<QuillonKitSession::MintOutcome> QuillonKitSession::mintToken(QString
             if (error.kind() == QuillonKitError::Kind::invalidURL)
                 co_return MintOutcome::unreachable;
         } catch (const std::exception& error) {
+            if (m_shared.released())
+                break;
             qCInfo(lcKitClient) << "sign-in attempt" << attempt + 1 << "failed:" << error.what();
         }
         if (attempt + 1 < mintAttempts) {
-            auto wait = m_shared.parts().pause(std::chrono::seconds(1 << attempt));
+            auto wait = m_shared.pause(std::chrono::seconds(1 << attempt));
             co_await wait;
         }
     }
@@ -619,25 +623,11 @@ QCoro::Task<> QuillonKitSession::awaitSessionInFlight(std::chrono::milliseconds 
     const auto flight = m_sessionStartFlight;
     if (m_currentSession || !flight)
         co_return;
-    const auto either = std::make_shared<ReadyLatch>(kitThread());
-    auto watchStart = [](std::shared_ptr<SharedFlight<TesterSession>> start,
-                         std::shared_ptr<ReadyLatch> done) -> QCoro::Task<> {
-        try {
-            co_await start->wait();
-        } catch (...) {
-        }
-        done->set();
+    auto started = [](std::shared_ptr<SharedFlight<TesterSession>> running) -> QCoro::Task<> {
+        co_await running->wait();
     };
-    auto watchClock = [](std::chrono::milliseconds length,
-                         std::function<QCoro::Task<>(std::chrono::milliseconds)> pause,
-                         std::shared_ptr<ReadyLatch> done) -> QCoro::Task<> {
-        auto wait = pause(length);
-        co_await wait;
-        done->set();
-    };
-    watchStart(flight, either);
-    watchClock(timeout, m_shared.parts().pause, either);
-    co_await either->wait();
+    auto bounded = kitPause::endsWithin(started(flight), timeout, m_shared.parts().pause, m_shared.releaseToken());
+    co_await bounded;
 }
 
 // ---- the paid foreground clock

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <stop_token>
 
 namespace tavrin::quillon {
 
@@ -22,6 +23,8 @@ struct KitRequest {
     // The largest answer body read; a larger one fails the exchange unread. The kit's answers
     // are JSON documents, far smaller.
     qint64 maxAnswerBytes = qint64(8) << 20;
+    // Aborts the exchange at once, or keeps it from starting, when requested.
+    std::stop_token stop;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
     QByteArray header(const QByteArray& name) const;

@@ -25,9 +25,8 @@ QNetworkRequest networkRequest(const KitRequest& request)
 QCoro::Task<KitResponse> URLSessionTransport::send(KitRequest request)
 {
     auto exchanging = [outgoing = networkRequest(request), method = request.method, body = request.body,
-                       bounds = BlockingHttp::Bounds{request.timeout, request.maxAnswerBytes}] {
-        return BlockingHttp::exchange(outgoing, method, body, bounds, {});
-    };
+                       bounds = BlockingHttp::Bounds{request.timeout, request.maxAnswerBytes},
+                       stop = request.stop] { return BlockingHttp::exchange(outgoing, method, body, bounds, stop); };
     const BlockingHttp::Answer answer = co_await runOnIoPool(std::move(exchanging));
     // An answer with a status, even 4xx/5xx, is the service's word; without one, the exchange failed.
     // A connection or proxy failure (codes below 200) after a status line is a dropped answer, and

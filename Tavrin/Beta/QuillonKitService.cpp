@@ -328,6 +328,11 @@ QCoro::Task<> QuillonKitService::stop()
         auto detached = kit->lifecycle().onAppDetached();
         co_await detached;
         kit->lifecycle().release();
+        // Released, the start-up ends at once; one left waiting when the kit's thread ends would
+        // keep the kit for good. Bounded: the quit waits for none of it long.
+        auto bootstrap = kit->lifecycle().awaitBootstrap(std::chrono::milliseconds(1000));
+        if (!co_await bootstrap)
+            qCWarning(lcBeta) << "the kit's start-up did not end on its release";
     });
     co_await detaching;
     qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] session ended (lifecycle_flush)");

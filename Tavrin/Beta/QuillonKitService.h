@@ -79,7 +79,8 @@ public:
                                         std::optional<QByteArray> screenshotPNG, std::function<void()> onStored = {});
     // To the kit's error tracking when the developer's switch is on and a kit runs; starts none.
     void trackError(const QString& message);
-    // Ends the testing session and drops the kit; waits for a start under way first.
+    // Ends the testing session and drops the kit, then waits (1 s at most) for the kit's start-up,
+    // which its release ends; waits for a start under way first.
     QCoro::Task<> stop();
     // What the developer's live link sends as the application's state, asked on each snapshot.
     void setLiveState(std::function<QJsonValue()> state);

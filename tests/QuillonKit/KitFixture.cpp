@@ -20,7 +20,7 @@ KitFixture::KitFixture(std::shared_ptr<QVNHTTPTransport> transport, const QStrin
         std::lock_guard lock(*mutex);
         return *clock;
     };
-    parts.pause = [mutex = mutex, pauses = pauses](std::chrono::milliseconds length) -> QCoro::Task<> {
+    parts.pause = [mutex = mutex, pauses = pauses](std::chrono::milliseconds length, std::stop_token) -> QCoro::Task<> {
         {
             std::lock_guard lock(*mutex);
             pauses->push_back(length.count());

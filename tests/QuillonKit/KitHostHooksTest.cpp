@@ -150,6 +150,43 @@ private Q_SLOTS:
                  qsizetype(0));
         QVERIFY(!kit.context.kit());
     }
+
+    // A kit let go while its start-up sign-in waits, between two attempts or for an answer, ends
+    // that start-up at once, on the system's own pause and transport: nothing is left holding the
+    // kit (its thread may end next), and no attempt follows.
+    void aKitReleasedDuringItsSignInIsLetGoAtOnce_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("delayMs");
+        // Refused as busy: the kit pauses a second before its next attempt.
+        QTest::newRow("pausing between attempts") << 503 << 0;
+        // Unanswered for far longer than the test waits.
+        QTest::newRow("waiting for an answer") << 200 << 600'000;
+    }
+    void aKitReleasedDuringItsSignInIsLetGoAtOnce()
+    {
+        QFETCH(int, status);
+        QFETCH(int, delayMs);
+        const QByteArray signInPath = "/auth/tester/anonymous";
+        FakeTesterService service;
+        tavrin::test::StubReply reply = answered(signInAnswer(u"tok"_qs));
+        reply.status = status;
+        reply.delayMs = delayMs;
+        service.answer(signInPath, {reply});
+        KitFixture kit(std::make_shared<URLSessionTransport>(), service.baseUrl());
+        kit.parts.pause = {};
+        kit.start(false);
+        QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(signInPath).size(), qsizetype(1), 30000);
+        const std::weak_ptr<QuillonKit> watched = std::exchange(kit.kit, nullptr);
+        kit.onKit([k = watched.lock()]() -> QCoro::Task<> {
+            k->lifecycle().release();
+            co_return;
+        });
+        // Without the release's effect the kit is held for the next attempts' pauses (1 s, 2 s,
+        // 4 s, 8 s) or the exchange's whole minute.
+        QTRY_VERIFY_WITH_TIMEOUT(watched.expired(), 10000);
+        QCOMPARE(service.requestsTo(signInPath).size(), qsizetype(1));
+    }
 };
 
 TAVRIN_TEST(KitHostHooksTest)

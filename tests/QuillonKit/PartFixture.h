@@ -44,7 +44,7 @@ struct PartFixture {
             std::lock_guard lock(clockMutex);
             return clock;
         };
-        parts.pause = [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; };
+        parts.pause = [](std::chrono::milliseconds, std::stop_token) -> QCoro::Task<> { co_return; };
         return parts;
     }
 
