@@ -87,8 +87,10 @@ private Q_SLOTS:
         QProcess second;
         second.start(program(), {});
         QVERIFY(second.waitForFinished(20000));
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 0);
+        // A crash prints its stack on the error channel: it goes with the failure.
+        const QByteArray said = second.readAllStandardError();
+        QVERIFY2(second.exitStatus() == QProcess::NormalExit, said.constData());
+        QVERIFY2(second.exitCode() == 0, said.constData());
         // The first brings its main window forward; the second says why it quit and never got
         // as far as its launch.
         QVERIFY(first.waitForNode(test::windowOfClass(mainWindow)));
@@ -127,8 +129,10 @@ private Q_SLOTS:
         QCOMPARE(second.state(), QProcess::Running);
         second.terminate();
         QVERIFY(second.waitForFinished(20000));
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 0);
+        // A crash prints its stack on the error channel: it goes with the failure.
+        const QByteArray said = second.readAllStandardError();
+        QVERIFY2(second.exitStatus() == QProcess::NormalExit, said.constData());
+        QVERIFY2(second.exitCode() == 0, said.constData());
     }
 
     void withAWatchFolderNoFirstRunPromptShows()
