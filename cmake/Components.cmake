@@ -241,8 +241,22 @@ function(tavrin_add_test_area)
         set_property(GLOBAL APPEND PROPERTY TAVRIN_LOAD_SENSITIVE_FOUND ${_label}.${_class})
       endif()
       set_tests_properties(${_label}.${_class} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${TAVRIN_TEST_TIMEOUT} LABELS "${_labels}")
+      tavrin_cost_of_long_test(${_label}.${_class})
     endforeach()
   endforeach()
+endfunction()
+
+# The longest tests start first: one named in tests/long-tests.txt costs its seconds there. Called
+# in the folder that adds the test.
+function(tavrin_cost_of_long_test test)
+  get_property(_long GLOBAL PROPERTY TAVRIN_LONG_TESTS)
+  string(REPLACE "." "\\." _pattern "${test}")
+  list(FILTER _long INCLUDE REGEX "^${_pattern}=")
+  if(_long)
+    string(REGEX REPLACE ".*=" "" _seconds "${_long}")
+    set_tests_properties(${test} PROPERTIES COST ${_seconds})
+    set_property(GLOBAL APPEND PROPERTY TAVRIN_LONG_FOUND ${test})
+  endif()
 endfunction()
 
 # Called once every test folder is read: the main, precompiled header and unity batches of each
