@@ -340,7 +340,8 @@ QCoro::Task<> QuillonKitService::stop()
     if (co_await detaching)
         qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] session ended (lifecycle_flush)");
     else
-        qCWarning(lcBeta).noquote() << QStringLiteral("[QVN] session end not answered in time (lifecycle_flush): the kit is let go");
+        qCWarning(lcBeta).noquote() << QStringLiteral(
+            "[QVN] session end not answered in time (lifecycle_flush): the kit is let go");
 }
 
 QCoro::Task<> QuillonKitService::detachedFrom(std::shared_ptr<QuillonKit> kit)

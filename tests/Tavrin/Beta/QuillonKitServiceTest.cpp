@@ -405,10 +405,9 @@ private Q_SLOTS:
         QCOMPARE(messages.atInfoOrAbove(u"[QVN] session ended (lifecycle_flush)"_qs), inTime);
         if (inTime) {
             QCOMPARE(under.fake.requestsTo(endPath).size(), qsizetype(1));
-            QCOMPARE(QJsonDocument::fromJson(under.fake.requestsTo(endPath).front().body)
-                         .object()
-                         .value(u"end_reason"_qs),
-                     QJsonValue(u"lifecycle_flush"_qs));
+            QCOMPARE(
+                QJsonDocument::fromJson(under.fake.requestsTo(endPath).front().body).object().value(u"end_reason"_qs),
+                QJsonValue(u"lifecycle_flush"_qs));
         }
         // Nothing keeps the kit past its release: not the session's end still under way.
         QTRY_VERIFY_WITH_TIMEOUT(watched.expired(), 10'000);
