@@ -3,6 +3,7 @@
 #include "QuillonKit/Access/QVNGateError.h"
 #include "QuillonKit/Crash/CrashHandler.h"
 #include "QuillonKit/ErrorText.h"
+#include "QuillonKit/KitPause.h"
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/Live/DefaultSnapshotProvider.h"
 #include "QuillonKit/QVNL10n.h"
@@ -324,18 +325,29 @@ QCoro::Task<> QuillonKitService::stop()
     const std::shared_ptr<QuillonKit> kit = std::exchange(m_sdk, nullptr);
     if (!kit)
         co_return;
-    auto detaching = quillon::onKitThread([kit]() -> QCoro::Task<> {
-        auto detached = kit->lifecycle().onAppDetached();
-        co_await detached;
+    auto detaching = quillon::onKitThread([kit]() -> QCoro::Task<bool> {
+        auto detached = quillon::kitPause::endsWithin(detachedFrom(kit), detachLimit, quillon::kitPause::onSystemClock);
+        const bool ended = co_await detached;
+        // In any case: a session's end still unanswered ends now, as cancelled, and lets the kit go.
         kit->lifecycle().release();
         // Released, the start-up ends at once; one left waiting when the kit's thread ends would
-        // keep the kit for good. Bounded: the quit waits for none of it long.
-        auto bootstrap = kit->lifecycle().awaitBootstrap(std::chrono::milliseconds(1000));
+        // keep the kit for good.
+        auto bootstrap = kit->lifecycle().awaitBootstrap(bootstrapLimit);
         if (!co_await bootstrap)
             qCWarning(lcBeta) << "the kit's start-up did not end on its release";
+        co_return ended;
     });
-    co_await detaching;
-    qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] session ended (lifecycle_flush)");
+    if (co_await detaching)
+        qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] session ended (lifecycle_flush)");
+    else
+        qCWarning(lcBeta).noquote() << QStringLiteral(
+            "[QVN] session end not answered in time (lifecycle_flush): the kit is let go");
+}
+
+QCoro::Task<> QuillonKitService::detachedFrom(std::shared_ptr<QuillonKit> kit)
+{
+    auto detached = kit->lifecycle().onAppDetached();
+    co_await detached;
 }
 
 void QuillonKitService::setLiveState(std::function<QJsonValue()> state)

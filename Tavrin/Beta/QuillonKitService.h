@@ -23,6 +23,7 @@
 #include <QJsonValue>
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,9 +80,12 @@ public:
                                         std::optional<QByteArray> screenshotPNG, std::function<void()> onStored = {});
     // To the kit's error tracking when the developer's switch is on and a kit runs; starts none.
     void trackError(const QString& message);
-    // Ends the testing session and drops the kit, then waits (1 s at most) for the kit's start-up,
-    // which its release ends; waits for a start under way first.
+    // Ends the testing session (waiting `detachLimit` at most for the flush and the service's
+    // answer) and drops the kit, then waits (`bootstrapLimit` at most) for the kit's start-up,
+    // which its release ends; waits for a start under way first. Both fit in the quit's 2 s.
     QCoro::Task<> stop();
+    static constexpr std::chrono::milliseconds detachLimit{1000};
+    static constexpr std::chrono::milliseconds bootstrapLimit{700};
     // What the developer's live link sends as the application's state, asked on each snapshot.
     void setLiveState(std::function<QJsonValue()> state);
 
@@ -90,6 +94,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> boot();
+    // The flush and the session's end on the kit's thread; holds the kit until they have ended,
+    // also past a bounded wait for them.
+    static QCoro::Task<> detachedFrom(std::shared_ptr<quillon::QuillonKit> kit);
     // The report's row id. The kit always queues feedback: it refuses only a report with a number
     // JSON cannot hold among its facts, and these are texts; a row the store refused is kept for
     // this run, and its fate says it is not stored.

@@ -375,6 +375,44 @@ private Q_SLOTS:
         QCOMPARE(under.fake.requestsTo("/v1/testers/sessions/s-9").size(), 1);
     }
 
+    // The quit waits 2 s for the stop: a session's end the service answers slowly or never is
+    // given up within that, and the kit is let go at once; one answered in time is sent as before.
+    void aStopEndsInTimeAndLetsTheKitGo_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("inTime");
+        QTest::newRow("the session's end answered at once") << 0 << true;
+        // Unanswered for far longer than the test waits: only the release ends the exchange.
+        QTest::newRow("the session's end never answered") << 600'000 << false;
+    }
+    void aStopEndsInTimeAndLetsTheKitGo()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(bool, inTime);
+        const QByteArray endPath = "/v1/testers/sessions/s-9";
+        ServiceUnderTest under;
+        StubReply end = answered("{}");
+        end.delayMs = delayMs;
+        under.fake.answer(endPath, {end});
+        under.startAndSettle();
+        const std::weak_ptr<QuillonKit> watched = std::exchange(under.fixture.kit, nullptr);
+        test::CapturedMessages messages;
+        QElapsedTimer stopping;
+        stopping.start();
+        finish(under.service->stop());
+        const qint64 took = stopping.elapsed();
+        QVERIFY2(took < 1500, qPrintable(QString::number(took) + u" ms"_qs));
+        QCOMPARE(messages.atInfoOrAbove(u"[QVN] session ended (lifecycle_flush)"_qs), inTime);
+        if (inTime) {
+            QCOMPARE(under.fake.requestsTo(endPath).size(), qsizetype(1));
+            QCOMPARE(
+                QJsonDocument::fromJson(under.fake.requestsTo(endPath).front().body).object().value(u"end_reason"_qs),
+                QJsonValue(u"lifecycle_flush"_qs));
+        }
+        // Nothing keeps the kit past its release: not the session's end still under way.
+        QTRY_VERIFY_WITH_TIMEOUT(watched.expired(), 10'000);
+    }
+
     void anErrorGoesToTheKitOnlyWithTheSwitch_data()
     {
         QTest::addColumn<bool>("switchOn");
