@@ -122,7 +122,9 @@ void AppDelegate::startBetaKit()
 void AppDelegate::stopBetaKit()
 {
     QuillonKitService& service = m_app.kitService();
-    if (!service.hasKit())
+    // A kit still starting is stopped too: left alone, its exchanges and pauses would run on and
+    // keep it past the kit's thread.
+    if (!service.hasKit() && !service.isStarting())
         return;
     QEventLoop waiting;
     const auto ended = std::make_shared<bool>(false);

@@ -8,6 +8,7 @@
 #include "QuillonKit/Live/DefaultSnapshotProvider.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/ReadyLatch.h"
 #include "QuillonKit/Wire/URLSessionTransport.h"
 #include "Tavrin/Beta/BetaLog.h"
 #include "Tavrin/Beta/BetaSettings.h"
@@ -57,6 +58,11 @@ QCoro::Task<QVNPhoneStatus> storedPhoneStatus(std::shared_ptr<QuillonKit> kit)
 {
     auto asking = quillon::onKitThread([kit]() { return kit->session().phoneStatus(false); });
     co_return co_await asking;
+}
+
+QCoro::Task<> latchSet(std::shared_ptr<quillon::ReadyLatch> latch)
+{
+    co_await latch->wait();
 }
 
 } // namespace
@@ -112,9 +118,14 @@ QCoro::Task<> QuillonKitService::start()
         co_return;
     }
     m_starting = true;
+    m_startStopped = false;
+    const auto ended = std::make_shared<quillon::ReadyLatch>(quillon::kitThread());
+    m_startEnd = ended;
     auto booting = boot();
     co_await booting;
     m_starting = false;
+    m_startingKit = nullptr;
+    quillon::kitThread().post([ended] { ended->set(); });
     Q_EMIT startEnded();
 }
 
@@ -146,6 +157,30 @@ QCoro::Task<> QuillonKitService::boot()
         qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] SDK stays off (no project or not this Mac)");
         co_return;
     }
+    m_startingKit = kit;
+    std::optional<QString> session;
+    if (!m_startStopped) {
+        auto opening = sessionOpened(kit);
+        session = co_await opening;
+    }
+    if (m_startStopped) {
+        // Stopped during its start: nothing more of it starts, and the kit goes.
+        auto letting = quillon::onKitThread([kit] { return released(kit); });
+        co_await letting;
+        qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] start ended by the stop: the kit is let go");
+        co_return;
+    }
+    if (switchOn(BetaSettings::developerLiveLinkKey)) {
+        const QString projectId = settings.projectId;
+        if (const auto log = quillon::crashhandler::defaultLogPath(projectId))
+            quillon::crashhandler::install(*log);
+    }
+    m_sdk = kit;
+    qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] session started: ") + session.value_or(QStringLiteral("?"));
+}
+
+QCoro::Task<std::optional<QString>> QuillonKitService::sessionOpened(std::shared_ptr<QuillonKit> kit)
+{
     try {
         auto opening = quillon::onKitThread([kit]() -> QCoro::Task<> {
             auto session = kit->session().startSession();
@@ -157,16 +192,9 @@ QCoro::Task<> QuillonKitService::boot()
         qCWarning(lcBeta).noquote() << QStringLiteral("[QVN] init/start failed (non-fatal): ")
                 + quillon::errorText(std::current_exception());
     }
-    if (switchOn(BetaSettings::developerLiveLinkKey)) {
-        const QString projectId = settings.projectId;
-        if (const auto log = quillon::crashhandler::defaultLogPath(projectId))
-            quillon::crashhandler::install(*log);
-    }
-    m_sdk = kit;
     auto reading = quillon::onKitThread(
         [kit]() -> QCoro::Task<std::optional<QString>> { co_return kit->session().currentSessionId(); });
-    const std::optional<QString> session = co_await reading;
-    qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] session started: ") + session.value_or(QStringLiteral("?"));
+    co_return co_await reading;
 }
 
 QCoro::Task<QVNAccess> QuillonKitService::access(bool force)
@@ -319,8 +347,8 @@ void QuillonKitService::trackError(const QString& message)
 QCoro::Task<> QuillonKitService::stop()
 {
     if (m_starting) {
-        auto ended = qCoro(this, &QuillonKitService::startEnded);
-        co_await ended;
+        auto stopping = stopStart();
+        co_await stopping;
     }
     const std::shared_ptr<QuillonKit> kit = std::exchange(m_sdk, nullptr);
     if (!kit)
@@ -329,12 +357,8 @@ QCoro::Task<> QuillonKitService::stop()
         auto detached = quillon::kitPause::endsWithin(detachedFrom(kit), detachLimit, quillon::kitPause::onSystemClock);
         const bool ended = co_await detached;
         // In any case: a session's end still unanswered ends now, as cancelled, and lets the kit go.
-        kit->lifecycle().release();
-        // Released, the start-up ends at once; one left waiting when the kit's thread ends would
-        // keep the kit for good.
-        auto bootstrap = kit->lifecycle().awaitBootstrap(bootstrapLimit);
-        if (!co_await bootstrap)
-            qCWarning(lcBeta) << "the kit's start-up did not end on its release";
+        auto releasing = released(kit);
+        co_await releasing;
         co_return ended;
     });
     if (co_await detaching)
@@ -342,6 +366,33 @@ QCoro::Task<> QuillonKitService::stop()
     else
         qCWarning(lcBeta).noquote() << QStringLiteral(
             "[QVN] session end not answered in time (lifecycle_flush): the kit is let go");
+}
+
+QCoro::Task<> QuillonKitService::stopStart()
+{
+    m_startStopped = true;
+    const std::shared_ptr<QuillonKit> kit = m_startingKit;
+    const std::shared_ptr<quillon::ReadyLatch> ended = m_startEnd;
+    auto ending = quillon::onKitThread([kit, ended]() -> QCoro::Task<bool> {
+        // The session's opening under way ends now, as cancelled; a kit not made yet is released
+        // by its start as soon as it is.
+        if (kit)
+            kit->lifecycle().release();
+        auto start = quillon::kitPause::endsWithin(latchSet(ended), startEndLimit, quillon::kitPause::onSystemClock);
+        co_return co_await start;
+    });
+    if (!co_await ending)
+        qCWarning(lcBeta) << "the kit's start did not end on the stop";
+}
+
+QCoro::Task<> QuillonKitService::released(std::shared_ptr<QuillonKit> kit)
+{
+    kit->lifecycle().release();
+    // Released, the start-up ends at once; one left waiting when the kit's thread ends would keep
+    // the kit for good.
+    auto bootstrap = kit->lifecycle().awaitBootstrap(bootstrapLimit);
+    if (!co_await bootstrap)
+        qCWarning(lcBeta) << "the kit's start-up did not end on its release";
 }
 
 QCoro::Task<> QuillonKitService::detachedFrom(std::shared_ptr<QuillonKit> kit)

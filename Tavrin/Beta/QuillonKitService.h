@@ -31,6 +31,7 @@
 
 namespace tavrin::quillon {
 class QuillonKit;
+class ReadyLatch;
 }
 
 namespace tavrin {
@@ -56,6 +57,8 @@ public:
     static QuillonKitService& shared();
 
     bool hasKit() const { return m_sdk != nullptr; }
+    // A start under way, which a stop ends too.
+    bool isStarting() const { return m_starting; }
     std::shared_ptr<quillon::QuillonKit> kit() const { return m_sdk; }
     const Defaults& settings() const { return m_settings; }
     // What the kit's views share, handed to every view built over this service.
@@ -82,10 +85,13 @@ public:
     void trackError(const QString& message);
     // Ends the testing session (waiting `detachLimit` at most for the flush and the service's
     // answer) and drops the kit, then waits (`bootstrapLimit` at most) for the kit's start-up,
-    // which its release ends; waits for a start under way first. Both fit in the quit's 2 s.
+    // which its release ends. A start under way is ended instead: its kit is released at once, so
+    // that its exchanges end as cancelled, and is never installed; the start's end is waited for
+    // `startEndLimit` at most. Either fits in the quit's 2 s.
     QCoro::Task<> stop();
     static constexpr std::chrono::milliseconds detachLimit{1000};
     static constexpr std::chrono::milliseconds bootstrapLimit{700};
+    static constexpr std::chrono::milliseconds startEndLimit = detachLimit + bootstrapLimit;
     // What the developer's live link sends as the application's state, asked on each snapshot.
     void setLiveState(std::function<QJsonValue()> state);
 
@@ -94,6 +100,13 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> boot();
+    // Opens the kit's session on the kit's thread; its id, if one opened.
+    static QCoro::Task<std::optional<QString>> sessionOpened(std::shared_ptr<quillon::QuillonKit> kit);
+    // Releases the kit being started, then waits (bounded) for its start to end.
+    QCoro::Task<> stopStart();
+    // On the kit's thread: the kit let go, its pauses and exchanges ended, and its start-up waited
+    // for (`bootstrapLimit` at most), so that nothing of it is left waiting when the thread ends.
+    static QCoro::Task<> released(std::shared_ptr<quillon::QuillonKit> kit);
     // The flush and the session's end on the kit's thread; holds the kit until they have ended,
     // also past a bounded wait for them.
     static QCoro::Task<> detachedFrom(std::shared_ptr<quillon::QuillonKit> kit);
@@ -117,6 +130,11 @@ private:
     Boot m_boot;
     std::shared_ptr<quillon::QuillonKit> m_sdk;
     bool m_starting = false;
+    // The start under way: the kit it made (none before), whether a stop came, and the latch set
+    // on the kit's thread when it has ended.
+    std::shared_ptr<quillon::QuillonKit> m_startingKit;
+    bool m_startStopped = false;
+    std::shared_ptr<quillon::ReadyLatch> m_startEnd;
 };
 
 } // namespace tavrin

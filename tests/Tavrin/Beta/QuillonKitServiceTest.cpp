@@ -362,19 +362,6 @@ private Q_SLOTS:
         QCOMPARE(sentWhenStored, qsizetype(0));
     }
 
-    void stoppingDuringAStartEndsItsSession()
-    {
-        ServiceUnderTest under;
-        [](QuillonKitService& service) -> QCoro::Task<> {
-            auto starting = service.start();
-            co_await starting;
-        }(*under.service);
-        finish(under.service->stop());
-        QVERIFY(!under.service->hasKit());
-        QCOMPARE(under.boots, 1);
-        QCOMPARE(under.fake.requestsTo("/v1/testers/sessions/s-9").size(), 1);
-    }
-
     // The quit waits 2 s for the stop: a session's end the service answers slowly or never is
     // given up within that, and the kit is let go at once; one answered in time is sent as before.
     void aStopEndsInTimeAndLetsTheKitGo_data()
@@ -410,6 +397,53 @@ private Q_SLOTS:
                 QJsonValue(u"lifecycle_flush"_qs));
         }
         // Nothing keeps the kit past its release: not the session's end still under way.
+        QTRY_VERIFY_WITH_TIMEOUT(watched.expired(), 10'000);
+    }
+
+    // The quit during a start: the kit being started is released at once (before its session is
+    // asked for, or while the service leaves that unanswered, so that the exchange ends as
+    // cancelled), the stop ends in time, and the start installs nothing and opens no session.
+    void aStopDuringAStartEndsInTimeAndLetsTheKitGo_data()
+    {
+        QTest::addColumn<bool>("kitMade");
+        QTest::newRow("before the kit is made") << false;
+        QTest::newRow("while its session is asked for") << true;
+    }
+    void aStopDuringAStartEndsInTimeAndLetsTheKitGo()
+    {
+        QFETCH(bool, kitMade);
+        const QByteArray sessionsPath = "/v1/testers/sessions";
+        ServiceUnderTest under;
+        if (kitMade) {
+            StubReply unanswered = answered(sessionAnswer(u"s-9"_qs));
+            // Unanswered for far longer than the test waits: only the release ends the exchange.
+            unanswered.delayMs = 600'000;
+            under.fake.answer(sessionsPath, {unanswered});
+        }
+        const auto started = std::make_shared<bool>(false);
+        [](QuillonKitService& service, std::shared_ptr<bool> ended) -> QCoro::Task<> {
+            auto starting = service.start();
+            co_await starting;
+            *ended = true;
+        }(*under.service, started);
+        QVERIFY(under.service->isStarting());
+        if (kitMade)
+            QTRY_VERIFY_WITH_TIMEOUT(under.fixture.kit && !under.fake.requestsTo(sessionsPath).isEmpty(), 20'000);
+        else
+            QVERIFY(!under.fixture.kit);
+        QElapsedTimer stopping;
+        stopping.start();
+        finish(under.service->stop(), std::chrono::seconds(10));
+        const qint64 took = stopping.elapsed();
+        QVERIFY2(took < 1500, qPrintable(QString::number(took) + u" ms"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(*started, 10'000);
+        QVERIFY(!under.service->hasKit());
+        QVERIFY(!under.service->context().kit());
+        QCOMPARE(under.boots, 1);
+        QCOMPARE(under.fake.requestsTo(sessionsPath).size(), qsizetype(kitMade ? 1 : 0));
+        QCOMPARE(under.fake.requestsTo("/v1/testers/sessions/s-9").size(), qsizetype(0));
+        QVERIFY(under.fixture.kit);
+        const std::weak_ptr<QuillonKit> watched = std::exchange(under.fixture.kit, nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(watched.expired(), 10'000);
     }
 
