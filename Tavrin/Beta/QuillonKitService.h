@@ -32,7 +32,7 @@
 namespace tavrin::quillon {
 class QuillonKit;
 class ReadyLatch;
-}
+} // namespace tavrin::quillon
 
 namespace tavrin {
 
