@@ -347,6 +347,29 @@ std::optional<UITopologyNode> buttonInRow(RunningApp& app, const UITopologyNode&
     return found;
 }
 
+bool clickInRow(RunningApp& app, const NodeMatch& row, const QString& label, const std::function<bool()>& took,
+                int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (int tries = 0; tries < 3 && !deadline.hasExpired();) {
+        const std::optional<UITopologyNode> found = app.waitForNode(row,
+                                                                    int(std::max<qint64>(deadline.remainingTime(), 1)));
+        if (!found)
+            return false;
+        // The row and its button come from two readings of the window, which disagree while the
+        // list is laid out again: both are read again.
+        const std::optional<UITopologyNode> button = buttonInRow(app, *found, label);
+        if (!button)
+            continue;
+        ++tries;
+        if (!app.click(*button))
+            return false;
+        if (took())
+            return true;
+    }
+    return false;
+}
+
 NodeMatch named(const QString& name, const QString& label)
 {
     return [name, label](const UITopologyNode& node) { return node.accessibilityID == name && node.label == label; };

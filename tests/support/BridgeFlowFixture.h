@@ -133,6 +133,13 @@ NodeMatch named(const QString& name, const QString& label);
 NodeMatch windowOfClass(const QString& className);
 // The button of this label drawn within the row's height (a row's own action), shown now.
 std::optional<UITopologyNode> buttonInRow(RunningApp& app, const UITopologyNode& row, const QString& label);
+// Clicks the button of this label in the row that `row` matches until `took` (which waits for the
+// click's effect itself) says the click took, at most three times within `timeoutMs`. The row and
+// its button are found anew before each try: a list laid out again between reading the window and
+// the click moves what lies under the mouse. Only for a click whose effect shows (a question), so
+// that a try that missed can be told from one that took.
+bool clickInRow(RunningApp& app, const NodeMatch& row, const QString& label, const std::function<bool()>& took,
+                int timeoutMs = 20000);
 // Whether the program shows a node that matches now.
 bool shows(RunningApp& app, const NodeMatch& matches);
 // Empty once the snapshot says the main window shows the page of `list` whose selection

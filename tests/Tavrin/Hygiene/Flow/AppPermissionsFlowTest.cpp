@@ -91,9 +91,11 @@ private Q_SLOTS:
         QCOMPARE(app.snapshot().value(u"freigaben.apps"_qs), u"1"_qs);
         QVERIFY(!m_flow->screenshot(u"app-permissions"_qs).isNull());
 
-        const std::optional<UITopologyNode> revoke = test::buttonInRow(app, *row, u"Revoke…"_qs);
-        QVERIFY2(revoke, "the app's row offers no revoking");
-        QVERIFY(app.click(*revoke));
+        const auto asks = [&app] {
+            return app.waitForNode(test::labelled(u"button"_qs, u"Revoke"_qs), 5000).has_value();
+        };
+        QVERIFY2(test::clickInRow(app, itemStartingWith(u"org.example.Chat"_qs), u"Revoke…"_qs, asks),
+                 "the app's row offers no revoking");
         const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Revoke"_qs));
         QVERIFY(confirm);
         QVERIFY(!m_flow->screenshot(u"app-permissions-question"_qs).isNull());

@@ -48,11 +48,17 @@ private Q_SLOTS:
         QVERIFY2(row(u"Flow Tray"_qs, u"starts at login · for all users"_qs), "every user's entry is not listed");
         QCOMPARE(m_flow->picturesAtBothSizes(u"autostart-system-services"_qs), QString());
         // The pictures moved the rows: the entry is looked up where it is now.
-        const auto tray = row(u"Flow Tray"_qs, u"starts at login · for all users"_qs);
-        QVERIFY(tray);
-        const std::optional<UITopologyNode> turnOff = test::buttonInRow(app, *tray, u"Turn Off…"_qs);
-        QVERIFY2(turnOff, "every user's entry offers no Turn Off");
-        QVERIFY(app.click(*turnOff));
+        const auto asks = [&app] {
+            return app.waitForNode(test::labelled(u"button"_qs, u"Turn Off"_qs), 5000).has_value();
+        };
+        QVERIFY2(test::clickInRow(
+                     app,
+                     [](const UITopologyNode& node) {
+                         return node.role == u"item"_qs && node.label && node.label->startsWith(u"Flow Tray"_qs)
+                             && node.label->contains(u"starts at login · for all users"_qs);
+                     },
+                     u"Turn Off…"_qs, asks),
+                 "every user's entry offers no Turn Off");
         const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Turn Off"_qs));
         QVERIFY(confirm);
         QVERIFY(app.click(*confirm));

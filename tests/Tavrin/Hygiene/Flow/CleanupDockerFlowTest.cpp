@@ -48,10 +48,18 @@ private Q_SLOTS:
             20000);
         QVERIFY2(row, "the Docker trace is not on the project's clean-up page");
         QVERIFY2(!test::buttonInRow(app, *row, u"Copy Command"_qs), "the command is offered in place of a removal");
-        const std::optional<UITopologyNode> remove = test::buttonInRow(app, *row, u"Remove…"_qs);
-        QVERIFY2(remove, "the Docker trace offers no removal");
+        QVERIFY2(test::buttonInRow(app, *row, u"Remove…"_qs), "the Docker trace offers no removal");
         QVERIFY(!m_flow->screenshot(u"clean-up-docker"_qs).isNull());
-        QVERIFY(app.click(*remove));
+        const auto asks = [&app] {
+            return app.waitForNode(test::labelled(u"button"_qs, u"Remove"_qs), 5000).has_value();
+        };
+        QVERIFY2(test::clickInRow(
+                     app,
+                     [](const UITopologyNode& node) {
+                         return node.role == u"item"_qs && node.label && node.label->startsWith(u"Docker: shop"_qs);
+                     },
+                     u"Remove…"_qs, asks),
+                 "no question before the removal");
         const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Remove"_qs));
         QVERIFY2(confirm, "no question before the removal");
         QVERIFY(app.click(*confirm));

@@ -3,7 +3,6 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QDeadlineTimer>
 #include <QtTest>
 
 #include <memory>
@@ -63,21 +62,16 @@ private Q_SLOTS:
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
         const auto revoke = [&](const QString& client) {
-            // The row and its button come from two readings of the window: while the list is laid
-            // out again after the last change, the button may no longer be where the row was, so
-            // both are read again until they agree.
-            std::optional<UITopologyNode> button;
-            const QDeadlineTimer deadline(20000);
-            while (!button && !deadline.hasExpired()) {
-                const auto row = app.waitForNode(
+            // The list is laid out again after the last change: the row is found where it is now.
+            const auto asks = [&app] {
+                return app.waitForNode(test::labelled(u"button"_qs, u"Revoke"_qs), 5000).has_value();
+            };
+            if (!test::clickInRow(
+                    app,
                     [client](const UITopologyNode& node) {
                         return node.role == u"item"_qs && node.label && node.label->startsWith(client);
                     },
-                    int(deadline.remainingTime()));
-                if (row)
-                    button = test::buttonInRow(app, *row, u"Revoke…"_qs);
-            }
-            if (!button || !app.click(*button))
+                    u"Revoke…"_qs, asks))
                 return false;
             const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Revoke"_qs));
             return confirm && app.click(*confirm);

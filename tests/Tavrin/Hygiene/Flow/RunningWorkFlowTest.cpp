@@ -256,9 +256,10 @@ private Q_SLOTS:
         QCOMPARE(keys.value(u"agents.risky"_qs), u"1"_qs);
         QCOMPARE(keys.value(u"agents.wide"_qs), u"0"_qs);
         QCOMPARE(keys.value(u"agents.files"_qs), u"1"_qs);
-        const std::optional<UITopologyNode> remove = test::buttonInRow(app, *rule, u"Remove…"_qs);
-        QVERIFY2(remove, "the risky rule offers no removal");
-        QVERIFY(app.click(*remove));
+        const auto asks = [&app] {
+            return app.waitForNode(test::labelled(u"button"_qs, u"Remove"_qs), 5000).has_value();
+        };
+        QVERIFY2(test::clickInRow(app, risky, u"Remove…"_qs, asks), "the risky rule offers no removal");
         const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Remove"_qs));
         QVERIFY(confirm);
         QVERIFY(app.click(*confirm));
