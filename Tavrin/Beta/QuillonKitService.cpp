@@ -145,6 +145,7 @@ QCoro::Task<> QuillonKitService::boot()
         qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] SDK stays off (no project or not this Mac)");
         co_return;
     }
+    m_booting = kit;
     try {
         auto opening = quillon::onKitThread([kit]() -> QCoro::Task<> {
             auto session = kit->session().startSession();
@@ -156,6 +157,7 @@ QCoro::Task<> QuillonKitService::boot()
         qCWarning(lcBeta).noquote() << QStringLiteral("[QVN] init/start failed (non-fatal): ")
                 + quillon::errorText(std::current_exception());
     }
+    m_booting.reset();
     if (switchOn(BetaSettings::developerLiveLinkKey)) {
         const QString projectId = settings.projectId;
         if (const auto log = quillon::crashhandler::defaultLogPath(projectId))
@@ -317,6 +319,15 @@ void QuillonKitService::trackError(const QString& message)
 
 QCoro::Task<> QuillonKitService::stop()
 {
+    // A start still opening its session has none to end: its kit is released, which ends its
+    // exchanges with the service and so the start, instead of the quit waiting for the service.
+    if (const std::shared_ptr<QuillonKit> booting = m_booting) {
+        auto releasing = quillon::onKitThread([booting]() -> QCoro::Task<> {
+            booting->lifecycle().release();
+            co_return;
+        });
+        co_await releasing;
+    }
     if (m_starting) {
         auto ended = qCoro(this, &QuillonKitService::startEnded);
         co_await ended;

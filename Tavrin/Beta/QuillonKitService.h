@@ -109,6 +109,8 @@ private:
     quillon::QVNKitContext m_context;
     Boot m_boot;
     std::shared_ptr<quillon::QuillonKit> m_sdk;
+    // The kit a start made while its session opens: a stop meanwhile releases it.
+    std::shared_ptr<quillon::QuillonKit> m_booting;
     bool m_starting = false;
 };
 

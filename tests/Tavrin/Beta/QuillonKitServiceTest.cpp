@@ -1,3 +1,4 @@
+#include "QuillonKit/Wire/KitRequest.h"
 #include "tests/QuillonKit/HeldTransport.h"
 #include "tests/QuillonKit/RecordingStorage.h"
 #include "tests/Tavrin/Beta/BetaServiceFixture.h"
@@ -5,6 +6,8 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
+
+#include <memory>
 
 using namespace tavrin;
 using namespace tavrin::quillon;
@@ -128,6 +131,26 @@ private Q_SLOTS:
         under.startAndSettle();
         QVERIFY(under.service->kit());
         QVERIFY(under.service->kit() != first);
+    }
+
+    // The quit comes while the kit still starts (the tester service is slow to open a session):
+    // the stop ends that start instead of waiting for the service, and no session is left open.
+    void aStopDuringAStartEndsTheStartAtOnce()
+    {
+        ServiceUnderTest under;
+        const std::chrono::milliseconds exchange = KitRequest{}.timeout;
+        under.fake.answer("/v1/testers/sessions", {StubReply{200, sessionAnswer(u"s-9"_qs), {}, int(exchange.count()) * 10}});
+        const auto started = std::make_shared<bool>(false);
+        [](QuillonKitService& service, std::shared_ptr<bool> ended) -> QCoro::Task<> {
+            auto starting = service.start();
+            co_await starting;
+            *ended = true;
+        }(*under.service, started);
+        QTRY_VERIFY_WITH_TIMEOUT(!under.fake.requestsTo("/v1/testers/sessions").isEmpty(), 20'000);
+        // Well within the exchange's own deadline, after which the start would end by itself.
+        finish(under.service->stop(), exchange / 4);
+        QVERIFY(*started);
+        QVERIFY(!under.service->hasKit());
     }
 
     void aScreenshotThatCouldNotGoWaitsWithItsReport()
