@@ -4,8 +4,12 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
+#include <semaphore>
 #include <set>
+#include <vector>
 
 namespace tavrin {
 
@@ -64,6 +68,22 @@ void EventLoopThread::stop()
     m_thread.quit();
     m_thread.wait();
     threadHandOff::acquired(this);
+}
+
+bool EventLoopThread::settleAll(QDeadlineTimer deadline)
+{
+    std::vector<std::shared_ptr<std::binary_semaphore>> marks;
+    {
+        std::lock_guard lock(runningMutex());
+        for (EventLoopThread* thread : running()) {
+            auto reached = std::make_shared<std::binary_semaphore>(0);
+            thread->post([reached] { reached->release(); });
+            marks.push_back(std::move(reached));
+        }
+    }
+    return std::all_of(marks.begin(), marks.end(), [&deadline](const std::shared_ptr<std::binary_semaphore>& reached) {
+        return reached->try_acquire_for(deadline.remainingTimeAsDuration());
+    });
 }
 
 void EventLoopThread::stopAll()

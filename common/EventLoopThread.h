@@ -8,6 +8,7 @@
 
 #include "common/CallTarget.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QThread>
 
@@ -27,6 +28,11 @@ public:
     bool isCurrent() const;
     // For coroutines that hop onto the loop (common/ThreadHop.h).
     QThread* thread() { return &m_thread; }
+
+    // Waits until every running loop thread has run what was posted to it before this call, or
+    // `deadline` has passed; whether all did. The end of the program's last deliveries: a
+    // coroutine resumed there hops on to the GUI thread before the GUI thread's last delivery.
+    static bool settleAll(QDeadlineTimer deadline);
 
 private:
     void stop();

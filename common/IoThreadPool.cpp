@@ -1,4 +1,5 @@
 #include "common/IoThreadPool.h"
+#include "common/EventLoopThread.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,6 +27,14 @@ void deliverResumptions()
 // but its resumption queued, so an idle pool is no sign that nothing is left to deliver.
 constexpr int maxResumptionRounds = 8;
 
+// What outlasts the grace would run on while the program's static objects are destroyed under
+// it: the process ends at once, its output flushed.
+[[noreturn]] void endAtOnce(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 } // namespace
 
 QThreadPool& ioThreadPool()
@@ -46,12 +55,14 @@ int endAfterIoPool(int status, int graceMilliseconds)
     const QDeadlineTimer grace(graceMilliseconds);
     for (int round = 0; round < maxResumptionRounds; ++round) {
         ioThreadPool().clear(); // queued jobs that have not started never will
-        if (!ioThreadPool().waitForDone(int(grace.remainingTime()))) {
-            std::fflush(nullptr);
-            std::_Exit(status);
-        }
+        if (!ioThreadPool().waitForDone(int(grace.remainingTime())))
+            endAtOnce(status);
         if (QCoreApplication::instance() == nullptr)
             break;
+        // A job's end resumes a coroutine that waits on a loop thread of ours (the kit's), which
+        // then hops on to the GUI thread: that hop is queued before the GUI thread's delivery.
+        if (!EventLoopThread::settleAll(grace))
+            endAtOnce(status);
         deliverResumptions();
     }
     return status;

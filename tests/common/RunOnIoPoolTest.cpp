@@ -1,5 +1,6 @@
 #include "common/RunOnIoPool.h"
 #include "common/Cancelled.h"
+#include "common/CoroutineThread.h"
 #include "common/IoThreadPool.h"
 #include "common/ProgressRelay.h"
 #include "tests/support/JobGate.h"
@@ -290,6 +291,40 @@ private Q_SLOTS:
         });
         QCOMPARE(endAfterIoPool(7, 10000), 7);
         opener.join();
+        QCOMPARE(*seen, 42);
+    }
+
+    void aCoroutineWaitingOnALoopThreadAtTheEndReachesTheGuiThreadToo()
+    {
+        // As the kit's calls at a quit: a call on a loop thread of its own awaits a job, and the
+        // loop is busy a while when the job ends; the call then hops back to the GUI thread.
+        CoroutineThread loop(QStringLiteral("end-test"));
+        auto job = std::make_shared<Gate>();
+        auto busy = std::make_shared<Gate>();
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        auto seen = std::make_shared<int>(0);
+        auto call = [&loop, job, started, seen]() -> QCoro::Task<> {
+            auto there = loop.run([job, started]() -> QCoro::Task<int> {
+                auto waiting = [job, started] {
+                    *started = true;
+                    job->pass();
+                    return 42;
+                };
+                co_return co_await runOnIoPool(std::move(waiting));
+            });
+            *seen = co_await there;
+        };
+        std::optional<QCoro::Task<>> running(call());
+        running.reset(); // detached, as the views start their calls
+        QTRY_VERIFY(started->load());
+        loop.post([busy] { busy->pass(); });
+        job->open(); // its end waits behind the busy loop
+        std::thread freer([busy] {
+            std::this_thread::sleep_for(100ms);
+            busy->open();
+        });
+        QCOMPARE(endAfterIoPool(7, 10000), 7);
+        freer.join();
         QCOMPARE(*seen, 42);
     }
 
