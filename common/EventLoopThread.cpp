@@ -70,7 +70,7 @@ void EventLoopThread::stop()
     threadHandOff::acquired(this);
 }
 
-bool EventLoopThread::settleAll(QDeadlineTimer deadline)
+std::optional<std::size_t> EventLoopThread::settleAll(QDeadlineTimer deadline)
 {
     std::vector<std::shared_ptr<std::binary_semaphore>> marks;
     {
@@ -81,9 +81,10 @@ bool EventLoopThread::settleAll(QDeadlineTimer deadline)
             marks.push_back(std::move(reached));
         }
     }
-    return std::all_of(marks.begin(), marks.end(), [&deadline](const std::shared_ptr<std::binary_semaphore>& reached) {
-        return reached->try_acquire_for(deadline.remainingTimeAsDuration());
+    const bool reached = std::all_of(marks.begin(), marks.end(), [&deadline](const auto& mark) {
+        return mark->try_acquire_for(deadline.remainingTimeAsDuration());
     });
+    return reached ? std::optional(marks.size()) : std::nullopt;
 }
 
 void EventLoopThread::stopAll()

@@ -12,7 +12,9 @@
 #include <QString>
 #include <QThread>
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace tavrin {
 
@@ -30,9 +32,10 @@ public:
     QThread* thread() { return &m_thread; }
 
     // Waits until every running loop thread has run what was posted to it before this call, or
-    // `deadline` has passed; whether all did. The end of the program's last deliveries: a
-    // coroutine resumed there hops on to the GUI thread before the GUI thread's last delivery.
-    static bool settleAll(QDeadlineTimer deadline);
+    // `deadline` has passed: how many threads it waited for (each ran one call of its own), none
+    // when one did not get there in time. The end of the program's last deliveries: a coroutine
+    // resumed there hops on to the GUI thread before the GUI thread's last delivery.
+    static std::optional<std::size_t> settleAll(QDeadlineTimer deadline);
 
 private:
     void stop();

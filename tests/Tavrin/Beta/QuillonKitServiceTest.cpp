@@ -139,7 +139,8 @@ private Q_SLOTS:
     {
         ServiceUnderTest under;
         const std::chrono::milliseconds exchange = KitRequest{}.timeout;
-        under.fake.answer("/v1/testers/sessions", {StubReply{200, sessionAnswer(u"s-9"_qs), {}, int(exchange.count()) * 10}});
+        under.fake.answer("/v1/testers/sessions",
+                          {StubReply{200, sessionAnswer(u"s-9"_qs), {}, int(exchange.count()) * 10}});
         const auto started = std::make_shared<bool>(false);
         [](QuillonKitService& service, std::shared_ptr<bool> ended) -> QCoro::Task<> {
             auto starting = service.start();

@@ -43,7 +43,7 @@ NotificationCenter::Delivered recordInto(Delivery& delivery)
 QCoro::Task<> recordPosting(QCoro::Task<Result<quint32>> posting, Delivery* delivery)
 {
     const Result<quint32> outcome = co_await posting;
-    recordInto(*delivery)(outcome);
+    recordInto (*delivery)(outcome);
 }
 
 QStringList strings(const QVariant& value)
