@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <atomic>
+
 namespace tavrin {
 
 namespace {
@@ -28,6 +30,8 @@ private:
     std::function<void()> m_work;
 };
 
+std::atomic<quint64> posts{0};
+
 } // namespace
 
 CallTarget::CallTarget(QObject* parent) : QObject(parent)
@@ -38,7 +42,13 @@ void CallTarget::post(std::function<void()> work)
 {
     auto* call = new CallEvent(std::move(work));
     threadHandOff::released(call);
+    posts.fetch_add(1, std::memory_order_relaxed);
     QCoreApplication::postEvent(this, call);
+}
+
+quint64 CallTarget::postsMade()
+{
+    return posts.load(std::memory_order_relaxed);
 }
 
 bool CallTarget::event(QEvent* event)

@@ -18,6 +18,9 @@ public:
     // Queues `work` to run on this object's thread and returns at once. Safe from any thread
     // while the object lives.
     void post(std::function<void()> work);
+    // How many calls have been posted to any target so far: the program's end goes on
+    // delivering while its rounds still post (common/IoThreadPool.cpp).
+    static quint64 postsMade();
 
 protected:
     bool event(QEvent* event) override;

@@ -4,8 +4,12 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
+#include <semaphore>
 #include <set>
+#include <vector>
 
 namespace tavrin {
 
@@ -64,6 +68,23 @@ void EventLoopThread::stop()
     m_thread.quit();
     m_thread.wait();
     threadHandOff::acquired(this);
+}
+
+std::optional<std::size_t> EventLoopThread::settleAll(QDeadlineTimer deadline)
+{
+    std::vector<std::shared_ptr<std::binary_semaphore>> marks;
+    {
+        std::lock_guard lock(runningMutex());
+        for (EventLoopThread* thread : running()) {
+            auto reached = std::make_shared<std::binary_semaphore>(0);
+            thread->post([reached] { reached->release(); });
+            marks.push_back(std::move(reached));
+        }
+    }
+    const bool reached = std::all_of(marks.begin(), marks.end(), [&deadline](const auto& mark) {
+        return mark->try_acquire_for(deadline.remainingTimeAsDuration());
+    });
+    return reached ? std::optional(marks.size()) : std::nullopt;
 }
 
 void EventLoopThread::stopAll()

@@ -8,10 +8,13 @@
 
 #include "common/CallTarget.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QThread>
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace tavrin {
 
@@ -27,6 +30,12 @@ public:
     bool isCurrent() const;
     // For coroutines that hop onto the loop (common/ThreadHop.h).
     QThread* thread() { return &m_thread; }
+
+    // Waits until every running loop thread has run what was posted to it before this call, or
+    // `deadline` has passed: how many threads it waited for (each ran one call of its own), none
+    // when one did not get there in time. The end of the program's last deliveries: a coroutine
+    // resumed there hops on to the GUI thread before the GUI thread's last delivery.
+    static std::optional<std::size_t> settleAll(QDeadlineTimer deadline);
 
 private:
     void stop();

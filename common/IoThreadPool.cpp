@@ -1,4 +1,6 @@
 #include "common/IoThreadPool.h"
+#include "common/CallTarget.h"
+#include "common/EventLoopThread.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,10 +23,20 @@ void deliverResumptions()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the calls' anchors
 }
 
-// A resumed coroutine may start one more job, whose own resumption is then delivered. Every round
-// runs: a job started during a delivery may have ended before it is over, leaving no thread busy
-// but its resumption queued, so an idle pool is no sign that nothing is left to deliver.
-constexpr int maxResumptionRounds = 8;
+// A resumed coroutine may start one more job, or hop to a loop thread and back, whose own
+// resumption is then delivered. These rounds always run: a job started during a delivery may
+// have ended before it is over, leaving no thread busy but its resumption queued, so an idle pool
+// is no sign that nothing is left to deliver. Later rounds run while the last one still posted
+// calls (a chain of hops between the kit's thread and the GUI thread takes a round per hop).
+constexpr int leastResumptionRounds = 8;
+
+// What outlasts the grace would run on while the program's static objects are destroyed under
+// it: the process ends at once, its output flushed.
+[[noreturn]] void endAtOnce(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 
 } // namespace
 
@@ -44,15 +56,24 @@ QThreadPool& ioThreadPool()
 int endAfterIoPool(int status, int graceMilliseconds)
 {
     const QDeadlineTimer grace(graceMilliseconds);
-    for (int round = 0; round < maxResumptionRounds; ++round) {
+    for (int round = 0;; ++round) {
         ioThreadPool().clear(); // queued jobs that have not started never will
-        if (!ioThreadPool().waitForDone(int(grace.remainingTime()))) {
-            std::fflush(nullptr);
-            std::_Exit(status);
-        }
+        if (!ioThreadPool().waitForDone(int(grace.remainingTime())))
+            endAtOnce(status);
         if (QCoreApplication::instance() == nullptr)
             break;
+        const quint64 postsBefore = CallTarget::postsMade();
+        // A job's end resumes a coroutine that waits on a loop thread of ours (the kit's), which
+        // then hops on to the GUI thread: that hop is queued before the GUI thread's delivery.
+        const std::optional<std::size_t> marks = EventLoopThread::settleAll(grace);
+        if (!marks)
+            endAtOnce(status);
         deliverResumptions();
+        // The pool first: a job posts its resumption before it counts as done.
+        const bool poolIdle = ioThreadPool().activeThreadCount() == 0;
+        const bool posted = CallTarget::postsMade() - postsBefore > *marks;
+        if ((round + 1 >= leastResumptionRounds && poolIdle && !posted) || grace.hasExpired())
+            break;
     }
     return status;
 }

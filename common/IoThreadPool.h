@@ -18,8 +18,9 @@ inline constexpr uint ioPoolStackSize = 4 * 1024 * 1024;
 QThreadPool& ioThreadPool();
 
 // The end of a program that used the pool, once its own objects are gone: waits up to `grace`
-// for the jobs still running, delivers their results to the coroutines still awaiting them (so
-// that these see their objects gone and end, freeing their frames), and returns `status`. A job
+// for the jobs still running, delivers their results to the coroutines still awaiting them, on
+// the GUI thread and on the program's loop threads (so that these see their objects gone and
+// end, freeing their frames), and returns `status`. A job
 // that outlasts the grace would run on while the program's static objects are destroyed under
 // it, so the process then ends at once with `status`, its output flushed, without running them.
 int endAfterIoPool(int status, int graceMilliseconds);

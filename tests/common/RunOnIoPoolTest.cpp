@@ -1,5 +1,6 @@
 #include "common/RunOnIoPool.h"
 #include "common/Cancelled.h"
+#include "common/CoroutineThread.h"
 #include "common/IoThreadPool.h"
 #include "common/ProgressRelay.h"
 #include "tests/support/JobGate.h"
@@ -34,6 +35,18 @@ private:
 };
 
 using Gate = test::JobGate;
+
+// The program's end, with `gate` opened a moment after it began: what endAfterIoPool returned.
+int endOpeningSoon(Gate& gate)
+{
+    std::thread opener([&gate] {
+        std::this_thread::sleep_for(100ms);
+        gate.open();
+    });
+    const int status = endAfterIoPool(7, 10000);
+    opener.join();
+    return status;
+}
 
 // What an awaiting coroutine saw: QCoro::waitFor cannot carry an exception out, so the test
 // coroutines record it.
@@ -284,12 +297,49 @@ private Q_SLOTS:
         running.reset(); // detached, as the store starts its refreshes
         while (!started->load())
             std::this_thread::sleep_for(1ms);
-        std::thread opener([gate] {
-            std::this_thread::sleep_for(100ms);
-            gate->open();
-        });
-        QCOMPARE(endAfterIoPool(7, 10000), 7);
-        opener.join();
+        QCOMPARE(endOpeningSoon(*gate), 7);
+        QCOMPARE(*seen, 42);
+    }
+
+    void aCoroutineWaitingOnALoopThreadAtTheEndReachesTheGuiThreadToo_data()
+    {
+        QTest::addColumn<int>("hops"); // to the GUI thread and back, after the job
+        QTest::newRow("back at once") << 0;
+        QTest::newRow("a chain of hops") << 24;
+    }
+    void aCoroutineWaitingOnALoopThreadAtTheEndReachesTheGuiThreadToo()
+    {
+        // As the kit's calls at a quit: a call on a loop thread of its own awaits a job, and the
+        // loop is busy a while when the job ends; the call may go to the GUI thread and back
+        // several times (the kit's access model lives there), then ends there.
+        QFETCH(int, hops);
+        CoroutineThread loop(QStringLiteral("end-test"));
+        auto job = std::make_shared<Gate>();
+        auto busy = std::make_shared<Gate>();
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        auto seen = std::make_shared<int>(0);
+        auto call = [&loop, hops, job, started, seen]() -> QCoro::Task<> {
+            auto there = loop.run([hops, job, started]() -> QCoro::Task<int> {
+                auto waiting = [job, started] {
+                    *started = true;
+                    job->pass();
+                    return 42;
+                };
+                const int value = co_await runOnIoPool(std::move(waiting));
+                for (int hop = 0; hop < hops; ++hop) {
+                    auto onGui = CoroutineThread::onGui([]() -> QCoro::Task<> { co_return; });
+                    co_await onGui;
+                }
+                co_return value;
+            });
+            *seen = co_await there;
+        };
+        std::optional<QCoro::Task<>> running(call());
+        running.reset(); // detached, as the views start their calls
+        QTRY_VERIFY(started->load());
+        loop.post([busy] { busy->pass(); });
+        job->open(); // its end waits behind the busy loop
+        QCOMPARE(endOpeningSoon(*busy), 7);
         QCOMPARE(*seen, 42);
     }
 

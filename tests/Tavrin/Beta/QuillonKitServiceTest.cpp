@@ -1,3 +1,4 @@
+#include "QuillonKit/Wire/KitRequest.h"
 #include "tests/QuillonKit/HeldTransport.h"
 #include "tests/QuillonKit/RecordingStorage.h"
 #include "tests/Tavrin/Beta/BetaServiceFixture.h"
@@ -5,6 +6,8 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
+
+#include <memory>
 
 using namespace tavrin;
 using namespace tavrin::quillon;

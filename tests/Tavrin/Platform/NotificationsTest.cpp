@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 using namespace tavrin;
 using test::NotificationServiceStandIn;
 
@@ -35,6 +37,13 @@ NotificationCenter::Delivered recordInto(Delivery& delivery)
         delivery.id = result.ok() ? result.value() : 0;
         delivery.error = result.error();
     };
+}
+
+// Awaits `posting` and records what it handed back.
+QCoro::Task<> recordPosting(QCoro::Task<Result<quint32>> posting, Delivery* delivery)
+{
+    const Result<quint32> outcome = co_await posting;
+    recordInto (*delivery)(outcome);
 }
 
 QStringList strings(const QVariant& value)
@@ -89,6 +98,20 @@ private Q_SLOTS:
         FreedesktopNotifications notifications("Tavrin");
         Delivery delivery;
         notifications.post({"Title", "Body", {}}, recordInto(delivery));
+        QTRY_VERIFY(delivery.done);
+        QVERIFY(!delivery.ok);
+        QVERIFY(!delivery.error.isEmpty());
+    }
+
+    // The service object belongs to the application's delegate, which ends at the quit while a
+    // feature's notice may still wait for the desktop's answer: the wait ends with a failure.
+    void aServiceGoneBeforeItAnswersFailsThePosting()
+    {
+        startMock();
+        auto notifications = std::make_unique<FreedesktopNotifications>("Tavrin");
+        Delivery delivery;
+        recordPosting(notifications->posted({"Title", "Body", {}}), &delivery); // runs on by itself
+        notifications.reset();
         QTRY_VERIFY(delivery.done);
         QVERIFY(!delivery.ok);
         QVERIFY(!delivery.error.isEmpty());
