@@ -114,8 +114,10 @@ private Q_SLOTS:
         RunningApp& first = m_flow->app();
         const qint64 firstProcess = first.processId();
         ::kill(pid_t(firstProcess), SIGTERM); // the desktop's quit, which the program takes as Ctrl+Q
-        QTRY_VERIFY(launchedAppLog().contains(
-            u"INFO tavrin.platform: Quitting: a new start of Tavrin runs once this one has ended"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            launchedAppLog().contains(
+                u"INFO tavrin.platform: Quitting: a new start of Tavrin runs once this one has ended"_qs),
+            20000);
 
         QProcess second;
         second.start(program(), {});

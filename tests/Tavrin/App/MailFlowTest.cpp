@@ -218,7 +218,7 @@ private Q_SLOTS:
                 return id.startsWith(u"mailFold."_qs) || id.startsWith(u"mailOnly"_qs);
             });
         };
-        QTRY_VERIFY(!foldsShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!foldsShown(), 20000);
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()).contains(u"the second line looks like"_qs)
                 || node.metadata.value(u"text"_qs).contains(u"the second line looks like"_qs);

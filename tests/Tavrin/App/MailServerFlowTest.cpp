@@ -171,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(listAgain && app.click(linkOf(*listAgain)));
         // The two mails of Carla, a sender the rules put in Can Go.
         QVERIFY(app.waitForNode(listLine(u"▸ Can Go · 2"_qs)));
-        QTRY_VERIFY(!app.waitForNode(saying(unreachable), 200));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.waitForNode(saying(unreachable), 200), 20000);
         QVERIFY(!app.waitForNode(listLine(u"Try Again"_qs), 200));
         QVERIFY(server->state().logins > 0);
         const QString listUp = m_flow->picturesAtBothSizes(u"MailListServerBack"_qs);

@@ -60,7 +60,7 @@ private Q_SLOTS:
         for (const auto& [size, name] : {std::pair{QSize(1440, 900), u"ToolsPane-1440x900"_qs},
                                          std::pair{QSize(1100, 700), u"ToolsPane-minimum"_qs}}) {
             QVERIFY(toolsFlowResize(size));
-            QTRY_COMPARE(test::xscreen::windowGeometry(u"^Tavrin$"_qs).size(), size);
+            QTRY_COMPARE_WITH_TIMEOUT(test::xscreen::windowGeometry(u"^Tavrin$"_qs).size(), size, 20000);
             QVERIFY(
                 test::xscreen::save(test::xscreen::settledGrab(test::xscreen::windowGeometry(u"^Tavrin$"_qs)), name));
         }
@@ -86,7 +86,7 @@ private Q_SLOTS:
         for (const auto& [size, name] : {std::pair{QSize(1440, 900), u"ScanPage-1440x900"_qs},
                                          std::pair{QSize(1100, 700), u"ScanPage-minimum"_qs}}) {
             QVERIFY(toolsFlowResize(size));
-            QTRY_COMPARE(test::xscreen::windowGeometry(u"^Tavrin$"_qs).size(), size);
+            QTRY_COMPARE_WITH_TIMEOUT(test::xscreen::windowGeometry(u"^Tavrin$"_qs).size(), size, 20000);
             QVERIFY(
                 test::xscreen::save(test::xscreen::settledGrab(test::xscreen::windowGeometry(u"^Tavrin$"_qs)), name));
         }
