@@ -96,6 +96,25 @@ private Q_SLOTS:
         QVERIFY(callouts.database->all().empty());
     }
 
+    // A text past the cap (a file copied whole) is refused with a line saying so; one at the cap
+    // is captured.
+    void aClipboardTextPastTheCapIsRefused()
+    {
+        Callouts callouts;
+        CalloutCapture& capture = callouts.store().attachOnce<CalloutStore>().capture();
+        callouts.fixture.await(capture.captureFromClipboard(QString(64 * 1024 + 1, u'x')));
+        QCOMPARE(callouts.status(),
+                 QStringLiteral("📋 Clipboard text too long to capture (65,537 characters, at most 65,536) — nothing "
+                                "stored"));
+        QVERIFY(callouts.database->all().empty());
+
+        bool done = false;
+        QCoro::Task<> running = callouts.startCapture(QString(64 * 1024, u'y'), done);
+        QTRY_VERIFY(done);
+        QCOMPARE(callouts.database->all().size(), size_t(1));
+        QCOMPARE(callouts.database->all().front().rawValue.size(), 64 * 1024);
+    }
+
     void aCaptureIsStoredBeforeItIsEnriched_data()
     {
         QTest::addColumn<QString>("text");
