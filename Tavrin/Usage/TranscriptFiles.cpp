@@ -7,11 +7,13 @@
 #include "common/Locations.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <mutex>
 #include <string_view>
 
 #include <dirent.h>
@@ -31,6 +33,20 @@ bool followsLineFeed(QFile& file, qint64 start)
 {
     char before = '\n';
     return start == 0 || !file.seek(start - 1) || !file.getChar(&before) || before == '\n';
+}
+
+// Whether the lines skipped in `path` up to `offset` are not named yet: the recent reader and the
+// history read the same bytes, and the user is told once.
+bool firstToSay(const QString& path, qint64 offset)
+{
+    static std::mutex mutex;
+    static QSet<QString> said;
+    const std::lock_guard lock(mutex);
+    const QString key = path + u'\n' + QString::number(offset);
+    if (said.contains(key))
+        return false;
+    said.insert(key);
+    return true;
 }
 
 qint64 msecsOf(const struct timespec& time)
@@ -211,7 +227,7 @@ std::optional<qint64> readNewEntries(const File& file, qint64 stored, const QDat
     });
     if (!consumed.opened)
         return std::nullopt;
-    if (consumed.dropped > 0)
+    if (consumed.dropped > 0 && firstToSay(file.path, consumed.offset))
         qCWarning(lcUsage).noquote() << QStringLiteral(
                                             "Transcript %1: %2 line(s) longer than %3 MiB skipped, not counted")
                                             .arg(file.path)

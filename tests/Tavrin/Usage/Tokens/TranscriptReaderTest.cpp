@@ -176,10 +176,16 @@ private Q_SLOTS:
             QCOMPARE(ids, QStringList{u"before"_qs});
             QTest::failOnWarning(QRegularExpression(u"skipped"_qs));
             QCOMPARE(read(*first), std::nullopt); // nothing new: nothing read
+            // A second reader of the same bytes (the history beside the recent use) counts the
+            // same and says nothing more.
+            ids.clear();
+            QCOMPARE(read(0), first);
+            QCOMPARE(ids, QStringList{u"before"_qs});
+            ids.clear();
 
             test::appendTo(file, "\n" + readerLine(u"after"_qs, QTime(10, 0), 2).bytes());
             QCOMPARE(read(*first), QFileInfo(file).size());
-            QCOMPARE(ids, (QStringList{u"before"_qs, u"after"_qs}));
+            QCOMPARE(ids, QStringList{u"after"_qs});
         } catch (const std::bad_alloc&) {
             QFAIL("the reader ran out of memory: it held the line whole");
         }
