@@ -5,6 +5,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTimer>
@@ -96,8 +97,8 @@ private Q_SLOTS:
         QVERIFY(callouts.database->all().empty());
     }
 
-    // A text past the cap (a file copied whole) is refused with a line saying so; one at the cap
-    // is captured.
+    // A text past the cap (a file copied whole) is refused with a line saying so, without being
+    // copied; one at the cap is captured.
     void aClipboardTextPastTheCapIsRefused()
     {
         Callouts callouts;
@@ -106,6 +107,18 @@ private Q_SLOTS:
         QCOMPARE(callouts.status(),
                  QStringLiteral("📋 Clipboard text too long to capture (65,537 characters, at most 65,536) — nothing "
                                 "stored"));
+        QVERIFY(callouts.database->all().empty());
+        // 50 MiB of text in an address space with room for a fraction of it: refused without a
+        // copy being made.
+        const QString copiedFile(qsizetype(50) << 20, u'z');
+        {
+            const test::AddressSpaceLimit limit(rlim_t(64) << 20);
+            QVERIFY(limit.holds());
+            callouts.fixture.await(capture.captureFromClipboard(copiedFile));
+        }
+        QCOMPARE(callouts.status(),
+                 QStringLiteral("📋 Clipboard text too long to capture (52,428,800 characters, at most 65,536) — "
+                                "nothing stored"));
         QVERIFY(callouts.database->all().empty());
 
         bool done = false;
