@@ -1,5 +1,6 @@
 #include "portfolio-library/MCPServer.h"
 
+#include "common/BoundedLines.h"
 #include "common/Json.h"
 
 #include <QJsonDocument>
@@ -74,6 +75,23 @@ bool serialisable(const QJsonValue& value)
     }
 }
 
+// Reads from `input` into `piece` up to and with the next line feed, or until `piece` is full;
+// 0 at the end of the input.
+qsizetype readPiece(std::FILE* input, QByteArray& piece)
+{
+    char* bytes = piece.data();
+    qsizetype length = 0;
+    while (length < piece.size()) {
+        const int c = ::getc_unlocked(input);
+        if (c == EOF)
+            break;
+        bytes[length++] = char(c);
+        if (c == '\n')
+            break;
+    }
+    return length;
+}
+
 std::optional<QByteArray> serialise(const QJsonObject& message)
 {
     if (!serialisable(message))
@@ -104,23 +122,43 @@ void MCPServer::log(const QString& message)
 
 void MCPServer::run(std::FILE* input, int outputDescriptor)
 {
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    while (true) {
-        const ssize_t length = ::getline(&buffer, &capacity, input);
-        if (length < 0)
-            break;
-        QByteArray line(buffer, length);
-        if (line.endsWith('\n'))
-            line.chop(1);
+    BoundedLines lines(maxRequestLine + 1); // a "\r" before the line feed is not counted
+    qint64 answeredDrops = 0;
+    const auto serve = [&](QByteArrayView bytes) {
+        QByteArray line = bytes.toByteArray();
         if (line.endsWith('\r'))
             line.chop(1);
         if (std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; }))
-            continue;
-        if (const auto answer = handle(line))
+            return;
+        const std::optional<QByteArray> answer = line.size() > maxRequestLine ? tooLong() : handle(line);
+        if (answer)
             writeAll(outputDescriptor, *answer + '\n');
+    };
+    // A request that passed the cap has no id that can be known: it is answered as unreadable.
+    const auto answerDrops = [&] {
+        for (; answeredDrops < lines.dropped(); ++answeredDrops)
+            writeAll(outputDescriptor, *tooLong() + '\n');
+    };
+    QByteArray piece(qsizetype(64 * 1024), Qt::Uninitialized);
+    while (true) {
+        // Up to the next line feed, so that a request is answered as soon as its line is there.
+        const qsizetype length = readPiece(input, piece);
+        if (length == 0)
+            break;
+        lines.feed(QByteArrayView(piece.constData(), length), serve);
+        if (piece.at(length - 1) == '\n')
+            answerDrops();
     }
-    std::free(buffer);
+    if (const std::optional<QByteArray> last = lines.finish())
+        serve(*last);
+    answerDrops();
+}
+
+std::optional<QByteArray> MCPServer::tooLong()
+{
+    return serialise(response(
+        QJsonValue::Null, QStringLiteral("error"),
+        errorObject(-32700, QStringLiteral("Parse error: request line longer than %1 MiB").arg(maxRequestLine >> 20))));
 }
 
 std::optional<QByteArray> MCPServer::handle(const QByteArray& line)

@@ -19,6 +19,9 @@ public:
     static const QString name;
     static const QString latestProtocol;
     static const QSet<QString>& supportedProtocols();
+    // The longest request line read: a longer one is skipped to its line feed and answered with
+    // a parse error, as its id cannot be known.
+    static constexpr qsizetype maxRequestLine = qsizetype(4) << 20;
 
     MCPServer(RorarodorTools tools, QString version);
 
@@ -33,6 +36,7 @@ public:
     static void log(const QString& message);
 
 private:
+    static std::optional<QByteArray> tooLong();
     QJsonObject initialize(const QJsonObject& params);
     QJsonValue callTool(const QJsonObject& params, QJsonObject& error);
 

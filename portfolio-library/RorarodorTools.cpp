@@ -2,6 +2,7 @@
 
 #include "portfolio-library/Cloudflare/CloudflareSnapshot.h"
 #include "portfolio-library/DefaultDomain.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QRegularExpression>
 
@@ -9,6 +10,31 @@
 #include <limits>
 
 namespace tavrin {
+
+namespace {
+
+// The first text below `value` past the cap, named by the argument that holds it.
+std::optional<RorarodorTools::Result> tooLongText(const QString& name, const QJsonValue& value)
+{
+    if (value.isString() && value.toString().size() > handedText::maxLength)
+        return RorarodorTools::Result{QStringLiteral("`%1` is too long: %2. Nothing was created or changed.")
+                                          .arg(name, handedText::tooLong(value.toString().size())),
+                                      true};
+    if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray())
+            if (auto refused = tooLongText(name, item))
+                return refused;
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (auto refused = tooLongText(name + u'.' + it.key(), it.value()))
+                return refused;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 RorarodorTools::RorarodorTools(PortfolioProvider portfolio, std::optional<ZurufDB> zurufDB,
                                std::optional<QString> mailHeaders, std::optional<QString> goals)
@@ -93,6 +119,10 @@ RorarodorTools::Resolved RorarodorTools::resolve(const QString& query, bool exac
 RorarodorTools::Result RorarodorTools::call(const QString& name, const QJsonObject& arguments,
                                             const std::optional<QString>& client) const
 {
+    // What an agent hands in is refused whole past the cap, before any tool reads it.
+    for (auto it = arguments.begin(); it != arguments.end(); ++it)
+        if (auto refused = tooLongText(it.key(), it.value()))
+            return *refused;
     if (name == QStringLiteral("list_projects"))
         return listProjects(arguments);
     if (name == QStringLiteral("get_project"))

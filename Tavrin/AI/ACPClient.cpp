@@ -271,7 +271,11 @@ bool ACPClient::hasWorkToDispatch() const
 // early when the thread's own wait is over; the next dispatcher takes up the lines left.
 bool ACPClient::dispatch(const QByteArray& bytes, const Budget& budget)
 {
+    const qint64 droppedBefore = m_reader.dropped();
     m_reader.append(bytes);
+    if (m_reader.dropped() > droppedBefore)
+        qCWarning(lcAi).noquote()
+            << QStringLiteral("ACP: a message line longer than %1 MiB skipped").arg(ACPMessageReader::maxLine >> 20);
     while (m_reader.hasLine()) {
         if (budget.stop.stop_requested() || Clock::now() >= budget.deadline)
             return false;

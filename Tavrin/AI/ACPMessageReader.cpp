@@ -6,23 +6,19 @@ namespace tavrin {
 
 void ACPMessageReader::append(const QByteArray& bytes)
 {
-    m_buffer.remove(0, m_start);
-    m_start = 0;
-    m_buffer.append(bytes);
+    m_lines.feed(bytes, [this](QByteArrayView line) { m_complete.append(line.toByteArray()); });
 }
 
 bool ACPMessageReader::hasLine() const
 {
-    return m_buffer.indexOf('\n', m_start) >= 0;
+    return !m_complete.isEmpty();
 }
 
 std::optional<QJsonObject> ACPMessageReader::next()
 {
-    const qsizetype newline = m_buffer.indexOf('\n', m_start);
-    if (newline < 0)
+    if (m_complete.isEmpty())
         return std::nullopt;
-    const QByteArray line = m_buffer.mid(m_start, newline - m_start);
-    m_start = newline + 1;
+    const QByteArray line = m_complete.takeFirst();
     if (line.trimmed().isEmpty())
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(line);

@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QPointer>
 
@@ -26,6 +27,13 @@ Find ClipboardCapture::newCallout(const QString& text, const QDateTime& now)
 
 QCoro::Task<> ClipboardCapture::capture(QString clipboardText)
 {
+    // A text past the cap (a log or a file copied whole) is refused before anything reads it.
+    if (clipboardText.size() > handedText::maxLength) {
+        m_store.reportStatus(lcStore(),
+                             QStringLiteral("📋 Clipboard text too long to capture (%1) — nothing stored")
+                                 .arg(handedText::tooLong(clipboardText.size())));
+        co_return;
+    }
     const QString text = clipboardText.trimmed();
     if (text.isEmpty()) {
         m_store.reportStatus(lcStore(), QStringLiteral("📋 Clipboard empty — nothing to capture"));

@@ -1,7 +1,8 @@
 #pragma once
 
 // Capture from the clipboard: the application reads the clipboard and hands its text in. A
-// text already captured is brought back up; a new one is stored at once, so a slow or failed
+// text past the cap on handed-in texts is refused with a status line saying so; a text
+// already captured is brought back up; a new one is stored at once, so a slow or failed
 // enrichment never loses it, and then enriched. The enrichment is merged into the callout as
 // it stands when the AI has answered, so that what the user changed meanwhile (a project
 // assigned in the inbox) is kept. Runs on the GUI thread. The slice may replace its callout

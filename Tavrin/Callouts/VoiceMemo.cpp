@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace tavrin::VoiceMemo {
 namespace {
 
@@ -74,24 +76,37 @@ private:
     QString m_path;
 };
 
-// The recording as 16 kHz mono PCM, the only input the recogniser reads.
+// The recording as 16 kHz mono PCM, the only input the recogniser reads; no more of it than
+// decodedBound() of the recording's size.
 QString decode(const QString& file, const QString& folder, Clock::time_point deadline, std::stop_token stop)
 {
     const QString ffmpeg = requiredTool(QStringLiteral("ffmpeg"), QStringLiteral("read the recording"));
     const QString wav = folder + QStringLiteral("/memo.wav");
-    const ProcessResult result = runStep(
-        ffmpeg,
-        {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-         QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), file, QStringLiteral("-vn"),
-         QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("16000"),
-         QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-f"), QStringLiteral("wav"), wav},
-        deadline, std::move(stop));
+    const qint64 bound = decodedBound(QFileInfo(file).size());
+    const ProcessResult result = runStep(ffmpeg,
+                                         {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+                                          QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                                          QStringLiteral("-i"), file, QStringLiteral("-vn"), QStringLiteral("-ac"),
+                                          QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("16000"),
+                                          QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-fs"),
+                                          QString::number(bound), QStringLiteral("-f"), QStringLiteral("wav"), wav},
+                                         deadline, std::move(stop));
     if (!result.succeeded() || !QFileInfo::exists(wav))
         throw RecognitionFailed(QStringLiteral("The recording cannot be decoded: ") + result.errorOutput.trimmed());
+    // The decoder stops once the file reaches the bound: there was more sound.
+    if (QFileInfo(wav).size() >= bound)
+        throw TooLong();
     return wav;
 }
 
 } // namespace
+
+qint64 decodedBound(qint64 size)
+{
+    constexpr qint64 pcmPerSecond = 32000;
+    constexpr qint64 wavHeader = 44;
+    return std::min(mostSeconds * pcmPerSecond, std::max<qint64>(size, 0) * 64 + 65536) + wavHeader;
+}
 
 std::optional<SpeechModel> SpeechModel::installed(const QString& folder)
 {

@@ -15,6 +15,13 @@ namespace tavrin::VoiceMemo {
 
 // Words and phrases beyond these are not used.
 inline constexpr qsizetype vocabularyLimit = 150;
+// The longest memo transcribed: about what the recogniser gets through within the time-out.
+inline constexpr qint64 mostSeconds = 600;
+
+// The most bytes the decoder writes for a recording of `size` bytes: its sound as 16 kHz mono
+// PCM (32,000 bytes a second) for at most mostSeconds, and no more than 64 times its size and
+// 64 KiB (the tightest speech codecs keep about a fiftieth), with the WAV header.
+qint64 decodedBound(qint64 size);
 
 // The files of one acoustic and language model.
 struct SpeechModel {
@@ -34,7 +41,8 @@ std::optional<QString> locale(const QStringList& preferred, const std::optional<
 // The transcript of the recording, empty when nothing was recognised. `vocabulary` (project
 // names and the like; the first vocabularyLimit entries) restores the spelling of words the
 // recogniser gives in lower case. Throws TimedOut when the whole work takes longer than
-// `timeout`, LanguageNotSupported, RecognitionFailed, or Cancelled.
+// `timeout`, TooLong when it decodes to more than decodedBound() of its size (the decoder
+// stops there), LanguageNotSupported, RecognitionFailed, or Cancelled.
 QString transcribe(const QString& file, const QStringList& vocabulary, std::chrono::milliseconds timeout,
                    std::stop_token stop = {}, const QString& modelFolder = SpeechModel::defaultFolder());
 

@@ -24,6 +24,13 @@ public:
     TimedOut() : std::runtime_error("Speech recognition took too long.") {}
 };
 
+// The recording holds more sound than is transcribed (VoiceMemo::mostSeconds), or more than a
+// recording of its size can: trying it again gives the same, so it is not tried again.
+class TooLong final : public std::runtime_error {
+public:
+    TooLong() : std::runtime_error("The recording is too long to transcribe (more than 10 minutes of sound).") {}
+};
+
 // The recogniser or the audio decoder is missing or failed.
 class RecognitionFailed final : public std::runtime_error {
 public:

@@ -2,8 +2,9 @@
 
 // The text of a callout spoken into the watch: its recording is transcribed on this computer
 // during the phone exchange, with the user's project names as the recogniser's vocabulary. A
-// failure is retried by later passes; after an hour of failures the callout is stored with a
-// notice instead, so that it is never lost. The failure times live in memory only. GUI thread
+// failure is retried by later passes; after an hour of failures, or at once when the recording
+// is too long, the callout is stored with a notice instead, so that it is never lost and not
+// tried again. The failure times live in memory only. GUI thread
 // only; the transcriber runs off it.
 
 #include "Tavrin/Records/ParaBook.h"
@@ -46,7 +47,8 @@ public:
                                                    Transcriber transcriber);
 
 private:
-    std::optional<QString> failed(const QUuid& id, const QDateTime& now, const QString& description);
+    // `final`: a failure that trying again repeats (VoiceMemo::TooLong) gives up at once.
+    std::optional<QString> failed(const QUuid& id, const QDateTime& now, const QString& description, bool final);
 
     QHash<QUuid, QDateTime> m_failures;
 };

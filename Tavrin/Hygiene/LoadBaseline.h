@@ -27,8 +27,12 @@ public:
     // The stat files the last round left open, whatever the reading's age; no longer kept.
     std::unique_ptr<StatFiles> takeFiles();
     void keepFiles(std::unique_ptr<StatFiles> files);
+    // Held by a round while it reads: a round asked for meanwhile waits for it to end, so that
+    // rounds never overlap and their stat files are never open twice.
+    std::unique_lock<std::mutex> round() { return std::unique_lock(m_round); }
 
 private:
+    std::mutex m_round;
     std::mutex m_mutex;
     std::optional<Readings> m_readings;
     std::unique_ptr<StatFiles> m_files;

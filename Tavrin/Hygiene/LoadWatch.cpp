@@ -173,6 +173,7 @@ std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<
 std::vector<Proc> sampleProcesses(std::chrono::milliseconds interval, std::stop_token stop, LoadBaseline* baseline,
                                   std::optional<double>* machineShare)
 {
+    const std::unique_lock<std::mutex> round = baseline ? baseline->round() : std::unique_lock<std::mutex>();
     std::optional<Readings> before = baseline ? baseline->take(std::chrono::steady_clock::now()) : std::nullopt;
     std::unique_ptr<StatFiles> files = baseline ? baseline->takeFiles() : nullptr;
     if (!files)

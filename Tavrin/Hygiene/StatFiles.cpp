@@ -13,7 +13,8 @@ namespace tavrin::LoadWatch {
 
 namespace {
 
-constexpr qsizetype mostHeld = 8192;
+// However high the file limit: a round opens the rest one at a time and closes each at once.
+constexpr qsizetype mostHeld = 16;
 constexpr std::size_t lineBytes = 1024;
 
 // The line of an open stat file, read from its start; none when its process has ended.
@@ -44,7 +45,7 @@ qsizetype StatFiles::heldWithinLimit()
         return 0;
     if (limit.rlim_cur == RLIM_INFINITY)
         return mostHeld;
-    return qsizetype(std::min<rlim_t>(limit.rlim_cur / 4, rlim_t(mostHeld)));
+    return qsizetype(std::min<rlim_t>(limit.rlim_cur / 64, rlim_t(mostHeld)));
 }
 
 std::vector<Reading> StatFiles::read()

@@ -23,7 +23,8 @@ public:
     StatFiles(const StatFiles&) = delete;
     StatFiles& operator=(const StatFiles&) = delete;
 
-    // A share of the process's file limit: the rest stays for everything else it opens.
+    // A small fixed share of the process's file limit (16 files at most): the rest stays for
+    // everything else it opens.
     static qsizetype heldWithinLimit();
 
     std::vector<Reading> read();

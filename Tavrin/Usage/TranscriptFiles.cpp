@@ -1,15 +1,19 @@
 #include "Tavrin/Usage/TranscriptFiles.h"
 
 #include "Tavrin/Usage/TranscriptLine.h"
+#include "Tavrin/Usage/UsageLog.h"
+#include "common/BoundedLines.h"
 #include "common/Concurrently.h"
 #include "common/Locations.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <mutex>
 #include <string_view>
 
 #include <dirent.h>
@@ -23,22 +27,26 @@ namespace {
 
 constexpr qint64 chunkSize = 8 * 1024 * 1024;
 
-// Hands the complete lines of `buffer` to `line`; returns how many bytes they took, line feeds
-// included.
-qint64 takeLines(const QByteArray& buffer, const std::function<void(QByteArrayView)>& line)
+// Whether the byte before `start` ends a line: a stored offset that does not follow one lies
+// inside a line that was too long, whose rest is dropped too.
+bool followsLineFeed(QFile& file, qint64 start)
 {
-    const qsizetype last = buffer.lastIndexOf('\n');
-    if (last < 0)
-        return 0;
-    const QByteArrayView complete(buffer.constData(), last + 1);
-    qsizetype from = 0;
-    while (from < complete.size()) {
-        const qsizetype end = complete.indexOf('\n', from);
-        if (end > from)
-            line(complete.sliced(from, end - from));
-        from = end + 1;
-    }
-    return last + 1;
+    char before = '\n';
+    return start == 0 || !file.seek(start - 1) || !file.getChar(&before) || before == '\n';
+}
+
+// Whether the lines skipped in `path` up to `offset` are not named yet: the recent reader and the
+// history read the same bytes, and the user is told once.
+bool firstToSay(const QString& path, qint64 offset)
+{
+    static std::mutex mutex;
+    static QSet<QString> said;
+    const std::lock_guard lock(mutex);
+    const QString key = path + u'\n' + QString::number(offset);
+    if (said.contains(key))
+        return false;
+    said.insert(key);
+    return true;
 }
 
 qint64 msecsOf(const struct timespec& time)
@@ -184,21 +192,26 @@ qint64 resumeAt(qint64 stored, qint64 size)
 Consumed readLines(const QString& path, qint64 start, const std::function<void(QByteArrayView)>& line)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Consumed{start, false};
-    file.seek(start);
-    qint64 position = start;
-    QByteArray buffer;
+    BoundedLines lines(
+        maxLine, followsLineFeed(file, start) ? BoundedLines::Start::atLineStart : BoundedLines::Start::insideLine);
+    if (!file.seek(start))
+        return Consumed{start, true};
+    const auto nonEmpty = [&](QByteArrayView text) {
+        if (!text.isEmpty())
+            line(text);
+    };
+    QByteArray chunk(qsizetype(chunkSize), Qt::Uninitialized);
     while (true) {
-        const QByteArray chunk = file.read(chunkSize);
-        if (chunk.isEmpty())
+        const qint64 count = file.read(chunk.data(), chunkSize);
+        if (count <= 0)
             break;
-        buffer.append(chunk);
-        const qint64 taken = takeLines(buffer, line);
-        position += taken;
-        buffer.remove(0, taken);
+        lines.feed(QByteArrayView(chunk.constData(), qsizetype(count)), nonEmpty);
     }
-    return Consumed{position, true};
+    // The bytes of a line past the cap are not read again: they count as consumed.
+    const qint64 consumed = lines.dropping() ? lines.fed() : lines.throughLastLineFeed();
+    return Consumed{start + consumed, true, lines.dropped()};
 }
 
 std::optional<qint64> readNewEntries(const File& file, qint64 stored, const QDateTime& since,
@@ -214,6 +227,12 @@ std::optional<qint64> readNewEntries(const File& file, qint64 stored, const QDat
     });
     if (!consumed.opened)
         return std::nullopt;
+    if (consumed.dropped > 0 && firstToSay(file.path, consumed.offset))
+        qCWarning(lcUsage).noquote() << QStringLiteral(
+                                            "Transcript %1: %2 line(s) longer than %3 MiB skipped, not counted")
+                                            .arg(file.path)
+                                            .arg(consumed.dropped)
+                                            .arg(maxLine >> 20);
     return consumed.offset;
 }
 

@@ -46,17 +46,25 @@ std::optional<Found> list(const QString& root, const QDateTime& since);
 
 // What a pass over one file consumed.
 struct Consumed {
-    qint64 offset = 0; // just past the last line feed read: an unfinished last line waits
+    // Just past the last line feed read: an unfinished last line waits. When the last line
+    // passed the cap, past all that was read of it.
+    qint64 offset = 0;
     bool opened = false; // false: the file could not be opened and nothing was read
+    qint64 dropped = 0; // lines that passed the cap and were skipped, the unfinished one included
 };
+
+// The longest transcript line read: far above a message with its pictures. A longer one is
+// skipped to its line feed and named once in the log.
+constexpr qsizetype maxLine = qsizetype(64) << 20;
 
 // Where reading resumes: the stored offset, or the beginning when the file is now shorter
 // (truncated or replaced).
 qint64 resumeAt(qint64 stored, qint64 size);
 
-// Reads `path` from `start` in chunks of 8 MiB and hands every complete, non-empty line
-// (without its line feed) to `line`. A read that fails ends the file: the lines before it
-// stay consumed.
+// Reads `path` from `start` in chunks of 8 MiB and hands every complete, non-empty line of at
+// most `maxLine` bytes (without its line feed) to `line`. A read that fails ends the file: the
+// lines before it stay consumed. A `start` that does not follow a line feed continues a line
+// that passed the cap: the rest of it is skipped without counting it again.
 Consumed readLines(const QString& path, qint64 start, const std::function<void(QByteArrayView)>& line);
 
 // Reads what was appended to `file` since `stored` (from the start when it shrank) and hands

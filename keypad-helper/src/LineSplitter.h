@@ -5,6 +5,8 @@
 // its "\n", so that an input that never ends a line cannot fill memory. A line is valid UTF-8 or
 // ends the input.
 
+#include "common/BoundedLines.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -25,10 +27,8 @@ public:
     static bool usable(const QByteArray& line);
 
 private:
-    void keep(const char* bytes, qsizetype count);
-
-    QByteArray m_pending;
-    bool m_skipping = false; // the line under way passed the cap
+    // A "\r" that ends the line is not counted against the cap.
+    BoundedLines m_lines{maxLine + 1};
 };
 
 } // namespace tavrin::keypad

@@ -10,6 +10,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/portfolio/PortfolioFixture.h"
 
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -253,6 +254,12 @@ private Q_SLOTS:
                                << "in the Inbox"
                                << ""
                                << "claude";
+        QTest::newRow("a wording at the cap")
+            << QJsonObject{{"text", QString(QStringLiteral("Long notes\n") + QString(64 * 1024 - 11, u'w'))}}
+            << std::optional<QString>() << "auftrag"
+            << "in the Inbox"
+            << ""
+            << "claude";
     }
     void create()
     {
@@ -322,6 +329,17 @@ private Q_SLOTS:
             << "Unknown type “link” — allowed: idee, problem, frage, auftrag, notiz. Nothing created.";
         QTest::newRow("create without text")
             << "zuruf_anlegen" << QJsonObject{{"text", " \n "}} << "`text` missing. Nothing created.";
+        // 65,537 characters: one past the cap on a text an agent hands in, wherever it stands.
+        const QString pastCap(64 * 1024 + 1, u'x');
+        QTest::newRow("create a callout past the cap")
+            << "zuruf_anlegen" << QJsonObject{{"text", pastCap}}
+            << "`text` is too long: 65,537 characters, at most 65,536. Nothing was created or changed.";
+        QTest::newRow("close with a note past the cap")
+            << "zuruf_erledigt" << QJsonObject{{"id", "x"}, {"note", pastCap}}
+            << "`note` is too long: 65,537 characters, at most 65,536. Nothing was created or changed.";
+        QTest::newRow("a text past the cap inside a list")
+            << "zuruf_anlegen" << QJsonObject{{"text", "x"}, {"tags", QJsonArray{"a", QJsonObject{{"b", pastCap}}}}}
+            << "`tags.b` is too long: 65,537 characters, at most 65,536. Nothing was created or changed.";
         QTest::newRow("take an unknown id")
             << "zuruf_nehmen" << QJsonObject{{"id", "nope"}}
             << "No callout with id `nope` (or Tavrin’s store is missing). Nothing changed.";

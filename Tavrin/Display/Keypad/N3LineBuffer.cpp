@@ -5,31 +5,13 @@ namespace tavrin {
 QList<QByteArray> N3LineBuffer::add(const QByteArray& chunk)
 {
     QList<QByteArray> lines;
-    qsizetype from = 0;
-    while (from < chunk.size()) {
-        const qsizetype end = chunk.indexOf('\n', from);
-        const qsizetype stop = end < 0 ? chunk.size() : end;
-        if (!m_skipping)
-            m_pending.append(chunk.constData() + from, stop - from);
-        if (m_pending.size() > maxLine) {
-            m_pending.clear();
-            m_skipping = true;
-        }
-        if (end < 0)
-            break;
-        if (!m_skipping)
-            lines.append(m_pending);
-        m_pending.clear();
-        m_skipping = false;
-        from = end + 1;
-    }
+    m_lines.feed(chunk, [&](QByteArrayView line) { lines.append(line.toByteArray()); });
     return lines;
 }
 
 void N3LineBuffer::clear()
 {
-    m_pending.clear();
-    m_skipping = false;
+    m_lines = BoundedLines(maxLine);
 }
 
 } // namespace tavrin

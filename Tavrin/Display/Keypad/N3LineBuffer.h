@@ -5,6 +5,8 @@
 // decoded. What follows the last line feed waits for the next chunk; a line longer than the
 // cap is dropped up to its line feed, so a helper that never ends a line cannot fill memory.
 
+#include "common/BoundedLines.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -19,11 +21,10 @@ public:
     // The whole lines `chunk` completes, without their line feeds.
     QList<QByteArray> add(const QByteArray& chunk);
     void clear();
-    qsizetype pending() const { return m_pending.size(); }
+    qsizetype pending() const { return m_lines.pending(); }
 
 private:
-    QByteArray m_pending;
-    bool m_skipping = false;
+    BoundedLines m_lines{maxLine};
 };
 
 } // namespace tavrin

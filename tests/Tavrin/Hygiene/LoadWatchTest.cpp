@@ -10,6 +10,12 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
+#include <csignal>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace tavrin;
 using LoadWatch::Group;
 using LoadWatch::Proc;
@@ -45,6 +51,43 @@ public:
 private:
     QProcess m_process;
 };
+
+// Many processes at once, in a process group of their own, until the test ends: a shell with
+// `count` sleeping children, which says "ready" once all of them run.
+class ManyChildren final {
+public:
+    explicit ManyChildren(int count)
+    {
+        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        m_process.start(QStringLiteral("/bin/sh"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("i=0; while [ $i -lt %1 ]; do sleep 600 & i=$((i+1)); "
+                                        "done; echo ready; wait")
+                             .arg(count)});
+    }
+    ~ManyChildren()
+    {
+        if (m_process.processId() > 0)
+            ::kill(-pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished();
+    }
+    Q_DISABLE_COPY_MOVE(ManyChildren)
+    bool ready()
+    {
+        while (!m_process.readAllStandardOutput().contains("ready"))
+            if (!m_process.waitForReadyRead(30000))
+                return false;
+        return true;
+    }
+
+private:
+    QProcess m_process;
+};
+
+qsizetype openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
 
 } // namespace
 
@@ -314,6 +357,42 @@ private Q_SLOTS:
         QVERIFY(next);
         QVERIFY(next->at > earlier.at);
         QVERIFY(!baseline.take(std::chrono::steady_clock::now() + std::chrono::seconds(2)));
+    }
+
+    // Rounds asked for at once, with 300 processes more than the machine runs, under a limit of
+    // 1,024 descriptors: no round holds more than a few of them at any time, between rounds
+    // or while two are asked for together.
+    void roundsHoldAFewDescriptorsHoweverManyProcessesRun()
+    {
+        ManyChildren children(300);
+        QVERIFY(children.ready());
+        rlimit before{};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &before) == 0);
+        const rlimit limit{std::min<rlim_t>(1024, before.rlim_max), before.rlim_max};
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &limit) == 0);
+        const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &before); });
+        const qsizetype open = openDescriptors();
+        LoadWatch::LoadBaseline baseline;
+        std::atomic<bool> done = false;
+        std::atomic<qsizetype> most = 0;
+        std::thread watcher([&] {
+            while (!done) {
+                const qsizetype now = openDescriptors() - 1; // the listing's own
+                most = std::max<qsizetype>(most, now);
+            }
+        });
+        const auto rounds = [&] {
+            for (int n = 0; n < 3; ++n)
+                LoadWatch::sampleProcesses(std::chrono::milliseconds(50), {}, &baseline);
+        };
+        std::thread second(rounds);
+        rounds();
+        second.join();
+        done = true;
+        watcher.join();
+        // 16 stat files kept between rounds, /proc and the one read now; two more for slack.
+        QVERIFY2(most - open <= 20, qPrintable(QStringLiteral("%1 descriptors more").arg(most - open)));
+        QVERIFY2(openDescriptors() - open <= 16, qPrintable(QString::number(openDescriptors() - open)));
     }
 };
 

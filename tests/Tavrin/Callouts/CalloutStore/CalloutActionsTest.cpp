@@ -5,6 +5,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTimer>
@@ -94,6 +95,37 @@ private Q_SLOTS:
             callouts.store().attachOnce<CalloutStore>().capture().captureFromClipboard(QStringLiteral(" \n\t \n")));
         QCOMPARE(callouts.status(), QStringLiteral("📋 Clipboard empty — nothing to capture"));
         QVERIFY(callouts.database->all().empty());
+    }
+
+    // A text past the cap (a file copied whole) is refused with a line saying so, without being
+    // copied; one at the cap is captured.
+    void aClipboardTextPastTheCapIsRefused()
+    {
+        Callouts callouts;
+        CalloutCapture& capture = callouts.store().attachOnce<CalloutStore>().capture();
+        callouts.fixture.await(capture.captureFromClipboard(QString(64 * 1024 + 1, u'x')));
+        QCOMPARE(callouts.status(),
+                 QStringLiteral("📋 Clipboard text too long to capture (65,537 characters, at most 65,536) — nothing "
+                                "stored"));
+        QVERIFY(callouts.database->all().empty());
+        // 50 MiB of text in an address space with room for a fraction of it: refused without a
+        // copy being made.
+        const QString copiedFile(qsizetype(50) << 20, u'z');
+        {
+            const test::AddressSpaceLimit limit(rlim_t(64) << 20);
+            QVERIFY(limit.holds());
+            callouts.fixture.await(capture.captureFromClipboard(copiedFile));
+        }
+        QCOMPARE(callouts.status(),
+                 QStringLiteral("📋 Clipboard text too long to capture (52,428,800 characters, at most 65,536) — "
+                                "nothing stored"));
+        QVERIFY(callouts.database->all().empty());
+
+        bool done = false;
+        QCoro::Task<> running = callouts.startCapture(QString(64 * 1024, u'y'), done);
+        QTRY_VERIFY(done);
+        QCOMPARE(callouts.database->all().size(), size_t(1));
+        QCOMPARE(callouts.database->all().front().rawValue.size(), 64 * 1024);
     }
 
     void aCaptureIsStoredBeforeItIsEnriched_data()

@@ -42,6 +42,8 @@ WatchVoiceMemos::Transcriber memoTranscriber(const QString& outcome, QStringList
             throw VoiceMemo::TimedOut();
         if (outcome.startsWith(u"fail:"_qs))
             throw VoiceMemo::RecognitionFailed(outcome.mid(5));
+        if (outcome == u"too long"_qs)
+            throw VoiceMemo::TooLong();
         co_return outcome.mid(5);
     };
 }
@@ -90,6 +92,10 @@ private Q_SLOTS:
         QTest::newRow("the time-out's own text")
             << QList<MemoAttempt>{{0, u"timeout"_qs}, {3600, u"timeout"_qs}}
             << QStringList{u"-"_qs, couldNot(u"Speech recognition took too long."_qs)};
+        // Trying again would decode the same sound again: the first failure is the last.
+        QTest::newRow("too long, at once")
+            << QList<MemoAttempt>{{0, u"too long"_qs}}
+            << QStringList{couldNot(u"The recording is too long to transcribe (more than 10 minutes of sound)."_qs)};
         QTest::newRow("a success starts the hour anew")
             << QList<MemoAttempt>{{0, u"fail:busy"_qs},    {1800, u"fail:busy"_qs}, {2000, u"text:found it"_qs},
                                   {4000, u"fail:busy"_qs}, {7599, u"fail:busy"_qs}, {7600, u"fail:busy"_qs}}

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using namespace tavrin;
 using namespace std::chrono_literals;
 
@@ -129,7 +131,8 @@ private Q_SLOTS:
         QCOMPARE(decode,
                  (QStringList{u"-nostdin"_qs, u"-hide_banner"_qs, u"-loglevel"_qs, u"error"_qs, u"-y"_qs, u"-i"_qs,
                               m_memo, u"-vn"_qs, u"-ac"_qs, u"1"_qs, u"-ar"_qs, u"16000"_qs, u"-acodec"_qs,
-                              u"pcm_s16le"_qs, u"-f"_qs, u"wav"_qs, wav}));
+                              // "audio": 5 bytes, 64 times that and 64 KiB, and the header
+                              u"pcm_s16le"_qs, u"-fs"_qs, u"65900"_qs, u"-f"_qs, u"wav"_qs, wav}));
         QCOMPARE(memoArguments(m_sphinx->calls().value(0)),
                  (QStringList{u"-infile"_qs, wav, u"-hmm"_qs, m_model + u"/en-us"_qs, u"-lm"_qs,
                               m_model + u"/en-us.lm.bin"_qs, u"-dict"_qs, m_model + u"/cmudict-en-us.dict"_qs,
@@ -189,6 +192,45 @@ private Q_SLOTS:
         const QStringList expected{u"remember"_qs, u"call"_qs,     u"office"_qs, u"new"_qs,
                                    u"project"_qs,  u"tomorrow"_qs, u"morning"_qs};
         QVERIFY2(wordsHeard(expected, heard) >= 0.5, qPrintable(u"heard: "_qs + heard));
+    }
+
+    // The real decoder on a memo of silence longer than is transcribed, under a file size limit
+    // of 20 MiB that 10 minutes of PCM (19.2 MB) keep and 11 minutes (21.1 MB) pass: it stops at
+    // the bound and the memo is refused as too long, however long its sound.
+    void aMemoPastTheBoundIsNotDecodedWhole_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("11 minutes of silence") << 660;
+        QTest::newRow("24 hours of silence") << 86400;
+    }
+    void aMemoPastTheBoundIsNotDecodedWhole()
+    {
+        QFETCH(int, seconds);
+        qunsetenv("TAVRIN_TOOL_PATH");
+        QVERIFY2(ToolLocator::find(u"ffmpeg"_qs), "ffmpeg is not installed");
+        const QString flac = m_tools->path() + u"/silence.flac"_qs;
+        // Made in pieces of a minute, looped: the encoder's work stays small.
+        const QString minute = m_tools->path() + u"/minute.flac"_qs;
+        test::run(*ToolLocator::find(u"ffmpeg"_qs),
+                  {u"-nostdin"_qs, u"-loglevel"_qs, u"error"_qs, u"-f"_qs, u"lavfi"_qs, u"-i"_qs,
+                   u"anullsrc=r=8000:cl=mono"_qs, u"-t"_qs, u"60"_qs, minute});
+        test::run(*ToolLocator::find(u"ffmpeg"_qs),
+                  {u"-nostdin"_qs, u"-loglevel"_qs, u"error"_qs, u"-stream_loop"_qs, QString::number(seconds / 60 - 1),
+                   u"-i"_qs, minute, u"-c"_qs, u"copy"_qs, flac});
+        QVERIFY(QFileInfo(flac).size() < 32 << 20); // 14 MB for the day, whose PCM is 2.7 GB
+        rlimit before{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &before) == 0);
+        const rlimit fileLimit{rlim_t(20) << 20, before.rlim_max};
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &fileLimit) == 0);
+        const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_FSIZE, &before); });
+        // The recogniser is never reached: an empty model folder stands in for the installed one.
+        try {
+            VoiceMemo::transcribe(flac, {}, 90s, {}, m_model);
+            QFAIL("a memo past the bound gave a transcript");
+        } catch (const VoiceMemo::TooLong&) {
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
     }
 
 private:

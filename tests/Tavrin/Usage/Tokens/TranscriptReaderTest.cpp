@@ -1,5 +1,7 @@
 #include "Tavrin/Usage/TranscriptReader.h"
+#include "Tavrin/Usage/TranscriptFiles.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QTemporaryDir>
@@ -147,6 +149,46 @@ private Q_SLOTS:
         // At 02:00 the next day the cut-off is five hours back: 21:00 of the day before.
         QCOMPARE(reader.read(QDateTime(readerDay.addDays(1), QTime(2, 0), test::berlin()), test::berlin()).size(),
                  size_t(0));
+    }
+
+    // A line without end far past the cap (1 GiB, sparse) is skipped in an address space that
+    // could not hold it: the lines around it count, it is named once, and what was read of it is
+    // not read again, neither while the file stays as it is nor when the line ends later.
+    void aLineWithoutEndIsSkippedWithinTheCap()
+    {
+        const QString file = path(u"p/huge.jsonl"_qs);
+        test::appendTo(file, readerLine(u"before"_qs, QTime(9, 0), 1).bytes());
+        QFile huge(file);
+        QVERIFY(huge.resize(huge.size() + (qint64(1) << 30)));
+        const QDateTime since = recentCutoff(readerNow(), test::berlin());
+        QStringList ids;
+        const auto read = [&](qint64 stored) {
+            const transcripts::File at{file, QFileInfo(file).size(), {}};
+            return transcripts::readNewEntries(at, stored, since, [&](Entry&& entry) { ids << entry.id; });
+        };
+        const test::AddressSpaceLimit limit(rlim_t(384) << 20);
+        QVERIFY(limit.holds());
+        try {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"huge.jsonl: 1 line\\(s\\) longer than 64 MiB skipped"_qs));
+            const std::optional<qint64> first = read(0);
+            QCOMPARE(first, QFileInfo(file).size());
+            QCOMPARE(ids, QStringList{u"before"_qs});
+            QTest::failOnWarning(QRegularExpression(u"skipped"_qs));
+            QCOMPARE(read(*first), std::nullopt); // nothing new: nothing read
+            // A second reader of the same bytes (the history beside the recent use) counts the
+            // same and says nothing more.
+            ids.clear();
+            QCOMPARE(read(0), first);
+            QCOMPARE(ids, QStringList{u"before"_qs});
+            ids.clear();
+
+            test::appendTo(file, "\n" + readerLine(u"after"_qs, QTime(10, 0), 2).bytes());
+            QCOMPARE(read(*first), QFileInfo(file).size());
+            QCOMPARE(ids, QStringList{u"after"_qs});
+        } catch (const std::bad_alloc&) {
+            QFAIL("the reader ran out of memory: it held the line whole");
+        }
     }
 
     void aMissingRootGivesNothing()
