@@ -41,9 +41,16 @@ private:
     QProcess m_process;
 };
 
+// The project the busy pair of this run works in: its name is this run's alone.
+QString pairsProject()
+{
+    return u"shop-"_qs + QString::number(QCoreApplication::applicationPid());
+}
+
+// The pair's line: "node ×2 in <project> (from …) — …".
 bool nodeLine(const UITopologyNode& node)
 {
-    return node.role != u"button"_qs && node.label && node.label->startsWith(u"node ×2"_qs);
+    return node.role != u"button"_qs && node.label && node.label->startsWith(u"node ×2 in "_qs + pairsProject() + u' ');
 }
 
 // The group's line and the "Stop" drawn on its height, both from one look at the window: the
@@ -85,9 +92,9 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(u"/bin/dash"_qs, program));
         QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
         // The load page lists every process of the user's: the same busy pair of another run of
-        // this test on the machine would join this one's group, and a Stop would end it too. The
-        // pair works in a project of this run alone, whose name sets its group apart.
-        const QString project = u"shop-"_qs + QString::number(QCoreApplication::applicationPid());
+        // this test on the machine would join this one's group, or stand beside it under the same
+        // name, and a Stop would end it. The pair works in a project of this run alone.
+        const QString project = pairsProject();
         RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {project}});
         BusyNode leaves(program, app.projectPath(project), false);
         BusyNode ignores(program, app.projectPath(project), true);
