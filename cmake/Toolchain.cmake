@@ -62,6 +62,29 @@ if(TAVRIN_SANITIZERS)
   add_link_options(-fsanitize=${_sanitizers})
 endif()
 
+# Under UBSan every program links cmake/UbsanReportPath.cpp (it says why), so that a child's UBSan
+# report lands where its other sanitizer reports do; called once all targets are made.
+function(tavrin_ubsan_reports_in_every_program)
+  if(NOT "undefined" IN_LIST TAVRIN_SANITIZERS)
+    return()
+  endif()
+  add_library(tavrin_ubsan_report_path OBJECT ${PROJECT_SOURCE_DIR}/cmake/UbsanReportPath.cpp)
+  target_link_libraries(tavrin_ubsan_report_path PUBLIC ${CMAKE_DL_LIBS})
+  set(_folders ${PROJECT_SOURCE_DIR})
+  while(_folders)
+    list(POP_FRONT _folders _folder)
+    get_property(_below DIRECTORY ${_folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND _folders ${_below})
+    get_property(_targets DIRECTORY ${_folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_target ${_targets})
+      get_target_property(_type ${_target} TYPE)
+      if(_type STREQUAL "EXECUTABLE")
+        target_link_libraries(${_target} PRIVATE tavrin_ubsan_report_path)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
 # libFuzzer targets (fuzz/): everything is built for coverage-guided fuzzing under AddressSanitizer
 # and UBSan, which only clang offers. Off by default; scripts/run-fuzzers configures its own folder.
 option(TAVRIN_FUZZ "Build the libFuzzer targets (clang only)" OFF)

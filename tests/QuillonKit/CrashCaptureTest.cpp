@@ -3,6 +3,7 @@
 #include "QuillonKit/Storage/InMemoryStorage.h"
 #include "common/ProcessRunner.h"
 #include "tests/QuillonKit/CrashChildRequest.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -45,6 +46,26 @@ class CrashCaptureTest : public QObject {
 
 private Q_SLOTS:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    // The child hands its fatal signals to the kit's handler and keeps the test's own sanitizer
+    // options: its suppressions, and where its reports go for the test to collect them.
+    void theChildKeepsTheTestsSanitizerOptions_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::newRow("AddressSanitizer") << QByteArray("ASAN_OPTIONS");
+        QTest::newRow("ThreadSanitizer") << QByteArray("TSAN_OPTIONS");
+    }
+    void theChildKeepsTheTestsSanitizerOptions()
+    {
+        QFETCH(QByteArray, variable);
+        const QByteArray inherited = "suppressions=/a/b.supp:log_path=/reports/report";
+        const test::ScopedVariable options(variable.constData(), inherited);
+        const ProcessRequest request = kittest::crashChildRequest(logPath(), u"segv"_qs);
+        const QString set = request.setEnvironment.value(QString::fromLatin1(variable));
+        QVERIFY2(set.startsWith(QString::fromLatin1(inherited + ':')), qPrintable(set));
+        QVERIFY2(set.contains(u":handle_segv=0:"_qs), qPrintable(set));
+        QVERIFY2(!set.mid(inherited.size()).contains(u"log_path="_qs), qPrintable(set));
+    }
 
     // A link planted at the crash log's name is not written through: the handler is not set up.
     void aLinkAtTheLogsNameIsRefused()

@@ -25,11 +25,13 @@ inline ProcessRequest crashChildRequest(const QString& log, const QString& mode)
     request.timeout = std::chrono::seconds(60);
     const QString handOver = QStringLiteral("handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigill=0:"
                                             "handle_sigfpe=0:allow_user_segv_handler=1");
-    request.setEnvironment.insert(QStringLiteral("ASAN_OPTIONS"), handOver);
-    // The test's own options (its suppressions) stay; the later value of a flag wins.
-    const QString threadOptions = qEnvironmentVariable("TSAN_OPTIONS");
-    request.setEnvironment.insert(QStringLiteral("TSAN_OPTIONS"),
-                                  threadOptions.isEmpty() ? handOver : threadOptions + u':' + handOver);
+    // The test's own options (its suppressions, where its reports go) stay; the later value of a
+    // flag wins.
+    for (const char* variable : {"ASAN_OPTIONS", "TSAN_OPTIONS"}) {
+        const QString inherited = qEnvironmentVariable(variable);
+        request.setEnvironment.insert(QString::fromLatin1(variable),
+                                      inherited.isEmpty() ? handOver : inherited + u':' + handOver);
+    }
     return request;
 }
 

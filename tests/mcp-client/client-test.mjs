@@ -155,6 +155,34 @@ function sql(database, query) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The server's sanitizers
+
+// The sanitizers' options of this run (a preset's suppressions) with their reports pointed at
+// files in the fixture's home: "<log_path>.<process id>". A later flag overrides an earlier one.
+function sanitizerOptions(home) {
+  const options = {};
+  for (const variable of ["ASAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS", "UBSAN_OPTIONS"]) {
+    const inherited = process.env[variable];
+    options[variable] = `${inherited ? inherited + ":" : ""}log_path=${path.join(home, "sanitizer-report")}`;
+  }
+  return options;
+}
+
+// What a sanitizer writes as a report begins, wherever it goes.
+const reportMarks = [/runtime error:/, /==\d+==ERROR: /, /WARNING: ThreadSanitizer/, /SUMMARY: \w+Sanitizer/];
+
+function assertEndedClean(home, stderr) {
+  const reports = fs.readdirSync(home).filter((name) => name.startsWith("sanitizer-report."));
+  const texts = reports.map((name) => fs.readFileSync(path.join(home, name), "utf8"));
+  assert.deepEqual(reports, [], `the server's sanitizers reported:\n${texts.join("\n")}`);
+  const after = stderr.slice(stderr.indexOf("\n") + 1);
+  assert.ok(!reportMarks.some((mark) => mark.test(after)), `the server's standard error holds a report:\n${after}`);
+  const status = path.join(home, "status");
+  assert.ok(fs.existsSync(status), `the server did not end as its input closed:\n${stderr}`);
+  assert.equal(fs.readFileSync(status, "utf8"), "0\n", `the server's status:\n${stderr}`);
+}
+
+// ---------------------------------------------------------------------------------------
 // The run
 
 describe("brummholt-mcp through the MCP client", () => {
@@ -173,10 +201,12 @@ describe("brummholt-mcp through the MCP client", () => {
     assert.ok(server, "usage: node client-test.mjs <path to brummholt-mcp>");
     assert.ok(fs.existsSync(server), `no server at ${server}`);
     fixture = makeFixture();
+    // Through a shell that notes the server's status once it ends: the client sees only a pipe.
     const transport = new StdioClientTransport({
-      command: server,
-      args: ["--domain", domain],
-      env: { ...fixture.env, PATH: process.env.PATH ?? "/usr/bin:/bin" },
+      command: "/bin/sh",
+      args: ["-c", '"$0" "$@"; echo $? > "$HOME/status.part" && mv -f "$HOME/status.part" "$HOME/status"',
+        server, "--domain", domain],
+      env: { ...fixture.env, PATH: process.env.PATH ?? "/usr/bin:/bin", ...sanitizerOptions(fixture.home) },
       stderr: "pipe",
     });
     transport.stderr?.on("data", (chunk) => (stderr += chunk));
@@ -184,9 +214,15 @@ describe("brummholt-mcp through the MCP client", () => {
     await client.connect(transport);
   });
 
+  // The server ends well as its input closes, and neither its sanitizers' report files nor its
+  // standard error after the ready line hold a report.
   after(async () => {
-    await client?.close();
-    if (fixture) fs.rmSync(fixture.home, { recursive: true, force: true });
+    try {
+      await client?.close();
+      if (fixture) assertEndedClean(fixture.home, stderr);
+    } finally {
+      if (fixture) fs.rmSync(fixture.home, { recursive: true, force: true });
+    }
   });
 
   it("initialises as Tavrin's server with tools only", () => {

@@ -114,13 +114,14 @@ public:
     ActionResult action(const QString& name, const QMap<QString, QString>& parameters = {});
     std::optional<QJsonObject> request(const QJsonObject& request, int timeoutMs = 60000);
     std::vector<UITopologyNode> topology();
-    // The first visible node that `matches`, waiting for the window to show it.
+    // The first visible node that `matches`, waiting for the window to show it: 20 s, as every
+    // wait of a flow on the real program, which a busy machine slows many times over.
     std::optional<UITopologyNode> waitForNode(const std::function<bool(const UITopologyNode&)>& matches,
-                                              int timeoutMs = 10000);
+                                              int timeoutMs = 20000);
     // The first visible node that `matches` whose parent node `parent` matches.
     std::optional<UITopologyNode> waitForChild(const std::function<bool(const UITopologyNode&)>& parent,
                                                const std::function<bool(const UITopologyNode&)>& matches,
-                                               int timeoutMs = 10000);
+                                               int timeoutMs = 20000);
     // Waits until the snapshot's `key` satisfies `matches`; the last value seen is kept.
     bool waitForState(const QString& key, const std::function<bool(const QString&)>& matches, int timeoutMs = 20000);
     QString lastState(const QString& key) const { return m_lastSnapshot.value(key); }

@@ -379,6 +379,10 @@ private Q_SLOTS:
             << ".ssh/id_ed25519" << true << "read-error:-32602:read denied by Tavrin: $ lies outside $P";
         QTest::newRow("a session of no folder")
             << "project/notes.txt" << false << "read-error:-32601:read denied by Tavrin (a session of no folder): $";
+        // An agent reads no more than 32 MiB of a file into the program's memory.
+        QTest::newRow("a file past 32 MiB")
+            << "project/huge.log" << true
+            << "read-error:-32602:read denied by Tavrin: $ is not read: not a readable file";
     }
 
     void readsStayInsideTheSessionsFolder()
@@ -389,6 +393,9 @@ private Q_SLOTS:
         const QString project = test::homeDir() + "/project";
         test::writeFile(project + "/notes.txt", "notes");
         test::writeFile(test::homeDir() + "/.ssh/id_ed25519", "PRIVATE KEY");
+        QFile huge(project + "/huge.log");
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize((qint64(32) << 20) + 1)); // a hole: no disk taken
+        huge.close();
         QFile::remove(project + "/keys");
         QVERIFY(QFile::link("../.ssh", project + "/keys"));
         auto client = started();

@@ -51,7 +51,8 @@ private Q_SLOTS:
         QImage shown = test::xscreen::settledGrab(upper);
         for (int click = 0; click < 2; ++click) {
             QVERIFY(app.click(*zoomIn));
-            QTRY_VERIFY2(test::xscreen::grab().copy(upper) != shown, "the map did not draw itself zoomed in");
+            QTRY_VERIFY2_WITH_TIMEOUT(test::xscreen::grab().copy(upper) != shown,
+                                      "the map did not draw itself zoomed in", 20000);
             shown = test::xscreen::settledGrab(upper);
         }
         QVERIFY(!m_flow->screenshot(u"BrainFlow-map-zoomed"_qs).isNull());

@@ -6,6 +6,7 @@
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareTokenField.h"
 #include "Tavrin/Doorman/Views/UnsavedSection.h"
+#include "Tavrin/MainWindow/Views/ListRegistry.h"
 #include "Tavrin/MainWindow/Views/SettingsPaneRegistry.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
 #include "Tavrin/Projects/Views/ProjectBar.h"
@@ -190,6 +191,23 @@ private Q_SLOTS:
             }
         }
         QVERIFY(controls > 50); // the panes were walked with their controls shown
+    }
+
+    // The settings window's list of sections is out of reach with every row it shows: a remote
+    // hand opens no section through it.
+    void theListOfSettingsSectionsIsOutOfReach()
+    {
+        test::AssembledFeatures assembled;
+        const MainListEntry* entry = assembled.registry->lists().entry(MainList::Einstellungen);
+        QVERIFY(entry && entry->widget);
+        std::unique_ptr<QWidget> list(entry->widget());
+        QVERIFY(list);
+        showExposed(*list);
+        QVERIFY(pressedTarget::reachRefusal(list.get()));
+        const QList<QWidget*> inside = list->findChildren<QWidget*>();
+        QVERIFY(!inside.isEmpty());
+        for (const QWidget* part : inside)
+            QVERIFY2(pressedTarget::reachRefusal(part), part->metaObject()->className());
     }
 
     // Within the settings, what holds a secret, changes an address or grants a consent says so.

@@ -9,9 +9,11 @@
 #include "QuillonKit/Wire/URLSessionTransport.h"
 #include "Tavrin/Beta/BetaSettings.h"
 #include "Tavrin/Beta/QuillonKitService.h"
+#include "common/RunOnIoPool.h"
 #include "tests/QuillonKit/FakeTesterService.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"
+#include "tests/support/JobGate.h"
 
 #include <QUuid>
 
@@ -59,6 +61,11 @@ struct ServiceUnderTest {
             settings,
             [this](QuillonKitConfig config, QVNKitContext& context) -> QCoro::Task<std::shared_ptr<QuillonKit>> {
                 ++boots;
+                if (beforeKit) {
+                    // A start held before its kit is made, which no release of a kit ends.
+                    auto pass = [gate = beforeKit] { gate->pass(); };
+                    co_await runOnIoPool(std::move(pass));
+                }
                 if (declines) {
                     // Declined on the kit's thread, as a real start answers: not at once.
                     auto hop = onKitThread([]() -> QCoro::Task<> { co_return; });
@@ -111,6 +118,8 @@ struct ServiceUnderTest {
     std::unique_ptr<QuillonKitService> service;
     int boots = 0;
     bool declines = false;
+    // When set, each start waits at this gate before it makes its kit.
+    std::shared_ptr<test::JobGate> beforeKit;
 };
 
 inline const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a") + QByteArray(64, 'x');

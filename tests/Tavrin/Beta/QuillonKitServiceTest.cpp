@@ -450,6 +450,66 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(watched.expired(), 10'000);
     }
 
+    // A start that its stop cannot end (its kit not made yet, nothing to release) holds the quit
+    // no longer than its 2 s: the stop gives the start up and says so; the kit the start makes
+    // later is let go, never installed.
+    void aStopGivesUpAStartThatDoesNotEnd()
+    {
+        ServiceUnderTest under;
+        under.beforeKit = std::make_shared<test::JobGate>();
+        const auto started = std::make_shared<bool>(false);
+        [](QuillonKitService& service, std::shared_ptr<bool> ended) -> QCoro::Task<> {
+            auto starting = service.start();
+            co_await starting;
+            *ended = true;
+        }(*under.service, started);
+        QTRY_COMPARE(under.boots, 1);
+        test::CapturedMessages messages;
+        QElapsedTimer stopping;
+        stopping.start();
+        finish(under.service->stop(), std::chrono::seconds(10));
+        const qint64 took = stopping.elapsed();
+        QVERIFY2(took < 2000, qPrintable(QString::number(took) + u" ms"_qs));
+        QVERIFY(messages.atInfoOrAbove(u"the kit's start did not end on the stop"_qs));
+        QVERIFY(!*started);
+        under.beforeKit->open();
+        QTRY_VERIFY_WITH_TIMEOUT(*started, 10'000);
+        QVERIFY(!under.service->hasKit());
+        QVERIFY(under.fixture.kit);
+        const std::weak_ptr<QuillonKit> watched = std::exchange(under.fixture.kit, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(watched.expired(), 10'000);
+    }
+
+    // A start-up its kit's release cannot end (the first drain's send held below the kit's
+    // exchanges) holds the quit no longer than its 2 s either: the stop gives it up and says so.
+    void aStopGivesUpAStartUpThatDoesNotEnd()
+    {
+        ServiceUnderTest under;
+        under.fake.setDown(true);
+        under.startAndSettle();
+        QCOMPARE(under.report(std::nullopt).kind, ReportResult::Kind::queued);
+        finish(under.service->stop());
+        under.fake.setDown(false);
+        const QString reports = QString::fromLatin1(reportsPath);
+        const auto held = std::make_shared<HeldTransport>(under.fixture.parts.transport);
+        under.fixture.parts.transport = held;
+        held->hold(reports);
+        under.restart();
+        finish(under.service->start());
+        QVERIFY(under.service->hasKit());
+        QTRY_COMPARE_WITH_TIMEOUT(held->heldCount(reports), 1, 20'000);
+        test::CapturedMessages messages;
+        QElapsedTimer stopping;
+        stopping.start();
+        finish(under.service->stop(), std::chrono::seconds(10));
+        const qint64 took = stopping.elapsed();
+        QVERIFY2(took < 2000, qPrintable(QString::number(took) + u" ms"_qs));
+        QVERIFY(messages.atInfoOrAbove(u"the kit's start-up did not end on its release"_qs));
+        held->release(reports);
+        const std::weak_ptr<QuillonKit> watched = std::exchange(under.fixture.kit, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(watched.expired(), 10'000);
+    }
+
     void anErrorGoesToTheKitOnlyWithTheSwitch_data()
     {
         QTest::addColumn<bool>("switchOn");

@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/AutostartSwitch.h"
 
 #include "tests/support/ScopedVariable.h"
+#include "tests/support/StandInScript.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -28,8 +29,7 @@ QString userUnitSwitchedOn(const QString& h, const QString& name)
 // A systemctl in `folder` that runs `script`.
 void fakeSystemctl(const QTemporaryDir& folder, const QByteArray& script)
 {
-    test::writeFile(folder.filePath(u"systemctl"_qs), "#!/bin/sh\n" + script);
-    QFile::setPermissions(folder.filePath(u"systemctl"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::writeStandIn(folder.filePath(u"systemctl"_qs), script);
 }
 
 } // namespace
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(AutostartSwitch::way(tray, h), Way::none); // the copy hides it now
 
         const QString unit = userUnitSwitchedOn(h, u"-odd name.service"_qs);
-        fakeSystemctl(tools, "printf '%s\\n' \"$@\" > \"$0.called\"\n");
+        fakeSystemctl(tools, "printf '%s\\n' \"$@\" | record \"$0.called\"\n");
         const test::ScopedVariable path("TAVRIN_TOOL_PATH", tools.path().toUtf8());
         QVERIFY(AutostartSwitch::switchOff({.label = u"odd"_qs, .file = QFile::encodeName(unit)}, h));
         QCOMPARE(test::readFile(tools.filePath(u"systemctl.called"_qs)),
@@ -152,7 +152,7 @@ private Q_SLOTS:
 
         const QString unit = h + u"/.config/systemd/user/-odd name.service"_qs;
         test::writeFile(unit, "[Service]\nExecStart=/bin/true\n[Install]\nWantedBy=default.target\n");
-        fakeSystemctl(tools, "printf '%s\\n' \"$@\" > \"$0.called\"\n");
+        fakeSystemctl(tools, "printf '%s\\n' \"$@\" | record \"$0.called\"\n");
         const test::ScopedVariable path("TAVRIN_TOOL_PATH", tools.path().toUtf8());
         QVERIFY(AutostartSwitch::switchOn({.label = u"odd"_qs, .file = QFile::encodeName(unit), .disabled = true}, h));
         QCOMPARE(test::readFile(tools.filePath(u"systemctl.called"_qs)),

@@ -3,6 +3,7 @@
 #include "Tavrin/Usage/UsageStore.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
+#include "tests/support/StandInScript.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -26,9 +27,10 @@ public:
         QFile::link(test::fakeClaude(), m_bin + u"/claude"_qs);
         // The terminal notes the mode of the program it is handed, then runs it.
         script(u"terminal"_qs,
-               "stat -c %a \"$2\" > \"$HOME/terminal-mode\"\nprintf '%s' \"$2\" > \"$HOME/terminal-program\"\n"
+               "stat -c %a \"$2\" | record \"$HOME/terminal-mode\"\nprintf '%s' \"$2\" | record "
+               "\"$HOME/terminal-program\"\n"
                "exec \"$2\"\n");
-        script(u"xdg-open"_qs, "printf '%s' \"$1\" > \"$HOME/xdg-open-link\"\n");
+        script(u"xdg-open"_qs, "printf '%s' \"$1\" | record \"$HOME/xdg-open-link\"\n");
         setHandler({});
         qputenv("TAVRIN_TOOL_PATH", (m_bin + u":/usr/bin:/bin"_qs).toUtf8());
         qputenv("TERMINAL", (m_bin + u"/terminal"_qs).toUtf8());
@@ -47,11 +49,7 @@ public:
     void removeClaude() const { QFile::remove(m_bin + u"/claude"_qs); }
 
 private:
-    void script(const QString& name, const QByteArray& body) const
-    {
-        test::writeFile(m_bin + u"/"_qs + name, "#!/bin/sh\n" + body);
-        QFile::setPermissions(m_bin + u"/"_qs + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    void script(const QString& name, const QByteArray& body) const { test::writeStandIn(m_bin + u"/"_qs + name, body); }
 
     QString m_bin;
 };

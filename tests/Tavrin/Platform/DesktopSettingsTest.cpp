@@ -2,6 +2,7 @@
 
 #include "Tavrin/Platform/XdgDesktopOpener.h"
 #include "tests/support/ScopedVariable.h"
+#include "tests/support/StandInScript.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -21,8 +22,7 @@ QString toolFolder(const QString& name, const QStringList& programs)
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     for (const QString& program : programs) {
-        test::writeFile(folder + u'/' + program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
-        QFile::setPermissions(folder + u'/' + program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        test::writeStandIn(folder + u'/' + program, "printf '%s\\n' \"$@\" | record \"$0.args\"\n");
     }
     return folder;
 }

@@ -1,5 +1,6 @@
 #include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Platform/XdgDesktopOpener.h"
+#include "tests/support/StandInScript.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -8,12 +9,6 @@
 using namespace tavrin;
 
 namespace {
-
-void writeTool(const QString& path, const QByteArray& body)
-{
-    test::writeFile(path, "#!/bin/sh\n" + body);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
 
 // The NUL-separated words a fake tool recorded.
 QStringList recordedWords(const QString& path)
@@ -52,12 +47,12 @@ private Q_SLOTS:
         m_home = test::homeDir();
         m_bin = m_home + "/fakebin";
         // A terminal that runs what follows "-e" in the folder it was started in, or records that folder.
-        writeTool(m_bin + "/fake-terminal",
-                  "if [ \"$1\" = -e ]; then shift; exec \"$@\"; fi\npwd > \"$HOME/terminal-cwd\"\n");
-        const QByteArray agent = "printf '%s\\0' \"$(pwd)\" \"$0\" \"$@\" > \"$HOME/agent-args\"\n";
-        writeTool(m_bin + "/claude", agent);
-        writeTool(m_bin + "/jcode", agent);
-        writeTool(m_bin + "/xdg-open", "printf '%s\\0' \"$@\" > \"$HOME/xdg-open-args\"\n");
+        test::writeStandIn(m_bin + "/fake-terminal",
+                           "if [ \"$1\" = -e ]; then shift; exec \"$@\"; fi\npwd | record \"$HOME/terminal-cwd\"\n");
+        const QByteArray agent = "printf '%s\\0' \"$(pwd)\" \"$0\" \"$@\" | record \"$HOME/agent-args\"\n";
+        test::writeStandIn(m_bin + "/claude", agent);
+        test::writeStandIn(m_bin + "/jcode", agent);
+        test::writeStandIn(m_bin + "/xdg-open", "printf '%s\\0' \"$@\" | record \"$HOME/xdg-open-args\"\n");
         qputenv("PATH", (m_bin + ":/usr/bin:/bin").toUtf8());
         qputenv("TAVRIN_TOOL_PATH", (m_bin + ":/usr/bin:/bin").toUtf8());
         qputenv("TERMINAL", (m_bin + "/fake-terminal").toUtf8());
@@ -126,7 +121,7 @@ private Q_SLOTS:
 
     void openEditorUsesTheLauncher()
     {
-        writeTool(m_bin + "/code", "printf '%s\\0' \"$@\" > \"$HOME/code-args\"\n");
+        test::writeStandIn(m_bin + "/code", "printf '%s\\0' \"$@\" | record \"$HOME/code-args\"\n");
         XdgDesktopOpener desktop;
         desktop.openEditor(m_home);
         QTRY_COMPARE(recordedWords(m_home + "/code-args"), QStringList{m_home});

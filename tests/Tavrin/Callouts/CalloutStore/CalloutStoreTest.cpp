@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -279,6 +280,31 @@ private Q_SLOTS:
         // The callout that lost its area is back in the Inbox.
         QCOMPARE(callouts.eingangZurufe().size(), size_t(1));
         QCOMPARE(callouts.eingangZurufe().front().id, finds[0].id);
+    }
+
+    // As the program quits, the write-ahead log goes into the callout file: a copy of the file
+    // alone, as a backup takes it, holds the callouts. (Last: it tells the application it quits.)
+    void theQuitLeavesTheCalloutsInTheFileAlone()
+    {
+        StoreFixture fixture;
+        const QString file = QDir(fixture.root()).filePath(u"finds.db"_qs);
+        auto database = std::make_shared<FindStore>(file);
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        callouts.installCallouts(database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
+        Find find;
+        find.id = QUuid::createUuid();
+        find.capturedAt = QDateTime(QDate(2026, 3, 9), QTime(8, 0));
+        find.rawValue = u"kept through the quit"_qs;
+        QVERIFY(database->insert(find));
+        QVERIFY(QFileInfo(file + u"-wal"_qs).size() > 0); // the callout stands in the log so far
+
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+        const QTemporaryDir backup;
+        QVERIFY(QFile::copy(file, backup.filePath(u"finds.db"_qs)));
+        FindStore copy(backup.filePath(u"finds.db"_qs));
+        const std::vector<Find> kept = copy.all();
+        QCOMPARE(kept.size(), size_t(1));
+        QCOMPARE(kept.front().rawValue, find.rawValue);
     }
 };
 

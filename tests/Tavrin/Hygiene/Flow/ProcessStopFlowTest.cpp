@@ -41,9 +41,16 @@ private:
     QProcess m_process;
 };
 
+// The project the busy pair of this run works in: its name is this run's alone.
+QString pairsProject()
+{
+    return u"shop-"_qs + QString::number(QCoreApplication::applicationPid());
+}
+
+// The pair's line: "node ×2 in <project> (from …) — …".
 bool nodeLine(const UITopologyNode& node)
 {
-    return node.role != u"button"_qs && node.label && node.label->startsWith(u"node ×2"_qs);
+    return node.role != u"button"_qs && node.label && node.label->startsWith(u"node ×2 in "_qs + pairsProject() + u' ');
 }
 
 // The group's line and the "Stop" drawn on its height, both from one look at the window: the
@@ -84,10 +91,14 @@ private Q_SLOTS:
         const QString program = folder.filePath(u"node"_qs);
         QVERIFY(QFile::copy(u"/bin/dash"_qs, program));
         QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
-        BusyNode leaves(program, folder.path(), false);
-        BusyNode ignores(program, folder.path(), true);
+        // The load page lists every process of the user's: the same busy pair of another run of
+        // this test on the machine would join this one's group, or stand beside it under the same
+        // name, and a Stop would end it. The pair works in a project of this run alone.
+        const QString project = pairsProject();
+        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {project}});
+        BusyNode leaves(program, app.projectPath(project), false);
+        BusyNode ignores(program, app.projectPath(project), true);
         QVERIFY(leaves.process().waitForStarted() && ignores.process().waitForStarted());
-        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"mac:cpu"_qs}}).success);
         QVERIFY2(app.waitForNode(test::labelled(u"button"_qs, u"Measure Again"_qs), 20000), "no load page");

@@ -1,4 +1,5 @@
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/StandInScript.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -125,8 +126,7 @@ private Q_SLOTS:
     {
         QTemporaryDir tools;
         const QString disks = tools.filePath(u"gnome-disks"_qs);
-        test::writeFile(disks, "#!/bin/sh\necho \"started $#\" > \"$0.started\"\n");
-        QFile::setPermissions(disks, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        test::writeStandIn(disks, "echo \"started $#\" | record \"$0.started\"\n");
         RunningApp::Options options;
         options.repositories = {u"shop"_qs};
         options.environment.insert(u"TAVRIN_TOOL_PATH"_qs, tools.path() + u":/usr/bin:/bin"_qs);

@@ -122,19 +122,20 @@ private Q_SLOTS:
                                [&app, &question] { return app.waitForNode(question, 3000).has_value(); }));
         if (const QString failed = m_flow->picturesAtBothSizes(u"mission-flow-cancel-question"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
-        // Kept: the question goes and the gate still waits.
-        const auto keep = app.waitForNode(test::labelled(u"button"_qs, u"Keep the Mission"_qs));
-        QVERIFY(keep);
-        QVERIFY(app.click(*keep));
-        QTRY_VERIFY_WITH_TIMEOUT(!test::shows(app, question), 10000);
+        // Kept: the question goes and the gate still waits. The question is a window of its own,
+        // which the display may not have mapped yet where the window says it stands: a click is
+        // made again until it took.
+        const auto gone = [&app, &question] {
+            return QTest::qWaitFor([&app, &question] { return !test::shows(app, question); }, 10000);
+        };
+        QVERIFY(app.clickUntil(test::labelled(u"button"_qs, u"Keep the Mission"_qs), gone));
         QCOMPARE(missionState(app), u"gated"_qs);
 
         QVERIFY(app.clickUntil(test::labelled(u"button"_qs, u"Cancel Mission…"_qs),
                                [&app, &question] { return app.waitForNode(question, 3000).has_value(); }));
-        const auto cancel = app.waitForNode(test::labelled(u"button"_qs, u"Cancel Mission"_qs));
-        QVERIFY(cancel);
-        QVERIFY(app.click(*cancel));
-        QTRY_COMPARE_WITH_TIMEOUT(missionState(app), u"cancelled"_qs, 10000);
+        QVERIFY(app.clickUntil(test::labelled(u"button"_qs, u"Cancel Mission"_qs), [&app] {
+            return QTest::qWaitFor([&app] { return missionState(app) == u"cancelled"_qs; }, 10000);
+        }));
         QVERIFY2(app.waitForState(u"status"_qs, test::valueIs(u"🎯 kiosk: mission cancelled"_qs)),
                  qPrintable(app.lastState(u"status"_qs)));
         const ActionResult status = app.action(u"missionStatus"_qs, {{u"project"_qs, u"kiosk"_qs}});
