@@ -144,7 +144,7 @@ private:
         return std::nullopt;
     }
 
-    // The addresses of the link's name, looked up within the deadline and the stop, as libcurl's
+    // The addresses of the URL's host name, looked up within the deadline and the stop, as libcurl's
     // list of resolved names: it then looks up nothing itself (its lookup would hold the
     // transfer's end until the name server answered). Nothing to add for a numeric address.
     std::optional<HttpReceived> lookUp(const QUrl& url, const std::stop_token& stop, HeaderList& addresses)

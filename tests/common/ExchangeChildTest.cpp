@@ -38,14 +38,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("end");
         QTest::addColumn<int>("boundMs");
-        QTest::newRow("a deadline of 2 s") << u"deadline"_qs << u"timedOut"_qs << 2000 + 1000;
-        QTest::newRow("a stop asked at 1 s") << u"stop"_qs << u"cancelled"_qs << 1000 + 1000;
+        QTest::addColumn<int>("mostQueries");
+        // Each lookup asks for both address kinds at once; the next ask comes after 5 s.
+        QTest::newRow("a deadline of 2 s") << u"deadline"_qs << u"timedOut"_qs << 2000 + 1000 << 2;
+        QTest::newRow("a stop asked at 1 s") << u"stop"_qs << u"cancelled"_qs << 1000 + 1000 << 2;
+        // Lookups left behind hold a thread each: 20 exchanges at once start no more than 8,
+        // and the others end at their deadline all the same.
+        QTest::newRow("20 at once, 2 s each") << u"crowd"_qs << u"timedOut"_qs << 2000 + 1000 << 8 * 2;
     }
     void aSilentNameServerHoldsNeitherDeadlineNorStop()
     {
         QFETCH(QString, mode);
         QFETCH(QString, end);
         QFETCH(int, boundMs);
+        QFETCH(int, mostQueries);
         // Its own user, mount and network namespaces: the name server on its own loopback, its
         // own resolv.conf, whoever runs the test.
         test::SpawnedTestChild child(u"unshare"_qs,
@@ -54,7 +60,9 @@ private Q_SLOTS:
         QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
         QCOMPARE(child.waitForEnd(60000), 0);
         const QByteArray output = child.output();
-        QVERIFY2(field(output, u"queries"_qs).toInt() >= 1, output.constData()); // the lookup asked the silent server
+        // The lookup asked the silent server, and no more lookups ran than may.
+        const int queries = field(output, u"queries"_qs).toInt();
+        QVERIFY2(queries >= 1 && queries <= mostQueries, output.constData());
         QCOMPARE(field(output, u"end"_qs), end);
         QVERIFY2(field(output, u"elapsed"_qs).toInt() < boundMs, output.constData());
     }

@@ -1,11 +1,12 @@
 // One exchange of the program's bounded HTTP exchange in a process of its own, for what a test
 // process cannot arrange for itself once libcurl is set up or threads run:
 //
-//   exchange-child silent-name-server deadline|stop
+//   exchange-child silent-name-server deadline|stop|crowd
 //     Run in new user, mount and network namespaces (`unshare -rmn`): brings up the loopback,
 //     listens for name queries on 127.0.0.1:53 and never answers them, makes the system's lookup
 //     ask there alone, and asks http://silent.example.test/ with a deadline of 2 s, or of 30 s
-//     with a stop asked at 1 s. Prints `elapsed=<ms> end=<timedOut|cancelled|...> queries=<n>`.
+//     with a stop asked at 1 s, or 20 times at once with a deadline of 2 s each. Prints
+//     `elapsed=<ms> end=<timedOut|cancelled|...> queries=<n>` (the last to end; `mixed` when their ends differ).
 //   exchange-child key-log FILE URL AUTHORITY-PEM
 //     Sets SSLKEYLOGFILE to FILE, then asks URL trusting AUTHORITY-PEM beside the system's.
 //     Prints `status=<n> variable=<SSLKEYLOGFILE afterwards>`.
@@ -17,6 +18,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -25,6 +27,7 @@
 #include <mutex>
 #include <stop_token>
 #include <thread>
+#include <vector>
 
 #include <net/if.h>
 #include <netinet/in.h>
@@ -105,6 +108,18 @@ private:
     std::thread m_reader;
 };
 
+QByteArray endOfAsking(bool stops, std::stop_token stop)
+{
+    try {
+        const BlockingHttp::Answer answer = BlockingHttp::exchange(
+            QNetworkRequest(QUrl(QStringLiteral("http://silent.example.test/"))), "GET", std::nullopt,
+            {stops ? 30s : 2s, 1024}, std::move(stop));
+        return answer.timedOut ? QByteArray("timedOut") : QByteArray("error-") + QByteArray::number(int(answer.error));
+    } catch (const Cancelled&) {
+        return "cancelled";
+    }
+}
+
 int askSilentNameServer(const QByteArray& mode)
 {
     if (!loopbackUp())
@@ -130,15 +145,17 @@ int askSilentNameServer(const QByteArray& mode)
             if (!asked.wait_for(held, ended, 1s, [] { return false; }))
                 stop.request_stop();
         });
-    QByteArray end;
-    try {
-        const BlockingHttp::Answer answer = BlockingHttp::exchange(
-            QNetworkRequest(QUrl(QStringLiteral("http://silent.example.test/"))), "GET", std::nullopt,
-            {stops ? 30s : 2s, 1024}, stop.get_token());
-        end = answer.timedOut ? QByteArray("timedOut") : QByteArray("error-") + QByteArray::number(int(answer.error));
-    } catch (const Cancelled&) {
-        end = "cancelled";
+    const int exchanges = mode == "crowd" ? 20 : 1;
+    std::vector<QByteArray> ends(static_cast<size_t>(exchanges));
+    {
+        std::vector<std::jthread> asking;
+        for (int i = 0; i < exchanges; ++i)
+            asking.emplace_back(
+                [&ends, i, stops, token = stop.get_token()] { ends[size_t(i)] = endOfAsking(stops, token); });
     }
+    const bool alike = std::all_of(ends.begin(), ends.end(),
+                                   [&ends](const QByteArray& one) { return one == ends.front(); });
+    const QByteArray end = alike ? ends.front() : QByteArray("mixed");
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
                                                                                - start);
     std::printf("elapsed=%lld end=%s queries=%d\n", static_cast<long long>(elapsed.count()), end.constData(),
