@@ -168,10 +168,19 @@ Answer answerOf(HttpReceived received, const QUrl& url, const Bounds& bounds)
                  QStringLiteral("The answer is larger than %1 and was not read.").arg(sizeText(bounds.maxBodyBytes)));
         break;
     case End::encoded:
+        setError(
+            answer, QNetworkReply::ProtocolFailure,
+            QStringLiteral("The answer came compressed (%1), which was not asked for, and was not read.")
+                .arg(QString::fromLatin1(QByteArrayList{HttpHeaderLines::values(answer.headers, "Content-Encoding"),
+                                                        HttpHeaderLines::values(answer.headers, "Transfer-Encoding")}
+                                             .join(' ')
+                                             .trimmed())
+                         .left(40)));
+        break;
+    case End::unframed:
         setError(answer, QNetworkReply::ProtocolFailure,
-                 QStringLiteral("The answer came compressed (%1), which was not asked for, and was not read.")
-                     .arg(QString::fromLatin1(answer.header("Content-Encoding") + answer.header("Transfer-Encoding"))
-                              .left(40)));
+                 QStringLiteral("The answer gives no one length (Content-Length: %1) and was not read.")
+                     .arg(QString::fromLatin1(HttpHeaderLines::values(answer.headers, "Content-Length")).left(40)));
         break;
     case End::headersTooLarge:
         setError(answer, QNetworkReply::ProtocolFailure,

@@ -81,13 +81,56 @@ QByteArray HttpHeaderLines::value(QByteArrayView name) const
     return {};
 }
 
+QByteArray HttpHeaderLines::values(QByteArrayView name) const
+{
+    return values(m_fields, name);
+}
+
+QByteArray HttpHeaderLines::values(const QList<QNetworkReply::RawHeaderPair>& fields, QByteArrayView name)
+{
+    QByteArray joined;
+    for (const auto& [key, value] : fields) {
+        if (QByteArrayView(key).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!joined.isEmpty())
+            joined += ", ";
+        joined += value;
+    }
+    return joined;
+}
+
+namespace {
+
+// Each length Content-Length gives, or nothing when one of them is no number.
+std::optional<QList<qint64>> lengthsOf(const QByteArray& list)
+{
+    QList<qint64> lengths;
+    for (const QByteArray& item : list.split(',')) {
+        const QByteArray digits = item.trimmed();
+        bool number = !digits.isEmpty()
+            && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const qint64 length = number ? digits.toLongLong(&number) : 0;
+        if (!number)
+            return std::nullopt;
+        lengths.append(length);
+    }
+    return lengths;
+}
+
+} // namespace
+
 std::optional<qint64> HttpHeaderLines::contentLength() const
 {
-    bool number = false;
-    const qint64 length = value("Content-Length").toLongLong(&number);
-    if (!number || length < 0)
+    const QByteArray list = values("Content-Length");
+    const std::optional<QList<qint64>> lengths = list.isEmpty() ? std::nullopt : lengthsOf(list);
+    if (!lengths || lengths->count(lengths->front()) != lengths->size())
         return std::nullopt;
-    return length;
+    return lengths->front();
+}
+
+bool HttpHeaderLines::lengthIsUnclear() const
+{
+    return !values("Content-Length").isEmpty() && !contentLength();
 }
 
 } // namespace tavrin

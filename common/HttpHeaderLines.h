@@ -33,8 +33,15 @@ public:
     const QList<QNetworkReply::RawHeaderPair>& fields() const { return m_fields; }
     // The value of the first field of that name, in any case; empty when there is none.
     QByteArray value(QByteArrayView name) const;
-    // The announced length of the body: absent when none, or when it is no number.
+    // The values of every field of that name as one list, as a field given twice means; empty
+    // when there is none.
+    QByteArray values(QByteArrayView name) const;
+    static QByteArray values(const QList<QNetworkReply::RawHeaderPair>& fields, QByteArrayView name);
+    // The announced length of the body: absent when none, or when it is not one length.
     std::optional<qint64> contentLength() const;
+    // Whether Content-Length is given but says no one length: a value that is no number, or
+    // two that differ (the same one repeated is one length).
+    bool lengthIsUnclear() const;
 
 private:
     void startAnswer(QByteArrayView statusLine);

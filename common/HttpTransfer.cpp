@@ -1,7 +1,10 @@
 #include "common/HttpTransfer.h"
 
 #include "common/BodyBuffer.h"
+#include "common/NameLookup.h"
 #include "common/QuitStop.h"
+
+#include <QHostAddress>
 
 #include <curl/curl.h>
 
@@ -14,10 +17,26 @@ namespace {
 
 using End = HttpReceived::End;
 
+// libcurl opens the file SSLKEYLOGFILE names during its set-up (a FIFO there would hold it) and
+// writes every session's secrets to it, a bearer token's too: the set-up does not see the
+// variable, which stays for the children the program starts.
+bool initialiseWithoutKeyLog()
+{
+    const char* const name = "SSLKEYLOGFILE";
+    const bool keyLog = qEnvironmentVariableIsSet(name);
+    const QByteArray path = qgetenv(name);
+    if (keyLog)
+        qunsetenv(name);
+    const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (keyLog)
+        qputenv(name, path);
+    return initialised;
+}
+
 void initialiseOnce()
 {
     // Before the first handle, once for the process: libcurl's global set-up is not for two threads at once.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    static const bool initialised = initialiseWithoutKeyLog();
     Q_UNUSED(initialised);
 }
 
@@ -86,6 +105,8 @@ public:
 
     HttpReceived run(const HttpOutgoing& outgoing, std::stop_token stop)
     {
+        if (const std::optional<HttpReceived> refusal = refusalOfLines(outgoing.headerLines))
+            return *refusal;
         initialiseOnce();
         const Easy easy(curl_easy_init());
         const Multi multi(curl_multi_init());
@@ -94,7 +115,11 @@ public:
             return failure(CURLE_FAILED_INIT);
         if (!m_body.reserved())
             return failure(CURLE_OUT_OF_MEMORY);
+        HeaderList addresses;
+        if (std::optional<HttpReceived> unresolved = lookUp(outgoing.url, stop, addresses))
+            return *unresolved;
         configure(easy.get(), outgoing, lines.get());
+        curl_easy_setopt(easy.get(), CURLOPT_RESOLVE, addresses.get());
         curl_multi_add_handle(multi.get(), easy.get());
         const std::optional<CURLcode> code = perform(multi.get(), stop);
         curl_multi_remove_handle(multi.get(), easy.get());
@@ -102,6 +127,53 @@ public:
     }
 
 private:
+    // A line with a line break would go out as lines of its own (another header, another
+    // request), one with a NUL cut short: such a request is not sent.
+    static std::optional<HttpReceived> refusalOfLines(const QList<QByteArray>& lines)
+    {
+        for (const QByteArray& line : lines) {
+            if (!line.contains('\r') && !line.contains('\n') && !line.contains('\0'))
+                continue;
+            HttpReceived refused;
+            refused.error = QNetworkReply::ProtocolInvalidOperationError;
+            refused.errorText = QStringLiteral(
+                                    "The request's header \u201C%1\u201D holds a line break or a NUL and was not sent.")
+                                    .arg(QString::fromLatin1(line.left(line.indexOf(':')).left(40)).simplified());
+            return refused;
+        }
+        return std::nullopt;
+    }
+
+    // The addresses of the URL's host name, looked up within the deadline and the stop, as libcurl's
+    // list of resolved names: it then looks up nothing itself (its lookup would hold the
+    // transfer's end until the name server answered). Nothing to add for a numeric address.
+    std::optional<HttpReceived> lookUp(const QUrl& url, const std::stop_token& stop, HeaderList& addresses)
+    {
+        const QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+        const int port = url.port(url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80);
+        if (host.isEmpty() || !QHostAddress(QString::fromLatin1(host)).isNull())
+            return std::nullopt;
+        const NameLookup::Found found = NameLookup::lookUp(host, port, m_limits.end, stop);
+        switch (found.end) {
+        case NameLookup::Found::End::found:
+            break;
+        case NameLookup::Found::End::timedOut:
+            return received(stopWith(End::timedOut));
+        case NameLookup::Found::End::cancelled:
+            return received(stopWith(End::cancelled));
+        case NameLookup::Found::End::unknown: {
+            HttpReceived unknown = failure(CURLE_COULDNT_RESOLVE_HOST);
+            unknown.errorText = QStringLiteral("Could not resolve host: %1").arg(QString::fromLatin1(host));
+            return unknown;
+        }
+        }
+        QByteArrayList listed;
+        for (const QByteArray& address : found.addresses)
+            listed << (address.contains(':') ? '[' + address + ']' : address);
+        addresses = headerList({host + ':' + QByteArray::number(port) + ':' + listed.join(',')});
+        return std::nullopt;
+    }
+
     static HeaderList headerList(const QList<QByteArray>& lines)
     {
         curl_slist* list = nullptr;
@@ -234,8 +306,14 @@ private:
 
     std::optional<End> refusalOfHeaders() const
     {
-        if (isEncoded(m_headers.value("Content-Encoding")) || isEncoded(m_headers.value("Transfer-Encoding")))
+        // A field given twice is one list: each coding counts, not the first field's.
+        const QByteArray transferCodings = m_headers.values("Transfer-Encoding");
+        if (isEncoded(m_headers.values("Content-Encoding")) || isEncoded(transferCodings))
             return End::encoded;
+        // Without a transfer coding the length frames the body: lengths that disagree leave
+        // no telling where it ends.
+        if (transferCodings.isEmpty() && m_headers.lengthIsUnclear())
+            return End::unframed;
         const std::optional<qint64> announced = m_headers.contentLength();
         if (!m_limits.keepHead && announced && *announced > m_limits.maxBodyBytes)
             return End::tooLarge;

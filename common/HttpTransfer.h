@@ -7,6 +7,9 @@
 // the headers within HttpHeaderLines' cap, and the whole within a deadline on the steady clock.
 // No encoding is asked for, so nothing is inflated; an answer that comes encoded all the same is
 // refused. HTTP/1.1 only, no cookies, no proxy, no redirect followed, no connection kept after it.
+// The name is looked up within the same deadline and stop (common/NameLookup). A header line
+// that would be sent as more than one line, or cut short, is refused before anything is sent.
+// The TLS session secrets are written nowhere, whatever SSLKEYLOGFILE says.
 
 #include "common/HttpHeaderLines.h"
 
@@ -26,7 +29,7 @@ struct HttpOutgoing {
     QUrl url;
     QByteArray method;
     std::optional<QByteArray> body;
-    QList<QByteArray> headerLines; // "Name: value"; "Name:" removes one libcurl would add
+    QList<QByteArray> headerLines; // "Name: value"; "Name:" removes one libcurl would add; no CR, LF or NUL
     QByteArray certificatesPem; // the authorities to trust; empty: the system's
 };
 
@@ -43,6 +46,7 @@ struct HttpReceived {
         tooLarge, // the body passed its cap, or announced it would
         cut, // keepHead: the body reached its cap and the rest was not read
         encoded, // the body came in an encoding that was not asked for
+        unframed, // the headers give no one length of the body (Content-Length twice, differently)
         headersTooLarge, // the headers passed their cap
         dropped, // the connection ended in the body
         failed, // no answer: the connection, the name, the TLS handshake, the protocol

@@ -10,7 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <set>
+#include <unordered_set>
 
 namespace tavrin::AgendaCalendarFile {
 
@@ -330,16 +330,53 @@ bool walkRules(icalcomponent* event, icalproperty_kind kind, Walk& walk)
     return true;
 }
 
-bool excludedDate(icalcomponent* event, const icaltimetype& at)
+// The event's exception dates, each read once and looked up by its moment (a date by its day in
+// UTC, as libical compares dates): a file may hold as many as it holds instances.
+struct ExceptionDates {
+    std::unordered_set<time_t> moments;
+    std::unordered_set<qint64> days;
+
+    bool contains(time_t seconds) const
+    {
+        return moments.contains(seconds)
+            || (!days.empty()
+                && days.contains(QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC).date().toJulianDay()));
+    }
+};
+
+// Each date is a step of the walk; nothing when they pass the budget.
+std::optional<ExceptionDates> exceptionDates(icalcomponent* event, RecurrenceBudget& budget)
 {
+    ExceptionDates dates;
+    icaltimezone* utc = icaltimezone_get_utc_timezone();
     for (icalproperty* date = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); date;
          date = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+        if (!budget.take())
+            return std::nullopt;
         const icaltimetype excluded = icalproperty_get_datetime_with_component(date, event);
-        if (icaltime_is_date(excluded) ? icaltime_compare_date_only(at, excluded) == 0
-                                       : icaltime_compare(at, excluded) == 0)
-            return true;
+        if (icaltime_is_null_time(excluded))
+            continue;
+        if (icaltime_is_date(excluded))
+            dates.days.insert(QDate(excluded.year, excluded.month, excluded.day).toJulianDay());
+        else
+            dates.moments.insert(secondsOf(excluded, utc));
     }
-    return false;
+    return dates;
+}
+
+// The extra dates of the event into the walk, each a step of it; false when they pass the budget.
+bool walkExtraDates(icalcomponent* event, Walk& walk)
+{
+    icaltimezone* utc = icaltimezone_get_utc_timezone();
+    for (icalproperty* extra = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); extra;
+         extra = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+        if (!walk.budget.take())
+            return false;
+        const icaldatetimeperiodtype date = icalproperty_get_rdate(extra);
+        if (!icaltime_is_null_time(date.time))
+            walk.found.push_back(secondsOf(date.time, utc));
+    }
+    return true;
 }
 
 // The starts of the event's instances in [first, last] (its start, its rules' and extra dates,
@@ -359,24 +396,21 @@ std::optional<std::vector<time_t>> instanceStarts(icalcomponent* event, const ic
               budget,
               {}};
     walk.found.push_back(secondsOf(start, walk.zone));
-    for (icalproperty* extra = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); extra;
-         extra = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
-        const icaldatetimeperiodtype date = icalproperty_get_rdate(extra);
-        if (!icaltime_is_null_time(date.time))
-            walk.found.push_back(secondsOf(date.time, utc));
-    }
-    if (!walkRules(event, ICAL_RRULE_PROPERTY, walk))
+    if (!walkExtraDates(event, walk) || !walkRules(event, ICAL_RRULE_PROPERTY, walk))
         return std::nullopt;
     std::vector<time_t> starts = std::move(walk.found);
     walk.found.clear();
     if (!walkRules(event, ICAL_EXRULE_PROPERTY, walk))
         return std::nullopt;
-    const std::set<time_t> excludedByRule(walk.found.begin(), walk.found.end());
+    const std::unordered_set<time_t> excludedByRule(walk.found.begin(), walk.found.end());
+    const std::optional<ExceptionDates> excludedDates = exceptionDates(event, budget);
+    if (!excludedDates)
+        return std::nullopt;
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     std::erase_if(starts, [&](time_t seconds) {
-        const icaltimetype at = icaltime_from_timet_with_zone(seconds, 0, walk.zone);
-        return seconds < walk.from || seconds > walk.to || excludedByRule.contains(seconds) || excludedDate(event, at);
+        return seconds < walk.from || seconds > walk.to || excludedByRule.contains(seconds)
+            || excludedDates->contains(seconds);
     });
     return starts;
 }
@@ -431,7 +465,8 @@ struct Occurrences {
 } // namespace
 
 AgendaReading appointments(const QByteArray& ics, const QDateTime& from, const QDateTime& to,
-                           const QStringList& ownAddresses, const LocalCalendar& calendar, const Budgets& budgets)
+                           const QStringList& ownAddresses, const LocalCalendar& calendar, const Budgets& budgets,
+                           RecurrenceBudget* whole)
 {
     keepErrorsQuiet();
     AgendaReading reading;
@@ -439,7 +474,7 @@ AgendaReading appointments(const QByteArray& ics, const QDateTime& from, const Q
     Component root(icalparser_parse_string(text.constData()));
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
         return reading;
-    RecurrenceBudget file(budgets.file);
+    RecurrenceBudget file(budgets.file, whole);
     const int lastYear = std::max(to.date().year(), QDate::currentDate().year()) + 10;
     const QStringList zones = dropRunawayZones(root.get(), lastYear, budgets, file);
     QSet<QString> own;

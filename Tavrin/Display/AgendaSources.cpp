@@ -42,7 +42,8 @@ QStringList withoutEvolutionFolder(QStringList paths)
 }
 
 AgendaReading appointmentsIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
-                             const LocalCalendar& calendar)
+                             const LocalCalendar& calendar, const AgendaCalendarFile::Budgets& budgets,
+                             RecurrenceBudget& whole)
 {
     AgendaReading reading;
     const QDateTime last = now.addSecs(AgendaText::windowSeconds);
@@ -50,7 +51,7 @@ AgendaReading appointmentsIn(const QStringList& paths, const QDateTime& now, con
         const std::optional<QByteArray> bytes = tavrin::files::readAll(path, calendarCap);
         if (!bytes)
             continue;
-        reading.add(AgendaCalendarFile::appointments(*bytes, now, last, ownAddresses, calendar),
+        reading.add(AgendaCalendarFile::appointments(*bytes, now, last, ownAddresses, calendar, budgets, &whole),
                     QFileInfo(path).fileName());
     }
     return reading;
@@ -93,12 +94,15 @@ AgendaReading upcoming(const QDateTime& now, const QStringList& ownAddresses, co
 {
     if (!accessGranted())
         return {};
+    const AgendaCalendarFile::Budgets budgets;
+    RecurrenceBudget whole(budgets.reading);
     std::optional<EvolutionCalendars::Reading> evolution = EvolutionCalendars::read(
-        now, now.addSecs(AgendaText::windowSeconds), ownAddresses, calendar);
+        now, now.addSecs(AgendaText::windowSeconds), ownAddresses, calendar, EvolutionCalendars::usualWait, &whole);
     if (!evolution)
-        return upcomingIn(files(), now, ownAddresses, calendar);
+        return selected(appointmentsIn(files(), now, ownAddresses, calendar, budgets, whole), now);
     AgendaReading reading = std::move(*evolution);
-    const AgendaReading fromFiles = appointmentsIn(withoutEvolutionFolder(files()), now, ownAddresses, calendar);
+    const AgendaReading fromFiles = appointmentsIn(withoutEvolutionFolder(files()), now, ownAddresses, calendar,
+                                                   budgets, whole);
     reading.appointments.insert(reading.appointments.end(), fromFiles.appointments.begin(),
                                 fromFiles.appointments.end());
     reading.notes << fromFiles.notes;
@@ -106,9 +110,10 @@ AgendaReading upcoming(const QDateTime& now, const QStringList& ownAddresses, co
 }
 
 AgendaReading upcomingIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
-                         const LocalCalendar& calendar)
+                         const LocalCalendar& calendar, const AgendaCalendarFile::Budgets& budgets)
 {
-    return selected(appointmentsIn(paths, now, ownAddresses, calendar), now);
+    RecurrenceBudget whole(budgets.reading);
+    return selected(appointmentsIn(paths, now, ownAddresses, calendar, budgets, whole), now);
 }
 
 } // namespace tavrin::AgendaSources

@@ -6,6 +6,7 @@
 // "calendar.ics" of the local calendars Evolution keeps. Calendar access is the
 // user's choice in the display's settings, kept in the defaults; without it nothing is read.
 
+#include "Tavrin/Display/AgendaCalendarFile.h"
 #include "Tavrin/Display/AgendaReading.h"
 #include "common/LocalCalendar.h"
 #include "common/Result.h"
@@ -33,8 +34,10 @@ QStringList files();
 // service (bounded by EvolutionCalendars::usualWait): call it on a worker.
 AgendaReading upcoming(const QDateTime& now, const QStringList& ownAddresses, const LocalCalendar& calendar);
 
-// The same over the given files, whatever the access switch says.
+// The same over the given files, whatever the access switch says. One budget holds for the
+// whole reading (`budgets.reading`), each file's within it.
 AgendaReading upcomingIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
-                         const LocalCalendar& calendar);
+                         const LocalCalendar& calendar,
+                         const AgendaCalendarFile::Budgets& budgets = AgendaCalendarFile::Budgets());
 
 } // namespace tavrin::AgendaSources

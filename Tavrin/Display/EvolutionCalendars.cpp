@@ -299,7 +299,7 @@ std::optional<QByteArray> calendarText(OwnContext& context, ECalClient* client, 
 } // namespace
 
 std::optional<Reading> read(const QDateTime& from, const QDateTime& to, const QStringList& ownAddresses,
-                            const LocalCalendar& calendar, std::chrono::milliseconds wait)
+                            const LocalCalendar& calendar, std::chrono::milliseconds wait, RecurrenceBudget* whole)
 {
     if (!sessionBusKnown())
         return std::nullopt;
@@ -317,6 +317,9 @@ std::optional<Reading> read(const QDateTime& from, const QDateTime& to, const QS
     if (!registry)
         return std::nullopt;
     Reading reading;
+    const AgendaCalendarFile::Budgets budgets;
+    RecurrenceBudget own(budgets.reading);
+    RecurrenceBudget* expanding = whole ? whole : &own;
     GList* sources = e_source_registry_list_enabled(registry.get(), E_SOURCE_EXTENSION_CALENDAR);
     int tried = 0;
     // A zone-less time may lie up to a day off UTC: ask for a wider window, the reader cuts.
@@ -332,7 +335,7 @@ std::optional<Reading> read(const QDateTime& from, const QDateTime& to, const QS
         const std::optional<QByteArray> text = calendarText(context, client.get(), first, last);
         if (!text || context.expired())
             continue; // what came may be cut short: the calendar counts as not read
-        reading.add(AgendaCalendarFile::appointments(*text, from, to, ownAddresses, calendar),
+        reading.add(AgendaCalendarFile::appointments(*text, from, to, ownAddresses, calendar, budgets, expanding),
                     QString::fromUtf8(e_source_get_display_name(source)));
         reading.calendars << QString::fromUtf8(e_source_get_uid(source));
     }

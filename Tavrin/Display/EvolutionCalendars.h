@@ -7,6 +7,7 @@
 // iCalendar reader, with bounds on how many calendars, events and bytes are taken.
 
 #include "Tavrin/Display/AgendaReading.h"
+#include "Tavrin/Display/RecurrenceBudget.h"
 #include "common/LocalCalendar.h"
 
 #include <QDateTime>
@@ -38,8 +39,10 @@ struct Reading : AgendaReading {
 
 // Nothing when the session bus or the service is not there, or no answer came within `wait`.
 // A calendar that gives no answer within `wait` is left out; the calendars together take at most
-// calendarsWait(wait). Blocking: call it on a worker.
+// calendarsWait(wait). Their repeating events are expanded within `whole`, the budget of the
+// reading they are part of (their own when none is given). Blocking: call it on a worker.
 std::optional<Reading> read(const QDateTime& from, const QDateTime& to, const QStringList& ownAddresses,
-                            const LocalCalendar& calendar, std::chrono::milliseconds wait = usualWait);
+                            const LocalCalendar& calendar, std::chrono::milliseconds wait = usualWait,
+                            RecurrenceBudget* whole = nullptr);
 
 } // namespace tavrin::EvolutionCalendars

@@ -1,4 +1,5 @@
 #include "common/BlockingHttp.h"
+#include "tests/support/FixtureTls.h"
 #include "tests/support/HostileHttpServer.h"
 #include "tests/support/HttpStub.h"
 #include "tests/support/ProcessMemory.h"
@@ -133,6 +134,23 @@ private Q_SLOTS:
             << HostileEnd{QNetworkReply::RemoteHostClosedError, false, false, true, 200, -1};
         QTest::newRow("page: a drip") << u"drip"_qs << Past::keepHead
                                       << HostileEnd{QNetworkReply::TimeoutError, true, false, true, 200, -1};
+        // What the first field, or the first answer, alone would not tell: the final answer
+        // after an interim one, every coding of a field given twice or as a list, and lengths
+        // that disagree (one length given twice is one).
+        const HostileEnd unframed{QNetworkReply::ProtocolFailure, false, false, false, 0, 0};
+        const HostileEnd small{QNetworkReply::NoError, false, false, false, 200, 2};
+        QTest::newRow("an interim answer, then gzip") << u"interim-then-gzip"_qs << Past::refuse << encoded;
+        QTest::newRow("identity, then gzip in a field of its own")
+            << u"identity-then-gzip"_qs << Past::refuse << encoded;
+        QTest::newRow("identity and gzip in one field") << u"listed-gzip"_qs << Past::refuse << encoded;
+        QTest::newRow("a transfer coding of gzip and chunked")
+            << u"transfer-gzip-chunked"_qs << Past::refuse << encoded;
+        QTest::newRow("a transfer coding of gzip") << u"transfer-gzip"_qs << Past::refuse << encoded;
+        QTest::newRow("two lengths that differ") << u"conflicting-lengths"_qs << Past::refuse << unframed;
+        QTest::newRow("a list of lengths that differ") << u"listed-conflicting-lengths"_qs << Past::refuse << unframed;
+        QTest::newRow("page: two lengths that differ") << u"conflicting-lengths"_qs << Past::keepHead << unframed;
+        QTest::newRow("one length given twice") << u"repeated-length"_qs << Past::refuse << small;
+        QTest::newRow("one length listed twice") << u"listed-repeated-length"_qs << Past::refuse << small;
     }
     void hostileServersEndInTime()
     {
@@ -239,6 +257,67 @@ private Q_SLOTS:
         QCOMPARE(answer.status.value_or(0), status);
         const qsizetype followed = sameOrigin ? server.requests().size() - 1 : other.requests().size();
         QCOMPARE(int(followed), elsewhere);
+    }
+
+    // From https, an http address on the same host and port is another origin: a key sent
+    // again there would go in the clear. One on https is followed.
+    void aRedirectToHttpLeavesTheOrigin_data()
+    {
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("to http") << QByteArray("http") << 307 << 1;
+        QTest::newRow("to https") << QByteArray("https") << 200 << 2;
+    }
+    void aRedirectToHttpLeavesTheOrigin()
+    {
+        QFETCH(QByteArray, scheme);
+        QFETCH(int, status);
+        QFETCH(int, requests);
+        test::HttpStub server(QHostAddress::LocalHost, 0, test::fixtureServerTls());
+        QVERIFY(server.port() != 0);
+        const QByteArray origin = "localhost:" + QByteArray::number(server.port());
+        server.route("/a", {307, {}, {{"Location", scheme + "://" + origin + "/b"}}, 0});
+        server.route("/b", {200, "moved", {}, 0});
+        QNetworkRequest request(QUrl(QString::fromLatin1("https://" + origin + "/a")));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(tls.caCertificates() << test::fixtureAuthority());
+        request.setSslConfiguration(tls);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        const BlockingHttp::Answer answer = BlockingHttp::exchange(request, "GET", std::nullopt, {deadline, cap}, {});
+        QCOMPARE(answer.status.value_or(0), status);
+        QCOMPARE(answer.error, status == 307 ? QNetworkReply::InsecureRedirectError : QNetworkReply::NoError);
+        QCOMPARE(int(server.requests().size()), requests);
+    }
+
+    // A header value with a line break would go out as lines of its own (a header, a request
+    // the caller never made), one with a NUL cut short: the request is not sent at all.
+    void aHeaderThatWouldBreakItsLineIsNotSent_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("a plain value") << QByteArray("Bearer abc") << true;
+        QTest::newRow("CR LF and another header") << QByteArray("abc\r\nX-Injected: 1") << false;
+        QTest::newRow("a line feed") << QByteArray("abc\ndef") << false;
+        QTest::newRow("a carriage return") << QByteArray("abc\rdef") << false;
+        QTest::newRow("a NUL") << QByteArray("abc\0def", 7) << false;
+    }
+    void aHeaderThatWouldBreakItsLineIsNotSent()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, sent);
+        test::HttpStub server;
+        server.route("/a", {200, "{}", {}, 0});
+        QNetworkRequest request = requestTo(server, "/a");
+        request.setRawHeader("Authorization", value);
+        const BlockingHttp::Answer answer = BlockingHttp::exchange(request, "GET", std::nullopt, {deadline, cap}, {});
+        QCOMPARE(answer.status.value_or(0), sent ? 200 : 0);
+        QCOMPARE(answer.error, sent ? QNetworkReply::NoError : QNetworkReply::ProtocolInvalidOperationError);
+        QCOMPARE(int(server.requests().size()), sent ? 1 : 0);
+        if (sent)
+            QCOMPARE(server.requests().front().headers.value("authorization"), value);
+        else
+            QVERIFY(!answer.errorText.contains(u"abc"_qs)); // the value may be a secret: never told
     }
 };
 

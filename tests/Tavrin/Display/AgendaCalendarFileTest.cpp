@@ -6,9 +6,11 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 using namespace tavrin;
@@ -61,6 +63,35 @@ QByteArray dailySeries(const QByteArray& uid)
 
 const QByteArray singleEvent = "BEGIN:VEVENT\r\nUID:one\r\nDTSTART:20260310T093000Z\r\nSUMMARY:Standup\r\n"
                                "END:VEVENT\r\n";
+
+// "PROPERTY:<time>\r\n" for each of `count` moments, the i-th at `at(i)`.
+QByteArray dateLines(const char* property, int count, const std::function<QDateTime(int)>& at)
+{
+    QByteArray lines;
+    for (int i = 0; i < count; ++i)
+        lines += property + (':' + at(i).toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1()) + "\r\n";
+    return lines;
+}
+
+// A series "Dense" with `lines` (its rule, extra and exception dates) beside the 09:30 standup.
+QByteArray denseBesideStandup(const QByteArray& start, const QByteArray& lines)
+{
+    return calendarOf("BEGIN:VEVENT\r\nUID:dense\r\nDTSTART:" + start + "\r\n" + lines
+                      + "SUMMARY:Dense\r\nEND:VEVENT\r\n" + singleEvent);
+}
+
+// The default budgets' counts, with clocks that a busy machine does not reach: the count decides.
+AgendaCalendarFile::Budgets countedBudgets()
+{
+    AgendaCalendarFile::Budgets budgets;
+    budgets.reading.time = budgets.file.time = budgets.event.time = budgets.zone.time = std::chrono::minutes(2);
+    return budgets;
+}
+
+qsizetype titled(const std::vector<AgendaItem>& items, const QString& title)
+{
+    return std::count_if(items.begin(), items.end(), [&](const AgendaItem& item) { return item.title == title; });
+}
 
 QStringList fileDescribed(const std::vector<AgendaItem>& items)
 {
@@ -161,6 +192,11 @@ private Q_SLOTS:
             << u"never-hourly-february-30-counted"_qs << true;
         QTest::newRow("every minute of five 30ths of February, from 1900")
             << u"never-daily-every-minute-of-february-30"_qs << true;
+        // Each period steps through each minute or second its lists name.
+        QTest::newRow("every minute of five 30ths of February, from 2000")
+            << u"never-daily-february-30-every-minute-counted"_qs << true;
+        QTest::newRow("every second of five hours on the 30th of February, from 2020")
+            << u"never-hourly-february-30-every-second-counted"_qs << true;
     }
     void aRuleThatNeverMatchesEndsWithinTheBudget()
     {
@@ -244,6 +280,129 @@ private Q_SLOTS:
         QCOMPARE(fileDescribed(reading.appointments),
                  (QStringList{u"09:00 Round"_qs, u"11:00 Round"_qs, u"20:15 Round"_qs}));
         QVERIFY(reading.notes.isEmpty());
+    }
+
+    // Tens of thousands of extra and exception dates, or a rule of 150,000 instances with 20,000
+    // exception dates, are read within the file's budget: each start is looked up among the
+    // exceptions, not walked past each of them. The series and the event beside it are shown.
+    void manyDatesAreReadWithinTheFilesBudget_data()
+    {
+        QTest::addColumn<QByteArray>("ics");
+        QTest::addColumn<int>("shown");
+        const auto secondsFromNow = [](int step, int offset) {
+            return [step, offset](int i) { return fileNow.addSecs(qint64(step) * i + offset); };
+        };
+        // Extra dates every 2 s from 09:00; the exceptions take every other one, and as many fall between.
+        QTest::newRow("20,000 extra and 20,000 exception dates") << denseBesideStandup(
+            "20260301T000000Z",
+            dateLines("RDATE", 20000, secondsFromNow(2, 0)) + dateLines("EXDATE", 10000, secondsFromNow(4, 0))
+                + dateLines("EXDATE", 10000, secondsFromNow(4, 1)))
+                                                                 << 10000;
+        // Extra dates every second from 09:00, past the window's end at 21:00; the exceptions
+        // take the even seconds and as many long before.
+        QTest::newRow("50,000 extra and 50,000 exception dates") << denseBesideStandup(
+            "20260301T000000Z",
+            dateLines("RDATE", 50000, secondsFromNow(1, 0)) + dateLines("EXDATE", 25000, secondsFromNow(2, 0))
+                + dateLines("EXDATE", 25000, secondsFromNow(-1, -100000)))
+                                                                 << 43200 / 2;
+        // Seconds 0-39 of every minute from a day before; the exceptions take the first 20,000 of
+        // them from 10:00. The window holds 12 hours of 2,400 and the one at 21:00.
+        QByteArray seconds = "0";
+        for (int second = 1; second < 40; ++second)
+            seconds += ',' + QByteArray::number(second);
+        QByteArray minutes = "0";
+        for (int minute = 1; minute < 60; ++minute)
+            minutes += ',' + QByteArray::number(minute);
+        const auto fromTen = [](int i) { return fileNow.addSecs(3600 + (i / 40) * 60 + i % 40); };
+        QTest::newRow("a rule of 150,000 instances and 20,000 exception dates")
+            << denseBesideStandup("20260309T090000Z",
+                                  "RRULE:FREQ=HOURLY;COUNT=150000;BYMINUTE=" + minutes + ";BYSECOND=" + seconds + "\r\n"
+                                      + dateLines("EXDATE", 20000, fromTen))
+            << 12 * 2400 + 1 - 20000;
+    }
+    void manyDatesAreReadWithinTheFilesBudget()
+    {
+        QFETCH(QByteArray, ics);
+        QFETCH(int, shown);
+        QElapsedTimer took;
+        took.start();
+        const AgendaReading reading = fileReading(ics, countedBudgets());
+        const auto bound = AgendaCalendarFile::Budgets().file.time + std::chrono::seconds(1);
+        QVERIFY2(std::chrono::milliseconds(took.elapsed()) < bound, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(reading.notes, QStringList());
+        QCOMPARE(titled(reading.appointments, u"Dense"_qs), qsizetype(shown));
+        QCOMPARE(titled(reading.appointments, u"Standup"_qs), qsizetype(1));
+    }
+
+    // Each extra and each exception date is a step of the event's budget, as each instance of a rule is.
+    void everyDateIsAStepOfTheBudget_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("leftOut");
+        QTest::newRow("extra dates within") << QByteArray("RDATE") << 900 << false;
+        QTest::newRow("extra dates past it") << QByteArray("RDATE") << 1100 << true;
+        QTest::newRow("exception dates within") << QByteArray("EXDATE") << 900 << false;
+        QTest::newRow("exception dates past it") << QByteArray("EXDATE") << 1100 << true;
+    }
+    void everyDateIsAStepOfTheBudget()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(int, count);
+        QFETCH(bool, leftOut);
+        AgendaCalendarFile::Budgets budgets = countedBudgets();
+        budgets.event.instances = 1000;
+        // One date an hour, from a month before: none in the window.
+        const QByteArray lines = dateLines(property.constData(), count,
+                                           [](int i) { return fileNow.addDays(-40).addSecs(3600 * i); });
+        const AgendaReading reading = fileReading(denseBesideStandup("20260310T100000Z", lines), budgets);
+        QCOMPARE(fileDescribed(reading.appointments),
+                 leftOut ? QStringList{u"09:30 Standup"_qs} : (QStringList{u"10:00 Dense"_qs, u"09:30 Standup"_qs}));
+        QCOMPARE(reading.notes,
+                 leftOut ? QStringList{u"\u201CDense\u201D repeats too often to read; it is left out."_qs}
+                         : QStringList());
+    }
+
+    // One budget holds for all the calendars of a reading, not only for each: a dozen files at
+    // their budget read no more series together than the reading's budget pays for, and the
+    // events that need no walk are read in each.
+    void theReadingsBudgetHoldsForAllItsCalendars()
+    {
+        AgendaCalendarFile::Budgets budgets = countedBudgets();
+        budgets.file.instances = 20'000;
+        budgets.reading.instances = 40'000;
+        // Each series counts its days from 2016-03-10: at least 3,652 steps to reach the window.
+        constexpr int stepsEach = 3652;
+        constexpr int files = 12;
+        constexpr int seriesEach = 8;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QStringList paths;
+        std::vector<QByteArray> texts;
+        for (int file = 0; file < files; ++file) {
+            QByteArray events;
+            for (int series = 0; series < seriesEach; ++series)
+                events += "BEGIN:VEVENT\r\nUID:s" + QByteArray::number(series)
+                    + "\r\nDTSTART:20160310T100000Z\r\nRRULE:FREQ=DAILY;COUNT=5000\r\nSUMMARY:Series\r\nEND:VEVENT\r\n";
+            texts.push_back(calendarOf(events + singleEvent));
+            paths << folder.filePath(u"%1.ics"_qs.arg(file));
+            test::writeFile(paths.back(), texts.back());
+        }
+        RecurrenceBudget whole(budgets.reading);
+        qsizetype series = 0;
+        for (const QByteArray& text : texts) {
+            const AgendaReading reading = AgendaCalendarFile::appointments(text, fileNow, fileNow.addSecs(43200),
+                                                                           fileMe, fileZone, budgets, &whole);
+            series += titled(reading.appointments, u"Series"_qs);
+            QCOMPARE(titled(reading.appointments, u"Standup"_qs), qsizetype(1));
+        }
+        QVERIFY2(series >= 1 && series <= budgets.reading.instances / stepsEach, qPrintable(QString::number(series)));
+        // The sources read the files as one reading: what the budget did not pay for is left out and said.
+        int leftOut = 0;
+        for (const QString& note : AgendaSources::upcomingIn(paths, fileNow, fileMe, fileZone, budgets).notes)
+            leftOut += QRegularExpression(u"; (\\d+) (is|are) left out"_qs).match(note).captured(1).toInt();
+        QVERIFY2(leftOut >= files * seriesEach - budgets.reading.instances / stepsEach,
+                 qPrintable(QString::number(leftOut)));
     }
 
     void theSourcesTogetherGiveTheThreeEarliest()

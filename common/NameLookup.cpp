@@ -1,0 +1,123 @@
+#include "common/NameLookup.h"
+
+#include "common/QuitStop.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <netdb.h>
+#include <sys/socket.h>
+
+namespace tavrin::NameLookup {
+
+namespace {
+
+using End = Found::End;
+
+// Lookups left behind each hold a thread until the system's time-outs end them.
+constexpr int lookupsAtOnce = 8;
+
+struct Pending {
+    bool done = false;
+    Found found;
+};
+
+// Shared by the callers and the lookup threads. Never destroyed: a thread still looking up
+// when the program ends finds it there.
+struct Lookups {
+    std::mutex lock;
+    std::condition_variable changed;
+    int running = 0;
+};
+
+Lookups& lookups()
+{
+    static Lookups* const shared = new Lookups;
+    return *shared;
+}
+
+Found addressesOf(const QByteArray& host, int port, int flags)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = flags;
+    addrinfo* list = nullptr;
+    const QByteArray service = QByteArray::number(port);
+    Found found;
+    if (::getaddrinfo(host.constData(), service.constData(), &hints, &list) != 0)
+        return found;
+    for (const addrinfo* entry = list; entry; entry = entry->ai_next) {
+        char text[NI_MAXHOST] = {};
+        if (::getnameinfo(entry->ai_addr, entry->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0)
+            continue;
+        const QByteArray address(text);
+        if (!found.addresses.contains(address))
+            found.addresses.append(address);
+    }
+    ::freeaddrinfo(list);
+    found.end = found.addresses.isEmpty() ? End::unknown : End::found;
+    return found;
+}
+
+bool stopped(const std::stop_token& stop)
+{
+    return stop.stop_requested() || quitStop::requested();
+}
+
+// Starts the lookup on a thread of its own, which hands its answer to `pending`; false when no
+// thread could be made.
+bool startLookup(const QByteArray& host, int port, const std::shared_ptr<Pending>& pending)
+{
+    try {
+        std::thread([host, port, pending] {
+            const Found found = addressesOf(host, port, 0);
+            Lookups& shared = lookups();
+            const std::lock_guard held(shared.lock);
+            pending->found = found;
+            pending->done = true;
+            --shared.running;
+            shared.changed.notify_all();
+        }).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+Found lookUp(const QByteArray& host, int port, std::chrono::steady_clock::time_point end, std::stop_token stop)
+{
+    // A numeric address needs no name server.
+    if (Found numeric = addressesOf(host, port, AI_NUMERICHOST); numeric.end == End::found)
+        return numeric;
+    Lookups& shared = lookups();
+    const auto wake = [&shared] {
+        const std::lock_guard held(shared.lock);
+        shared.changed.notify_all();
+    };
+    // Before the lock: a callback for a stop already asked runs at once, and each waits for its
+    // run to end when it goes, after the lock is given back.
+    const std::stop_callback onStop(stop, wake);
+    const std::stop_callback onQuit(quitStop::token(), wake);
+    const auto ending = [&] { return Found{stopped(stop) ? End::cancelled : End::timedOut, {}}; };
+    std::unique_lock held(shared.lock);
+    if (!shared.changed.wait_until(held, end, [&] { return stopped(stop) || shared.running < lookupsAtOnce; })
+        || stopped(stop))
+        return ending();
+    const auto pending = std::make_shared<Pending>();
+    ++shared.running;
+    if (!startLookup(host, port, pending)) {
+        --shared.running;
+        return {};
+    }
+    if (!shared.changed.wait_until(held, end, [&] { return stopped(stop) || pending->done; }) || !pending->done)
+        return ending();
+    return pending->found;
+}
+
+} // namespace tavrin::NameLookup
