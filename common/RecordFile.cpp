@@ -23,9 +23,22 @@ QString RecordFile::Report::summary() const
     return text;
 }
 
-RecordFile::RecordFile(QString path, files::AsideStamp stamp, std::function<QDateTime()> clock, files::Links links)
-    : m_path(std::move(path)), m_stamp(stamp), m_clock(std::move(clock)), m_links(links)
+RecordFile::RecordFile(QString path, files::AsideStamp stamp, std::function<QDateTime()> clock, files::Links links,
+                       files::RecordKind kind)
+    : m_path(std::move(path)), m_stamp(stamp), m_clock(std::move(clock)), m_links(links), m_kind(std::move(kind))
 {
+}
+
+files::RecordKind RecordFile::recordOf(QString noun, std::function<void(const QJsonValue&)> decode)
+{
+    return {std::move(noun), [decode = std::move(decode)](const QByteArray& bytes) {
+                try {
+                    decode(json::parseValue(bytes));
+                    return true;
+                } catch (const json::DecodeError&) {
+                    return false;
+                }
+            }};
 }
 
 QDateTime RecordFile::now() const
@@ -189,13 +202,13 @@ Result<void> RecordFile::write(const QByteArray& data)
     if (m_guarded && !files::standsThere(m_path))
         m_guarded = false; // nothing left to protect
     if (!m_guarded) {
-        const Result<void> written = files::writeAtomically(m_path, data, std::nullopt, m_links);
+        const Result<void> written = files::writeAtomically(m_path, data, std::nullopt, m_links, m_kind);
         if (written)
             m_known = data;
         return written;
     }
     try {
-        const auto replaced = files::replaceUnreadable(m_path, data, std::nullopt, m_stamp, now(), m_links);
+        const auto replaced = files::replaceUnreadable(m_path, data, std::nullopt, m_stamp, now(), m_links, m_kind);
         if (!replaced)
             return Result<void>::failure(replaced.error());
     } catch (const GuardedWriteError& error) {
