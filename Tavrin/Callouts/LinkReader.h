@@ -43,6 +43,12 @@ public:
                         std::chrono::milliseconds deadline = std::chrono::milliseconds(timeoutMs),
                         QList<publicAddress::Endpoint> alsoReached = {});
 
+    // Stand-in servers of this machine read all the same, in place of those named before.
+    void alsoReach(QList<publicAddress::Endpoint> standIns)
+    {
+        m_peers = publicAddress::onlyPublic(std::move(standIns));
+    }
+
     // Without one, no transcript is sought.
     void setTranscriptFetch(TranscriptFetch fetch) { m_transcripts = std::move(fetch); }
 
