@@ -1,5 +1,7 @@
 #include "portfolio-library/McpNames.h"
 
+#include <QList>
+
 namespace tavrin::mcpNames {
 
 namespace {
