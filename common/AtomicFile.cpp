@@ -143,6 +143,12 @@ QString notOfKind(const QString& target, const RecordKind& kind)
 
 } // namespace
 
+QString notOfKindBehindLink(const QString& path, const RecordKind& kind)
+{
+    const std::optional<Result<QString>> target = ownLinkTarget(path);
+    return target && *target ? notOfKind(**target, kind) : QString();
+}
+
 Result<void> writeAtomically(const QString& path, const QByteArray& data,
                              std::optional<QFileDevice::Permissions> permissions, Links links, const RecordKind& kind)
 {
@@ -319,13 +325,12 @@ Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
                                   const QDateTime& at, Links links, const RecordKind& kind)
 {
     // A link to a file that is no such record is not written through: nothing to keep aside.
-    if (const std::optional<Result<QString>> target = links == Links::toOwnFile ? ownLinkTarget(path) : std::nullopt;
-        target && *target)
-        if (const QString other = notOfKind(**target, kind); !other.isEmpty()) {
-            const QString refusal = QStringLiteral("%1 is not written: %2").arg(path, other);
-            qCCritical(lcCommon).noquote() << refusal;
-            return Result<QString>::failure(refusal);
-        }
+    if (const QString other = links == Links::toOwnFile ? notOfKindBehindLink(path, kind) : QString();
+        !other.isEmpty()) {
+        const QString refusal = QStringLiteral("%1 is not written: %2").arg(path, other);
+        qCCritical(lcCommon).noquote() << refusal;
+        return Result<QString>::failure(refusal);
+    }
     const auto copy = copyAsideOnce(path, stamp, at, Uncopyable::renameAside, links);
     if (!copy) {
         const auto refusal = GuardedWriteError::copyAsideFailed(path, copy.error());

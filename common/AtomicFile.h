@@ -45,6 +45,11 @@ Result<void> writeAtomically(const QString& path, const QByteArray& data,
                              std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                              Links links = Links::refuse, const RecordKind& kind = {});
 
+// Why `kind` is not written through the user's link at `path` (Links::toOwnFile): "it is a link
+// to …, which does not hold …"; empty when no such link stands there, or its file is empty or
+// holds such a record. What is never written over is not copied aside either.
+QString notOfKindBehindLink(const QString& path, const RecordKind& kind);
+
 // Opens `path` for appending (a log, a crash record) without following a link at its name: a
 // link, a FIFO, a device or a folder there is refused, so nothing is written through it and
 // nothing blocks; a missing file is made with `mode` (less the umask). Refused or failed: -1,

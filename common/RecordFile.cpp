@@ -188,6 +188,15 @@ void RecordFile::keepAsideIfNeeded(Report& report)
 {
     if (report.clean())
         return;
+    // A link of the user's to a file that holds no such record is never written through: nothing
+    // of that file (a key, a shell's start file) is copied into the data folder either.
+    if (const QString other = m_links == files::Links::toOwnFile ? files::notOfKindBehindLink(m_path, m_kind)
+                                                                 : QString();
+        !other.isEmpty()) {
+        report.copyError = other;
+        m_guarded = true;
+        return;
+    }
     const auto copy = files::copyAsideOnce(m_path, m_stamp, now(), files::Uncopyable::renameAside, m_links);
     if (copy) {
         report.keptAs = *copy;

@@ -264,6 +264,10 @@ private Q_SLOTS:
         QVERIFY(!saved);
         QCOMPARE(saved.error(), path + " is not written: it is a link to " + target + ", which does not hold lines");
         QCOMPARE(test::readFile(target), held);
+        // Nor is what it holds copied beside the link.
+        QVERIFY(report.keptAs.isEmpty());
+        QCOMPARE(report.copyError, "it is a link to " + target + ", which does not hold lines");
+        QCOMPARE(entriesOf(QFileInfo(path).absolutePath()), QStringList{u"lines.json"_qs});
     }
 
     // Settings linked to a shell's start file: neither a change nor starting afresh writes there.

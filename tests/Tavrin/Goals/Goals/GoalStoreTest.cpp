@@ -280,6 +280,11 @@ private Q_SLOTS:
             QVERIFY2(status.startsWith(QStringLiteral("⚠️ Goals not saved (")), qPrintable(status));
             QVERIFY2(status.contains(u"it is a link to "_qs + key), qPrintable(status));
             QCOMPARE(test::readFile(key), keyBytes);
+            // The key is not copied into the data folder either.
+            QCOMPARE(QDir(QFileInfo(path).absolutePath())
+                         .entryList({QFileInfo(path).fileName() + u".unreadable-*"_qs},
+                                    QDir::AllEntries | QDir::System | QDir::Hidden),
+                     QStringList());
         }
         QVERIFY(QFile::remove(path));
         const QString kept = test::homeDir() + "/dotfiles/goals.json";
