@@ -128,15 +128,39 @@ FileDescriptor openForAppending(const QString& path, mode_t mode)
     return FileDescriptor(openForAppending(QFile::encodeName(path).constData(), mode));
 }
 
+namespace {
+
+// Why the user's file at `target`, which a link at `path` leads to, is not this record's to
+// replace; empty when it is empty or holds a record of `kind`.
+QString notOfKind(const QString& target, const RecordKind& kind)
+{
+    const BoundedRead read = readBounded(target, cap::record, Links::refuse);
+    if (read.bytes && (read.bytes->trimmed().isEmpty() || (kind.holds && kind.holds(*read.bytes))))
+        return {};
+    const QString noun = kind.noun.isEmpty() ? QStringLiteral("this record") : kind.noun;
+    return QStringLiteral("it is a link to %1, which does not hold %2").arg(target, noun);
+}
+
+} // namespace
+
+QString notOfKindBehindLink(const QString& path, const RecordKind& kind)
+{
+    const std::optional<Result<QString>> target = ownLinkTarget(path);
+    return target && *target ? notOfKind(**target, kind) : QString();
+}
+
 Result<void> writeAtomically(const QString& path, const QByteArray& data,
-                             std::optional<QFileDevice::Permissions> permissions, Links links)
+                             std::optional<QFileDevice::Permissions> permissions, Links links, const RecordKind& kind)
 {
     using Outcome = Result<void>;
-    // The user's link stays; the file it leads to is replaced in its own folder.
+    // The user's link stays; the file it leads to is replaced in its own folder, when it is one
+    // of this record's.
     if (links == Links::toOwnFile)
         if (const std::optional<Result<QString>> target = ownLinkTarget(path)) {
             if (!*target)
                 return Outcome::failure(QStringLiteral("%1 is not written: %2").arg(path, target->error()));
+            if (const QString other = notOfKind(**target, kind); !other.isEmpty())
+                return Outcome::failure(QStringLiteral("%1 is not written: %2").arg(path, other));
             return writeAtomically(**target, data, permissions, Links::refuse);
         }
     const QString folder = QFileInfo(path).absolutePath();
@@ -298,8 +322,15 @@ QString keptAsideText(const QString& path, const QString& copy)
 
 Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
                                   std::optional<QFileDevice::Permissions> permissions, AsideStamp stamp,
-                                  const QDateTime& at, Links links)
+                                  const QDateTime& at, Links links, const RecordKind& kind)
 {
+    // A link to a file that is no such record is not written through: nothing to keep aside.
+    if (const QString other = links == Links::toOwnFile ? notOfKindBehindLink(path, kind) : QString();
+        !other.isEmpty()) {
+        const QString refusal = QStringLiteral("%1 is not written: %2").arg(path, other);
+        qCCritical(lcCommon).noquote() << refusal;
+        return Result<QString>::failure(refusal);
+    }
     const auto copy = copyAsideOnce(path, stamp, at, Uncopyable::renameAside, links);
     if (!copy) {
         const auto refusal = GuardedWriteError::copyAsideFailed(path, copy.error());
@@ -307,7 +338,7 @@ Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
         throw refusal;
     }
     qCWarning(lcCommon).noquote() << QStringLiteral("%1 was unreadable, %2").arg(path, keptAsideText(path, *copy));
-    if (const auto written = writeAtomically(path, data, permissions, links); !written) {
+    if (const auto written = writeAtomically(path, data, permissions, links, kind); !written) {
         qCCritical(lcCommon).noquote() << QStringLiteral("%1 not replaced: %2").arg(path, written.error());
         return Result<QString>::failure(written.error());
     }

@@ -17,21 +17,38 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include <sys/types.h>
 
 namespace tavrin::files {
 
+// What a writer writes, for a link of the user's (Links::toOwnFile): the link is written through
+// only to a file that is empty or already holds a record of this kind, so that a link leading to
+// a key, a shell's start file or another store's list is never replaced by this record. A kind
+// without `holds` is held by no file: its links are written through to empty files alone.
+struct RecordKind {
+    QString noun; // what the record is called in the refusal ("goals")
+    std::function<bool(const QByteArray& bytes)> holds;
+};
+
 // Writes `data` to a temporary file beside `path` and renames it over `path`.
 // Creates the parent folder when missing. `permissions`, when given, are set on the new file
 // (for example owner read/write only for raw answers and caches); else a file that was there
 // keeps its own. Only a regular file or nothing is replaced: a link (whatever it points to), a
 // FIFO, a device or a folder at `path` is a failure and nothing is written. The rename replaces
-// the name itself, so a link put there meanwhile is replaced, never what it points to.
+// the name itself, so a link put there meanwhile is replaced, never what it points to. With
+// Links::toOwnFile the file a link leads to is replaced only when it holds `kind` or nothing;
+// else the write is refused ("… is not written: it is a link to …, which does not hold …").
 Result<void> writeAtomically(const QString& path, const QByteArray& data,
                              std::optional<QFileDevice::Permissions> permissions = std::nullopt,
-                             Links links = Links::refuse);
+                             Links links = Links::refuse, const RecordKind& kind = {});
+
+// Why `kind` is not written through the user's link at `path` (Links::toOwnFile): "it is a link
+// to …, which does not hold …"; empty when no such link stands there, or its file is empty or
+// holds such a record. What is never written over is not copied aside either.
+QString notOfKindBehindLink(const QString& path, const RecordKind& kind);
 
 // Opens `path` for appending (a log, a crash record) without following a link at its name: a
 // link, a FIFO, a device or a folder there is refused, so nothing is written through it and
@@ -87,6 +104,7 @@ QString keptAsideText(const QString& path, const QString& copy);
 Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
                                   std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                                   AsideStamp stamp = AsideStamp::localTime,
-                                  const QDateTime& at = QDateTime::currentDateTime(), Links links = Links::refuse);
+                                  const QDateTime& at = QDateTime::currentDateTime(), Links links = Links::refuse,
+                                  const RecordKind& kind = {});
 
 } // namespace tavrin::files

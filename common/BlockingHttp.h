@@ -12,6 +12,8 @@
 // asks anew. A stop or the program's quit ends the exchange at once. Nothing is kept after it:
 // no cookies, no cache, no connection, no credentials.
 
+#include "common/PublicAddress.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
@@ -36,6 +38,9 @@ struct Bounds {
     std::chrono::milliseconds deadline; // for the whole exchange
     qint64 maxBodyBytes = 0; // the largest answer body read
     PastBounds past = PastBounds::refuse;
+    // Which peers are connected to (publicAddress::onlyPublic for a link from outside), asked of
+    // the address of every connection, also after a redirect; none: any.
+    publicAddress::PeerRefusal peers = {};
 };
 
 // An answer that outlasted its deadline, passed its cap or broke off is no answer: it has no

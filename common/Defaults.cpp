@@ -7,6 +7,7 @@
 #include "common/GuardedWriteError.h"
 #include "common/Json.h"
 #include "common/Locations.h"
+#include "common/RecordFile.h"
 
 #include <QMutex>
 #include <QSet>
@@ -31,6 +32,16 @@ namespace {
 
 // The settings are the user's own: a link to a file of theirs is read and written through.
 constexpr files::Links settingsLinks = files::Links::toOwnFile;
+
+// What a linked file must hold to be written through: settings (one object) or nothing.
+const files::RecordKind& settingsKind()
+{
+    static const files::RecordKind kind = RecordFile::recordOf(QStringLiteral("settings"), [](const QJsonValue& value) {
+        if (!value.isObject())
+            throw json::DecodeError(QStringLiteral("not an object"));
+    });
+    return kind;
+}
 
 // The settings file as the bounded reader gives it.
 files::BoundedRead readSettings(const QString& path)
@@ -154,10 +165,10 @@ bool Defaults::change(const std::function<void(QJsonObject&)>& edit)
         const std::optional<Result<QString>> link = files::ownLinkTarget(path);
         const files::Links replacing = link && !*link ? files::Links::refuse : settingsLinks;
         return files::replaceUnreadable(path, data, std::nullopt, files::AsideStamp::localTime,
-                                        QDateTime::currentDateTime(), replacing)
+                                        QDateTime::currentDateTime(), replacing, settingsKind())
             .ok();
     }
-    const auto written = files::writeAtomically(path, data, std::nullopt, settingsLinks);
+    const auto written = files::writeAtomically(path, data, std::nullopt, settingsLinks, settingsKind());
     if (!written)
         qCCritical(lcCommon).noquote() << QStringLiteral("Defaults write failed: %1").arg(written.error());
     return written.ok();

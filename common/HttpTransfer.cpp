@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace tavrin {
 
 namespace {
@@ -207,6 +211,10 @@ private:
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        if (m_limits.peerRefusal) {
+            curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
+            curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+        }
         if (!outgoing.certificatesPem.isEmpty()) {
             curl_blob authorities{const_cast<char*>(outgoing.certificatesPem.constData()),
                                   size_t(outgoing.certificatesPem.size()), CURL_BLOB_COPY};
@@ -256,6 +264,27 @@ private:
     {
         m_stoppedBy = end;
         return std::nullopt;
+    }
+
+    // The socket of each connection, made only to an address the peer rule lets through: the
+    // address libcurl resolved and is about to connect to, whatever the link spelled.
+    static curl_socket_t onOpenSocket(void* self, curlsocktype, curl_sockaddr* address)
+    {
+        auto* transfer = static_cast<Transfer*>(self);
+        const QHostAddress peer(&address->addr);
+        quint16 port = 0;
+        if (address->family == AF_INET)
+            port = ntohs(reinterpret_cast<const sockaddr_in*>(&address->addr)->sin_port);
+        else if (address->family == AF_INET6)
+            port = ntohs(reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_port);
+        const QString refusal = address->family == AF_INET || address->family == AF_INET6
+            ? transfer->m_limits.peerRefusal(peer, port)
+            : QStringLiteral("The peer has no Internet address.");
+        if (!refusal.isEmpty()) {
+            transfer->m_peerRefused = refusal;
+            return CURL_SOCKET_BAD;
+        }
+        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     }
 
     static size_t onBody(char* data, size_t, size_t count, void* self)
@@ -325,8 +354,9 @@ private:
         HttpReceived received;
         received.end = End::failed;
         received.error = networkError(code);
-        received.errorText = m_errorText[0] ? QString::fromUtf8(m_errorText)
-                                            : QString::fromUtf8(curl_easy_strerror(code));
+        received.errorText = !m_peerRefused.isEmpty() ? m_peerRefused
+            : m_errorText[0]                          ? QString::fromUtf8(m_errorText)
+                                                      : QString::fromUtf8(curl_easy_strerror(code));
         return received;
     }
 
@@ -366,6 +396,7 @@ private:
     HttpHeaderLines m_headers;
     BodyBuffer m_body;
     bool m_headersEnded = false;
+    QString m_peerRefused; // why the last address was not connected to
     std::optional<End> m_stoppedBy; // set where this side ended the transfer
     char m_errorText[CURL_ERROR_SIZE] = {};
 };

@@ -12,6 +12,7 @@
 // The TLS session secrets are written nowhere, whatever SSLKEYLOGFILE says.
 
 #include "common/HttpHeaderLines.h"
+#include "common/PublicAddress.h"
 
 #include <QByteArray>
 #include <QList>
@@ -37,6 +38,9 @@ struct HttpLimits {
     std::chrono::steady_clock::time_point end;
     qint64 maxBodyBytes = 0;
     bool keepHead = false; // a body past the cap keeps its first maxBodyBytes, not refused
+    // Asked of each address about to be connected to, after the name was resolved: a text
+    // saying why not ends that connection unmade (and is the failure's text). None: any peer.
+    publicAddress::PeerRefusal peerRefusal;
 };
 
 struct HttpReceived {

@@ -23,9 +23,22 @@ QString RecordFile::Report::summary() const
     return text;
 }
 
-RecordFile::RecordFile(QString path, files::AsideStamp stamp, std::function<QDateTime()> clock, files::Links links)
-    : m_path(std::move(path)), m_stamp(stamp), m_clock(std::move(clock)), m_links(links)
+RecordFile::RecordFile(QString path, files::AsideStamp stamp, std::function<QDateTime()> clock, files::Links links,
+                       files::RecordKind kind)
+    : m_path(std::move(path)), m_stamp(stamp), m_clock(std::move(clock)), m_links(links), m_kind(std::move(kind))
 {
+}
+
+files::RecordKind RecordFile::recordOf(QString noun, std::function<void(const QJsonValue&)> decode)
+{
+    return {std::move(noun), [decode = std::move(decode)](const QByteArray& bytes) {
+                try {
+                    decode(json::parseValue(bytes));
+                    return true;
+                } catch (const json::DecodeError&) {
+                    return false;
+                }
+            }};
 }
 
 QDateTime RecordFile::now() const
@@ -175,6 +188,15 @@ void RecordFile::keepAsideIfNeeded(Report& report)
 {
     if (report.clean())
         return;
+    // A link of the user's to a file that holds no such record is never written through: nothing
+    // of that file (a key, a shell's start file) is copied into the data folder either.
+    if (const QString other = m_links == files::Links::toOwnFile ? files::notOfKindBehindLink(m_path, m_kind)
+                                                                 : QString();
+        !other.isEmpty()) {
+        report.copyError = other;
+        m_guarded = true;
+        return;
+    }
     const auto copy = files::copyAsideOnce(m_path, m_stamp, now(), files::Uncopyable::renameAside, m_links);
     if (copy) {
         report.keptAs = *copy;
@@ -189,13 +211,13 @@ Result<void> RecordFile::write(const QByteArray& data)
     if (m_guarded && !files::standsThere(m_path))
         m_guarded = false; // nothing left to protect
     if (!m_guarded) {
-        const Result<void> written = files::writeAtomically(m_path, data, std::nullopt, m_links);
+        const Result<void> written = files::writeAtomically(m_path, data, std::nullopt, m_links, m_kind);
         if (written)
             m_known = data;
         return written;
     }
     try {
-        const auto replaced = files::replaceUnreadable(m_path, data, std::nullopt, m_stamp, now(), m_links);
+        const auto replaced = files::replaceUnreadable(m_path, data, std::nullopt, m_stamp, now(), m_links, m_kind);
         if (!replaced)
             return Result<void>::failure(replaced.error());
     } catch (const GuardedWriteError& error) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <concepts>
 #include <functional>
 #include <optional>
@@ -48,8 +49,33 @@ public:
     // `stamp` names the copies aside; `clock` gives the time they name (the current time
     // when none is given); `links` whether the file is read and written through a link
     // (Links::toOwnFile for the user's own records), else a link there is unreadable.
+    // `kind` says what the file holds, for a link of the user's to be written through only to a
+    // file that holds such a record (listOf, recordOf) or nothing.
     explicit RecordFile(QString path, files::AsideStamp stamp = files::AsideStamp::unixSeconds,
-                        std::function<QDateTime()> clock = {}, files::Links links = files::Links::refuse);
+                        std::function<QDateTime()> clock = {}, files::Links links = files::Links::refuse,
+                        files::RecordKind kind = {});
+
+    // A list of `Record`s, as load reads it: a list document, empty or with an entry that decodes.
+    template <typename Record>
+    static files::RecordKind listOf(QString noun)
+    {
+        return {std::move(noun), [](const QByteArray& bytes) {
+                    Report report;
+                    const auto elements = entries(bytes, report);
+                    if (report.unreadable)
+                        return false;
+                    return elements.empty() || std::any_of(elements.begin(), elements.end(), [](const auto& element) {
+                               try {
+                                   Record::fromJson(element.second);
+                                   return true;
+                               } catch (const json::DecodeError&) {
+                                   return false;
+                               }
+                           });
+                }};
+    }
+    // One record, the whole document, that `decode` reads without throwing json::DecodeError.
+    static files::RecordKind recordOf(QString noun, std::function<void(const QJsonValue&)> decode);
 
     const QString& path() const { return m_path; }
     // True while the file on disk holds what the last load could not read and no copy of it
@@ -163,6 +189,7 @@ private:
     files::AsideStamp m_stamp;
     std::function<QDateTime()> m_clock;
     files::Links m_links;
+    files::RecordKind m_kind;
     bool m_guarded = false;
     // The bytes last read or written; absent for a file that was not there.
     std::optional<QByteArray> m_known;

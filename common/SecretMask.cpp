@@ -104,13 +104,28 @@ QString masked(const QString& text)
     return withAssignmentsMasked(result);
 }
 
-QString excerpt(const QString& text, qsizetype count, const QStringList& known)
+QString maskedKnown(const QString& text, const QStringList& known)
 {
-    QString start = text.left(4 * count + 512);
+    QString result = text;
     for (const QString& secret : known)
         if (!secret.isEmpty())
-            start.replace(secret, mask);
-    return text::cut(masked(start).simplified(), count);
+            result.replace(secret, mask);
+    return result;
+}
+
+QString masked(const QString& text, const QStringList& known)
+{
+    return masked(maskedKnown(text, known));
+}
+
+QString maskedHead(const QString& text, qsizetype count, const QStringList& known)
+{
+    return masked(text.left(4 * count + 512), known);
+}
+
+QString excerpt(const QString& text, qsizetype count, const QStringList& known)
+{
+    return text::cut(maskedHead(text, count, known).simplified(), count);
 }
 
 bool holdsSecret(const QString& text)

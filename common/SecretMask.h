@@ -21,6 +21,15 @@
 namespace tavrin::secretMask {
 
 QString masked(const QString& text);
+// Only each of `known` masked, for a text whose form the shapes above could break (an AI's
+// answer in JSON): a secret the exchange sent that comes back in it.
+QString maskedKnown(const QString& text, const QStringList& known);
+// The same as masked(text), with each of `known` (the secrets an exchange itself sent: a key, its header's value)
+// masked wherever it stands first.
+QString masked(const QString& text, const QStringList& known);
+// The start of a long text masked, for a caller that keeps at most `count` characters of it:
+// far more of it than is kept is read, so that a secret cut at the end is still masked.
+QString maskedHead(const QString& text, qsizetype count, const QStringList& known = {});
 
 // What of a text from outside (a service's error body) may be kept or shown: `known` secrets
 // (the token the request carried) and every shape above masked, runs of white space made one

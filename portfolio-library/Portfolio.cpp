@@ -8,6 +8,8 @@
 #include "common/Defaults.h"
 #include "common/Json.h"
 #include "common/Locations.h"
+#include "common/Utf8.h"
+#include "portfolio-library/PortfolioLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +17,9 @@
 #include <QThread>
 
 #include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace tavrin {
 
@@ -190,6 +195,42 @@ QStringList Portfolio::foldersWithoutGit(const QString& root)
     return found;
 }
 
+namespace {
+
+// The folders directly in `folder` whose names are not UTF-8, as shown.
+QStringList undecodableIn(const QString& folder)
+{
+    QStringList found;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* listing = ::opendir(path.constData());
+    if (!listing)
+        return found;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        struct stat facts {};
+        if (name == "." || name == ".." || utf8::decode(name)
+            || ::fstatat(::dirfd(listing), entry->d_name, &facts, 0) != 0 || !S_ISDIR(facts.st_mode))
+            continue;
+        found << folder + QLatin1Char('/') + QString::fromUtf8(name);
+    }
+    ::closedir(listing);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+QStringList Portfolio::undecodableFolders(const QString& root)
+{
+    if (isRepo(root))
+        return {};
+    QStringList found = undecodableIn(root);
+    for (const QString& sub : subfolders(root))
+        if (!isRepo(sub))
+            found << undecodableIn(sub);
+    return found;
+}
+
 Portfolio Portfolio::load(const QStringList& roots)
 {
     Portfolio portfolio;
@@ -199,6 +240,11 @@ Portfolio Portfolio::load(const QStringList& roots)
     for (const QString& root : roots) {
         // Resolved once: below it only the folders that are links need resolving again.
         const QString resolvedRoot = normalize(root);
+        for (const QString& folder : undecodableFolders(resolvedRoot)) {
+            qCWarning(lcPortfolio).noquote()
+                << QStringLiteral("Folder %1 is left out: its name is not UTF-8").arg(folder);
+            portfolio.leftOut << folder;
+        }
         for (const QString& repo : repoPaths(resolvedRoot)) {
             const QString path = resolvedBelow(resolvedRoot, repo);
             if (seen.contains(path))

@@ -27,6 +27,9 @@ public:
 
     QStringList roots;
     std::vector<ProjectRecord> projects;
+    // The folders at the depths searched whose names are not UTF-8, as shown (each bad byte as
+    // U+FFFD): no path names them, so they are left out, and said so.
+    QStringList leftOut;
 
     // The defaults domain served when none is named: the application's release identifier.
     static QString defaultDomain();
@@ -50,6 +53,8 @@ public:
     static Portfolio load(const QStringList& roots);
     // Repositories at most two levels below `root` (the root alone when it is one).
     static QStringList repoPaths(const QString& root);
+    // The folders in `root` and one level below whose names are not UTF-8, as shown.
+    static QStringList undecodableFolders(const QString& root);
     // Plain folders below `root` that hold no repository, for pointing at them in the app.
     static QStringList foldersWithoutGit(const QString& root);
 

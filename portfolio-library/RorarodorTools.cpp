@@ -1,5 +1,7 @@
 #include "portfolio-library/RorarodorTools.h"
 
+#include "portfolio-library/McpNames.h"
+
 #include "portfolio-library/Cloudflare/CloudflareSnapshot.h"
 #include "portfolio-library/DefaultDomain.h"
 #include "portfolio-library/HandedText.h"
@@ -102,7 +104,8 @@ RorarodorTools::Resolved RorarodorTools::resolve(const QString& query, bool exac
         QStringList lines;
         for (size_t i = 0; i < several->projects.size() && i < 8; ++i) {
             const ProjectRecord& project = several->projects[i];
-            lines << QStringLiteral("- ") + project.name + QStringLiteral(" — `") + project.path + QStringLiteral("`");
+            lines << QStringLiteral("- ") + mcpNames::markdown(project.name) + QStringLiteral(" — `")
+                    + mcpNames::visible(project.path) + QStringLiteral("`");
         }
         return Result{QStringLiteral("“") + query
                           + QStringLiteral("” matches several projects — please use the path:\n")

@@ -2,6 +2,8 @@
 
 #include "portfolio-library/RorarodorTools.h"
 
+#include "portfolio-library/McpNames.h"
+
 #include "common/Dates.h"
 #include "common/PlatformText.h"
 #include "common/Text.h"
@@ -27,9 +29,10 @@ QString standardized(const QString& path)
     return path == QStringLiteral("/") ? path : QDir::cleanPath(path);
 }
 
+// The folder's name as a code span shows it.
 QString lastComponent(const QString& path)
 {
-    return path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+    return mcpNames::visible(path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty));
 }
 
 QString calloutText(const ZurufDB::Row& row)
@@ -73,6 +76,20 @@ QString cleaned(const QString& text)
             out += QString::fromUcs4(&c, 1);
     }
     return out;
+}
+
+// A watched project's folder or one inside a watch folder, links resolved: a callout is filed
+// only where the user keeps projects.
+bool isWatched(const Portfolio& portfolio, const QString& path)
+{
+    const QString folder = Portfolio::normalize(path);
+    const auto holds = [&folder](const QString& place) {
+        const QString watched = Portfolio::normalize(place);
+        return folder == watched || folder.startsWith(watched + QLatin1Char('/'));
+    };
+    return std::any_of(portfolio.projects.begin(), portfolio.projects.end(),
+                       [&](const ProjectRecord& project) { return Portfolio::normalize(project.path) == folder; })
+        || std::any_of(portfolio.roots.begin(), portfolio.roots.end(), holds);
 }
 
 qint64 mailLimit(const QJsonValue& value)
@@ -138,7 +155,12 @@ ToolResult RorarodorTools::zurufAnlegen(const QJsonObject& arguments, const QStr
         if (project->startsWith(QLatin1Char('/'))) {
             path = standardized(*project);
             if (!QFileInfo(*path).isDir())
-                return {QStringLiteral("The folder `") + *path + QStringLiteral("` does not exist. Nothing created."),
+                return {QStringLiteral("The folder `") + mcpNames::visible(*path)
+                            + QStringLiteral("` does not exist. Nothing created."),
+                        true};
+            if (!isWatched(portfolio(), *path))
+                return {QStringLiteral("The folder `") + mcpNames::visible(*path)
+                            + QStringLiteral("` is no watched project and lies in no watch folder. Nothing created."),
                         true};
         } else {
             const Resolved resolved = resolve(*project, false);

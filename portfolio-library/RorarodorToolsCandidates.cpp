@@ -3,6 +3,8 @@
 
 #include "portfolio-library/RorarodorTools.h"
 
+#include "portfolio-library/McpNames.h"
+
 #include "portfolio-library/ServedHosts.h"
 
 #include <QCollator>
@@ -124,9 +126,9 @@ RorarodorTools::Result RorarodorTools::nextCandidates(const QJsonObject& argumen
         for (size_t i = 0; i < proposals.size() && qint64(i) < limit; ++i) {
             const Candidate& candidate = proposals[i];
             const ProjectRecord& project = candidate.project;
-            text += QStringLiteral("- **") + project.name + QStringLiteral("** (") + project.statusLabel()
-                + QStringLiteral(", Impact ") + impactText(project) + QStringLiteral("): ") + candidate.reason
-                + QStringLiteral("\n  `") + project.path + QStringLiteral("`");
+            text += QStringLiteral("- **") + mcpNames::markdown(project.name) + QStringLiteral("** (")
+                + project.statusLabel() + QStringLiteral(", Impact ") + impactText(project) + QStringLiteral("): ")
+                + candidate.reason + QStringLiteral("\n  `") + mcpNames::visible(project.path) + QStringLiteral("`");
             if (const auto last = rorarodorLine(project.rorarodor))
                 text += QStringLiteral(" · last ") + *last;
             text += QLatin1Char('\n');
@@ -152,9 +154,10 @@ RorarodorTools::Result RorarodorTools::nextCandidates(const QJsonObject& argumen
             QStringList addresses;
             for (const QString& host : hosts)
                 addresses << QStringLiteral("https://") + host;
-            text += QStringLiteral("- **") + project.name + QStringLiteral("** (") + project.statusLabel()
-                + QStringLiteral(", Impact ") + impactText(project) + QStringLiteral("): ")
-                + addresses.join(QStringLiteral(", ")) + QStringLiteral("\n  `") + project.path + QStringLiteral("`\n");
+            text += QStringLiteral("- **") + mcpNames::markdown(project.name) + QStringLiteral("** (")
+                + project.statusLabel() + QStringLiteral(", Impact ") + impactText(project) + QStringLiteral("): ")
+                + addresses.join(QStringLiteral(", ")) + QStringLiteral("\n  `") + mcpNames::visible(project.path)
+                + QStringLiteral("`\n");
         }
         if (qint64(domains.size()) > limit)
             text += moreLine(domains.size(), limit);

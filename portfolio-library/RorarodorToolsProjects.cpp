@@ -4,6 +4,8 @@
 #include "portfolio-library/RorarodorDate.h"
 #include "portfolio-library/RorarodorTools.h"
 
+#include "portfolio-library/McpNames.h"
+
 #include "portfolio-library/GoalsFile.h"
 #include "portfolio-library/NameKeys.h"
 
@@ -138,6 +140,9 @@ RorarodorTools::Result RorarodorTools::listProjects(const QJsonObject& arguments
             + QStringLiteral(" more. Narrow it down with `search`, filters or a higher `limit`.\n");
     if (total == 0)
         text += QStringLiteral("No projects for this filter.\n");
+    for (const QString& folder : loaded.leftOut)
+        text += QStringLiteral("\nLeft out, its name is not UTF-8: `") + mcpNames::visible(folder)
+            + QStringLiteral("`\n");
     return {text, false};
 }
 
@@ -206,11 +211,11 @@ std::optional<QString> RorarodorTools::rorarodorLine(const std::optional<Rorarod
 
 QString RorarodorTools::line(const ProjectRecord& project)
 {
-    QString text = QStringLiteral("- **") + project.name + QStringLiteral("** · ") + project.statusLabel()
-        + QStringLiteral(" · ") + scoreLine(project);
+    QString text = QStringLiteral("- **") + mcpNames::markdown(project.name) + QStringLiteral("** · ")
+        + project.statusLabel() + QStringLiteral(" · ") + scoreLine(project);
     if (const auto loop = rorarodorLine(project.rorarodor))
         text += QStringLiteral(" · Loop: ") + *loop;
-    text += QStringLiteral("\n  `") + project.path + QStringLiteral("`");
+    text += QStringLiteral("\n  `") + mcpNames::visible(project.path) + QStringLiteral("`");
     if (const auto landing = project.effectiveLandingUrl())
         text += QStringLiteral(" · ") + *landing;
     if (project.nextAction)
@@ -220,8 +225,8 @@ QString RorarodorTools::line(const ProjectRecord& project)
 
 QString RorarodorTools::detail(const ProjectRecord& project, const std::optional<QString>& goalsFile)
 {
-    QString text = QStringLiteral("# ") + project.name + QStringLiteral("\n\n");
-    text += QStringLiteral("- Path: `") + project.path + QStringLiteral("`\n");
+    QString text = QStringLiteral("# ") + mcpNames::markdown(project.name) + QStringLiteral("\n\n");
+    text += QStringLiteral("- Path: `") + mcpNames::visible(project.path) + QStringLiteral("`\n");
     text += QStringLiteral("- Status: ") + project.statusLabel() + QLatin1Char('\n');
     text += QStringLiteral("- Rating: ") + scoreLine(project) + QLatin1Char('\n');
     if (project.nextAction)

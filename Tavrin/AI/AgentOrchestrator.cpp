@@ -12,6 +12,7 @@
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/RunOnIoPool.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 
 #include <QDir>
@@ -246,7 +247,8 @@ QString AgentOrchestrator::runJcode(const QString& model, const QString& prompt)
     }
     if (!result.succeeded()) {
         const QString& source = result.errorOutput.isEmpty() ? result.output : result.errorOutput;
-        throw AgentError::execFailed(text::graphemePrefix(source, errorMessageLength));
+        throw AgentError::execFailed(
+            text::graphemePrefix(secretMask::maskedHead(source, errorMessageLength), errorMessageLength));
     }
     return JcodeBridge::answerText(result.output);
 }

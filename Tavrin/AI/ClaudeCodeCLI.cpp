@@ -115,7 +115,7 @@ QString failureText(const ProcessResult& result)
     if (const std::optional<QString> crash = crashReason(trimmed))
         return *crash;
     if (!trimmed.isEmpty())
-        return firstCharacters(trimmed, errorMessageLength);
+        return firstCharacters(secretMask::maskedHead(trimmed, errorMessageLength), errorMessageLength);
     if (result.signal)
         return QStringLiteral("Ended by signal %1").arg(*result.signal);
     return QStringLiteral("Exit %1").arg(result.exitCode);

@@ -72,7 +72,7 @@ void checkOutcome(const ProcessResult& result)
     if (result.timedOut)
         throw CLIError::failed(QStringLiteral("it did not finish in time."));
     if (!result.succeeded())
-        throw CLIError::failed(lastLine(result.errorOutput, result.output));
+        throw CLIError::failed(secretMask::masked(lastLine(result.errorOutput, result.output)));
 }
 
 // The answer file's text as written; an unreadable, undecodable or empty file is no answer.

@@ -135,7 +135,8 @@ QString JcodeBridge::runJcode(const QString& model, const QString& prompt, bool 
     // Some failing runs still print their answer.
     if (!output.isEmpty())
         return output;
-    throw BridgeError::executionFailed(text::graphemePrefix(result.errorOutput, messageLength));
+    throw BridgeError::executionFailed(
+        text::graphemePrefix(secretMask::maskedHead(result.errorOutput, messageLength), messageLength));
 }
 
 void JcodeBridge::prewarm(const QString& model)

@@ -169,14 +169,21 @@ OpenAICompatibleBridge::Answer OpenAICompatibleBridge::exchange(const QNetworkRe
                                  .arg(answer.timedOut ? 2 * m_timeoutSeconds : m_timeoutSeconds)
                                  .toStdString());
     if (answer.error != QNetworkReply::NoError)
-        throw TransportError(answer.errorText.toStdString());
+        throw TransportError(secretMask::masked(answer.errorText, sentSecrets()).toStdString());
     return {answer.status, answer.body};
+}
+
+QStringList OpenAICompatibleBridge::sentSecrets() const
+{
+    if (!m_apiKey)
+        return {};
+    return {QStringLiteral("Bearer ") + *m_apiKey, *m_apiKey};
 }
 
 QStringList OpenAICompatibleBridge::models(std::stop_token stop) const
 {
     const Answer answer = exchange(request(QStringLiteral("models")), nullptr, stop);
-    check(answer.status, answer.body);
+    check(answer.status, answer.body, sentSecrets());
     const QJsonValue document = json::parseValue(answer.body);
     QStringList ids;
     const QJsonValue data = document.toObject().value(QStringLiteral("data"));
@@ -201,17 +208,19 @@ QString OpenAICompatibleBridge::chat(const QString& prompt, const QString& model
                            {QStringLiteral("stream"), false}};
     const QByteArray payload = json::compact(body);
     const Answer answer = exchange(chatRequest, &payload, stop);
-    check(answer.status, answer.body);
-    return content(answer.body);
+    check(answer.status, answer.body, sentSecrets());
+    // What the answer says goes into records and the log: the key it may echo never does.
+    return secretMask::maskedKnown(content(answer.body), sentSecrets());
 }
 
-void OpenAICompatibleBridge::check(std::optional<int> status, const QByteArray& body)
+void OpenAICompatibleBridge::check(std::optional<int> status, const QByteArray& body, const QStringList& sent)
 {
     if (!status)
         throw BridgeError::http(0, QStringLiteral("no HTTP response"));
     if (*status >= 200 && *status <= 299)
         return;
-    throw BridgeError::http(*status, text::graphemePrefix(utf8OrEmpty(body), 300));
+    // An error body may echo the request, its Authorization header among it.
+    throw BridgeError::http(*status, text::graphemePrefix(secretMask::maskedHead(utf8OrEmpty(body), 300, sent), 300));
 }
 
 QString OpenAICompatibleBridge::content(const QByteArray& body)

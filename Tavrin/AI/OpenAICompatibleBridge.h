@@ -82,7 +82,8 @@ public:
                                                            std::stop_token stop) override;
 
     // Passes a 2xx answer; `status` absent means the answer was not HTTP.
-    static void check(std::optional<int> status, const QByteArray& body);
+    // `sent`: the secrets the request carried, masked in what the error says.
+    static void check(std::optional<int> status, const QByteArray& body, const QStringList& sent);
     // The answer text of a chat-completions body.
     static QString content(const QByteArray& body);
     // The report in a model's answer (after any "</think>"): the whole text, its fenced block
@@ -96,6 +97,8 @@ private:
     };
     QNetworkRequest request(const QString& path) const;
     Answer exchange(const QNetworkRequest& request, const QByteArray* postBody, std::stop_token stop) const;
+    // The key and the header value it went out in, when the requests carry one.
+    QStringList sentSecrets() const;
 
     QUrl m_base;
     std::optional<QString> m_apiKey;

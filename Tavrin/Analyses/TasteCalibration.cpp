@@ -107,7 +107,8 @@ std::optional<QString> TasteCalibration::storedAnchors(const QString& path)
 Result<void> TasteCalibration::save(const QString& path) const
 {
     // An unreadable file is replaced only once a copy of it is kept.
-    RecordFile file(path, files::AsideStamp::localTime, {}, files::Links::toOwnFile);
+    RecordFile file(path, files::AsideStamp::localTime, {}, files::Links::toOwnFile,
+                    RecordFile::recordOf(QStringLiteral("taste ratings"), &TasteCalibration::fromJson));
     RecordFile::Report report;
     const auto result = file.saveRecord<TasteCalibration>(json::prettySorted(toJson()), report, &fromJson);
     if (report.unreadable)

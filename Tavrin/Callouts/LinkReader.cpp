@@ -2,6 +2,7 @@
 
 #include "Tavrin/Callouts/LinkPreview.h"
 #include "Tavrin/Callouts/PageText.h"
+#include "Tavrin/Callouts/RoutingLog.h"
 #include "common/BlockingHttp.h"
 #include "common/Cancelled.h"
 #include "common/RunOnIoPool.h"
@@ -62,7 +63,7 @@ constexpr int redirectsFollowed = 10;
 // (never from https to http), all within `deadline` for the whole; the cookie goes only to the
 // link's own host. Blocks: on the I/O pool.
 BlockingHttp::Answer fetchFollowing(QUrl url, const std::optional<QByteArray>& cookie,
-                                    std::chrono::milliseconds deadline)
+                                    std::chrono::milliseconds deadline, const publicAddress::PeerRefusal& peers)
 {
     const QString host = url.host();
     const auto end = std::chrono::steady_clock::now() + deadline;
@@ -78,7 +79,7 @@ BlockingHttp::Answer fetchFollowing(QUrl url, const std::optional<QByteArray>& c
         // The body is kept up to the cap, or as far as it came by the deadline: an endless page
         // or one that trickles stops there.
         BlockingHttp::Answer answer = BlockingHttp::exchange(
-            request, std::nullopt, {left, LinkReader::capBytes, BlockingHttp::PastBounds::keepHead}, {});
+            request, std::nullopt, {left, LinkReader::capBytes, BlockingHttp::PastBounds::keepHead, peers}, {});
         if (!isRedirect(answer.status) || hop == redirectsFollowed)
             return answer;
         const QUrl next = url.resolved(QUrl(QString::fromUtf8(answer.header("Location"))));
@@ -90,8 +91,12 @@ BlockingHttp::Answer fetchFollowing(QUrl url, const std::optional<QByteArray>& c
 
 } // namespace
 
-LinkReader::LinkReader(QUrl videoSite, QObject* parent, std::chrono::milliseconds deadline)
-    : QObject(parent), m_videoSite(std::move(videoSite)), m_deadline(deadline)
+LinkReader::LinkReader(QUrl videoSite, QObject* parent, std::chrono::milliseconds deadline,
+                       QList<publicAddress::Endpoint> alsoReached)
+    : QObject(parent),
+      m_videoSite(std::move(videoSite)),
+      m_deadline(deadline),
+      m_peers(publicAddress::onlyPublic(std::move(alsoReached)))
 {
 }
 
@@ -99,8 +104,8 @@ QCoro::Task<std::optional<QByteArray>> LinkReader::fetchCapped(QUrl url, std::op
 {
     if (!isWebLink(url))
         co_return std::nullopt;
-    std::function<BlockingHttp::Answer()> fetch = [url, cookie, deadline = m_deadline] {
-        return fetchFollowing(url, cookie, deadline);
+    std::function<BlockingHttp::Answer()> fetch = [url, cookie, deadline = m_deadline, peers = m_peers] {
+        return fetchFollowing(url, cookie, deadline, peers);
     };
     BlockingHttp::Answer answer;
     try {
@@ -108,6 +113,10 @@ QCoro::Task<std::optional<QByteArray>> LinkReader::fetchCapped(QUrl url, std::op
     } catch (const Cancelled&) {
         co_return std::nullopt; // the program quits
     }
+    // No answer at all (a refused address among them) is said in the log, by the link's host alone.
+    if (!answer.status)
+        qCWarning(lcRouting).noquote()
+            << QStringLiteral("A link to %1 was not read: %2").arg(url.host(), answer.errorText);
     if (!isReadable(answer))
         co_return std::nullopt;
     // A reading that broke off midway keeps what came.

@@ -5,11 +5,14 @@
 // 2,000,000 bytes and at 15 s for the whole fetch (a server that answers without end keeps what
 // came by then), and reduced to its text; for a YouTube video the video's title, channel and
 // description instead, with the transcript beside it. Only http and https links are fetched,
-// and only a 2xx answer of text, markup or JSON counts.
+// and only a 2xx answer of text, markup or JSON counts. A link is read only from a public
+// address, on every hop of its redirects: one that leads to this machine or its networks is not
+// read, and the log says so.
 // Never fails: what cannot be read is empty. GUI thread; the fetch and the decoding run on the
 // I/O pool.
 
 #include "Tavrin/Callouts/LinkReading.h"
+#include "common/PublicAddress.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -34,9 +37,17 @@ public:
     static constexpr int timeoutMs = 15000;
 
     // `videoSite`: where oEmbed answers and watch pages are asked for (YouTube's own site);
-    // `deadline`: for each fetch as a whole.
+    // `deadline`: for each fetch as a whole; `alsoReached`: stand-in servers of this machine
+    // read all the same.
     explicit LinkReader(QUrl videoSite = QUrl(QStringLiteral("https://www.youtube.com")), QObject* parent = nullptr,
-                        std::chrono::milliseconds deadline = std::chrono::milliseconds(timeoutMs));
+                        std::chrono::milliseconds deadline = std::chrono::milliseconds(timeoutMs),
+                        QList<publicAddress::Endpoint> alsoReached = {});
+
+    // Stand-in servers of this machine read all the same, in place of those named before.
+    void alsoReach(QList<publicAddress::Endpoint> standIns)
+    {
+        m_peers = publicAddress::onlyPublic(std::move(standIns));
+    }
 
     // Without one, no transcript is sought.
     void setTranscriptFetch(TranscriptFetch fetch) { m_transcripts = std::move(fetch); }
@@ -53,6 +64,7 @@ private:
 
     QUrl m_videoSite;
     std::chrono::milliseconds m_deadline;
+    publicAddress::PeerRefusal m_peers;
     TranscriptFetch m_transcripts;
 };
 

@@ -25,7 +25,8 @@ namespace tavrin {
 
 GoalStore::GoalStore(WibbeltStore& store)
     : m_store(store),
-      m_file(store, goalsFilePath(), QStringLiteral("Goals"), lcGoals()),
+      m_file(store, goalsFilePath(), QStringLiteral("Goals"), lcGoals(),
+             RecordFile::listOf<Goal>(QStringLiteral("goals"))),
       m_clock(store, [this](const LocalCalendar& from, const LocalCalendar& to) { DueDays::rebase(m_goals, from, to); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadGoals"),

@@ -7,10 +7,11 @@
 
 namespace tavrin {
 
-StoredRecordList::StoredRecordList(WibbeltStore& store, QString path, QString noun, const QLoggingCategory& log)
+StoredRecordList::StoredRecordList(WibbeltStore& store, QString path, QString noun, const QLoggingCategory& log,
+                                   files::RecordKind kind)
     // The goals and the to-dos are the user's own records, kept where the user links them.
     : m_store(store),
-      m_file(std::move(path), files::AsideStamp::unixSeconds, {}, files::Links::toOwnFile),
+      m_file(std::move(path), files::AsideStamp::unixSeconds, {}, files::Links::toOwnFile, std::move(kind)),
       m_noun(std::move(noun)),
       m_log(log)
 {

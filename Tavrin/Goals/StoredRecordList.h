@@ -28,8 +28,10 @@ class StoredRecordList final {
 
 public:
     // `noun` as the status line and the log name the records ("Goals"), `log` the owning
-    // feature's logging category.
-    StoredRecordList(WibbeltStore& store, QString path, QString noun, const QLoggingCategory& log);
+    // feature's logging category, `kind` what a file must hold for the user's link to it to be
+    // written through (RecordFile::listOf).
+    StoredRecordList(WibbeltStore& store, QString path, QString noun, const QLoggingCategory& log,
+                     files::RecordKind kind);
 
     const QString& path() const { return m_file.path(); }
     // What the last load could not read, as the status line said it ("⚠️ Goals file: …"), for

@@ -61,7 +61,8 @@ std::vector<CalendarTodo> calendarTodosOf(const std::vector<Todo>& todos)
 
 TodoStore::TodoStore(WibbeltStore& store)
     : m_store(store),
-      m_file(store, todosFilePath(), QStringLiteral("To-dos"), lcGoals()),
+      m_file(store, todosFilePath(), QStringLiteral("To-dos"), lcGoals(),
+             RecordFile::listOf<Todo>(QStringLiteral("to-dos"))),
       m_clock(store, [this](const LocalCalendar& from, const LocalCalendar& to) { DueDays::rebase(m_todos, from, to); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadTodos"),

@@ -4,6 +4,7 @@
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Locations.h"
+#include "common/RecordFile.h"
 
 #include <QDir>
 
@@ -13,6 +14,14 @@ namespace {
 
 // The decisions are the user's own record: a link to a file of theirs is read and written through.
 constexpr files::Links ledgerLinks = files::Links::toOwnFile;
+
+// What a linked file must hold to be written through: a ledger of decisions or nothing.
+const files::RecordKind& ledgerKind()
+{
+    static const files::RecordKind kind = RecordFile::recordOf(
+        QStringLiteral("decisions"), [](const QJsonValue& value) { DecisionLedger::fromJson(value); });
+    return kind;
+}
 
 } // namespace
 
@@ -117,7 +126,8 @@ bool DecisionLedgerStore::setAsideUnreadableFile()
 
 void DecisionLedgerStore::write()
 {
-    const auto result = files::writeAtomically(m_path, json::compact(m_ledger.toJson()), std::nullopt, ledgerLinks);
+    const auto result = files::writeAtomically(m_path, json::compact(m_ledger.toJson()), std::nullopt, ledgerLinks,
+                                               ledgerKind());
     if (!result)
         qCCritical(lcRecords).noquote()
             << QStringLiteral("decision ledger %1: write failed — %2").arg(m_path, result.error());

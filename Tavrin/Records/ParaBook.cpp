@@ -118,12 +118,25 @@ ParaBook ParaBook::load(const QString& path, const QDateTime& now)
     return read(path, now).book;
 }
 
+namespace {
+
+// The areas are the user's own: a link to a file of theirs is read, and written through when it
+// holds a book of areas or nothing.
+RecordFile bookFile(const QString& path, files::AsideStamp stamp, std::function<QDateTime()> clock = {})
+{
+    return RecordFile(path, stamp, std::move(clock), files::Links::toOwnFile,
+                      RecordFile::recordOf(QStringLiteral("PARA areas"), [](const QJsonValue& value) {
+                          QStringList problems;
+                          ParaBook::fromJsonEntries(value, problems);
+                      }));
+}
+
+} // namespace
+
 ParaBook::Loaded ParaBook::read(const QString& path, const QDateTime& now)
 {
     // An unreadable file is kept aside, so that the next save, which replaces it, loses nothing.
-    // The areas are the user's own: a link to a file of theirs is read through.
-    RecordFile file(
-        path, files::AsideStamp::brokenJson, [now] { return now; }, files::Links::toOwnFile);
+    RecordFile file = bookFile(path, files::AsideStamp::brokenJson, [now] { return now; });
     RecordFile::Report report;
     Loaded loaded;
     const std::function<ParaBook(const QJsonValue&, RecordFile::Report&)> decode = [](const QJsonValue& value,
@@ -151,7 +164,7 @@ std::optional<QString> ParaBook::keepAside(const QString& path, const QDateTime&
 
 Result<void> ParaBook::save(const QString& path) const
 {
-    return RecordFile(path, files::AsideStamp::unixSeconds, {}, files::Links::toOwnFile).write(json::compact(toJson()));
+    return bookFile(path, files::AsideStamp::unixSeconds).write(json::compact(toJson()));
 }
 
 std::optional<QUuid> ParaBook::addArea(const QString& name)

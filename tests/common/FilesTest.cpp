@@ -546,6 +546,37 @@ private Q_SLOTS:
         QCOMPARE(kept, QByteArray("the user's\n"));
     }
 
+    // What the log holds is the user's alone: a new log and its folder, and ones made wider
+    // before, are the owner's only.
+    void theLogIsTheOwnersAlone_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("made anew") << false;
+        QTest::newRow("there, wider") << true;
+    }
+    void theLogIsTheOwnersAlone()
+    {
+        QFETCH(bool, existing);
+        WibbeltLogger::flush();
+        const QString path = WibbeltLogger::logFilePath();
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY(QDir(folder).removeRecursively());
+        if (existing) {
+            test::writeFile(path, "earlier\n");
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        }
+        WibbeltLogger::log(QStringLiteral("INFO"), QStringLiteral("for the owner"));
+        WibbeltLogger::flush();
+        QVERIFY(logText().contains(QStringLiteral("for the owner")));
+        const auto modeOf = [](const QString& name) {
+            struct stat facts {};
+            return ::stat(QFile::encodeName(name).constData(), &facts) == 0 ? int(facts.st_mode & 07777) : -1;
+        };
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(modeOf(folder), 0700);
+    }
+
     // Each line opens the log and closes it again: nothing stays open between lines.
     void theLogKeepsNoDescriptorOpen()
     {

@@ -80,7 +80,8 @@ private Q_SLOTS:
         // What another hand can name is still never read through a link.
         QVERIFY(files::readBounded(path, files::cap::record, files::Links::refuse).refusal.contains("it is a link to"));
 
-        const Result<void> written = files::writeAtomically(path, "new", std::nullopt, files::Links::toOwnFile);
+        const files::RecordKind notes{u"notes"_qs, [](const QByteArray& bytes) { return bytes == "old"; }};
+        const Result<void> written = files::writeAtomically(path, "new", std::nullopt, files::Links::toOwnFile, notes);
         QVERIFY2(written, qPrintable(written.error()));
         QCOMPARE(test::entryAt(path), link);
         QCOMPARE(test::readFile(target), QByteArray("new"));
@@ -157,6 +158,27 @@ private Q_SLOTS:
             QCOMPARE(test::readFile(target), QByteArray("[]"));
     }
 
+    // A link to the user's own file that the reader does not read whole (past the cap of records)
+    // is neither copied nor renamed aside: the link stays where the user put it, and nothing is
+    // written over what it leads to.
+    void aLinkedFileThatCannotBeCopiedStaysLinked()
+    {
+        const QString folder = test::homeDir() + "/uncopyable";
+        const QString path = folder + "/goals.json";
+        const QString target = test::homeDir() + "/dotfiles/uncopyable/goals.json";
+        test::makePlace(test::Place::linkToFile, path, target, "[]");
+        QVERIFY(QFile::resize(target, files::cap::record + 1)); // sparse: nothing is written
+        const std::optional<test::Entry> link = test::entryAt(path);
+        const Result<QString> copy = files::copyAside(path, files::AsideStamp::unixSeconds,
+                                                      QDateTime::currentDateTime(), files::Uncopyable::renameAside,
+                                                      files::Links::toOwnFile);
+        QVERIFY(!copy);
+        QVERIFY2(copy.error().startsWith(path + " is not copied: "), qPrintable(copy.error()));
+        QCOMPARE(test::entryAt(path), link);
+        QCOMPARE(entriesOf(folder), QStringList{u"goals.json"_qs});
+        QCOMPARE(QFileInfo(target).size(), files::cap::record + 1);
+    }
+
     // A list of the user's linked into place loads and saves through the link; one whose link
     // leads elsewhere is unreadable, said as such, and neither renamed aside nor written over.
     void aRecordListOfTheUsersOwnFollowsItsLink()
@@ -164,7 +186,8 @@ private Q_SLOTS:
         const QString path = test::homeDir() + "/records/todos.json";
         const QString target = test::homeDir() + "/dotfiles/records/todos.json";
         test::makePlace(test::Place::linkToFile, path, target, R"(["call Ada","write up"])");
-        RecordFile file(path, files::AsideStamp::unixSeconds, {}, files::Links::toOwnFile);
+        RecordFile file(path, files::AsideStamp::unixSeconds, {}, files::Links::toOwnFile,
+                        RecordFile::listOf<Line>(u"lines"_qs));
         RecordFile::Report report;
         const std::vector<Line> lines = file.load<Line>(report);
         QVERIFY2(report.clean(), qPrintable(report.problems.join("; ")));
@@ -197,6 +220,77 @@ private Q_SLOTS:
         QVERIFY2(saved.error().contains("it is a link to " + target + ", a FIFO"), qPrintable(saved.error()));
         QCOMPARE(test::entryAt(path), link);
         QCOMPARE(entriesOf(QFileInfo(path).absolutePath()), QStringList{u"goals.json"_qs});
+    }
+
+    // A link of the user's (or a chain of them) is written through only to a file that already
+    // holds a record of the kind written, or nothing; a key, a shell's start file or another
+    // store's list behind it stays as it is, and the refusal names the link.
+    void aLinkIsWrittenThroughOnlyToARecordOfItsKind_data()
+    {
+        QTest::addColumn<test::Place>("place");
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<bool>("written");
+        const QByteArray key = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEA\n";
+        QTest::newRow("a key") << test::Place::linkToFile << key << false;
+        QTest::newRow("a key behind a chain") << test::Place::linkToLinkToFile << key << false;
+        QTest::newRow("a text") << test::Place::linkToFile << QByteArray("call Ada\n") << false;
+        QTest::newRow("a list of other records") << test::Place::linkToFile << QByteArray("[1,2]") << false;
+        QTest::newRow("an object") << test::Place::linkToFile << QByteArray(R"({"lines":[]})") << false;
+        QTest::newRow("a list of its records") << test::Place::linkToLinkToFile << QByteArray(R"(["a", 2])") << true;
+        QTest::newRow("an empty list") << test::Place::linkToFile << QByteArray("[]") << true;
+        QTest::newRow("an empty file") << test::Place::linkToFile << QByteArray() << true;
+        QTest::newRow("blanks") << test::Place::linkToFile << QByteArray(" \n") << true;
+    }
+    void aLinkIsWrittenThroughOnlyToARecordOfItsKind()
+    {
+        QFETCH(test::Place, place);
+        QFETCH(QByteArray, held);
+        QFETCH(bool, written);
+        const QString path = test::homeDir() + "/kinds/" + QTest::currentDataTag() + "/lines.json";
+        const QString target = test::homeDir() + "/dotfiles/kinds/" + QTest::currentDataTag();
+        test::makePlace(place, path, target, held);
+        const std::optional<test::Entry> link = test::entryAt(path);
+        RecordFile file(path, files::AsideStamp::unixSeconds, {}, files::Links::toOwnFile,
+                        RecordFile::listOf<Line>(u"lines"_qs));
+        RecordFile::Report report;
+        file.load<Line>(report);
+        const Result<void> saved = file.save(std::vector<Line>{{"written"}});
+        QCOMPARE(test::entryAt(path), link);
+        if (written) {
+            QVERIFY2(saved, qPrintable(saved.error()));
+            QCOMPARE(test::readFile(target), QByteArray(R"(["written"])"));
+            return;
+        }
+        QVERIFY(!saved);
+        QCOMPARE(saved.error(), path + " is not written: it is a link to " + target + ", which does not hold lines");
+        QCOMPARE(test::readFile(target), held);
+        // Nor is what it holds copied beside the link.
+        QVERIFY(report.keptAs.isEmpty());
+        QCOMPARE(report.copyError, "it is a link to " + target + ", which does not hold lines");
+        QCOMPARE(entriesOf(QFileInfo(path).absolutePath()), QStringList{u"lines.json"_qs});
+    }
+
+    // Settings linked to a shell's start file: neither a change nor starting afresh writes there.
+    void settingsLinkedToAnotherFileAreNotWrittenThere()
+    {
+        for (const bool afresh : {false, true}) {
+            Defaults settings(afresh ? "org.example.afresh" : "org.example.bashrc");
+            const QString target = test::homeDir() + (afresh ? "/.profile" : "/.bashrc");
+            const QByteArray held = "export PATH=\"$HOME/bin:$PATH\"\n";
+            test::makePlace(test::Place::linkToFile, settings.filePath(), target, held);
+            const std::optional<test::Entry> link = test::entryAt(settings.filePath());
+            if (afresh)
+                Defaults::allowReplacing(settings.domain());
+            QVERIFY(!settings.setValue("c", true));
+            QCOMPARE(test::entryAt(settings.filePath()), link);
+            QCOMPARE(test::readFile(target), held);
+        }
+        // Settings behind the link are written through as ever.
+        Defaults settings("org.example.settings-kind");
+        const QString target = test::homeDir() + "/dotfiles/settings/kind.json";
+        test::makePlace(test::Place::linkToFile, settings.filePath(), target, R"({"a": 1})");
+        QVERIFY(settings.setValue("b", 2));
+        QCOMPARE(json::parseObject(test::readFile(target)), QJsonObject({{"a", 1}, {"b", 2}}));
     }
 
     // The settings kept in a dotfiles folder: read and written through their link.

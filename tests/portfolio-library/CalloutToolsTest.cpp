@@ -320,6 +320,12 @@ private Q_SLOTS:
         QTest::newRow("create in a missing folder")
             << "zuruf_anlegen" << QJsonObject{{"text", "x"}, {"project", "ROOT/a/../nowhere"}}
             << "The folder `ROOT/nowhere` does not exist. Nothing created.";
+        QTest::newRow("create outside the watch folders")
+            << "zuruf_anlegen" << QJsonObject{{"text", "x"}, {"project", "/etc"}}
+            << "The folder `/etc` is no watched project and lies in no watch folder. Nothing created.";
+        QTest::newRow("create through a link out of the watch folder")
+            << "zuruf_anlegen" << QJsonObject{{"text", "x"}, {"project", "ROOT/Group/to-etc"}}
+            << "The folder `ROOT/Group/to-etc` is no watched project and lies in no watch folder. Nothing created.";
         QTest::newRow("create for an unknown name")
             << "zuruf_anlegen" << QJsonObject{{"text", "x"}, {"project", "zzz"}}
             << "No project “zzz” with a .wibbelt found. `list_projects` with `search` shows "
@@ -348,6 +354,8 @@ private Q_SLOTS:
     }
     void refusals()
     {
+        // A link inside a watch folder that leads out of it.
+        QVERIFY(QFileInfo(root + "/Group/to-etc").isSymLink() || QFile::link("/etc", root + "/Group/to-etc"));
         QFETCH(QString, tool);
         QFETCH(QJsonObject, arguments);
         QFETCH(QString, text);

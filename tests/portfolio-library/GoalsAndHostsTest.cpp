@@ -2,6 +2,7 @@
 #include "portfolio-library/ServedHosts.h"
 
 #include "common/Locations.h"
+#include "tests/support/HostilePlace.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -82,6 +83,32 @@ private Q_SLOTS:
         const QString file = dir.path() + "/goals.json";
         test::writeFile(file, goals.replace("PROJECT", (dir.path() + "/link").toUtf8()));
         const auto goal = GoalsFile::nearestOpen(project, file, QTimeZone("America/New_York"));
+        QCOMPARE(goal ? goal->first + " @ " + goal->second.toString(Qt::ISODate) : QStringLiteral("none"), expected);
+    }
+
+    // The user's goals kept in a folder of theirs and linked into place (a chain of links too)
+    // are read as the application reads them; a link that leads to no file of theirs is not.
+    void aLinkedGoalsFileIsReadThroughTheLink_data()
+    {
+        QTest::addColumn<test::Place>("place");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a link") << test::Place::linkToFile << u"ship @ 2025-06-01"_qs;
+        QTest::newRow("a chain of links") << test::Place::linkToLinkToFile << u"ship @ 2025-06-01"_qs;
+        QTest::newRow("a dangling link") << test::Place::danglingLink << u"none"_qs;
+        QTest::newRow("a link to a FIFO") << test::Place::linkToFifo << u"none"_qs;
+    }
+    void aLinkedGoalsFileIsReadThroughTheLink()
+    {
+        QFETCH(test::Place, place);
+        QFETCH(QString, expected);
+        const QString project = test::homeDir() + "/linked-goals/project";
+        QVERIFY(QDir().mkpath(project));
+        const QString file = test::homeDir() + "/linked-goals/" + QTest::currentDataTag() + "/goals.json";
+        const QString target = test::homeDir() + "/dotfiles/linked-goals/" + QTest::currentDataTag();
+        test::makePlace(place, file, target,
+                        R"([{"text":"ship","due":"2025-06-01T00:00:00Z","projects":[")" + project.toUtf8() + R"("]}])");
+        std::optional<std::pair<QString, QDate>> goal;
+        QVERIFY(test::finishesWithoutBlocking([&] { goal = GoalsFile::nearestOpen(project, file); }, target));
         QCOMPARE(goal ? goal->first + " @ " + goal->second.toString(Qt::ISODate) : QStringLiteral("none"), expected);
     }
 

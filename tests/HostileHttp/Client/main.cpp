@@ -98,7 +98,11 @@ const std::map<QString, Client>& clients()
         {QStringLiteral("links"),
          [](const QUrl& url) {
              return awaited([url]() -> QCoro::Task<QString> {
-                 LinkReader reader(QUrl(QStringLiteral("https://www.youtube.com")), nullptr, std::chrono::seconds(10));
+                 // The hostile server is on this machine: reached as the stand-in it is.
+                 const quint16 port = quint16(url.port());
+                 LinkReader reader(QUrl(QStringLiteral("https://www.youtube.com")), nullptr, std::chrono::seconds(10),
+                                   {{QHostAddress(QHostAddress::LocalHost), port},
+                                    {QHostAddress(QHostAddress::LocalHostIPv6), port}});
                  auto reading = reader.fetchPageText(url);
                  const QString text = co_await reading;
                  co_return QStringLiteral("%1 characters").arg(text.size());

@@ -24,6 +24,9 @@ QByteArray chatBody(const QJsonObject& message)
     return QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", message}}}}}).toJson();
 }
 
+// A key of no shape the masking step knows: only the exchange's own knowing of it masks it.
+const QByteArray key = "local-4711-wibbelt-key";
+
 QString local(const HttpStub& stub, const QString& host = "127.0.0.1")
 {
     return QString("http://%1:%2/v1").arg(host).arg(stub.port());
@@ -164,7 +167,7 @@ private Q_SLOTS:
     {
         const QByteArray longBody(400, 'x');
         try {
-            Bridge::check(401, longBody);
+            Bridge::check(401, longBody, {});
             QFAIL("401 passed");
         } catch (const Bridge::BridgeError& error) {
             QCOMPARE(error.kind(), Bridge::BridgeError::Kind::http);
@@ -173,12 +176,12 @@ private Q_SLOTS:
             QCOMPARE(QString::fromUtf8(error.what()), "AI endpoint answered HTTP 401: " + QString(160, 'x'));
         }
         try {
-            Bridge::check(std::nullopt, {});
+            Bridge::check(std::nullopt, {}, {});
             QFAIL("a missing answer passed");
         } catch (const Bridge::BridgeError& error) {
             QVERIFY(error == Bridge::BridgeError::http(0, "no HTTP response"));
         }
-        Bridge::check(204, {});
+        Bridge::check(204, {}, {});
     }
 
     void listsModelsWithTheKey()
@@ -272,9 +275,46 @@ private Q_SLOTS:
             QFAIL("401 passed");
         } catch (const Bridge::BridgeError& error) {
             QCOMPARE(error.status(), 401);
-            QCOMPARE(error.body(), QString::fromUtf8(body.left(300)));
+            // The key the request sent is masked where the answer repeats it.
+            QCOMPARE(error.body(), QString::fromUtf8(body).replace("sk-wrong", "***").left(300));
             QVERIFY(QString::fromUtf8(error.what()).startsWith("AI endpoint answered HTTP 401: {\"error\""));
         }
+    }
+
+    // An endpoint that repeats the request in its answer (the Authorization header, the key on its
+    // own, in an error or in the answer's text) gets the key into no error, log line or record.
+    void anAnswerThatEchoesTheKeyShowsItMasked_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the header, in an error")
+            << 400 << QByteArray(R"({"error":"bad","headers":{"Authorization":"Bearer )" + key + R"("}})")
+            << u"{\"error\":\"bad\",\"headers\":{\"Authorization\":***"_qs;
+        QTest::newRow("the key, in an error")
+            << 403 << QByteArray("key " + key + " is not allowed here") << u"key *** is not allowed here"_qs;
+        QTest::newRow("the header, in the answer")
+            << 200 << QByteArray(R"({"choices":[{"message":{"content":"you sent Bearer )" + key + R"("}}]})")
+            << u"you sent ***"_qs;
+    }
+    void anAnswerThatEchoesTheKeyShowsItMasked()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        HttpStub stub;
+        stub.route("/v1/chat/completions", {status, body});
+        const Bridge bridge(local(stub), QString::fromLatin1(key), "", 15);
+        QString said;
+        try {
+            said = bridge.chat("x", "m");
+        } catch (const Bridge::BridgeError& error) {
+            QCOMPARE(error.body(), shown);
+            said = QString::fromUtf8(error.what());
+        }
+        QVERIFY2(said.contains(shown.left(40)), qPrintable(said));
+        QVERIFY2(!said.contains(QString::fromLatin1(key)), qPrintable(said));
+        QCOMPARE(stub.requests().value(0).headers.value("authorization"), "Bearer " + key);
     }
 
     void slowReplyTimesOut()

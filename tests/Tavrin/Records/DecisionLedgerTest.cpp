@@ -151,6 +151,35 @@ private Q_SLOTS:
         QVERIFY(ledger.entries.at("/work/b") == (Entry{{}, QString("2025-03-01T10:00:00Z")}));
     }
 
+    // The ledger kept as a link: written through to a ledger, never to a text of the user's.
+    void aLinkedLedgerIsWrittenOnlyWhereALedgerIs_data()
+    {
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a text") << QByteArray("alias ll='ls -l'\n") << false;
+        QTest::newRow("other settings") << QByteArray(R"({"theme": "dark"})") << false;
+        QTest::newRow("a ledger") << QByteArray(R"({"entries": {}})") << true;
+    }
+    void aLinkedLedgerIsWrittenOnlyWhereALedgerIs()
+    {
+        QFETCH(QByteArray, held);
+        QFETCH(bool, written);
+        const QString path = freshPath("decisions.json");
+        const QString target = test::homeDir() + "/dotfiles/ledger/" + QTest::currentDataTag();
+        test::writeFile(target, held);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(QFile::link(target, path));
+        DecisionLedgerStore(path).recordDecision(parkA, "/work/a");
+        QVERIFY(QFileInfo(path).isSymLink());
+        if (written) {
+            QCOMPARE(DecisionLedgerStore(target).snapshot().entries.size(), size_t(1));
+            return;
+        }
+        QCOMPARE(test::readFile(target), held);
+        QVERIFY(test::appLogText().contains(path + " is not written: it is a link to " + target
+                                            + ", which does not hold decisions"));
+    }
+
     void wholeFileForms_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -48,6 +48,8 @@ private Q_SLOTS:
             u"{\"title\": \"Build cache\", \"type\": \"link\", \"points\": [\" Caching helps \", \"null\"]}"_qs);
         fixture.store().setAIProvider(ai);
         const QString link = u"http://127.0.0.1:%1"_qs.arg(pages.port()) + QString::fromLatin1(path);
+        fixture.store().attachOnce<CalloutStore>().capture().links().alsoReach(
+            {{QHostAddress(QHostAddress::LocalHost), pages.port()}});
 
         fixture.await(fixture.store().attachOnce<CalloutStore>().capture().captureFromClipboard(link));
 

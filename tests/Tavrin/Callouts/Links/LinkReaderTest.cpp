@@ -1,7 +1,9 @@
 #include "Tavrin/Callouts/LinkReader.h"
 #include "Tavrin/Callouts/YouTubeTranscript.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/FixtureTls.h"
 #include "tests/support/HttpStub.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -22,6 +24,23 @@ StubReply page(const QByteArray& body, const QByteArray& type = "text/html; char
 QString stubUrl(const HttpStub& stub, const QString& path)
 {
     return u"http://127.0.0.1:%1%2"_qs.arg(stub.port()).arg(path);
+}
+
+// The stand-in servers of this machine a reader reads all the same; every other address of this
+// machine or its networks it refuses.
+QList<publicAddress::Endpoint> standIns(std::initializer_list<const HttpStub*> stubs)
+{
+    QList<publicAddress::Endpoint> endpoints;
+    for (const HttpStub* stub : stubs)
+        endpoints.append({QHostAddress(QHostAddress::LocalHost), stub->port()});
+    return endpoints;
+}
+
+LinkReader readerOf(std::initializer_list<const HttpStub*> stubs,
+                    QUrl videoSite = QUrl(QStringLiteral("https://www.youtube.com")),
+                    std::chrono::milliseconds deadline = std::chrono::milliseconds(LinkReader::timeoutMs))
+{
+    return LinkReader(std::move(videoSite), nullptr, deadline, standIns(stubs));
 }
 
 template <typename T>
@@ -60,8 +79,43 @@ private Q_SLOTS:
         stub.route("/broken", page("<p>Error page text</p>", "text/html", 500));
         stub.route("/picture", page(QByteArray("\x89PNG\r\n\x1a\n....", 12), "image/png"));
         stub.route("/notes.txt", page("just   words\n", "text/plain"));
-        LinkReader reader;
+        LinkReader reader = readerOf({&stub, &other});
         QTEST(awaited(reader.fetchPageText(QUrl(stubUrl(stub, path)))), "text");
+    }
+
+    // A link, or a hop of its redirects, that leads to this machine or its networks is not read,
+    // however its address is spelled, and the log says why; the page behind it sees no request.
+    void aLinkIsReadOnlyFromAPublicAddress_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("decimal") << u"http://2130706433:%1/admin"_qs << u"127.0.0.1 is a loopback address"_qs;
+        QTest::newRow("hexadecimal") << u"http://0x7f.1:%1/admin"_qs << u"127.0.0.1 is a loopback address"_qs;
+        QTest::newRow("short") << u"http://127.1:%1/admin"_qs << u"127.0.0.1 is a loopback address"_qs;
+        QTest::newRow("zero") << u"http://0:%1/admin"_qs << u"0.0.0.0 is an unspecified address"_qs;
+        QTest::newRow("IPv6 loopback") << u"http://[::1]:%1/admin"_qs << u"::1 is a loopback address"_qs;
+        QTest::newRow("IPv4-mapped") << u"http://[::ffff:127.0.0.1]:%1/admin"_qs << u"is a loopback address"_qs;
+        QTest::newRow("a name") << u"http://localhost:%1/admin"_qs << u"is a loopback address"_qs;
+    }
+    void aLinkIsReadOnlyFromAPublicAddress()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, what);
+        const test::QtMessagesToLog toLog;
+        HttpStub inside; // the router's page
+        inside.route("/admin", page("<p>router status</p>"));
+        HttpStub outside; // the page of the link, read all the same
+        const QString target = location.arg(inside.port());
+        outside.route("/hop", StubReply{302, {}, {{"Location", target.toUtf8()}}, 0});
+        LinkReader reader = readerOf({&outside});
+        for (const QString& link : {target, stubUrl(outside, u"/hop"_qs)}) {
+            QVERIFY(!awaited(reader.fetchCapped(QUrl(link))));
+            QCOMPARE(inside.requests().size(), 0);
+        }
+        QCOMPARE(outside.requests().size(), 1);
+        const QString log = test::appLogText();
+        QVERIFY2(log.contains(what + u", and a link from outside is read only from a public address."_qs),
+                 qPrintable(log.right(600)));
     }
 
     void onlyWebLinksAreFetched_data()
@@ -92,7 +146,7 @@ private Q_SLOTS:
         QFETCH(int, size);
         HttpStub stub;
         stub.route("/big", page(QByteArray(size, 'a'), "text/plain"));
-        LinkReader reader;
+        LinkReader reader = readerOf({&stub});
         const std::optional<QByteArray> body = awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/big"_qs))));
         QVERIFY(body);
         QCOMPARE(body->size(), std::min<qsizetype>(size, LinkReader::capBytes));
@@ -105,7 +159,7 @@ private Q_SLOTS:
         HttpStub stub;
         // 60 bytes, one every 200 ms: 12 s in all, against a deadline of 1.5 s.
         stub.route("/slow", test::flowing(200, StubReply::Flow::trickle, QByteArray(60, 'a'), -1, 200));
-        LinkReader reader(QUrl(stubUrl(stub, u"/"_qs)), nullptr, std::chrono::milliseconds(1500));
+        LinkReader reader = readerOf({&stub}, QUrl(stubUrl(stub, u"/"_qs)), std::chrono::milliseconds(1500));
         QElapsedTimer took;
         took.start();
         const std::optional<QByteArray> body = awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/slow"_qs))));
@@ -122,7 +176,7 @@ private Q_SLOTS:
         QByteArray body(int(LinkReader::capBytes) - 1, 'a');
         body += "\xC3\xA4 rest";
         stub.route("/cut", page(body, "text/plain"));
-        LinkReader reader;
+        LinkReader reader = readerOf({&stub});
         const QString text = awaited(reader.fetchPageText(QUrl(stubUrl(stub, u"/cut"_qs))));
         QCOMPARE(text.size(), qsizetype(8000)); // the text handed on is capped too
         const std::optional<QByteArray> bytes = awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/cut"_qs))));
@@ -151,7 +205,7 @@ private Q_SLOTS:
             "/hop",
             StubReply{
                 302, {}, {{"Location", location.isEmpty() ? stubUrl(plain, u"/page"_qs).toUtf8() : location}}, 0});
-        LinkReader reader;
+        LinkReader reader = readerOf({&plain, &secure});
         const std::optional<QByteArray> body = awaited(
             reader.fetchCapped(QUrl(u"https://localhost:%1/hop"_qs.arg(secure.port()))));
         QCOMPARE(body.has_value(), read);
@@ -167,7 +221,7 @@ private Q_SLOTS:
         stub.route(
             "/hop",
             StubReply{302, {}, {{"Location", "http://localhost:" + QByteArray::number(stub.port()) + "/page"}}, 0});
-        LinkReader reader;
+        LinkReader reader = readerOf({&stub});
         QVERIFY(awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/hop"_qs)), QByteArray("A=1"))));
         const QList<test::StubRequest> requests = stub.requests();
         QCOMPARE(requests.size(), 2);
@@ -180,7 +234,7 @@ private Q_SLOTS:
     {
         HttpStub stub;
         stub.route("/page", page("<p>x</p>"));
-        LinkReader reader;
+        LinkReader reader = readerOf({&stub});
         QVERIFY(awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/page"_qs)), QByteArray("A=1"))));
         const test::StubRequest request = stub.requests().constLast();
         QVERIFY(request.headers.value("user-agent").endsWith("Safari/605.1.15 Tavrin"));
@@ -198,7 +252,7 @@ private Q_SLOTS:
                 + "&format=json",
             page("{\"title\":\"Great talk\",\"author_name\":\"Some channel\"}", "application/json"));
         stub.route(watch + "&hl=en", page("<script>var d={\"shortDescription\":\"All about it\"};</script>"));
-        LinkReader reader(QUrl(stubUrl(stub, u"/"_qs)));
+        LinkReader reader = readerOf({&stub}, QUrl(stubUrl(stub, u"/"_qs)));
         QStringList asked;
         reader.setTranscriptFetch([&asked](QString id) -> QCoro::Task<std::optional<QString>> {
             asked << id;
@@ -218,7 +272,7 @@ private Q_SLOTS:
     {
         HttpStub stub;
         stub.route("/page", page("<p>Plain</p>"));
-        LinkReader reader;
+        LinkReader reader = readerOf({&stub});
         bool asked = false;
         reader.setTranscriptFetch([&asked](QString) -> QCoro::Task<std::optional<QString>> {
             asked = true;

@@ -152,6 +152,37 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(*loaded.keptAs), QByteArray("para"));
     }
 
+    // The book kept as a link: written through to a book of areas, never to a text of the user's.
+    void aLinkedBookIsWrittenOnlyWhereABookIs_data()
+    {
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a text") << QByteArray("# todo\nbuy milk\n") << false;
+        QTest::newRow("a list") << QByteArray("[]") << false;
+        QTest::newRow("a book") << QByteArray(R"({"areas":[]})") << true;
+    }
+    void aLinkedBookIsWrittenOnlyWhereABookIs()
+    {
+        QFETCH(QByteArray, held);
+        QFETCH(bool, written);
+        const QString path = test::homeDir() + "/para-links/" + QTest::currentDataTag() + "/para.json";
+        const QString target = test::homeDir() + "/dotfiles/para/" + QTest::currentDataTag();
+        test::writeFile(target, held);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(QFile::link(target, path));
+        ParaBook::read(path, paraNow);
+        const Result<void> saved = sampleBook().save(path);
+        QVERIFY(QFileInfo(path).isSymLink());
+        if (written) {
+            QVERIFY2(saved, qPrintable(saved.error()));
+            QCOMPARE(ParaBook::load(target, paraNow), sampleBook());
+            return;
+        }
+        QCOMPARE(saved.error(),
+                 path + " is not written: it is a link to " + target + ", which does not hold PARA areas");
+        QCOMPARE(test::readFile(target), held);
+    }
+
     void aMissingFileGivesAnEmptyBook()
     {
         QTemporaryDir dir;

@@ -218,6 +218,7 @@ private Q_SLOTS:
         const QString vault = fixture.root() + u"/vault"_qs;
         configureVault(fixture.store(), vault, true);
         const Find link = syncLink(u"http://127.0.0.1:%1"_qs.arg(pages.port()) + QString::fromLatin1(path));
+        callouts.capture().links().alsoReach({{QHostAddress(QHostAddress::LocalHost), pages.port()}});
         fixture.store().attachOnce<CalloutStore>().setFinds(std::vector<Find>{link});
         fixture.await(callouts.vault().refreshAndSyncVault());
         QCOMPARE(pages.requests().size(), 1);

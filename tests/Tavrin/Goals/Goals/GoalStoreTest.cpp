@@ -9,6 +9,7 @@
 #include "common/Locations.h"
 #include "tests/support/AppLog.h"
 #include "tests/support/Calendars.h"
+#include "tests/support/HostilePlace.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TestEnv.h"
@@ -53,12 +54,17 @@ Goal storeGoal(const QString& text, const char* due)
 }
 
 // The file as the store reads it, each due on its day in the store's calendar.
-std::vector<Goal> goalsOnDisk()
+std::vector<Goal> goalsOnDiskAt(const QString& path)
 {
     RecordFile::Report report;
-    std::vector<Goal> goals = RecordFile(GoalStore::goalsFilePath()).load<Goal>(report);
+    std::vector<Goal> goals = RecordFile(path).load<Goal>(report);
     DueDays::settle(goals, storeCalendar);
     return goals;
+}
+
+std::vector<Goal> goalsOnDisk()
+{
+    return goalsOnDiskAt(GoalStore::goalsFilePath());
 }
 
 QStringList texts(const std::vector<Goal>& goals)
@@ -255,6 +261,41 @@ private Q_SLOTS:
         // The next action that writes stores it.
         goals.saveGoal(storeGoal(QStringLiteral("Next"), "2026-12-21 00:00"));
         QCOMPARE(texts(goalsOnDisk()), (QStringList{QStringLiteral("Unsaved"), QStringLiteral("Next")}));
+    }
+
+    // The goals file kept as a chain of links to a key: the key stays as it was, the status line
+    // says the goal was not saved and why; a chain to the user's goals is saved through.
+    void aLinkedGoalsFileIsWrittenOnlyWhereGoalsAre()
+    {
+        const QString path = GoalStore::goalsFilePath();
+        const QString key = test::homeDir() + "/.ssh/id_ed25519";
+        const QByteArray keyBytes = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEA\n";
+        test::makePlace(test::Place::linkToLinkToFile, path, key, keyBytes);
+        {
+            test::StoreFixture fixture;
+            GoalStore& goals = goalSlice(fixture);
+            goals.loadGoals();
+            goals.saveGoal(storeGoal(QStringLiteral("Ten customers"), "2026-12-20 00:00"));
+            const QString status = fixture.store().state().statusLine();
+            QVERIFY2(status.startsWith(QStringLiteral("⚠️ Goals not saved (")), qPrintable(status));
+            QVERIFY2(status.contains(u"it is a link to "_qs + key), qPrintable(status));
+            QCOMPARE(test::readFile(key), keyBytes);
+            // The key is not copied into the data folder either.
+            QCOMPARE(QDir(QFileInfo(path).absolutePath())
+                         .entryList({QFileInfo(path).fileName() + u".unreadable-*"_qs},
+                                    QDir::AllEntries | QDir::System | QDir::Hidden),
+                     QStringList());
+        }
+        QVERIFY(QFile::remove(path));
+        const QString kept = test::homeDir() + "/dotfiles/goals.json";
+        test::makePlace(test::Place::linkToLinkToFile, path, kept, "[]");
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        goals.loadGoals();
+        goals.saveGoal(storeGoal(QStringLiteral("Ten customers"), "2026-12-20 00:00"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("Goal saved: Ten customers"));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(texts(goalsOnDiskAt(kept)), QStringList{QStringLiteral("Ten customers")});
     }
 
     // A folder that refuses writes: each action says the goals were not saved, never its own

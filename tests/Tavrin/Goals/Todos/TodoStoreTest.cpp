@@ -8,6 +8,7 @@
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/Calendars.h"
+#include "tests/support/HostilePlace.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeNotificationCenter.h"
@@ -296,6 +297,38 @@ private Q_SLOTS:
         QCOMPARE(sliceTexts(slice.todos.todos()), QStringList{QStringLiteral("Unsaved")});
         slice.todos.saveTodo(sliceTodo(QStringLiteral("Next"), std::nullopt));
         QCOMPARE(sliceTexts(todosOnDisk()), (QStringList{QStringLiteral("Unsaved"), QStringLiteral("Next")}));
+    }
+
+    // The to-do file linked to a text of the user's or another list: neither is written over.
+    void aLinkedToDoFileIsWrittenOnlyWhereToDosAre_data()
+    {
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a text") << QByteArray("milk\neggs\n") << false;
+        QTest::newRow("a list of numbers") << QByteArray("[1, 2]") << false;
+        QTest::newRow("to-dos") << QByteArray(R"([{"id":"6F1B1C2E-6A59-4D7E-9A11-0C1D2E3F4A5B","text":"Old",)"
+                                              R"("createdAt":"2026-12-01T08:00:00Z"}])")
+                                << true;
+    }
+    void aLinkedToDoFileIsWrittenOnlyWhereToDosAre()
+    {
+        QFETCH(QByteArray, held);
+        QFETCH(bool, written);
+        const QString target = test::homeDir() + "/notes/" + QTest::currentDataTag();
+        test::makePlace(test::Place::linkToFile, TodoStore::todosFilePath(), target, held);
+        TodoSlice slice;
+        const Result<void> saved = slice.todos.saveTodo(sliceTodo(QStringLiteral("Call Ada"), std::nullopt));
+        QVERIFY(QFileInfo(TodoStore::todosFilePath()).isSymLink());
+        if (written) {
+            QVERIFY2(saved, qPrintable(saved.error()));
+            QVERIFY(test::readFile(target).contains("Call Ada"));
+            return;
+        }
+        QVERIFY(!saved);
+        QVERIFY2(slice.status().startsWith(QStringLiteral("⚠️ To-dos not saved (")), qPrintable(slice.status()));
+        QVERIFY2(saved.error().contains(u"it is a link to "_qs + target + u", which does not hold to-dos"_qs),
+                 qPrintable(saved.error()));
+        QCOMPARE(test::readFile(target), held);
     }
 
     // One broken entry costs only itself; the file is kept aside before anything overwrites it.
