@@ -112,12 +112,14 @@ QStringList filterDriversOf(const QString& git, const QString& folder)
                                       QStringLiteral("--get-regexp"), QStringLiteral("^filter\\.")},
                                      {});
     request.timeout = listingTimeout;
+    request.decoding = ProcessRequest::Decoding::lenient;
     const ProcessResult result = ProcessRunner::run(request);
-    // 1: none defined. A listing that did not decode is empty text: names git has but that
-    // could not be handed back exactly.
+    // 1: none defined.
     if (result.exitCode == 1 && !result.timedOut && !result.signal)
         return {};
-    if (!result.succeeded() || result.output.isEmpty() || result.output.size() > maxListingChars)
+    // A name that is not UTF-8 could not be handed back exactly: its driver would stay on.
+    if (!result.succeeded() || result.output.size() > maxListingChars
+        || result.output.contains(QChar::ReplacementCharacter))
         throw LaunchError(QStringLiteral("git could not list the filter drivers of ") + folder);
     return filterDriverNames(result.output);
 }
