@@ -1,9 +1,51 @@
 #pragma once
 
-// The request form of every git call: git found through the tool locator, run in the folder
-// given with -C, under the shared gate and one time-out.
+// The one launcher of every git the program runs on its own: git found through the tool locator,
+// run in the folder given with -C, under the shared gate and one time-out, so that no program a
+// repository (or anything else than the program) names runs. A repository that came as an archive,
+// a copy or from a stick is trusted by git as the user's own; its .git/config, hooks and
+// attributes would otherwise run their commands whenever the program looks at it.
+//
+// What git could run, and the switch that keeps it from running:
+//  - the file-system monitor (core.fsmonitor): core.fsmonitor=false;
+//  - hooks (post-index-change on an index refresh, the commit hooks, reference-transaction …):
+//    core.hooksPath=/dev/null, where no hook can stand;
+//  - the signature programs (log.showSignature, %G…): log.showSignature=false, so that none is
+//    even tried, and gpg.program (the same setting as gpg.openpgp.program), gpg.x509.program and
+//    gpg.ssh.program set to /dev/null, which cannot be started;
+//  - external diff and text conversion drivers (diff.external, diff.<driver>.command,
+//    diff.<driver>.textconv, GIT_EXTERNAL_DIFF): --no-ext-diff --no-textconv after diff, log and
+//    show;
+//  - a pager (core.pager, pager.<command>): --no-pager;
+//  - an editor (core.editor, sequence.editor): GIT_EDITOR and GIT_SEQUENCE_EDITOR set to ":",
+//    which git takes for "no editor";
+//  - credential helpers and askpass programs: credential.helper and core.askPass empty,
+//    GIT_TERMINAL_PROMPT=0, the askpass variables withheld;
+//  - every transport, and with it core.sshCommand, core.gitProxy, remote helpers and the lazy
+//    fetch of a partial clone's missing objects: GIT_ALLOW_PROTOCOL names no protocol, which
+//    overrides any protocol.<name>.allow of the repository (the program's git never fetches);
+//  - optional index writes: GIT_OPTIONAL_LOCKS=0;
+//  - a submodule's own git, which reads the submodule's configuration: status, diff, log and
+//    show ask with --ignore-submodules=dirty, so a submodule counts by the commit it stands at;
+//  - filter drivers (filter.<driver>.clean/smudge/process, chosen by any attributes file). No
+//    single switch turns them off and in-tree attributes cannot be overridden in this git (no
+//    attribute source), so each run first reads the names of the filter drivers the folder's
+//    configuration defines (`git config --name-only --get-regexp`, which runs nothing) and sets
+//    each driver's commands empty and required=false: git then hashes a file as it stands. A run
+//    whose driver names cannot be read is not made (LaunchError). A file of a driver that
+//    changes content (say a large-file filter), whose index entry is stale, then counts as
+//    changed: a figure off in that rare case rather than a program run.
+//
+// Settings go through GIT_CONFIG_COUNT/KEY/VALUE, not -c, so that a driver name holding "=" or
+// any other byte reaches git exactly; they reach the git processes git starts itself too.
+// Variables of the application's environment that would point git elsewhere or name a program
+// (GIT_DIR, GIT_CONFIG_PARAMETERS, GIT_SSH_COMMAND …) are withheld.
 
 #include "common/ProcessRequest.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 
 #include <chrono>
 
@@ -11,7 +53,23 @@ namespace tavrin::GitRequest {
 
 inline constexpr std::chrono::seconds timeout{30};
 
-// `git -C folder arguments…`. Throws LaunchError when no git is found.
-ProcessRequest make(const QString& folder, const QStringList& arguments);
+// Settings a caller needs beside the launcher's own (core.quotePath=false …), applied before
+// them: a launcher setting always wins.
+using Settings = QList<QPair<QString, QString>>;
+
+// Whether the tool locator finds a git.
+bool available();
+
+// `git -C folder arguments…` (arguments: a subcommand and its operands). Reads the folder's filter
+// driver names first (a short git run of its own). Throws LaunchError when no git is found or
+// the driver names cannot be read.
+ProcessRequest make(const QString& folder, const QStringList& arguments, const Settings& settings = {});
+
+// The request make() builds once it knows the filter driver names: the program at `git`.
+ProcessRequest guarded(const QString& git, const QString& folder, const QStringList& arguments,
+                       const QStringList& filterDrivers, const Settings& settings = {});
+
+// The driver names of `git config -z --name-only --get-regexp '^filter\.'` output, each once.
+QStringList filterDriverNames(const QString& listing);
 
 } // namespace tavrin::GitRequest

@@ -9,6 +9,7 @@
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Cancelled.h"
 #include "common/GitRequest.h"
+#include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/SecretMask.h"
 #include "common/Text.h"
@@ -105,13 +106,19 @@ std::optional<DemandVerdict> CodexBridge::demandVerdict(const QString& projectPa
 
 QStringList CodexBridge::auditSamples(const QString& projectPath)
 {
-    ProcessRequest request = GitRequest::make(projectPath, {QStringLiteral("ls-files"), QStringLiteral("-z")});
-    request.timeout = std::chrono::seconds(gitListTimeoutSeconds);
-    const ProcessResult listing = ProcessRunner::run(request);
-    if (!listing.succeeded())
+    const std::optional<ProcessResult> listing = [&projectPath]() -> std::optional<ProcessResult> {
+        try {
+            ProcessRequest request = GitRequest::make(projectPath, {QStringLiteral("ls-files"), QStringLiteral("-z")});
+            request.timeout = std::chrono::seconds(gitListTimeoutSeconds);
+            return ProcessRunner::run(request);
+        } catch (const LaunchError&) {
+            return std::nullopt;
+        }
+    }();
+    if (!listing || !listing->succeeded())
         throw CodexCLI::CLIError::failed(QStringLiteral("Could not list tracked source files for the audit."));
     const QString root = QFileInfo(projectPath).canonicalFilePath();
-    QStringList candidates = listing.output.split(QChar(0), Qt::SkipEmptyParts);
+    QStringList candidates = listing->output.split(QChar(0), Qt::SkipEmptyParts);
     std::sort(candidates.begin(), candidates.end());
 
     QStringList samples;

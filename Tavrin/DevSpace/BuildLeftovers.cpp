@@ -72,12 +72,7 @@ QStringList records(const QString& text)
 std::optional<ProcessResult> git(const QString& root, const QStringList& arguments, std::stop_token stop,
                                  std::optional<QByteArray> input = std::nullopt)
 {
-    return ToolRun::run({QStringLiteral("git"),
-                         QStringList{QStringLiteral("-C"), root} + arguments,
-                         {},
-                         std::chrono::seconds(20),
-                         stop,
-                         std::move(input)});
+    return ToolRun::git({{}, arguments, root, std::chrono::seconds(20), stop, std::move(input)});
 }
 
 // Why the leftover must stay although it was found safe: what became of it since.

@@ -256,8 +256,8 @@ std::optional<QStringList> ignoredFoldersIn(const QString& root, std::stop_token
 {
     // Empty folders are left out, as git status leaves them out; a wholly ignored folder is
     // listed once, without what it holds.
-    const auto listing = ToolRun::run(
-        {QStringLiteral("git"),
+    const auto listing = ToolRun::git(
+        {{},
          {QStringLiteral("ls-files"), QStringLiteral("-z"), QStringLiteral("--others"), QStringLiteral("--ignored"),
           QStringLiteral("--exclude-standard"), QStringLiteral("--directory"), QStringLiteral("--no-empty-directory")},
          root,

@@ -29,6 +29,9 @@ struct Call final {
 };
 
 std::optional<ProcessResult> run(const Call& call);
+// The same for git, through the git launcher (GitRequest): call.tool is not looked at, and the
+// arguments start with the subcommand.
+std::optional<ProcessResult> git(const Call& call);
 // The tool's path, when the tool locator finds it.
 std::optional<QString> locate(const QString& tool);
 

@@ -32,8 +32,7 @@ void logGitFailure(const QStringList& arguments, const QString& why)
 // A changing git command: whether it ended with status 0; a failure is logged.
 bool change(const QStringList& arguments, const QString& folder, std::stop_token stop)
 {
-    const std::optional<ProcessResult> result = ToolRun::run(
-        {QStringLiteral("git"), arguments, folder, std::chrono::seconds(300), stop});
+    const std::optional<ProcessResult> result = ToolRun::git({{}, arguments, folder, std::chrono::seconds(300), stop});
     if (!result)
         return false;
     if (!result->succeeded()) {
@@ -46,7 +45,7 @@ bool change(const QStringList& arguments, const QString& folder, std::stop_token
 std::optional<ProcessResult> ask(const QStringList& arguments, const QString& folder, std::chrono::seconds timeout,
                                  std::stop_token stop)
 {
-    return ToolRun::run({QStringLiteral("git"), arguments, folder, timeout, stop});
+    return ToolRun::git({{}, arguments, folder, timeout, stop});
 }
 
 // A commit would need a signature the application cannot give without the user's key prompt.

@@ -48,8 +48,7 @@ struct GitAnswer {
 
 std::optional<GitAnswer> git(const QStringList& arguments, const QString& folder, std::stop_token stop)
 {
-    const std::optional<ProcessResult> result = ToolRun::run(
-        {QStringLiteral("git"), arguments, folder, std::chrono::seconds(30), stop});
+    const std::optional<ProcessResult> result = ToolRun::git({{}, arguments, folder, std::chrono::seconds(30), stop});
     if (!result)
         return std::nullopt;
     const int status = result->succeeded() ? 0 : (result->exitCode == 0 ? -1 : result->exitCode);
@@ -265,8 +264,8 @@ std::optional<QString> findTarget(const QString& main, std::stop_token stop)
 // NUL-separated: in lines, git quotes names it finds unusual and a name may hold a line feed.
 std::optional<std::vector<GitStatusListing::Entry>> readStatus(Facts& facts, const QString& path, std::stop_token stop)
 {
-    const std::optional<ProcessResult> status = ToolRun::run(
-        {QStringLiteral("git"),
+    const std::optional<ProcessResult> status = ToolRun::git(
+        {{},
          {QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("-z"), QStringLiteral("--ignored"),
           QStringLiteral("--untracked-files=normal")},
          path,

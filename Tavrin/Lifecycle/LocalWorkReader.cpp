@@ -25,10 +25,10 @@ qint64 changedEntries(const QString& porcelain)
 std::optional<SteeringEngine::LocalWork> read(const QString& folder)
 {
     const GitFacts::LocalTraces traces = GitFacts::localTraces(folder);
-    ProcessRequest request = GitRequest::make(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")});
-    request.timeout = statusTimeout;
     ProcessResult status;
     try {
+        ProcessRequest request = GitRequest::make(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")});
+        request.timeout = statusTimeout;
         status = ProcessRunner::run(request);
     } catch (const LaunchError&) {
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "Tavrin/Lifecycle/OriginCheck.h"
 
 #include "Tavrin/ReadModel/RepoOwnership.h"
+#include "common/GitRequest.h"
 #include "common/ProcessRunner.h"
 
 #include <exception>
@@ -11,14 +12,11 @@ OrderOrigin check(const QString& path, bool isFork, const QString& username, con
 {
     if (isFork)
         return OrderOrigin{true, QStringLiteral("a fork")};
-    ProcessRequest request;
-    request.program = QStringLiteral("/usr/bin/git");
-    request.arguments = {QStringLiteral("-C"), path, QStringLiteral("config"), QStringLiteral("--get"),
-                         QStringLiteral("remote.origin.url")};
-    request.timeout = std::chrono::seconds(10);
-    request.gated = true;
     std::optional<ProcessResult> run;
     try {
+        ProcessRequest request = GitRequest::make(
+            path, {QStringLiteral("config"), QStringLiteral("--get"), QStringLiteral("remote.origin.url")});
+        request.timeout = std::chrono::seconds(10);
         run = ProcessRunner::run(request);
     } catch (const std::exception&) {
         run.reset();

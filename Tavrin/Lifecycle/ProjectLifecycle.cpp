@@ -2,10 +2,10 @@
 
 #include "Tavrin/Lifecycle/GhCommand.h"
 #include "Tavrin/Lifecycle/LifecycleLog.h"
+#include "common/GitRequest.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/StatusText.h"
-#include "common/ToolLocator.h"
 #include "common/TrashInfo.h"
 
 #include <QDir>
@@ -80,16 +80,11 @@ std::optional<QString> moveToTrash(const QString& projectPath)
 
 QString lastLocalCommit(const QString& projectPath)
 {
-    const auto git = ToolLocator::find(QStringLiteral("git"));
-    if (!git)
-        return QStringLiteral("?");
     try {
-        const ProcessResult result = ProcessRunner::run(
-            {.program = *git,
-             .arguments = {QStringLiteral("rev-parse"), QStringLiteral("--short=12"), QStringLiteral("HEAD")},
-             .folder = projectPath,
-             .timeout = gitTimeout,
-             .gated = true});
+        ProcessRequest request = GitRequest::make(
+            projectPath, {QStringLiteral("rev-parse"), QStringLiteral("--short=12"), QStringLiteral("HEAD")});
+        request.timeout = gitTimeout;
+        const ProcessResult result = ProcessRunner::run(request);
         const QString commit = result.output.trimmed();
         return result.succeeded() && !commit.isEmpty() ? commit : QStringLiteral("?");
     } catch (const LaunchError&) {

@@ -1,5 +1,6 @@
 #include "Tavrin/Mail/SecretIncidentCheck.h"
 
+#include "common/GitRequest.h"
 #include "common/ProcessRunner.h"
 
 #include <QFileInfo>
@@ -36,21 +37,14 @@ struct GitRun {
     QString output;
 };
 
-// One git run in the folder, without the user's pager, file-system monitor or optional locks.
+// One git run in the folder through the git launcher, names given back unquoted.
 GitRun git(const QStringList& arguments, const QString& folder)
 {
-    ProcessRequest request;
-    request.program = QStringLiteral("/usr/bin/git");
-    request.arguments = QStringList{QStringLiteral("-c"), QStringLiteral("core.fsmonitor=false"),
-                                    QStringLiteral("-c"), QStringLiteral("core.pager=cat"),
-                                    QStringLiteral("-c"), QStringLiteral("core.quotePath=false")}
-        + arguments;
-    request.folder = folder;
-    request.setEnvironment = {{QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")},
-                              {QStringLiteral("GIT_OPTIONAL_LOCKS"), QStringLiteral("0")}};
-    request.timeout = std::chrono::seconds(20);
-    request.decoding = ProcessRequest::Decoding::lenient;
     try {
+        ProcessRequest request = GitRequest::make(folder, arguments,
+                                                  {{QStringLiteral("core.quotePath"), QStringLiteral("false")}});
+        request.timeout = std::chrono::seconds(20);
+        request.decoding = ProcessRequest::Decoding::lenient;
         const ProcessResult result = ProcessRunner::run(request);
         return {result.succeeded(), result.output.left(maxOutput)};
     } catch (const std::exception&) {

@@ -6,7 +6,6 @@
 #include "common/GitRequest.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
-#include "common/ToolLocator.h"
 
 #include <QRegularExpression>
 
@@ -95,12 +94,12 @@ QString gitOutput(const QString& folder, const QStringList& arguments)
 
 bool isGitRepo(const QString& folder)
 {
-    return !gitOutput(folder, {QStringLiteral("rev-parse"), QStringLiteral("--git-dir")}).trimmed().isEmpty();
+    return !outputOrEmpty(folder, {QStringLiteral("rev-parse"), QStringLiteral("--git-dir")}).trimmed().isEmpty();
 }
 
 GitSummary analyzeGit(const QString& folder, const std::function<void()>& besideTest)
 {
-    if (!ToolLocator::find(QStringLiteral("git")))
+    if (!GitRequest::available())
         throw ScanError::gitNotAvailable();
     GitSummary summary;
     bool repository = false;

@@ -5,6 +5,7 @@
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/AppLog.h"
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/McpCall.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -31,11 +32,6 @@ auto listRow(const QString& title)
         return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title
             && node.metadata.contains(u"route"_qs);
     };
-}
-
-QByteArray jsonLine(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
 // The titles of the main-window list's lines shown now whose key passes `test`.
@@ -445,23 +441,11 @@ private Q_SLOTS:
         for (const QString& name : {u"atlas"_qs, u"beacon"_qs})
             QVERIFY2(app().waitForState(u"project."_qs + name, test::valueHas(u"score=72 tier="_qs), 30000),
                      qPrintable(app().lastState(u"project."_qs + name)));
-        QProcess server;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(u"BRUMMHOLT_DOMAIN"_qs);
-        server.setProcessEnvironment(environment);
-        server.start(test::buildDir() + u"/brummholt_mcp/brummholt-mcp"_qs, QStringList());
-        QVERIFY(server.waitForStarted(10000));
-        server.write(jsonLine(
-            {{u"jsonrpc"_qs, u"2.0"_qs},
-             {u"id"_qs, 1},
-             {u"method"_qs, u"tools/call"_qs},
-             {u"params"_qs, QJsonObject{{u"name"_qs, u"list_projects"_qs}, {u"arguments"_qs, QJsonObject()}}}}));
-        server.closeWriteChannel();
-        QVERIFY(server.waitForFinished(30000));
-        const QString answer = QString::fromUtf8(server.readAllStandardOutput());
-        const QString log = QString::fromUtf8(server.readAllStandardError());
+        const test::McpAnswer listed = test::callMcpTool(u"list_projects"_qs);
+        QVERIFY(listed.ended);
+        const QString& answer = listed.output;
         QVERIFY2(answer.contains(u"2 projects"_qs) && answer.contains(u"atlas"_qs) && answer.contains(u"beacon"_qs),
-                 qPrintable(answer + log));
+                 qPrintable(answer + listed.errorOutput));
     }
 
     // Decide Today lists the day's questions as rows the user can pick, as many as it counts.

@@ -206,7 +206,11 @@ private Q_SLOTS:
         const std::vector<DiskOffer> offers = ProjectOffers::projectFolders({input}, {}, {}, {},
                                                                             QDateTime::currentDateTimeUtc());
         QVERIFY(offers.empty());
-        QCOMPARE(tools.calls(u"git"_qs).size(), asked ? 1 : 0);
+        // The git launcher's reading of the filter drivers goes before each run; the listing is asked once.
+        const QStringList calls = tools.calls(u"git"_qs);
+        QCOMPARE(std::count_if(calls.begin(), calls.end(),
+                               [](const QString& call) { return call.contains(u" ls-files "_qs); }),
+                 asked ? 1 : 0);
     }
 
     void stepsAndListings()

@@ -69,8 +69,17 @@ void ToolFolder::failFor(const QString& name, const QString& failing) const
     const QString script = m_folder.path() + u'/' + name;
     const QString real = QFileInfo(script).symLinkTarget();
     QFile::remove(script);
+    // What was asked, without the options the git launcher adds before and after the subcommand.
     writeScript(script,
-                "if [ \"$*\" = " + quoted(failing) + " ]; then exit 128; fi\nexec " + quoted(real) + " \"$@\"\n");
+                "asked() {\n"
+                "  if [ \"$1\" = --no-pager ] && [ \"$2\" = -C ]; then shift 3; fi\n"
+                "  sub=$1; shift\n"
+                "  while [ \"$1\" = --no-ext-diff ] || [ \"$1\" = --no-textconv ] || [ \"$1\" = "
+                "--ignore-submodules=dirty ]; do shift; done\n"
+                "  printf '%s' \"$sub${1+ $*}\"\n"
+                "}\n"
+                "if [ \"$(asked \"$@\")\" = "
+                    + quoted(failing) + " ]; then exit 128; fi\nexec " + quoted(real) + " \"$@\"\n");
 }
 
 QStringList ToolFolder::calls(const QString& name) const

@@ -37,7 +37,13 @@ void writeLoggingGit(const QString& folder, const QString& log)
 bool isFingerprintQuestion(const QString& command)
 {
     return command.endsWith(QLatin1String(" rev-parse --short HEAD"))
-        || command.endsWith(QLatin1String(" log -1 --format=%ct"));
+        || (command.contains(QLatin1String(" log ")) && command.endsWith(QLatin1String(" -1 --format=%ct")));
+}
+
+// The git launcher's reading of the filter drivers, which goes before each question in its job.
+bool isDriverListing(const QString& command)
+{
+    return command.contains(QLatin1String(" config -z --name-only --get-regexp "));
 }
 
 } // namespace
@@ -102,6 +108,8 @@ private Q_SLOTS:
         for (qsizetype index = 0; index < lines.size(); ++index) {
             const bool starts = lines[index].startsWith(QLatin1Char('+'));
             const QString command = lines[index].mid(2);
+            if (isDriverListing(command))
+                continue;
             running += starts ? 1 : -1;
             most = std::max(most, running);
             const bool isEarly = command.endsWith(QLatin1String(" rev-parse --git-dir"))

@@ -1,0 +1,257 @@
+#include "common/GitRequest.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
+#include "tests/support/HostileRepos.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+const QString git = QStringLiteral("/usr/bin/git");
+const QString folder = QStringLiteral("/home/u/project");
+
+// The value the last GIT_CONFIG_KEY_n naming `key` gives it (git takes the last), or nothing.
+std::optional<QString> setting(const ProcessRequest& request, const QString& key)
+{
+    std::optional<QString> value;
+    const int count = request.setEnvironment.value(QStringLiteral("GIT_CONFIG_COUNT")).toInt();
+    for (int i = 0; i < count; ++i)
+        if (request.setEnvironment.value(QStringLiteral("GIT_CONFIG_KEY_%1").arg(i)) == key)
+            value = request.setEnvironment.value(QStringLiteral("GIT_CONFIG_VALUE_%1").arg(i));
+    return value;
+}
+
+QString nulSeparated(const QStringList& keys)
+{
+    QString listing;
+    for (const QString& key : keys)
+        listing += key + QChar(0);
+    return listing;
+}
+
+QByteArray indexOf(const QString& repository)
+{
+    QFile index(repository + QStringLiteral("/.git/index"));
+    return index.open(QIODevice::ReadOnly) ? index.readAll() : QByteArray();
+}
+
+} // namespace
+
+class GitRequestTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Every setting that keeps a program the repository names from running.
+    void settings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("file-system monitor") << "core.fsmonitor"
+                                             << "false";
+        QTest::newRow("hooks") << "core.hooksPath"
+                               << "/dev/null";
+        QTest::newRow("signatures shown") << "log.showSignature"
+                                          << "false";
+        QTest::newRow("signature program") << "gpg.program"
+                                           << "/dev/null";
+        QTest::newRow("x509 program") << "gpg.x509.program"
+                                      << "/dev/null";
+        QTest::newRow("ssh signature program") << "gpg.ssh.program"
+                                               << "/dev/null";
+        QTest::newRow("credential helpers") << "credential.helper"
+                                            << "";
+        QTest::newRow("askpass") << "core.askPass"
+                                 << "";
+    }
+    void settings()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        // A caller's own setting of the same key loses to the launcher's.
+        const ProcessRequest request = GitRequest::guarded(git, folder, {QStringLiteral("status")}, {},
+                                                           {{key, QStringLiteral("planted")}});
+        QCOMPARE(setting(request, key), std::optional(value));
+    }
+
+    void environment_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("optional locks") << "GIT_OPTIONAL_LOCKS"
+                                        << "0";
+        QTest::newRow("terminal prompt") << "GIT_TERMINAL_PROMPT"
+                                         << "0";
+        QTest::newRow("editor") << "GIT_EDITOR"
+                                << ":";
+        QTest::newRow("sequence editor") << "GIT_SEQUENCE_EDITOR"
+                                         << ":";
+        QTest::newRow("no protocol") << "GIT_ALLOW_PROTOCOL"
+                                     << "none";
+    }
+    void environment()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        const ProcessRequest request = GitRequest::guarded(git, folder, {QStringLiteral("log")}, {});
+        QCOMPARE(request.setEnvironment.value(name, QStringLiteral("(unset)")), value);
+    }
+
+    // What the application's own environment could point git at is withheld.
+    void withheld()
+    {
+        const ProcessRequest request = GitRequest::guarded(git, folder, {QStringLiteral("log")}, {});
+        for (const char* name :
+             {"GIT_DIR", "GIT_WORK_TREE", "GIT_INDEX_FILE", "GIT_CONFIG_PARAMETERS", "GIT_EXTERNAL_DIFF", "GIT_PAGER",
+              "GIT_ASKPASS", "SSH_ASKPASS", "GIT_SSH", "GIT_SSH_COMMAND", "GIT_PROXY_COMMAND"})
+            QVERIFY2(request.removeEnvironment.contains(QLatin1String(name)), name);
+    }
+
+    void arguments_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("run");
+        const QStringList head{"--no-pager", "-C", folder};
+        const QStringList diffs{"--no-ext-diff", "--no-textconv", "--ignore-submodules=dirty"};
+        QTest::newRow("status") << QStringList{"status", "--porcelain"}
+                                << head + QStringList{"status", "--ignore-submodules=dirty", "--porcelain"};
+        QTest::newRow("log") << QStringList{"log", "-1", "--format=%ct"}
+                             << head + QStringList{"log"} + diffs + QStringList{"-1", "--format=%ct"};
+        QTest::newRow("diff") << QStringList{"diff", "--name-only", "main...HEAD"}
+                              << head + QStringList{"diff"} + diffs + QStringList{"--name-only", "main...HEAD"};
+        QTest::newRow("show") << QStringList{"show", "HEAD:a"}
+                              << head + QStringList{"show"} + diffs + QStringList{"HEAD:a"};
+        QTest::newRow("rev-parse") << QStringList{"rev-parse", "HEAD"} << head + QStringList{"rev-parse", "HEAD"};
+        QTest::newRow("operand named like a subcommand")
+            << QStringList{"ls-files", "--", "status"} << head + QStringList{"ls-files", "--", "status"};
+    }
+    void arguments()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, run);
+        const ProcessRequest request = GitRequest::guarded(git, folder, given, {});
+        QCOMPARE(request.program, git);
+        QCOMPARE(request.arguments, run);
+        QVERIFY(request.gated);
+        QCOMPARE(request.timeout, std::optional<std::chrono::milliseconds>(GitRequest::timeout));
+    }
+
+    void driverNames_data()
+    {
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("none") << "" << QStringList{};
+        QTest::newRow("one driver, three keys")
+            << nulSeparated({"filter.lfs.clean", "filter.lfs.smudge", "filter.lfs.process"}) << QStringList{"lfs"};
+        QTest::newRow("dots and signs in a name")
+            << nulSeparated({"filter.a.b.clean", "filter.a=b c.smudge"}) << QStringList{"a.b", "a=b c"};
+        QTest::newRow("no subsection") << nulSeparated({"filter.clean"}) << QStringList{};
+    }
+    void driverNames()
+    {
+        QFETCH(QString, listing);
+        QFETCH(QStringList, names);
+        QCOMPARE(GitRequest::filterDriverNames(listing), names);
+    }
+
+    // Each named driver is switched off, exactly as named.
+    void driversOff()
+    {
+        const ProcessRequest request = GitRequest::guarded(git, folder, {QStringLiteral("status")},
+                                                           {QStringLiteral("a=b c"), QStringLiteral("lfs")});
+        for (const QString& name : {QStringLiteral("a=b c"), QStringLiteral("lfs")}) {
+            for (const char* command : {"clean", "smudge", "process"})
+                QCOMPARE(setting(request, "filter." + name + "." + command), std::optional(QString()));
+            QCOMPARE(setting(request, "filter." + name + ".required"), std::optional(QStringLiteral("false")));
+        }
+    }
+
+    // Git run through the launcher in repositories that name a program for every key and hook
+    // it has: none runs, and what git answers is still right.
+    void nothingPlantedRuns_data()
+    {
+        QTest::addColumn<QString>("repository");
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QByteArray>("input"); // empty: none
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("answer"); // what the output holds
+        QTest::addColumn<bool>("indexKept");
+        // Whether git stays silent: it says so when it could not start a program it tried (the
+        // unstartable signature programs a %G? asks for).
+        QTest::addColumn<bool>("quiet");
+        const QByteArray none;
+        QTest::newRow("file-system monitor, status")
+            << "planted" << QStringList{"status", "--porcelain"} << none << true << "" << true << true;
+        QTest::newRow("signature shown, log") << "planted" << QStringList{"log", "-1", "--format=%s|%an"} << none
+                                              << true << "Signed work|Planted Author" << true << true;
+        QTest::newRow("signature asked, log") << "planted" << QStringList{"log", "-1", "--format=%G?%s"} << none << true
+                                              << "Signed work" << true << false;
+        QTest::newRow("external diff and driver, diff")
+            << "planted" << QStringList{"diff", "HEAD~1", "HEAD"} << none << true << "+planted, twice" << true << true;
+        QTest::newRow("text conversion, log -p") << "planted" << QStringList{"log", "-p", "-1", "--format="} << none
+                                                 << true << "+planted, twice" << true << true;
+        QTest::newRow("text conversion, show") << "planted" << QStringList{"show", "--format=", "HEAD"} << none << true
+                                               << "+planted, twice" << true << true;
+        QTest::newRow("hooks, an index refresh")
+            << "planted" << QStringList{"diff", "--stat"} << none << true << "" << false << true;
+        QTest::newRow("editor, commit") << "planted" << QStringList{"commit", "--allow-empty"} << none << false << ""
+                                        << false << true;
+        QTest::newRow("sequence editor, rebase")
+            << "planted" << QStringList{"rebase", "-i", "HEAD~1"} << none << true << "" << false << false;
+        QTest::newRow("credential helper and askpass")
+            << "planted" << QStringList{"credential", "fill"} << QByteArray("protocol=https\nhost=example.invalid\n\n")
+            << false << "" << true << true;
+        QTest::newRow("filters, status") << "filtered" << QStringList{"status", "--porcelain"} << none << true
+                                         << " M notes.md" << true << true;
+        QTest::newRow("committed hooks, an index refresh") << "filtered" << QStringList{"diff", "--", "notes.md"}
+                                                           << none << true << "+notes, changed" << false << true;
+        QTest::newRow("filters, add") << "filtered" << QStringList{"add", "--", "words.txt", "numbers.dat"} << none
+                                      << true << "" << false << true;
+        QTest::newRow("submodule's filter, status")
+            << "with-submodule" << QStringList{"status", "--porcelain"} << none << true << "" << true << true;
+        QTest::newRow("lazy fetch over ssh")
+            << "partial" << QStringList{"cat-file", "-p", "missing:missing.txt"} << none << false << "" << true << true;
+    }
+    void nothingPlantedRuns()
+    {
+        QFETCH(QString, repository);
+        QFETCH(QStringList, given);
+        QFETCH(QByteArray, input);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, answer);
+        QFETCH(bool, indexKept);
+        QFETCH(bool, quiet);
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
+        const QString path = root.path() + u'/' + repository;
+        const QByteArray index = indexOf(path);
+        ProcessRequest request = GitRequest::make(path, given);
+        if (!input.isEmpty())
+            request.input = input;
+        const ProcessResult result = ProcessRunner::run(request);
+        QCOMPARE(repos.ran(), QStringList{});
+        QVERIFY2(result.succeeded() == succeeds, qPrintable(result.errorOutput));
+        if (succeeds && quiet)
+            QCOMPARE(result.errorOutput, QString());
+        if (answer.isEmpty() && succeeds)
+            QCOMPARE(result.output.trimmed(), QString());
+        else
+            QVERIFY2(result.output.contains(answer), qPrintable(result.output));
+        if (indexKept)
+            QCOMPARE(indexOf(path), index);
+    }
+
+    // A folder whose driver names git cannot list is not run in.
+    void unlistableFolder()
+    {
+        QVERIFY_THROWS_EXCEPTION(LaunchError,
+                                 GitRequest::make(QStringLiteral("/nonexistent/folder"), {QStringLiteral("status")}));
+    }
+};
+
+TAVRIN_TEST(GitRequestTest)
+#include "GitRequestTest.moc"
