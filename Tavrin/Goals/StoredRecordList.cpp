@@ -64,8 +64,12 @@ void StoredRecordList::reportLoad(const RecordFile::Report& report)
 Result<void> StoredRecordList::reportSave(Result<void> written)
 {
     keepWatching();
-    if (!written)
-        m_store.reportFailure(m_log, statusText::notSavedPhrase(m_noun, written.error()), {}, QtCriticalMsg);
+    m_saveProblem.reset();
+    if (written)
+        return written;
+    const QString problem = statusText::notSavedPhrase(m_noun, written.error());
+    m_store.reportFailure(m_log, problem, {}, QtCriticalMsg);
+    m_saveProblem = statusText::failure(problem);
     return written;
 }
 

@@ -35,6 +35,9 @@ public:
     // What the last load could not read, as the status line said it ("⚠️ Goals file: …"), for
     // the list to keep showing; absent after a clean load.
     const std::optional<QString>& problem() const { return m_problem; }
+    // What the last write could not store, as the status line said it ("⚠️ Goals not saved (…)"),
+    // for the list to keep showing until a write succeeds: the changes since are in memory only.
+    const std::optional<QString>& saveProblem() const { return m_saveProblem; }
 
     template <typename Record>
     std::vector<Record> load()
@@ -70,6 +73,7 @@ private:
     QString m_noun;
     const QLoggingCategory& m_log;
     std::optional<QString> m_problem;
+    std::optional<QString> m_saveProblem;
     std::unique_ptr<QFileSystemWatcher> m_watcher;
 };
 

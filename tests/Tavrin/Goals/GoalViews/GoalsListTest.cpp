@@ -6,6 +6,9 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace tavrin;
@@ -89,6 +92,26 @@ private Q_SLOTS:
         QVERIFY2(texts[0].startsWith(QStringLiteral("⚠️ Goals file: 1 unreadable entry skipped, kept as ")),
                  qPrintable(texts[0]));
         QCOMPARE(texts[1], QStringLiteral("No goal yet. What do you want to reach, and by when?"));
+    }
+
+    // A goal the file could not take is named above the list, which the status line's next
+    // message would hide: it is in memory only, gone at the next start, until a write succeeds.
+    void aGoalNotSavedIsSaidAboveTheList()
+    {
+        test::GoalViewsFixture fixture;
+        GoalsList list(fixture.store(), fixture.goals());
+        const QString folder = QFileInfo(GoalStore::goalsFilePath()).absolutePath();
+        QVERIFY(QDir(folder).removeRecursively());
+        test::writeFile(folder, "in the way"); // a file where the goals' folder belongs
+        fixture.add(QStringLiteral("Unsaved"), "2026-12-20 00:00");
+        QVERIFY(QFile::remove(folder));
+        fixture.store().reportFailure(lcStore(), QStringLiteral("Jcode not found"));
+        QStringList texts = list.texts();
+        QVERIFY2(texts.front().startsWith(QStringLiteral("⚠️ Goals not saved (")), qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(QStringLiteral("Unsaved")));
+        fixture.add(QStringLiteral("Saved"), "2026-12-21 00:00");
+        texts = list.texts();
+        QVERIFY2(!texts.join(u'|').contains(QStringLiteral("not saved")), qPrintable(texts.join(u'|')));
     }
 
     // "New Goal…" stands below everything and asks for the editor with a new goal, afresh on
