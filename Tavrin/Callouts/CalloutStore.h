@@ -60,6 +60,10 @@ public:
     const std::vector<Find>& finds() const override { return m_finds; }
     std::vector<Find> activeFinds() const override;
     void setFinds(std::vector<Find> finds);
+    // Why the last load could not read the callout database; absent once one did. The lists
+    // then hold what was read before, which is no sign of an empty Inbox.
+    const std::optional<QString>& readProblem() const override { return m_readProblem; }
+    void setReadProblem(std::optional<QString> problem);
     // The lists, in stored order (newest capture first); see calloutLists.
     std::vector<Find> eingangZurufe() const override;
     std::vector<Find> resourceFinds() const override;
@@ -127,6 +131,7 @@ private:
 
     WibbeltStore& m_store;
     std::vector<Find> m_finds;
+    std::optional<QString> m_readProblem;
     CalloutHooks m_hooks;
     std::unique_ptr<CalloutAnswers> m_answers;
     CalloutPara m_para;
