@@ -60,9 +60,8 @@ public:
     const std::vector<Find>& finds() const override { return m_finds; }
     std::vector<Find> activeFinds() const override;
     void setFinds(std::vector<Find> finds);
-    // Why the last load could not read the callout database; absent once one did. The lists
-    // then hold what was read before, which is no sign of an empty Inbox.
-    const std::optional<QString>& readProblem() const override { return m_readProblem; }
+    // Why the last load could not read the callout database (CalloutReading::readProblem); absent
+    // once one did. The lists then hold what was read before, which is no sign of an empty Inbox.
     void setReadProblem(std::optional<QString> problem);
     // The lists, in stored order (newest capture first); see calloutLists.
     std::vector<Find> eingangZurufe() const override;
@@ -125,6 +124,7 @@ Q_SIGNALS:
     void readmesRead();
 
 private:
+    const std::optional<QString>& readProblem() const override { return m_readProblem; }
     void addStartupSteps();
     // What the slice itself adds to the callout work: link reading, routing, answers, areas.
     void installOwnHooks();

@@ -103,13 +103,13 @@ private Q_SLOTS:
         callouts.installCallouts(std::make_shared<FindStore>(path), [] { return QDateTime(); });
         fixture.await(callouts.actions().loadFinds());
         QCOMPARE(callouts.finds().size(), size_t(1));
-        QCOMPARE(callouts.readProblem(), std::nullopt);
+        QCOMPARE(callouts.list().readProblem(), std::nullopt);
 
         const QByteArray damaged = test::damagePages(path);
         QVERIFY(!damaged.isEmpty());
         callouts.installCallouts(std::make_shared<FindStore>(path), [] { return QDateTime(); });
         fixture.await(callouts.actions().loadFinds());
-        QVERIFY(callouts.readProblem());
+        QVERIFY(callouts.list().readProblem());
         QCOMPARE(callouts.finds().size(), size_t(1));
         QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ Callouts could not be read"));
         QFile file(path);
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(path));
         callouts.installCallouts(std::make_shared<FindStore>(path), [] { return QDateTime(); });
         fixture.await(callouts.actions().loadFinds());
-        QCOMPARE(callouts.readProblem(), std::nullopt);
+        QCOMPARE(callouts.list().readProblem(), std::nullopt);
         QVERIFY(callouts.finds().empty());
     }
 
