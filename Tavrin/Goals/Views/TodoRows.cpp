@@ -57,7 +57,7 @@ std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, boo
     std::vector<ListRow> lines;
     // What the file held and could not be read stays in sight above the list, not only on the
     // status line, which the next message replaces.
-    for (const auto& problem : {todos.loadProblem(), todos.saveProblem()})
+    for (const auto& problem : {todos.loadProblem(), todos.saveProblem(), todos.asideNote()})
         if (problem)
             lines.push_back(ListRow::warningLine(*problem));
     const std::size_t warnings = lines.size();

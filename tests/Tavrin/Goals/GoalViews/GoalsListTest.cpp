@@ -114,6 +114,29 @@ private Q_SLOTS:
         QVERIFY2(!texts.join(u'|').contains(QStringLiteral("not saved")), qPrintable(texts.join(u'|')));
     }
 
+    // Goals an earlier reading set aside (an older build could not read them) are not in the
+    // list: the list names the copy and how to take them back, and says nothing once it is gone.
+    void goalsSetAsideEarlierAreNamedAboveTheList()
+    {
+        test::GoalViewsFixture fixture;
+        const QString path = GoalStore::goalsFilePath();
+        test::writeFile(path, "[]");
+        test::writeFile(path + QStringLiteral(".unreadable-1767100000"), "[{\"text\":\"Kept aside\"}]");
+        fixture.goals().loadGoals();
+        GoalsList list(fixture.store(), fixture.goals());
+        QStringList texts = list.texts();
+        QCOMPARE(texts.size(), 3);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("⚠ Goals an earlier reading could not read are kept in ")
+                                     + QFileInfo(path).fileName() + QStringLiteral(".unreadable-1767100000 beside ")),
+                 qPrintable(texts[0]));
+        QVERIFY2(texts[0].contains(QStringLiteral("copy its entries back")), qPrintable(texts[0]));
+        QCOMPARE(texts[1], QStringLiteral("No goal yet. What do you want to reach, and by when?"));
+        QVERIFY(QFile::remove(path + QStringLiteral(".unreadable-1767100000")));
+        fixture.goals().loadGoals();
+        texts = list.texts();
+        QCOMPARE(texts.front(), QStringLiteral("No goal yet. What do you want to reach, and by when?"));
+    }
+
     // "New Goal…" stands below everything and asks for the editor with a new goal, afresh on
     // every click.
     void newGoalBelowTheListAsksForTheEditor()
