@@ -23,8 +23,7 @@ public:
     TierLine(WibbeltStore& store, DevSpace::Tier tier, QWidget* parent = nullptr);
 
     DevSpace::Tier tier() const { return m_tier; }
-    // Absent bytes: nothing that feeds the line is measured yet ("—", no link).
-    void show(const QString& description, std::optional<qint64> bytes);
+    void show(const QString& description, qint64 bytes);
     LinkButton& view() const { return *m_view; }
 
 private:

@@ -201,14 +201,8 @@ void VolumePage::refresh()
                              + QStringLiteral(" · ") + leftovers->subtitle);
     m_leftovers->setVisible(leftovers.has_value());
     m_leftoversLink->setVisible(leftovers && leftovers->bytes > 0);
-    // After a start nothing of the developer space or the leftovers may be measured yet.
-    const bool measured = devSpace.devSpaceReport() || diskReport || !devSpace.diskOffers().empty();
     for (TierLine* line : m_tiers) {
         const DevSpace::Tier tier = line->tier();
-        if (!measured) {
-            line->show(QStringLiteral("not measured yet: “Measure Again” looks"), std::nullopt);
-            continue;
-        }
         line->show(
             FreePageText::tierDescription(tier, devSpace.devSpaceReport(), diskReport, devSpace.diskOffers(), now),
             storageAreas::tierBytes(tier, devSpace.devSpaceReport(), diskReport, devSpace.diskOffers(), now));
