@@ -6,11 +6,14 @@
 #include "common/FileLock.h"
 #include "common/GuardedWriteError.h"
 #include "common/Json.h"
+#include "common/KeptDefaults.h"
 #include "common/Locations.h"
 #include "common/RecordFile.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QSet>
+#include <QThread>
 
 namespace tavrin {
 
@@ -54,13 +57,15 @@ files::BoundedRead readSettings(const QString& path)
 QJsonObject Defaults::all() const
 {
     const std::optional<QByteArray> bytes = readSettings(filePath()).bytes;
-    if (!bytes || bytes->trimmed().isEmpty())
-        return {};
-    try {
-        return json::parseObject(*bytes);
-    } catch (const json::DecodeError&) {
-        return {};
+    QJsonObject object;
+    if (bytes && !bytes->trimmed().isEmpty()) {
+        try {
+            object = json::parseObject(*bytes);
+        } catch (const json::DecodeError&) {
+            object = {};
+        }
     }
+    return keptDefaults::applied(m_domain, std::move(object));
 }
 
 std::optional<QString> Defaults::readProblem() const
@@ -108,7 +113,7 @@ QJsonValue Defaults::value(const QString& key) const
 
 bool Defaults::setValue(const QString& key, const QJsonValue& value)
 {
-    return change([&](QJsonObject& object) { object.insert(key, value); });
+    return change(key, value);
 }
 
 Result<void> Defaults::store(const QString& key, const QJsonValue& value)
@@ -124,15 +129,44 @@ Result<void> Defaults::store(const QString& key, const QJsonValue& value)
 
 bool Defaults::remove(const QString& key)
 {
-    return change([&](QJsonObject& object) { object.remove(key); });
+    return change(key, std::nullopt);
 }
 
-bool Defaults::change(const std::function<void(QJsonObject&)>& edit)
+bool Defaults::write(const std::function<void(QJsonObject&)>& apply)
+{
+    return change(apply, lockWait);
+}
+
+bool Defaults::change(const QString& key, const std::optional<QJsonValue>& value)
+{
+    const auto edit = [&](QJsonObject& object) {
+        if (value)
+            object.insert(key, *value);
+        else
+            object.remove(key);
+    };
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return change(edit, lockWait);
+    // Another program holding the lock must not freeze the window: the GUI thread tries once,
+    // and a change it cannot make now is kept and written off it, after those kept before.
+    if (!keptDefaults::waiting(m_domain)) {
+        try {
+            return change(edit, std::chrono::milliseconds(0));
+        } catch (const GuardedWriteError& error) {
+            if (!error.held())
+                throw;
+        }
+    }
+    keptDefaults::keep(m_domain, key, value);
+    return true;
+}
+
+bool Defaults::change(const std::function<void(QJsonObject&)>& edit, std::chrono::milliseconds wait)
 {
     const QString path = filePath();
     locations::ensureDir(locations::configDir());
-    // Settings are written on the GUI thread: another program holding the lock must not freeze it.
-    const FileLock lock(path + QStringLiteral(".lock"), lockWait);
+    const FileLock lock(path + QStringLiteral(".lock"), wait);
     QJsonObject object;
     // A file that is there but that the reader refuses (a link, a FIFO, past the cap, not
     // readable) is unreadable like one that does not parse: it is not an empty one.

@@ -22,14 +22,16 @@ public:
     static Defaults standard();
     explicit Defaults(QString domain);
 
-    // How long a change waits for another program's hold on the domain's lock before it is
-    // refused (GuardedWriteError).
+    // How long a change off the GUI thread waits for another program's hold on the domain's lock
+    // before it is refused (GuardedWriteError). On the GUI thread a change never waits: one that
+    // cannot take the lock at once is kept and written off the GUI thread (common/KeptDefaults.h).
     static constexpr std::chrono::milliseconds lockWait{2000};
 
     const QString& domain() const { return m_domain; }
     QString filePath() const;
 
-    // Undefined when the key is not set or the file cannot be read.
+    // Undefined when the key is not set or the file cannot be read; a change kept for another
+    // program's lock reads as made.
     QJsonValue value(const QString& key) const;
     // False when the file could not be written, and while it cannot be read and the user has
     // not chosen to replace it (allowReplacing): the settings in it are not written over. Throws
@@ -40,6 +42,9 @@ public:
     // copy, and a write that did not happen, fail with the reason; nothing is changed then.
     Result<void> store(const QString& key, const QJsonValue& value);
     bool remove(const QString& key);
+    // Writes the changes `apply` makes, waiting at most lockWait for the lock, on any thread:
+    // the kept changes' writer. Throws and answers as setValue does.
+    bool write(const std::function<void(QJsonObject&)>& apply);
 
     // Every key of the domain (empty when the file is missing or unreadable).
     QJsonObject all() const;
@@ -51,7 +56,9 @@ public:
     static void allowReplacing(const QString& domain);
 
 private:
-    bool change(const std::function<void(QJsonObject&)>& edit);
+    // One key's change (absent value: a removal), kept on the GUI thread when the lock is held.
+    bool change(const QString& key, const std::optional<QJsonValue>& value);
+    bool change(const std::function<void(QJsonObject&)>& edit, std::chrono::milliseconds wait);
 
     QString m_domain;
 };

@@ -17,11 +17,15 @@ namespace tavrin {
 
 namespace {
 
-[[noreturn]] void refuse(const QString& path, const QString& reason)
+[[noreturn]] void refuse(const GuardedWriteError& failure)
 {
-    const auto failure = GuardedWriteError::lockFailed(path, reason);
     qCCritical(lcCommon).noquote() << QString::fromUtf8(failure.what());
     throw failure;
+}
+
+[[noreturn]] void refuse(const QString& path, const QString& reason)
+{
+    refuse(GuardedWriteError::lockFailed(path, reason));
 }
 
 [[noreturn]] void fail(const QString& path, int error)
@@ -31,7 +35,7 @@ namespace {
 
 [[noreturn]] void failHeld(const QString& path)
 {
-    refuse(path, QStringLiteral("another program keeps it locked"));
+    refuse(GuardedWriteError::lockHeld(path));
 }
 
 // Tries again and again until the deadline: a blocking flock cannot be given a limit.

@@ -18,6 +18,13 @@ public:
     {
         return GuardedWriteError(Kind::lockFailed, QStringLiteral("Could not lock %1: %2").arg(path, reason));
     }
+    // The lock could be opened, but another holder kept it past the wait.
+    static GuardedWriteError lockHeld(const QString& path)
+    {
+        GuardedWriteError error = lockFailed(path, QStringLiteral("another program keeps it locked"));
+        error.m_held = true;
+        return error;
+    }
     static GuardedWriteError copyAsideFailed(const QString& path, const QString& reason)
     {
         return GuardedWriteError(
@@ -26,6 +33,8 @@ public:
     }
 
     Kind kind() const { return m_kind; }
+    // A lock another holder kept (lockHeld): taking it later may succeed.
+    bool held() const { return m_held; }
 
 private:
     GuardedWriteError(Kind kind, const QString& description)
@@ -34,6 +43,7 @@ private:
     }
 
     Kind m_kind;
+    bool m_held = false;
 };
 
 } // namespace tavrin

@@ -15,8 +15,9 @@ struct Word {
 // shorter ones it holds.
 constexpr Word words[] = {
     // What the Mac itself refuses or asks for, said as this desktop's reasons; before "Finder".
-    {u"macOS refused, drag it to the Trash in Finder", u"it could not be moved, move it to the Trash in Files"},
-    {u"needs Full Disk Access, or empty it in Finder", u"it could not be emptied, empty it in Files"},
+    {u"macOS refused, drag it to the Trash in Finder",
+     u"it could not be moved, move it to the Trash in your file manager"},
+    {u"needs Full Disk Access, or empty it in Finder", u"it could not be emptied, empty it in your file manager"},
     {u"macOS may refuse apps it installed itself", u"apps a system package installed are left to the package manager"},
     {u"Finder", u"Files"},
     {u"This Mac", u"This Computer"},

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -275,7 +276,36 @@ private:
         return m_options.stop.stop_requested() || std::chrono::steady_clock::now() >= m_options.deadline || enough();
     }
 
+    // A chain of folders deeper than one path can name (PATH_MAX) is opened piece by piece, each
+    // piece below the folder the last one opened: no folder is left out for its depth.
     static int openBelow(int start, const std::string& relative)
+    {
+        constexpr std::size_t piece = PATH_MAX / 2;
+        if (relative.size() < piece)
+            return openPiece(start, relative);
+        FileDescriptor reached;
+        int from = start;
+        std::size_t begin = 0;
+        while (begin < relative.size()) {
+            std::size_t end = relative.size();
+            if (end - begin >= piece) {
+                end = relative.rfind('/', begin + piece);
+                if (end == std::string::npos || end <= begin) {
+                    errno = ENAMETOOLONG; // one name longer than a path: no file system holds it
+                    return -1;
+                }
+            }
+            const int next = openPiece(from, relative.substr(begin, end - begin));
+            if (next < 0)
+                return -1;
+            reached = FileDescriptor(next);
+            from = next;
+            begin = end + 1;
+        }
+        return reached.release();
+    }
+
+    static int openPiece(int start, const std::string& relative)
     {
         static std::atomic<bool> plainOpen{false};
         if (!plainOpen.load(std::memory_order_relaxed)) {

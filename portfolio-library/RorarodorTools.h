@@ -102,7 +102,7 @@ public:
     Result cloudflareStatus(const QJsonObject& arguments) const;
 
 private:
-    static Result calloutList(const QString& heading, const std::vector<ZurufDB::Row>& rows);
+    static Result calloutList(const QString& heading, const tavrin::Result<std::vector<ZurufDB::Row>>& read);
 };
 
 } // namespace tavrin

@@ -110,8 +110,7 @@ ToolResult RorarodorTools::zurufe(const QJsonObject& arguments) const
         return {noStore, true};
     const auto project = string(arguments.value(QStringLiteral("project")));
     if (!project) {
-        const auto rows = zurufDB->open(std::nullopt);
-        return calloutList(QStringLiteral("Inbox (not assigned to a project yet)"), rows);
+        return calloutList(QStringLiteral("Inbox (not assigned to a project yet)"), zurufDB->open(std::nullopt));
     }
     QString path;
     if (project->startsWith(QLatin1Char('/'))) {
@@ -126,8 +125,13 @@ ToolResult RorarodorTools::zurufe(const QJsonObject& arguments) const
                        zurufDB->open(path));
 }
 
-ToolResult RorarodorTools::calloutList(const QString& heading, const std::vector<ZurufDB::Row>& rows)
+ToolResult RorarodorTools::calloutList(const QString& heading, const tavrin::Result<std::vector<ZurufDB::Row>>& read)
 {
+    if (!read)
+        return {QStringLiteral("The callouts could not be read (") + read.error()
+                    + QStringLiteral("). Nothing is known of them; the database was left as it is."),
+                true};
+    const std::vector<ZurufDB::Row>& rows = *read;
     if (rows.empty())
         return {heading + QStringLiteral(": none."), false};
     QStringList texts;

@@ -70,6 +70,7 @@
 #include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/Views/UsageViews.h"
 #include "Tavrin/WebPage/Views/WebPageViews.h"
+#include "common/Defaults.h"
 
 namespace tavrin {
 
@@ -367,6 +368,7 @@ void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
     registerCalloutViews(registry);
     openTheCalloutDoor(registry);
     registerDevSpaceViews(registry);
+    registry.attachSlice<DevSpaceStore>().keepFreedTally(Defaults::standard()); // outlasts a restart that day
     registerPhone(registry); // after the callouts, whose slice its passes store into
     registerMailViews(registry);
     mailForTheChat(registry);

@@ -109,13 +109,20 @@ QCoro::Task<> CalloutActions::loadFinds()
 {
     QPointer self(this);
     const quint64 load = ++m_nextLoad;
-    const std::function<std::vector<Find>()> read = [finds = m_finds, reader = m_reader] { return reader(*finds); };
-    std::vector<Find> kept = co_await runOnIoPool(read);
+    using Read = std::pair<std::vector<Find>, std::optional<QString>>;
+    const std::function<Read()> read = [finds = m_finds, reader = m_reader] {
+        std::vector<Find> kept = reader(*finds);
+        return Read(std::move(kept), finds->readProblem());
+    };
+    Read kept = co_await runOnIoPool(read);
     // Loads overlap (many callers start one); an older snapshot never replaces a newer one.
     if (!self || load < m_shown)
         co_return;
     m_shown = load;
-    m_callouts.setFinds(std::move(kept));
+    // A database that could not be read leaves the list as it was, and says so.
+    m_callouts.setReadProblem(kept.second);
+    if (!kept.second)
+        m_callouts.setFinds(std::move(kept.first));
 }
 
 QCoro::Task<> CalloutActions::reloadFind(QUuid id)

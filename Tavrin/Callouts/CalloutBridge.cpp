@@ -144,6 +144,9 @@ ActionResult areaAdd(WibbeltStore& store, const Parameters& parameters)
         if (const auto project = ActionParameters::findProject(store, piece.trimmed()))
             callouts->para().setProject(project->path, *area, true);
     }
+    // An area only in memory is gone at the next start.
+    if (const std::optional<QString>& unsaved = callouts->para().saveProblem())
+        return ActionResult::failed(*unsaved);
     return ActionResult::ok(u"area added"_qs);
 }
 

@@ -81,15 +81,18 @@ Result<void> CalloutPara::savePara()
         const QString problem = QStringLiteral("PARA book not saved: no copy of the unreadable ") + m_path
             + QStringLiteral(" could be kept");
         store.reportFailure(lcRouting(), problem);
+        m_saveProblem = problem;
         return Result<void>::failure(problem);
     }
     m_guarded = false;
     // The change stays in memory; the next save that succeeds writes it too.
     Result<void> written = m_book.save(m_path);
-    if (!written)
-        store.reportFailure(lcRouting(), QStringLiteral("PARA book not saved: ") + m_path,
-                            QStringLiteral("PARA book not saved: ") + m_path + QStringLiteral(" - ") + written.error(),
+    m_saveProblem.reset();
+    if (!written) {
+        m_saveProblem = QStringLiteral("PARA book not saved: ") + m_path;
+        store.reportFailure(lcRouting(), *m_saveProblem, *m_saveProblem + QStringLiteral(" - ") + written.error(),
                             QtCriticalMsg);
+    }
     return written;
 }
 

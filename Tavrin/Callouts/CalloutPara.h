@@ -47,6 +47,8 @@ public:
     bool changeParaIf(const std::function<bool(ParaBook&)>& edit);
     // A failure, reported on the status line and in the log, when the file could not be written.
     Result<void> savePara();
+    // Why the last save failed; absent once one succeeds (the changes since are in memory only).
+    const std::optional<QString>& saveProblem() const { return m_saveProblem; }
     // Moves on with every change of the book (the routing rebuilds its router on it).
     qint64 generation() const { return m_generation; }
 
@@ -64,6 +66,7 @@ private:
     ParaBook m_book;
     // The PARA file could not be read and no copy of it was kept: it is not replaced until one is.
     bool m_guarded = false;
+    std::optional<QString> m_saveProblem;
     QString m_path;
     qint64 m_generation = 0;
 };

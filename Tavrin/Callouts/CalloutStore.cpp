@@ -14,6 +14,7 @@
 #include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -145,6 +146,17 @@ void CalloutStore::setFinds(std::vector<Find> finds)
     if (finds == m_finds)
         return;
     m_finds = std::move(finds);
+    Q_EMIT calloutsChanged();
+}
+
+void CalloutStore::setReadProblem(std::optional<QString> problem)
+{
+    if (problem == m_readProblem)
+        return;
+    m_readProblem = std::move(problem);
+    if (m_readProblem)
+        m_store.reportFailure(lcStore(), QStringLiteral("Callouts could not be read"),
+                              QStringLiteral("Callouts could not be read: ") + *m_readProblem);
     Q_EMIT calloutsChanged();
 }
 

@@ -60,6 +60,9 @@ public:
     const std::vector<Find>& finds() const override { return m_finds; }
     std::vector<Find> activeFinds() const override;
     void setFinds(std::vector<Find> finds);
+    // Why the last load could not read the callout database (CalloutReading::readProblem); absent
+    // once one did. The lists then hold what was read before, which is no sign of an empty Inbox.
+    void setReadProblem(std::optional<QString> problem);
     // The lists, in stored order (newest capture first); see calloutLists.
     std::vector<Find> eingangZurufe() const override;
     std::vector<Find> resourceFinds() const override;
@@ -121,12 +124,14 @@ Q_SIGNALS:
     void readmesRead();
 
 private:
+    const std::optional<QString>& readProblem() const override { return m_readProblem; }
     void addStartupSteps();
     // What the slice itself adds to the callout work: link reading, routing, answers, areas.
     void installOwnHooks();
 
     WibbeltStore& m_store;
     std::vector<Find> m_finds;
+    std::optional<QString> m_readProblem;
     CalloutHooks m_hooks;
     std::unique_ptr<CalloutAnswers> m_answers;
     CalloutPara m_para;

@@ -61,9 +61,9 @@ QString notRemoved(DiskOffer::Kind kind)
 {
     switch (kind) {
     case DiskOffer::Kind::app:
-        return QStringLiteral("it could not be moved, move it to the Trash in Files");
+        return QStringLiteral("it could not be moved, move it to the Trash in your file manager");
     case DiskOffer::Kind::emptyTrash:
-        return QStringLiteral("it could not be emptied, empty it in Files");
+        return QStringLiteral("it could not be emptied, empty it in your file manager");
     default:
         return QStringLiteral("not removed \u2014 see the log");
     }
@@ -177,8 +177,12 @@ DevSpaceStore::~DevSpaceStore()
 
 FreeQueue::Freed DevSpaceStore::freedToday() const
 {
-    const QDateTime startOfDay = QDateTime(m_store.now().toLocalTime().date(), QTime(0, 0));
-    return m_queue.freed(startOfDay.toUTC());
+    return m_tally.on(m_store.now().toLocalTime().date());
+}
+
+void DevSpaceStore::keepFreedTally(Defaults defaults)
+{
+    m_tally = FreedTally(std::move(defaults));
 }
 
 void DevSpaceStore::setTrashable(std::function<bool(const QString&, const QStringList&)> trashable)
@@ -674,6 +678,8 @@ void DevSpaceStore::finished(const FreeJob& job)
     // A batch ends when the queue runs dry: the next removal looks at the processes afresh.
     if (m_queue.open().empty())
         m_survey.reset();
+    if (job.state.kind == FreeState::Kind::done)
+        m_tally.add(job.finishedAt.value_or(m_store.now()).toLocalTime().date(), job.state.bytes);
     const bool gone = job.state.kind == FreeState::Kind::done || job.state.kind == FreeState::Kind::trashed;
     if (const auto* offer = std::get_if<DiskOffer>(&job.work.what); offer && gone) {
         const QString id = offer->id();

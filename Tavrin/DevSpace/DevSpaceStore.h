@@ -13,6 +13,7 @@
 #include "Tavrin/DevSpace/DiskOffer.h"
 #include "Tavrin/DevSpace/DiskWatch.h"
 #include "Tavrin/DevSpace/FreeQueue.h"
+#include "Tavrin/DevSpace/FreedTally.h"
 #include "Tavrin/DevSpace/OfferRecheck.h"
 #include "Tavrin/DevSpace/UseSurvey.h"
 #include "Tavrin/ReadModel/HomeVolumeReading.h"
@@ -58,8 +59,11 @@ public:
     int devSpaceTotal() const { return m_devSpaceTotal; }
     FreeQueue& freeQueue() { return m_queue; }
     const FreeQueue& freeQueue() const { return m_queue; }
-    // What the queue freed since the start of the local day.
+    // What the queue freed since the start of the local day (the tally, FreedTally).
     FreeQueue::Freed freedToday() const;
+    // From now on the day's tally is kept in `defaults` and taken from it: a restart on the same
+    // day keeps what was freed. Without it the tally lasts this run.
+    void keepFreedTally(Defaults defaults);
 
     // Replaces the offer list (the automation bridge's seeded offers).
     void setDiskOffers(std::vector<DiskOffer> offers);
@@ -138,6 +142,7 @@ private:
 
     WibbeltStore& m_store;
     FreeQueue m_queue;
+    FreedTally m_tally;
     std::vector<DiskOffer> m_offers;
     bool m_scanning = false;
     std::optional<QDateTime> m_scannedAt;

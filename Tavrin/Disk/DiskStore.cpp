@@ -142,8 +142,10 @@ QString DiskStore::storageMeasureLine(const QDateTime& at) const
     state.mapStartedAt = m_diskMapStartedAt;
     if (m_volumeWatch->measuredAt())
         state.measured.push_back(*m_volumeWatch->measuredAt());
-    if (m_diskMap)
+    if (m_diskMap) {
         state.measured.push_back(m_diskMap->measuredAt);
+        state.mapMeasured = m_diskMap->measuredAt;
+    }
     if (const auto& devSpace = m_devSpace.devSpaceReport())
         state.measured.push_back(devSpace->measuredAt);
     state.devSpaceMeasuring = m_devSpace.devSpaceMeasuring();

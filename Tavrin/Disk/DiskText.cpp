@@ -213,7 +213,13 @@ QString storageMeasureLine(const MeasureState& state, const QDateTime& now)
     if (state.measured.empty())
         return QStringLiteral("not measured yet");
     const QDateTime latest = *std::max_element(state.measured.begin(), state.measured.end());
-    return QStringLiteral("measured ") + formatters::relativeNamed(latest, now);
+    const QString line = QStringLiteral("measured ") + formatters::relativeNamed(latest, now);
+    if (!state.mapMeasured)
+        return line;
+    const QString mapAge = formatters::relativeNamed(*state.mapMeasured, now);
+    if (mapAge == formatters::relativeNamed(latest, now))
+        return line;
+    return line + QStringLiteral(" · whole disk ") + mapAge;
 }
 
 QString levelWord(DiskLevel level)

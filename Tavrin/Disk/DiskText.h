@@ -60,9 +60,12 @@ struct MeasureState {
     // Projects whose build leftovers are measured of those to measure; no total before the count.
     int diskProgress = 0;
     int diskTotal = 0;
+    // When the whole disk's map was measured (one of `measured`): a map kept from an earlier
+    // run is older than the free space read at this start, and says its own age.
+    std::optional<QDateTime> mapMeasured;
 };
 // "measuring … build leftovers 2 of 5 projects · whole disk: Home folder for 2 min · developer space 3 of 7
-// items", "measured 5 minutes ago", "not measured yet".
+// items", "measured 5 minutes ago", "measured now · whole disk 31 minutes ago", "not measured yet".
 QString storageMeasureLine(const MeasureState& state, const QDateTime& now);
 
 // "good", "low", "critical"; the automation snapshot says "ok" for good.

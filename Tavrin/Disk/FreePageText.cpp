@@ -10,6 +10,8 @@
 #include "Tavrin/Disk/FreeConfirm.h"
 #include "common/Text.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 std::vector<DiskWatch::ProjectSpace> FreePageText::leftoverProjects(const std::optional<DiskWatch::Report>& report)
@@ -91,7 +93,10 @@ FreePick FreePageText::tierLines(DevSpace::Tier tier, const std::optional<DevSpa
 
 QString FreePageText::tierMeta(qint64 tierBytes, const FreePick& lines)
 {
-    const auto count = qint64(lines.items.size() + lines.leftovers.size() + lines.offers.size());
+    // A project in use is listed but neither counted in the bytes nor removable: not one of them.
+    const auto free = std::count_if(lines.leftovers.begin(), lines.leftovers.end(),
+                                    [](const DiskWatch::ProjectSpace& project) { return !project.inUse; });
+    const auto count = qint64(lines.items.size() + std::size_t(free) + lines.offers.size());
     return diskText::bytes(tierBytes) + QStringLiteral(" in ")
         + text::counted(count, QStringLiteral("item"), QStringLiteral("items"));
 }

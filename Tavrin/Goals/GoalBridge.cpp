@@ -9,6 +9,7 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/StatusText.h"
 
 namespace tavrin::GoalBridge {
 
@@ -60,7 +61,9 @@ ActionResult goalSet(WibbeltStore& store, const Parameters& parameters)
     goal.setAt = now;
     if (const std::optional<FolderCache> project = ActionParameters::project(store, parameters))
         goal.projects = {project->path};
-    goals->saveGoal(goal);
+    // A goal only in memory is gone at the next start: the caller hears that it was not saved.
+    if (const Result<void> saved = goals->saveGoal(goal); !saved)
+        return ActionResult::failed(statusText::notSavedPhrase(QStringLiteral("Goal"), saved.error()));
     return ActionResult::ok(QStringLiteral("goalSet"));
 }
 
@@ -75,6 +78,8 @@ ActionResult goalQuickAction(WibbeltStore& store, const QString& name, const QSt
     if (!goal)
         return ActionResult::failed(QStringLiteral("goal not found"));
     GoalActions::run(*goals, *goal, caption);
+    if (goals->saveProblem()) // its write failed: the change is in memory only
+        return ActionResult::failed(statusText::notSavedPhrase(QStringLiteral("Goal")));
     return ActionResult::ok(name);
 }
 

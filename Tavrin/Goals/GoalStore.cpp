@@ -122,7 +122,7 @@ Result<void> GoalStore::persistGoals()
     return m_file.save(DueDays::forFile(m_goals, calendar()));
 }
 
-void GoalStore::saveGoal(Goal goal, const std::optional<QString>& message)
+Result<void> GoalStore::saveGoal(Goal goal, const std::optional<QString>& message)
 {
     catchUp();
     // A due is a day: kept as its start, as the file holds it.
@@ -133,9 +133,11 @@ void GoalStore::saveGoal(Goal goal, const std::optional<QString>& message)
         *found = std::move(goal);
     else
         m_goals.push_back(std::move(goal));
+    Result<void> saved = persistGoals();
     Q_EMIT goalsChanged();
-    if (persistGoals())
+    if (saved)
         m_store.reportStatus(lcGoals(), message.value_or(QStringLiteral("Goal saved: ") + text));
+    return saved;
 }
 
 void GoalStore::goalReached(const Goal& goal)
@@ -166,8 +168,9 @@ void GoalStore::deleteGoal(const Goal& goal)
     const QUuid id = goal.id;
     catchUp();
     std::erase_if(m_goals, [&](const Goal& g) { return g.id == id; });
+    const bool saved = bool(persistGoals());
     Q_EMIT goalsChanged();
-    if (persistGoals())
+    if (saved)
         m_store.reportStatus(lcGoals(), QStringLiteral("Goal removed"));
 }
 
@@ -192,8 +195,8 @@ void GoalStore::importProjectGoalsOnce()
     DueDays::settle(m_goals, calendar());
     if (m_goals.empty())
         return;
-    Q_EMIT goalsChanged();
     persistGoals();
+    Q_EMIT goalsChanged();
 }
 
 void GoalStore::setGoalSheet(std::optional<GoalSheetRequest> request)

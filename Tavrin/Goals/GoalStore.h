@@ -54,10 +54,15 @@ public:
     void loadGoals();
     // What the last reading of the file could not read ("⚠️ Goals file: …"); absent when clean.
     const std::optional<QString>& loadProblem() const { return m_file.problem(); }
+    // What the last write could not store ("⚠️ Goals not saved (…)"); absent once one succeeds.
+    const std::optional<QString>& saveProblem() const { return m_file.saveProblem(); }
+    // The copies an earlier reading set aside, named with how to take them back; absent when none.
+    const std::optional<QString>& asideNote() const { return m_file.asideNote(); }
 
     // Replaces the goal with the same id in place, or appends it; then "Goal saved: …" or
-    // `message`.
-    void saveGoal(Goal goal, const std::optional<QString>& message = std::nullopt);
+    // `message`. A failure when the file was not written (already reported; the list keeps the
+    // goal and the next write stores it).
+    Result<void> saveGoal(Goal goal, const std::optional<QString>& message = std::nullopt);
     void goalReached(const Goal& goal);
     // Moves the due day `days` ahead of the later of today and the goal's own due day, so an
     // extension never pulls a goal earlier.

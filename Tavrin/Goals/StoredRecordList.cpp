@@ -3,9 +3,30 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/StatusText.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tavrin {
+
+namespace {
+
+// The copies an earlier reading kept aside beside `path` (RecordFile's, stamped in unix seconds),
+// named with how to take back what they hold; absent when there is none.
+std::optional<QString> asideNoteOf(const QString& path, const QString& noun)
+{
+    const QFileInfo file(path);
+    const QStringList copies = file.absoluteDir().entryList({file.fileName() + QStringLiteral(".unreadable-*")},
+                                                            QDir::Files, QDir::Name);
+    if (copies.isEmpty())
+        return std::nullopt;
+    return statusText::caution(
+        noun + QStringLiteral(" an earlier reading could not read are kept in ") + copies.last()
+        + (copies.size() > 1 ? QStringLiteral(" (and %1 more)").arg(copies.size() - 1) : QString())
+        + QStringLiteral(" beside ") + file.fileName()
+        + QStringLiteral(": copy its entries back into that file to take them back, or remove the copy"));
+}
+
+} // namespace
 
 StoredRecordList::StoredRecordList(WibbeltStore& store, QString path, QString noun, const QLoggingCategory& log,
                                    files::RecordKind kind)
@@ -53,8 +74,11 @@ void StoredRecordList::reportLoad(const RecordFile::Report& report)
 {
     keepWatching();
     m_problem.reset();
-    if (report.clean())
+    m_asideNote.reset();
+    if (report.clean()) {
+        m_asideNote = asideNoteOf(m_file.path(), m_noun);
         return;
+    }
     const QString problem = m_noun + QStringLiteral(" file: ") + report.summary();
     m_store.reportFailure(m_log, problem,
                           QFileInfo(m_file.path()).fileName() + QStringLiteral(": ") + report.summary()
@@ -65,8 +89,12 @@ void StoredRecordList::reportLoad(const RecordFile::Report& report)
 Result<void> StoredRecordList::reportSave(Result<void> written)
 {
     keepWatching();
-    if (!written)
-        m_store.reportFailure(m_log, statusText::notSavedPhrase(m_noun, written.error()), {}, QtCriticalMsg);
+    m_saveProblem.reset();
+    if (written)
+        return written;
+    const QString problem = statusText::notSavedPhrase(m_noun, written.error());
+    m_store.reportFailure(m_log, problem, {}, QtCriticalMsg);
+    m_saveProblem = statusText::failure(problem);
     return written;
 }
 

@@ -37,6 +37,13 @@ public:
     // What the last load could not read, as the status line said it ("⚠️ Goals file: …"), for
     // the list to keep showing; absent after a clean load.
     const std::optional<QString>& problem() const { return m_problem; }
+    // What the last write could not store, as the status line said it ("⚠️ Goals not saved (…)"),
+    // for the list to keep showing until a write succeeds: the changes since are in memory only.
+    const std::optional<QString>& saveProblem() const { return m_saveProblem; }
+    // After a clean load, the copies an earlier reading set aside beside the file (an older build
+    // could not read it): what they hold is not in the list, so the list names them and how to
+    // take it back. Absent when there is none.
+    const std::optional<QString>& asideNote() const { return m_asideNote; }
 
     template <typename Record>
     std::vector<Record> load()
@@ -72,6 +79,8 @@ private:
     QString m_noun;
     const QLoggingCategory& m_log;
     std::optional<QString> m_problem;
+    std::optional<QString> m_saveProblem;
+    std::optional<QString> m_asideNote;
     std::unique_ptr<QFileSystemWatcher> m_watcher;
 };
 

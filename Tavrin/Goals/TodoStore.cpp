@@ -202,8 +202,9 @@ Result<void> TodoStore::saveTodo(Todo todo)
     } else {
         m_todos.push_back(std::move(todo));
     }
-    changed();
-    return persistTodos();
+    Result<void> saved = persistTodos();
+    changed(); // after the write, so that the list shows what it could not store
+    return saved;
 }
 
 void TodoStore::setTodoDone(const QUuid& todoId, bool done)
@@ -215,8 +216,8 @@ void TodoStore::setTodoDone(const QUuid& todoId, bool done)
     if (found == m_todos.end())
         return;
     found->doneAt = done ? std::optional(now()) : std::nullopt;
-    changed();
     persistTodos();
+    changed();
 }
 
 void TodoStore::deleteTodo(const QUuid& todoId)
@@ -224,8 +225,8 @@ void TodoStore::deleteTodo(const QUuid& todoId)
     const QUuid id = todoId;
     catchUp();
     std::erase_if(m_todos, [&](const Todo& t) { return t.id == id; });
-    changed();
     persistTodos();
+    changed();
 }
 
 void TodoStore::markReminded(const QSet<QUuid>& ids, const std::optional<QDateTime>& at)
@@ -235,8 +236,8 @@ void TodoStore::markReminded(const QSet<QUuid>& ids, const std::optional<QDateTi
         if (ids.contains(todo.id))
             todo.remindedAt = at;
     }
-    changed();
     persistTodos();
+    changed();
 }
 
 QCoro::Task<> TodoStore::notifyDueTodos()

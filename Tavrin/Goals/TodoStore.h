@@ -69,6 +69,10 @@ public:
     void loadTodos();
     // What the last reading of the file could not read ("⚠️ To-dos file: …"); absent when clean.
     const std::optional<QString>& loadProblem() const { return m_file.problem(); }
+    // What the last write could not store ("⚠️ To-dos not saved (…)"); absent once one succeeds.
+    const std::optional<QString>& saveProblem() const { return m_file.saveProblem(); }
+    // The copies an earlier reading set aside, named with how to take them back; absent when none.
+    const std::optional<QString>& asideNote() const { return m_file.asideNote(); }
 
     // Asks for the editor with a new to-do, due then or else at the start of tomorrow; the
     // list changes only when the editor saves it.

@@ -34,6 +34,9 @@ QString noTerminal()
     return QStringLiteral("no terminal found (x-terminal-emulator is not installed; TERMINAL may name another)");
 }
 
+// xdg-open's exit code when no program on the desktop takes what it was handed.
+constexpr int xdgOpenFoundNoTool = 3;
+
 QString ended(const QString& tool, int exitCode)
 {
     if (exitCode < 0)
@@ -54,7 +57,7 @@ XdgDesktopOpener::XdgDesktopOpener(QObject* parent) : QObject(parent)
 
 bool XdgDesktopOpener::openAddress(const QUrl& address)
 {
-    return isOpenableAddress(address) && handToDesktop(address, noBrowser(address));
+    return isOpenableAddress(address) && handToDesktop(address, noBrowser(address), noBrowser(address));
 }
 
 bool XdgDesktopOpener::openLink(const QUrl& link)
@@ -156,12 +159,13 @@ void XdgDesktopOpener::openFolderTelling(const QString& folder, const QString& a
            }});
 }
 
-bool XdgDesktopOpener::handToDesktop(const QUrl& address, const QString& missing)
+bool XdgDesktopOpener::handToDesktop(const QUrl& address, const QString& missing, const QString& noHandler)
 {
     return start({.tool = xdgOpen,
                   .arguments = {address.toString(QUrl::FullyEncoded)},
                   .missing = missing,
-                  .failed = couldNotDo(openingAddress(address))});
+                  .failed = couldNotDo(openingAddress(address)),
+                  .noHandler = noHandler});
 }
 
 bool XdgDesktopOpener::start(const Start& launch)
@@ -177,7 +181,9 @@ bool XdgDesktopOpener::start(const Start& launch)
     // whenever it comes, on the child's watcher thread. The opener may be gone by then: the
     // relay tells it only on its own thread and while it lives.
     const ProgressRelay<int> failed(
-        this, [this, name, text = launch.failed](int exitCode) { tell(text(ended(name, exitCode))); });
+        this, [this, name, text = launch.failed, noHandler = launch.noHandler](int exitCode) {
+            tell(exitCode == xdgOpenFoundNoTool && !noHandler.isEmpty() ? noHandler : text(ended(name, exitCode)));
+        });
     const auto watch = [failed](int exitCode) {
         if (exitCode != 0)
             failed(exitCode);

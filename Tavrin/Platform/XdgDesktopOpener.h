@@ -41,6 +41,9 @@ private:
         // Told when it did not start or ended in failure, given why ("xdg-open ended with exit
         // code 3").
         std::function<QString(const QString& why)> failed;
+        // Told instead when it ends saying no program takes what it was handed (xdg-open's exit
+        // code 3: "a required tool could not be found"); empty: `failed` tells it.
+        QString noHandler;
     };
     // false when nothing started; what did not start, or ends in failure, is told.
     bool start(const Start& launch);
@@ -50,8 +53,9 @@ private:
     // folder, or the file in it) lies is told.
     void openFolderTelling(const QString& folder, const QString& asked, bool isFolder);
     // The desktop's handler for the address's scheme. A scheme comes first, so the argument
-    // never reads as an option of xdg-open.
-    bool handToDesktop(const QUrl& address, const QString& missing);
+    // never reads as an option of xdg-open. `missing` is told without xdg-open, `noHandler` when
+    // no program takes the address (Start::noHandler).
+    bool handToDesktop(const QUrl& address, const QString& missing, const QString& noHandler = {});
 };
 
 } // namespace tavrin

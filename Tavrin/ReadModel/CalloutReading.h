@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -29,6 +30,9 @@ public:
     virtual std::vector<Find> archivedZurufe() const = 0;
     virtual std::vector<Find> findsForProject(const QString& path) const = 0;
     virtual std::vector<Find> findsForArea(const QUuid& area) const = 0;
+    // Why the callout database could not be read at the last load (the lists then hold what was
+    // read before); absent when it was.
+    virtual const std::optional<QString>& readProblem() const = 0;
     // Calls `changed` after each change of the callouts, as long as `context` lives.
     virtual void watchCallouts(QObject* context, std::function<void()> changed) const = 0;
 

@@ -13,6 +13,7 @@
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/Defaults.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
 #include "common/ToolLocator.h"
@@ -151,7 +152,14 @@ QCoro::Task<> setUpSubscription(QPointer<WibbeltStore> store, Choice primaryChoi
 
     const bool primaryFound = codexChosen ? bool(codex) : bool(claude);
     if (!primaryFound) {
-        store->reportFailure(lcStore(), choiceName(primaryChoice) + QStringLiteral(" CLI not found"));
+        // Settings that could not be read leave the first choice, which the user may never have
+        // made: what is missing is the settings, not that tool.
+        if (const std::optional<QString> unreadable = Defaults::standard().readProblem())
+            store->reportFailure(lcStore(),
+                                 QStringLiteral("No AI provider set up: the settings could not be read (") + *unreadable
+                                     + u')');
+        else
+            store->reportFailure(lcStore(), choiceName(primaryChoice) + QStringLiteral(" CLI not found"));
         co_return;
     }
     if (!codexChosen && !fallbackAtStart) {

@@ -12,6 +12,7 @@
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WatchFolders.h"
 #include "common/Dates.h"
+#include "common/KeptDefaults.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
 #include "common/WibbeltLogger.h"
@@ -33,6 +34,13 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
       m_search(std::make_unique<SearchStore>(*this))
 {
     setDesktop(m_desktop);
+    // A settings change the GUI thread could not write at once (another program holds the lock).
+    keptDefaults::setTell([this](const QString& text, bool failure) {
+        if (failure)
+            reportFailure(lcStore(), text, {}, QtCriticalMsg);
+        else
+            reportStatus(lcStore(), text);
+    });
     m_projectsRelease.setSingleShot(true);
     m_projectsRelease.setInterval(projectsIntervalWhileScanning);
     connect(&m_projectsRelease, &QTimer::timeout, this, &WibbeltStore::releaseHeldProjects);
@@ -45,6 +53,7 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
 
 WibbeltStore::~WibbeltStore()
 {
+    keptDefaults::setTell({});
     // Slices use the store's state until they go.
     while (!m_slices.empty())
         m_slices.pop_back();

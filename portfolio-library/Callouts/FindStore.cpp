@@ -126,6 +126,7 @@ void FindStore::openIfNeeded()
     QString error;
     m_db = sqlite::Connection::open(m_url, sqlite::Connection::Access::CreateIfMissing, &error);
     if (!m_db) {
+        m_openError = error.isEmpty() ? QStringLiteral("could not be opened") : error;
         logError(QStringLiteral("FindStore: open failed at %1: %2").arg(m_url, error));
         return;
     }
@@ -229,22 +230,36 @@ std::vector<Find> FindStore::all()
     QMutexLocker lock(&m_mutex);
     openIfNeeded();
     std::vector<Find> finds;
-    if (!m_db)
+    m_readProblem.reset();
+    if (!m_db) {
+        m_readProblem = m_openError;
         return finds;
+    }
     sqlite::Statement statement(m_db->handle(),
                                 QStringLiteral("SELECT %1 FROM finds ORDER BY captured_at DESC;")
                                     .arg(findsTable::columns().join(QStringLiteral(", "))));
     if (!statement.prepared()) {
-        logError(QStringLiteral("FindStore read prepare: ") + m_db->errorMessage());
+        m_readProblem = m_db->errorMessage();
+        logError(QStringLiteral("FindStore read prepare: ") + *m_readProblem);
         return finds;
     }
     int result = SQLITE_ROW;
     while ((result = statement.step()) == SQLITE_ROW)
         if (auto find = decodeRow(statement))
             finds.push_back(std::move(*find));
-    if (result != SQLITE_DONE)
-        logError(QStringLiteral("FindStore read step: ") + m_db->errorMessage());
+    if (result != SQLITE_DONE) {
+        // Part of a list is no list: what follows the damage is unknown.
+        m_readProblem = m_db->errorMessage();
+        logError(QStringLiteral("FindStore read step: ") + *m_readProblem);
+        finds.clear();
+    }
     return finds;
+}
+
+std::optional<QString> FindStore::readProblem() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_readProblem;
 }
 
 FindStore::Lookup FindStore::lookup(const QUuid& id)

@@ -37,8 +37,12 @@ public:
     // True when nothing differs or the row was changed; false when the row is gone or the
     // write failed (logged).
     bool update(const Find& before, const Find& after);
-    // Every row, newest capture first; rows without a valid id are left out.
+    // Every row, newest capture first; rows without a valid id are left out. Nothing when the
+    // file could not be opened or read to its end: readProblem() then says why.
     std::vector<Find> all();
+    // Why the last all() could not read the callouts (absent once one read them): a list that
+    // came back empty for it is no empty list.
+    std::optional<QString> readProblem() const;
     // One row read afresh: `read` is false when the read failed (logged); a read row that is
     // gone leaves `find` absent.
     struct Lookup {
@@ -71,6 +75,8 @@ private:
     QString m_url;
     std::unique_ptr<sqlite::Connection> m_db;
     bool m_didOpen = false;
+    QString m_openError;
+    std::optional<QString> m_readProblem;
 };
 
 } // namespace tavrin

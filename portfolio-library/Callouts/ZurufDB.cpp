@@ -74,11 +74,15 @@ QString ZurufDB::titleFor(const QString& text)
     return text::graphemePrefix(title, maxTitleLength - 1) + QStringLiteral("…");
 }
 
-std::vector<ZurufDB::Row> ZurufDB::open(const std::optional<QString>& project) const
+Result<std::vector<ZurufDB::Row>> ZurufDB::open(const std::optional<QString>& project) const
 {
-    const auto db = connect(path);
+    using Rows = Result<std::vector<Row>>;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return Rows::success({});
+    QString error;
+    const auto db = sqlite::Connection::open(path, sqlite::Connection::Access::ExistingOnly, &error);
     if (!db)
-        return {};
+        return Rows::failure(error.isEmpty() ? QStringLiteral("could not be opened") : error);
     const QString takenBy = db->columns(QStringLiteral("finds")).contains(QStringLiteral("taken_by"))
         ? QStringLiteral("taken_by")
         : QStringLiteral("NULL");
@@ -90,16 +94,19 @@ std::vector<ZurufDB::Row> ZurufDB::open(const std::optional<QString>& project) c
                        "\nORDER BY captured_at DESC LIMIT 100;")
             .arg(takenBy, where));
     if (!statement.prepared())
-        return {};
+        return Rows::failure(db->errorMessage());
     if (project)
         statement.bindText(1, *project);
     std::vector<Row> rows;
-    while (statement.step() == SQLITE_ROW) {
+    int result = SQLITE_ROW;
+    while ((result = statement.step()) == SQLITE_ROW) {
         Row row = readRow(statement);
         if (project || belongsInInbox(row))
             rows.push_back(std::move(row));
     }
-    return rows;
+    if (result != SQLITE_DONE)
+        return Rows::failure(db->errorMessage());
+    return Rows::success(std::move(rows));
 }
 
 std::optional<QString> ZurufDB::insert(const QString& text, const QString& type, const std::optional<QString>& project,

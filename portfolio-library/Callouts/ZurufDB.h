@@ -4,6 +4,8 @@
 // take or close one. Every operation opens its own connection and closes it before returning,
 // so each call sees the file as it is now. The file and the table are never created here.
 
+#include "common/Result.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -42,8 +44,10 @@ struct ZurufDB {
     static QString defaultPath(const QString& domain);
 
     // Up to 100 open callouts of one project (absolute folder path), or of the Inbox when
-    // absent; newest first; empty on any failure.
-    std::vector<Row> open(const std::optional<QString>& project) const;
+    // absent; newest first; none while there is no database yet. A failure when the file is
+    // there and could not be opened or read to its end (damaged, a link, no table): that is no
+    // empty list.
+    Result<std::vector<Row>> open(const std::optional<QString>& project) const;
     // The new callout's id (upper-case UUID), or absent when nothing was written.
     std::optional<QString> insert(const QString& text, const QString& type, const std::optional<QString>& project,
                                   const QString& source) const;

@@ -14,10 +14,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         // Shortcuts: the modifiers in this desktop's order, the key in capitals.
-        QTest::newRow("an app the Mac refused") << u"skipped: macOS refused, drag it to the Trash in Finder"_qs
-                                                << u"skipped: it could not be moved, move it to the Trash in Files"_qs;
-        QTest::newRow("a Trash the Mac hides")
-            << u"needs Full Disk Access, or empty it in Finder"_qs << u"it could not be emptied, empty it in Files"_qs;
+        QTest::newRow("an app the Mac refused")
+            << u"skipped: macOS refused, drag it to the Trash in Finder"_qs
+            << u"skipped: it could not be moved, move it to the Trash in your file manager"_qs;
+        QTest::newRow("a Trash the Mac hides") << u"needs Full Disk Access, or empty it in Finder"_qs
+                                               << u"it could not be emptied, empty it in your file manager"_qs;
         QTest::newRow("apps the system installed")
             << u"Apps go to the Trash. Their data stays; macOS may refuse apps it installed itself."_qs
             << u"Apps go to the Trash. Their data stays; apps a system package installed are left to the package manager."_qs;

@@ -4,12 +4,14 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -198,6 +200,45 @@ private Q_SLOTS:
         QCOMPARE(shown(asMap(report)), shown(expected));
         QVERIFY(!report.stopped);
         QCOMPARE(report.unreadable > 0, unreadable);
+    }
+
+    // A chain of folders deeper than a path can name counts whole, as du counts it, and nothing
+    // of it is called unreadable.
+    void aChainDeeperThanAPathCountsWhole()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string root = QFile::encodeName(dir.path()).toStdString() + "/root";
+        makeFolder(root);
+        writeRaw(root + "/top.bin", 5000);
+        const std::string name(100, 'd');
+        constexpr int levels = 60; // 6,060 bytes of path below the root
+        std::vector<int> chain{::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        for (int level = 0; level < levels && chain.back() >= 0; ++level) {
+            QVERIFY2(::mkdirat(chain.back(), name.c_str(), 0755) == 0, std::strerror(errno));
+            chain.push_back(::openat(chain.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }
+        QVERIFY(chain.back() >= 0);
+        const int bottom = ::openat(chain.back(), "deep.bin", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(bottom >= 0);
+        const std::string data(300'000, 'x');
+        QCOMPARE(::write(bottom, data.data(), data.size()), ssize_t(data.size()));
+        ::close(bottom);
+        // The folder removes only what paths can name: the chain goes from the bottom up.
+        const auto removeChain = qScopeGuard([&] {
+            ::unlinkat(chain.back(), "deep.bin", 0);
+            for (std::size_t i = chain.size() - 1; i > 0; --i) {
+                ::close(chain[i]);
+                ::unlinkat(chain[i - 1], name.c_str(), AT_REMOVEDIR);
+            }
+            ::close(chain.front());
+        });
+
+        const Sizes expected = duSizes(root, 0);
+        const SpaceWalker::Report report = SpaceWalker::walk({root}, {0});
+        QVERIFY(expected.at(root) > 300'000);
+        QCOMPARE(shown(asMap(report)), shown(expected));
+        QCOMPARE(report.unreadable, qint64(0));
     }
 
     // Several starts in one walk: each is listed, a missing one is not, a file counts its own

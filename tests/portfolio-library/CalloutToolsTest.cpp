@@ -190,6 +190,23 @@ private Q_SLOTS:
         QVERIFY(!text.contains("### Thought 4\n"));
     }
 
+    // A damaged database is no empty Inbox: the agent hears it could not be read, for the Inbox
+    // and for a project, and the file is left as it was.
+    void aDamagedDatabaseIsNoEmptyList()
+    {
+        const QByteArray damaged = test::damagePages(database);
+        QVERIFY(!damaged.isEmpty());
+        for (const QJsonObject& arguments : {QJsonObject{}, QJsonObject{{"project", "alpha"}}}) {
+            const ToolResult answer = call("zurufe", arguments);
+            QVERIFY2(answer.isError, qPrintable(answer.text));
+            QVERIFY2(answer.text.startsWith("The callouts could not be read ("), qPrintable(answer.text));
+            QVERIFY(!answer.text.contains("none"));
+        }
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+    }
+
     void takeAndClose()
     {
         const QString lower = test::storedId(checkoutId).toLower();
@@ -405,15 +422,16 @@ private Q_SLOTS:
             older.call("zurufe", {}, std::nullopt).text.endsWith("` · notiz · 2025-04-30 · in progress: Claude Code"));
     }
 
-    // A table that lacks a column a created callout needs refuses and stays as it was.
+    // A table that lacks a column a created callout needs refuses and stays as it was; one too
+    // old to be listed is no empty Inbox either.
     void tooOldForCreating()
     {
         const QString path = test::homeDir() + QStringLiteral("/db/oldest.db");
         QVERIFY(createOlderTable(path, {"project", "area", "assigned_by", "ztype", "answer"}, ""));
         QCOMPARE(tools(path).call("zuruf_anlegen", {{"text", "t"}}, std::nullopt),
                  (ToolResult{"Tavrin’s store is missing, too old, or refused the row. Nothing created.", true}));
-        QCOMPARE(tools(path).call("zurufe", {}, std::nullopt),
-                 (ToolResult{"Inbox (not assigned to a project yet): none.", false}));
+        const ToolResult listed = tools(path).call("zurufe", {}, std::nullopt);
+        QVERIFY2(listed.isError && listed.text.startsWith("The callouts could not be read ("), qPrintable(listed.text));
     }
 
 private:

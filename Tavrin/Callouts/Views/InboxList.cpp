@@ -129,7 +129,7 @@ void InboxList::refresh()
     const auto notPrepared = [&callouts](const Find& find) {
         return callouts.capture().preparationFailure(find.id).has_value();
     };
-    rows().setRows(InboxRows::rows(sections, placeOf, m_store.now(), notPrepared));
+    rows().setRows(InboxRows::rows(sections, placeOf, m_store.now(), notPrepared, callouts.list().readProblem()));
     setFirstRoute(sections.firstRoute);
     showSelection(m_store.state().mainSelection);
 }

@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/Views/InboxRows.h"
 
 #include "Tavrin/Callouts/Views/CalloutRow.h"
+#include "common/StatusText.h"
 
 namespace tavrin::InboxRows {
 
@@ -36,10 +37,13 @@ QString counted(const QString& title, std::size_t count)
 
 std::vector<ListRow> rows(const InboxSections& sections,
                           const std::function<std::optional<QString>(const Find&)>& placeOf, const QDateTime& now,
-                          const std::function<bool(const Find&)>& notPrepared)
+                          const std::function<bool(const Find&)>& notPrepared, const std::optional<QString>& unreadable)
 {
     std::vector<ListRow> rows;
-    if (sections.waiting.empty())
+    if (unreadable)
+        rows.push_back(ListRow::warningLine(
+            statusText::failure(QStringLiteral("The callouts could not be read (") + *unreadable + u')')));
+    else if (sections.waiting.empty())
         rows.push_back(ListRow::emptyLine(
             QStringLiteral("Empty. What Tavrin can’t assign to a project waits here until you decide."),
             QStringLiteral("checkmark.circle")));

@@ -16,9 +16,11 @@
 namespace tavrin::InboxRows {
 
 // `placeOf` names where an assigned callout went; `notPrepared` tells the callouts whose
-// preparation failed.
+// preparation failed; `unreadable` why the database could not be read (a warning above the
+// rows, and never the hint that the Inbox is empty).
 std::vector<ListRow> rows(const InboxSections& sections,
                           const std::function<std::optional<QString>(const Find&)>& placeOf, const QDateTime& now,
-                          const std::function<bool(const Find&)>& notPrepared = {});
+                          const std::function<bool(const Find&)>& notPrepared = {},
+                          const std::optional<QString>& unreadable = std::nullopt);
 
 } // namespace tavrin::InboxRows

@@ -33,8 +33,9 @@ std::vector<ListRow> listLines(const GoalStore& goals, const QDateTime& now)
     std::vector<ListRow> lines;
     // What the file held and could not be read stays in sight above the list, not only on the
     // status line, which the next message replaces.
-    if (const auto& problem = goals.loadProblem())
-        lines.push_back(ListRow::warningLine(*problem));
+    for (const auto& problem : {goals.loadProblem(), goals.saveProblem(), goals.asideNote()})
+        if (problem)
+            lines.push_back(ListRow::warningLine(*problem));
     const std::size_t warnings = lines.size();
     for (const GoalSection& section : Goals::timeline(goals.goals(), now, goals.calendar())) {
         const QString title = goalBucketTitle(section.bucket);

@@ -57,8 +57,9 @@ std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, boo
     std::vector<ListRow> lines;
     // What the file held and could not be read stays in sight above the list, not only on the
     // status line, which the next message replaces.
-    if (const auto& problem = todos.loadProblem())
-        lines.push_back(ListRow::warningLine(*problem));
+    for (const auto& problem : {todos.loadProblem(), todos.saveProblem(), todos.asideNote()})
+        if (problem)
+            lines.push_back(ListRow::warningLine(*problem));
     const std::size_t warnings = lines.size();
     for (const Todos::Group& group : Todos::grouped(todos.todos(), now, todos.calendar())) {
         const QString title = todoBucketTitle(group.bucket);

@@ -503,7 +503,8 @@ void MenuBarPanel::refreshGauges()
         [] { MainWindow::showGoals(); });
     const CalloutInbox* callouts = ProjectReadModel::find<CalloutInbox>(m_store);
     put(m_inbox, QStringLiteral("Inbox"),
-        panelGauges::inbox(callouts ? qsizetype(callouts->list().eingangZurufe().size()) : 0),
+        panelGauges::inbox(callouts ? qsizetype(callouts->list().eingangZurufe().size()) : 0,
+                           callouts && callouts->list().readProblem()),
         [] { MainWindow::show(MainList::Eingang, std::nullopt); });
 }
 

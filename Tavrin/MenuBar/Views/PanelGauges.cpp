@@ -31,8 +31,10 @@ GaugeReading goal(const PanelGoal& goal)
             goal.next->near ? Color::systemOrange() : Color::systemGreen()};
 }
 
-GaugeReading inbox(qsizetype callouts)
+GaugeReading inbox(qsizetype callouts, bool unreadable)
 {
+    if (unreadable) // an empty list read from nothing is no empty Inbox
+        return {QStringLiteral("could not be read"), std::nullopt, Color::systemRed()};
     return {panelTexts::inboxWord(callouts), std::nullopt, Color::systemGray()};
 }
 

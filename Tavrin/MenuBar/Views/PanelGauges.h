@@ -20,7 +20,8 @@ std::optional<GaugeReading> focus(const QStringList& names);
 // "2 overdue" in red, "none set" in gray, or the next goal's text and its status: orange when it
 // is near, else green.
 GaugeReading goal(const PanelGoal& goal);
-// "empty", "1 callout", "4 callouts" in gray.
-GaugeReading inbox(qsizetype callouts);
+// "empty", "1 callout", "4 callouts" in gray; "could not be read" in red when the callout
+// database could not be read.
+GaugeReading inbox(qsizetype callouts, bool unreadable = false);
 
 } // namespace tavrin::panelGauges

@@ -1,6 +1,7 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/ReadModel/HomeVolumeReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "common/Defaults.h"
 #include "common/WibbeltLogger.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
@@ -218,6 +219,37 @@ private Q_SLOTS:
         now = QDateTime(QDate(2026, 6, 11), QTime(0, 2));
         QCOMPARE(slice.freedToday().jobs, 0);
         QCOMPARE(slice.freedToday().bytes, qint64(0));
+    }
+
+    // The day's tally outlasts a restart that day, and only that day.
+    void freedTodayOutlastsARestartThatDay()
+    {
+        const test::ToolFolder tools;
+        fakeDocker(tools, u"5MB"_qs);
+        test::StoreFixture fixture;
+        QDateTime now(QDate(2026, 6, 10), QTime(9, 0));
+        fixture.store().setClock([&now] { return now; });
+        Defaults kept(u"org.example.freed-tally"_qs);
+        QVERIFY(kept.remove(FreedTally::key)); // a domain of this test alone, empty
+        FreeQueue::Freed before;
+        {
+            DevSpaceStore slice(fixture.store());
+            slice.keepFreedTally(kept);
+            const std::optional<FreeState> cleanUp = cleanUpDocker(fixture, slice);
+            QVERIFY(cleanUp);
+            QCOMPARE(cleanUp->kind, FreeState::Kind::done);
+            before = slice.freedToday();
+            QCOMPARE(before.jobs, 1);
+            QVERIFY(before.bytes > 0);
+        }
+        now = QDateTime(QDate(2026, 6, 10), QTime(9, 31));
+        DevSpaceStore restarted(fixture.store());
+        restarted.keepFreedTally(kept);
+        QCOMPARE(restarted.freedToday().jobs, before.jobs);
+        QCOMPARE(restarted.freedToday().bytes, before.bytes);
+        now = QDateTime(QDate(2026, 6, 11), QTime(0, 1));
+        QCOMPARE(restarted.freedToday().jobs, 0);
+        QCOMPARE(restarted.freedToday().bytes, qint64(0));
     }
 
     // What the slice measures carries the store's moment, not the machine's: a test that sets

@@ -296,6 +296,13 @@ private Q_SLOTS:
         QTest::newRow("latest measurement")
             << diskText::MeasureState{false, false, std::nullopt, std::nullopt, {now.addDays(-3), now.addSecs(-300)}}
             << "measured 5 minutes ago";
+        // A map kept from the last run under the free space read at this start: its own age.
+        diskText::MeasureState restarted{false, false, std::nullopt, std::nullopt, {now, now.addSecs(-31 * 60)}};
+        restarted.mapMeasured = now.addSecs(-31 * 60);
+        QTest::newRow("a map from the last run") << restarted << "measured now · whole disk 31 minutes ago";
+        restarted.measured = {now.addSecs(-20)};
+        restarted.mapMeasured = now.addSecs(-20);
+        QTest::newRow("a map just measured") << restarted << "measured 20 seconds ago";
     }
     void storageMeasureLine()
     {

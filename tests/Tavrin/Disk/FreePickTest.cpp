@@ -1,6 +1,7 @@
 #include "Tavrin/Disk/FreePick.h"
 #include "Tavrin/Disk/FreeConfirm.h"
 #include "Tavrin/Disk/FreePageText.h"
+#include "Tavrin/Disk/StorageArea.h"
 
 #include "tests/support/TestRegistry.h"
 
@@ -311,6 +312,16 @@ private Q_SLOTS:
         QVERIFY(probably.leftovers.empty());
         QCOMPARE(FreePageText::tierMeta(70, probably), QString("70 bytes in 1 item"));
         QCOMPARE(FreePageText::leftoversMeta(report), QString("30 bytes in 1 project"));
+        // A project whose leftovers are in use is listed, but counts neither its bytes nor as an item.
+        DiskWatch::ProjectSpace held = project("held", {{"/code/held/node_modules", 40}});
+        held.inUse = QString("sleep is running in it");
+        report.projects.push_back(held);
+        const FreePick withHeld = FreePageText::tierLines(DevSpace::Tier::kannWeg, devSpace, report, offers, pickNow);
+        QCOMPARE(withHeld.leftovers.size(), std::size_t(2));
+        QCOMPARE(FreePageText::tierMeta(
+                     storageAreas::tierBytes(DevSpace::Tier::kannWeg, devSpace, report, offers, pickNow), withHeld),
+                 QString("180 bytes in 3 items"));
+        report.projects.pop_back();
         QCOMPARE(FreePageText::leftoversMeta(std::nullopt), QString("0 B in 0 projects"));
         QCOMPARE(FreePageText::devSpaceMeta(devSpace, DevSpace::Kind::cache, pickNow),
                  std::optional<QString>("300 bytes used · 0 B safe to remove · 0 B probably unneeded"));

@@ -118,9 +118,13 @@ private Q_SLOTS:
         const QByteArray fails = "#!/bin/sh\nexit 3\n";
         const QByteArray cannotStart = "#!/nonexistent/interpreter\n";
         const QString folder = test::homeDir() + u"/Bob's project"_qs;
-        QTest::newRow("address, xdg-open fails")
+        // xdg-open's 3: no program takes the address, as a folder without a file manager says.
+        QTest::newRow("address, xdg-open finds no browser")
             << u"address"_qs << fails << none << none
-            << u"Could not open https://example.org/a?b=1: xdg-open ended with exit code 3"_qs;
+            << u"No browser on this desktop: the address is https://example.org/a?b=1"_qs;
+        QTest::newRow("address, xdg-open fails otherwise")
+            << u"address"_qs << QByteArray("#!/bin/sh\nexit 4\n") << none << none
+            << u"Could not open https://example.org/a?b=1: xdg-open ended with exit code 4"_qs;
         QTest::newRow("address, xdg-open cannot start")
             << u"address"_qs << cannotStart << none << none
             << u"Could not open https://example.org/a?b=1: xdg-open did not start (No such file or directory)"_qs;
@@ -203,8 +207,8 @@ private Q_SLOTS:
             desktop.openEditor(folder);
         // What answers reports true only where a program ran: its failure is heard of later.
         const bool answers = kind == u"address" || kind == u"link" || kind == u"agent" || kind == u"run";
-        if (answers)
-            QCOMPARE(started, told.contains(u"ended with"_qs));
+        if (answers) // a program ran when it ended in failure, or said that nothing takes the address
+            QCOMPARE(started, told.contains(u"ended with"_qs) || told.startsWith(u"No browser"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(heard, QStringList{told}, 20000);
     }
 

@@ -5,6 +5,7 @@
 #include "Tavrin/Records/ProjectScanner.h"
 #include "common/Defaults.h"
 #include "common/FileLock.h"
+#include "common/KeptDefaults.h"
 #include "portfolio-library/Cloudflare/CloudflareSnapshot.h"
 #include "portfolio-library/WibbeltFile.h"
 #include "tests/support/HeldLock.h"
@@ -12,6 +13,11 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -141,6 +147,47 @@ private Q_SLOTS:
         // Once the other program lets go, the same write goes through.
         QCOMPARE(write.attempt(), QString());
         QVERIFY(QFileInfo::exists(write.written));
+    }
+
+    // On the GUI thread a settings change never waits for another program's lock: it is kept,
+    // reads as made, the user hears of it once, and the latest value lands once the lock is free.
+    void aSettingsChangeOnTheGuiThreadNeverWaitsForTheLock()
+    {
+        Defaults domain(QStringLiteral("org.example.gui-held"));
+        QVERIFY(domain.setValue(QStringLiteral("kept"), 1));
+        QVERIFY(domain.setValue(QStringLiteral("gone"), true));
+        const auto onDisk = [&domain] {
+            QFile file(domain.filePath());
+            return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+        };
+        QStringList told;
+        keptDefaults::setTell([&told](const QString& text, bool) { told << text; });
+        const auto untell = qScopeGuard([] { keptDefaults::setTell({}); });
+        QProcess holder;
+        QVERIFY(test::holdUntilInputEnds(holder, domain.filePath() + QStringLiteral(".lock")));
+
+        QElapsedTimer clock;
+        clock.start();
+        for (const int value : {2, 3, 4})
+            QVERIFY(domain.store(QStringLiteral("kept"), value));
+        QVERIFY(domain.remove(QStringLiteral("gone")));
+        // Each would wait Defaults::lockWait (2 s) if the GUI thread waited for the lock.
+        QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(domain.value(QStringLiteral("kept")).toInt(), 4);
+        QVERIFY(domain.value(QStringLiteral("gone")).isUndefined());
+        QCOMPARE(onDisk().value(QStringLiteral("kept")).toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 20000);
+        QVERIFY2(told.front().contains(QStringLiteral("another program")), qPrintable(told.front()));
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(onDisk().value(QStringLiteral("kept")).toInt(), 4, 20000);
+        QVERIFY(!onDisk().contains(QStringLiteral("gone")));
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 20000);
+        QVERIFY2(told.back().startsWith(QStringLiteral("Settings saved")), qPrintable(told.back()));
+        // Once written, a change goes straight to the file again.
+        QVERIFY(domain.store(QStringLiteral("kept"), 5));
+        QCOMPARE(onDisk().value(QStringLiteral("kept")).toInt(), 5);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "Tavrin/AI/SubscriptionProvider.h"
 #include "Tavrin/Settings/ProviderSetup.h"
 #include "Tavrin/Store/StoreLog.h"
+#include "common/Defaults.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/MemoryKeychain.h"
 #include "tests/support/PoolWorkEnded.h"
@@ -17,6 +18,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <atomic>
@@ -199,6 +202,24 @@ private Q_SLOTS:
 
         QCOMPARE(kindOfProvider(store.aiProvider()), provider);
         QTRY_COMPARE(store.state().statusLine(), status);
+    }
+
+    // Settings that could not be read leave the first choice: the user hears that the settings
+    // are the matter, not that a tool they may never have chosen is missing.
+    void unreadableSettingsAreNamedNotAMissingTool()
+    {
+        provideTools(QStringList{QStringLiteral("codex")});
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const QString settings = Defaults::standard().filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(settings).absolutePath()));
+        test::writeFile(settings, "\x01\x02 not json");
+        const auto restore = qScopeGuard([&settings] { QFile::remove(settings); });
+        fixture.await(providerSetup::setupProvider(&store));
+        QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("none"));
+        const QString status = store.state().statusLine();
+        QVERIFY2(status.startsWith(QStringLiteral("⚠️ No AI provider set up: the settings could not be read (")),
+                 qPrintable(status));
     }
 
     // The check runs on after the set-up: its good news replaces only its own "Checking …"

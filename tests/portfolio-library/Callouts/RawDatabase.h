@@ -3,6 +3,8 @@
 // A second, plain SQLite connection to the callout file: what another program (or an older
 // release) would do to it, without any of our code in between.
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -70,5 +72,27 @@ inline constexpr char oldFindsTable[] =
     "CREATE TABLE finds (id TEXT PRIMARY KEY, captured_at REAL NOT NULL, source TEXT NOT NULL, "
     "raw_value TEXT NOT NULL, kind TEXT NOT NULL, title TEXT, summary TEXT, what_for TEXT, "
     "status TEXT NOT NULL DEFAULT 'new', review_at REAL, related TEXT, embedding BLOB);";
+
+// Damages a callout file as a failing disk would: enough rows for the table to span many pages,
+// then every page after the first (the schema stays) overwritten. Returns the bytes as left.
+inline QByteArray damagePages(const QString& path)
+{
+    {
+        RawDatabase raw(path);
+        if (!raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                     "INSERT INTO finds (id, captured_at, source, raw_value, kind, status) "
+                                     "SELECT 'FILL-' || i, i, 'mac', printf('%.500c', 'x'), 'text', 'new' FROM n;"))
+            || !raw.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"))) // all of it in the file itself
+            return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.size() <= 8192)
+        return {};
+    file.seek(4096);
+    file.write(QByteArray(file.size() - 4096, '\x5a'));
+    file.close();
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
 
 } // namespace tavrin::test

@@ -43,10 +43,48 @@ private Q_SLOTS:
     void missingFileIsNeverCreated()
     {
         const ZurufDB db{test::homeDir() + "/nowhere/wibbelt.db"};
-        QVERIFY(db.open(std::nullopt).empty());
+        QVERIFY(db.open(std::nullopt)->empty());
         QVERIFY(!db.insert("text", "idee", std::nullopt, "claude"));
         QVERIFY(!db.update("X", QStringLiteral("Codex"), true, std::nullopt));
         QVERIFY(!QFileInfo::exists(db.path));
+    }
+
+    // A file that is there and cannot be read is no empty list, and is left as it is.
+    void anUnreadableFileIsAFailureNotAnEmptyList_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("damaged pages") << "damaged";
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("a link that leads nowhere") << "link";
+    }
+    void anUnreadableFileIsAFailureNotAnEmptyList()
+    {
+        QFETCH(QString, kind);
+        ZurufDB db = applicationDatabase();
+        addRow(db, "A1", 1000);
+        QByteArray before;
+        if (kind == u"damaged") {
+            before = test::damagePages(db.path);
+        } else if (kind == u"garbage") {
+            QFile file(db.path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            before = QByteArray(8192, '\x5a');
+            file.write(before);
+        } else {
+            db.path += QStringLiteral(".link");
+            QVERIFY(QFile::link(test::homeDir() + QStringLiteral("/nowhere/wibbelt.db"), db.path));
+        }
+        QVERIFY(kind == u"link" || !before.isEmpty());
+        for (const std::optional<QString>& project : {std::optional<QString>(), std::optional(alpha)}) {
+            const auto rows = db.open(project);
+            QVERIFY2(!rows, rows ? "listed" : "");
+            QVERIFY(!rows.error().isEmpty());
+        }
+        if (kind != u"link") {
+            QFile file(db.path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+        }
     }
 
     void insertWritesTheAgreedRow()
@@ -56,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(id);
         QCOMPARE(id->size(), 36);
         QCOMPARE(*id, id->toUpper());
-        const auto rows = db.open(alpha);
+        const auto rows = *db.open(alpha);
         QCOMPARE(rows.size(), size_t(1));
         const ZurufDB::Row& row = rows.front();
         QCOMPARE(row.id, *id);
@@ -85,7 +123,7 @@ private Q_SLOTS:
         test::RawDatabase raw(db.path);
         QCOMPARE(raw.value("SELECT COALESCE(project, 'NULL') || COALESCE(assigned_by, 'NULL') FROM finds;"),
                  QStringLiteral("NULLNULL"));
-        QCOMPARE(db.open(std::nullopt).size(), size_t(1));
+        QCOMPARE(db.open(std::nullopt)->size(), size_t(1));
     }
 
     void tableMissingAColumnRefusesInserts()
@@ -114,11 +152,11 @@ private Q_SLOTS:
         }
         const ZurufDB db{path};
         addRow(db, "ABCDEF00-0000-0000-0000-000000000001", 10, "new", "text", "frage");
-        const auto rows = db.open(std::nullopt);
+        const auto rows = *db.open(std::nullopt);
         QCOMPARE(rows.size(), size_t(1));
         QVERIFY(!rows.front().takenBy);
         QVERIFY(db.update("abcdef00-0000-0000-0000-000000000001", QStringLiteral("Claude Code"), false, std::nullopt));
-        QCOMPARE(db.open(std::nullopt).front().takenBy, std::optional<QString>("Claude Code"));
+        QCOMPARE(db.open(std::nullopt)->front().takenBy, std::optional<QString>("Claude Code"));
     }
 
     void updates_data()
@@ -226,11 +264,13 @@ private Q_SLOTS:
         addRow(db, "00000000-0000-4000-8000-000000000005", 5, "new", "text", "link", alpha);
         addRow(db, "00000000-0000-4000-8000-000000000006", 6, "reviewed", "url", {}, alpha);
         QStringList inbox;
-        for (const auto& row : db.open(std::nullopt))
+        const std::vector<ZurufDB::Row> inboxRows = *db.open(std::nullopt);
+        for (const auto& row : inboxRows)
             inbox << row.id.right(1);
         QCOMPARE(inbox, QStringList({"3"}));
         QStringList project;
-        for (const auto& row : db.open(alpha))
+        const std::vector<ZurufDB::Row> projectRows = *db.open(alpha);
+        for (const auto& row : projectRows)
             project << row.id.right(1);
         QCOMPARE(project, QStringList({"6", "5"}));
     }
@@ -247,7 +287,7 @@ private Q_SLOTS:
                                  .arg(i)
                                  .arg(alpha)));
         QVERIFY(raw.exec("COMMIT;"));
-        const auto rows = db.open(alpha);
+        const auto rows = *db.open(alpha);
         QCOMPARE(rows.size(), size_t(100));
         QCOMPARE(rows.front().capturedAt.toSecsSinceEpoch(), 105);
         QCOMPARE(rows.back().capturedAt.toSecsSinceEpoch(), 6);

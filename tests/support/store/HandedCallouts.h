@@ -27,6 +27,7 @@ public:
     std::vector<CalloutCandidate> targets;
     std::vector<CalloutCandidate> vocabulary;
     QHash<QString, QString> names; // project path → name
+    std::optional<QString> unreadable; // why the database could not be read
     QHash<QString, QString> vaultNotes; // project path → note, relative to the vault
     std::vector<Find> stored;
     int reloads = 0;
@@ -46,6 +47,7 @@ public:
     std::vector<Find> findsForProject(const QString&) const override { return {}; }
     std::vector<Find> findsForArea(const QUuid&) const override { return {}; }
     void watchCallouts(QObject*, std::function<void()>) const override {}
+    const std::optional<QString>& readProblem() const override { return unreadable; }
 
     const ParaBook& book() const override { return m_book; }
     ParaProjects paraProjectRows(const std::vector<SteeringItem>&, std::vector<SteeringItem>) const override

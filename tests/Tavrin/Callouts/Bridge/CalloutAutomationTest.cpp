@@ -13,6 +13,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -146,6 +148,25 @@ private Q_SLOTS:
         QCOMPARE(waiting.message, u"not transcribed yet"_qs);
         QVERIFY(!run(u"zurufVoiceMemo"_qs, {}).success);
         QVERIFY(m_database->all().empty());
+    }
+
+    // An area only in memory is gone at the next start: the caller hears it was not saved, and
+    // hears it added once a write succeeds.
+    void anAreaIsAnsweredAsAddedOnlyOnceSaved()
+    {
+        const QString blocked = m_dir->filePath(u"blocked"_qs);
+        QFile inTheWay(blocked);
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly)); // a file where the book's folder should be
+        inTheWay.close();
+        m_callouts->para().loadPara(blocked + u"/para.json"_qs);
+        const ActionResult refused = run(u"areaAdd"_qs, {{u"name"_qs, u"Clients"_qs}});
+        QVERIFY2(!refused.success, qPrintable(refused.message));
+        QVERIFY2(refused.message.startsWith(u"PARA book not saved"_qs), qPrintable(refused.message));
+        QVERIFY(QFile::remove(blocked));
+        QVERIFY(QDir(m_dir->path()).mkdir(u"blocked"_qs));
+        const ActionResult added = run(u"areaAdd"_qs, {{u"name"_qs, u"Garden"_qs}});
+        QVERIFY2(added.success, qPrintable(added.message));
+        QVERIFY(QFileInfo::exists(blocked + u"/para.json"_qs));
     }
 
     void theSnapshotNamesTheListsAndTheLatestCallout()

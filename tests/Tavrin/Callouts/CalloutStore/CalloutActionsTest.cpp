@@ -5,6 +5,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/portfolio-library/Callouts/RawDatabase.h"
 #include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/TestRegistry.h"
 
@@ -88,6 +89,42 @@ struct Callouts {
 class CalloutActionsTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A callout database that cannot be read is no empty Inbox: the slice says why, keeps what it
+    // read before, and the file stays as it was; a database read again clears it.
+    void anUnreadableDatabaseIsNoEmptyList()
+    {
+        StoreFixture fixture;
+        const QString path = QDir(fixture.root()).filePath(QStringLiteral("damaged.db"));
+        Find kept;
+        kept.id = QUuid::createUuid();
+        kept.capturedAt = QDateTime(QDate(2026, 3, 9), QTime(12, 0));
+        kept.rawValue = QStringLiteral("read before the damage");
+        QVERIFY(FindStore(path).insert(kept));
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        callouts.installCallouts(std::make_shared<FindStore>(path), [] { return QDateTime(); });
+        fixture.await(callouts.actions().loadFinds());
+        QCOMPARE(callouts.finds().size(), size_t(1));
+        QCOMPARE(callouts.list().readProblem(), std::nullopt);
+
+        const QByteArray damaged = test::damagePages(path);
+        QVERIFY(!damaged.isEmpty());
+        callouts.installCallouts(std::make_shared<FindStore>(path), [] { return QDateTime(); });
+        fixture.await(callouts.actions().loadFinds());
+        QVERIFY(callouts.list().readProblem());
+        QCOMPARE(callouts.finds().size(), size_t(1));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ Callouts could not be read"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        file.close();
+
+        QVERIFY(QFile::remove(path));
+        callouts.installCallouts(std::make_shared<FindStore>(path), [] { return QDateTime(); });
+        fixture.await(callouts.actions().loadFinds());
+        QCOMPARE(callouts.list().readProblem(), std::nullopt);
+        QVERIFY(callouts.finds().empty());
+    }
+
     void anEmptyClipboardCapturesNothing()
     {
         Callouts callouts;

@@ -6,6 +6,7 @@
 #include "Tavrin/Callouts/Views/CalloutPage.h"
 #include "Tavrin/Callouts/Views/CalloutPhoto.h"
 #include "Tavrin/Callouts/Views/InboxList.h"
+#include "Tavrin/Callouts/Views/InboxRows.h"
 #include "Tavrin/Callouts/Views/LinkTextSection.h"
 #include "Tavrin/Callouts/Views/ProjectCalloutsSection.h"
 #include "Tavrin/DesignKit/ChoiceList.h"
@@ -129,6 +130,23 @@ class CalloutPageViewsTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // An Inbox whose database could not be read says so above the rows, never "Empty."
+    void anUnreadableInboxIsNotCalledEmpty()
+    {
+        const auto texts = [](const std::vector<ListRow>& rows) {
+            QStringList shown;
+            for (const ListRow& row : rows)
+                shown << row.title;
+            return shown.join(u'|');
+        };
+        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
+        QVERIFY(texts(InboxRows::rows(InboxSections{}, {}, now)).startsWith(u"Empty."_qs));
+        const QString unreadable = texts(InboxRows::rows(InboxSections{}, {}, now, {}, u"file is not a database"_qs));
+        QVERIFY2(unreadable.startsWith(u"⚠️ The callouts could not be read (file is not a database)"_qs),
+                 qPrintable(unreadable));
+        QVERIFY2(!unreadable.contains(u"Empty."_qs), qPrintable(unreadable));
+    }
+
     // The slice alone tells of a changed callout, once: one edit updates an open page once, in
     // place: the page's frame stays.
     void oneEditRebuildsThePageOnce()

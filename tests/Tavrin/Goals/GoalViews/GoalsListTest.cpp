@@ -6,6 +6,9 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace tavrin;
@@ -89,6 +92,49 @@ private Q_SLOTS:
         QVERIFY2(texts[0].startsWith(QStringLiteral("⚠️ Goals file: 1 unreadable entry skipped, kept as ")),
                  qPrintable(texts[0]));
         QCOMPARE(texts[1], QStringLiteral("No goal yet. What do you want to reach, and by when?"));
+    }
+
+    // A goal the file could not take is named above the list, which the status line's next
+    // message would hide: it is in memory only, gone at the next start, until a write succeeds.
+    void aGoalNotSavedIsSaidAboveTheList()
+    {
+        test::GoalViewsFixture fixture;
+        GoalsList list(fixture.store(), fixture.goals());
+        const QString folder = QFileInfo(GoalStore::goalsFilePath()).absolutePath();
+        QVERIFY(QDir(folder).removeRecursively());
+        test::writeFile(folder, "in the way"); // a file where the goals' folder belongs
+        fixture.add(QStringLiteral("Unsaved"), "2026-12-20 00:00");
+        QVERIFY(QFile::remove(folder));
+        fixture.store().reportFailure(lcStore(), QStringLiteral("Jcode not found"));
+        QStringList texts = list.texts();
+        QVERIFY2(texts.front().startsWith(QStringLiteral("⚠️ Goals not saved (")), qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(QStringLiteral("Unsaved")));
+        fixture.add(QStringLiteral("Saved"), "2026-12-21 00:00");
+        texts = list.texts();
+        QVERIFY2(!texts.join(u'|').contains(QStringLiteral("not saved")), qPrintable(texts.join(u'|')));
+    }
+
+    // Goals an earlier reading set aside (an older build could not read them) are not in the
+    // list: the list names the copy and how to take them back, and says nothing once it is gone.
+    void goalsSetAsideEarlierAreNamedAboveTheList()
+    {
+        test::GoalViewsFixture fixture;
+        const QString path = GoalStore::goalsFilePath();
+        test::writeFile(path, "[]");
+        test::writeFile(path + QStringLiteral(".unreadable-1767100000"), "[{\"text\":\"Kept aside\"}]");
+        fixture.goals().loadGoals();
+        GoalsList list(fixture.store(), fixture.goals());
+        QStringList texts = list.texts();
+        QCOMPARE(texts.size(), 3);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("⚠ Goals an earlier reading could not read are kept in ")
+                                     + QFileInfo(path).fileName() + QStringLiteral(".unreadable-1767100000 beside ")),
+                 qPrintable(texts[0]));
+        QVERIFY2(texts[0].contains(QStringLiteral("copy its entries back")), qPrintable(texts[0]));
+        QCOMPARE(texts[1], QStringLiteral("No goal yet. What do you want to reach, and by when?"));
+        QVERIFY(QFile::remove(path + QStringLiteral(".unreadable-1767100000")));
+        fixture.goals().loadGoals();
+        texts = list.texts();
+        QCOMPARE(texts.front(), QStringLiteral("No goal yet. What do you want to reach, and by when?"));
     }
 
     // "New Goal…" stands below everything and asks for the editor with a new goal, afresh on

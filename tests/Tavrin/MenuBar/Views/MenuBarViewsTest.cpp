@@ -241,6 +241,10 @@ private Q_SLOTS:
         QCOMPARE(panelGauges::focus({}), std::optional<GaugeReading>());
         QCOMPARE(panelGauges::focus({u"shop"_qs, u"blog"_qs})->word, u"shop, blog"_qs);
         QCOMPARE(panelGauges::inbox(4).word, u"4 callouts"_qs);
+        QCOMPARE(panelGauges::inbox(0).word, u"empty"_qs);
+        // A database that could not be read is no empty Inbox.
+        QCOMPARE(panelGauges::inbox(0, true).word, u"could not be read"_qs);
+        QCOMPARE(panelGauges::inbox(0, true).tint, Color::systemRed());
     }
 
     // The parts the panel reads stay empty until their owner's slice fills them; then each reads

@@ -49,7 +49,7 @@ private Q_SLOTS:
             QString button;
             QString told;
         } presses[] = {
-            {u"Open on GitHub"_qs, u"Could not open https://github.com/me/atlas: xdg-open ended with exit code 3"_qs},
+            {u"Open on GitHub"_qs, u"No browser on this desktop: the address is https://github.com/me/atlas"_qs},
             {u"Open in a terminal"_qs,
              u"Could not open a terminal in "_qs + folder
                  + u": no terminal found (TERMINAL names no-such-terminal, which is not installed)"_qs},
