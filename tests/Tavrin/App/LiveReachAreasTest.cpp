@@ -5,6 +5,9 @@
 #include "Tavrin/Chat/Views/ChatPage.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareTokenField.h"
+#include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/DesignKit/RowAction.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Doorman/Views/UnsavedSection.h"
 #include "Tavrin/MainWindow/Views/SettingsPaneRegistry.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
@@ -23,6 +26,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -393,6 +398,68 @@ private Q_SLOTS:
         QCOMPARE(stateOf(control), held);
         QCOMPARE(made->findChild<QLineEdit*>() ? made->findChild<QLineEdit*>()->text() : QString(), typedField);
         QCOMPARE(analyses, 0);
+    }
+
+    // A list's rows select and are within reach; the buttons and chips a row paints act ("Reached"
+    // writes the goal, "Done" the to-do, "Save with Claude" starts an agent that commits and
+    // pushes, a verdict chip decides), and are out of reach by text and by point, whatever their
+    // caption says.
+    void aListsPaintedRowButtonsAreOutOfReachItsRowsAreNot_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("caption");
+        for (const char* how : {"text", "point"}) {
+            for (const char* caption : {"Reached", "Done", "Save with Claude", "Continue"})
+                QTest::addRow("%s by %s", caption, how) << QString::fromLatin1(how) << QString::fromLatin1(caption);
+        }
+    }
+    void aListsPaintedRowButtonsAreOutOfReachItsRowsAreNot()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, caption);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new RowListView;
+        layout->addWidget(list);
+        ListRow goal = ListRow::item(u"goal:1"_qs, u"Ship the beta"_qs, u"Fri, Dec 11"_qs, std::nullopt, u"goal:1"_qs);
+        goal.actions = {RowAction::offered(u"Reached"_qs), RowAction::offered(u"Done"_qs),
+                        RowAction::offered(u"Save with Claude"_qs)};
+        goal.quick = {QuickChoice{u"continue"_qs, u"Continue"_qs, u"Keep working on it"_qs, std::nullopt, true}};
+        list->rows().setRows({goal});
+        window.resize(600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy acted(list, &RowListView::actionChosen);
+        QSignalSpy chose(list, &RowListView::quickChosen);
+        QSignalSpy picked(list, &RowListView::routeChosen);
+        const QRect drawn = caption == u"Continue" ? list->quickButtonRect(u"goal:1"_qs, u"continue"_qs)
+                                                   : list->actionButtonRect(u"goal:1"_qs, caption);
+        QVERIFY2(!drawn.isEmpty(), qPrintable(caption));
+        const QPoint at = list->viewport()->mapTo(&window, drawn.center());
+        const QByteArray frame = how == u"text"
+            ? QJsonDocument(QJsonObject{{u"kind"_qs, u"tap"_qs}, {u"target"_qs, QJsonObject{{u"text"_qs, caption}}}})
+                  .toJson(QJsonDocument::Compact)
+            : QJsonDocument(QJsonObject{{u"kind"_qs, u"tap"_qs},
+                                        {u"target"_qs, QJsonObject{{u"x"_qs, at.x()}, {u"y"_qs, at.y()}}}})
+                  .toJson(QJsonDocument::Compact);
+        const QString refusal = refusalOf(frame, &window);
+        QVERIFY2(refusal == liveReach::notShowingText() || refusal.startsWith(u"no element with text"_qs),
+                 qPrintable(refusal));
+        QCoreApplication::processEvents();
+        QCOMPARE(acted.size(), 0);
+        QCOMPARE(chose.size(), 0);
+        QCOMPARE(picked.size(), 0);
+        // The row's title, where no button stands, selects the row.
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const QPoint title = list->viewport()->mapTo(&window, QPoint(row.left() + 30, row.top() + 12));
+        QCOMPARE(refusalOf(
+                     QJsonDocument(QJsonObject{{u"kind"_qs, u"tap"_qs},
+                                               {u"target"_qs, QJsonObject{{u"x"_qs, title.x()}, {u"y"_qs, title.y()}}}})
+                         .toJson(QJsonDocument::Compact),
+                     &window),
+                 u"(done)"_qs);
+        QTRY_COMPARE(picked.size(), 1);
+        QCOMPARE(acted.size(), 0);
     }
 };
 
