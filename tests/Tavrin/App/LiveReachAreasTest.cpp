@@ -10,14 +10,21 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Doorman/Views/UnsavedSection.h"
 #include "Tavrin/MainWindow/Views/SettingsPaneRegistry.h"
+#include "Tavrin/Projects/RowActions.h"
+#include "Tavrin/Projects/RowPayload.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
 #include "Tavrin/Projects/Views/ProjectBar.h"
+#include "Tavrin/Projects/Views/ProjectTableModel.h"
+#include "Tavrin/Projects/Views/ProjectTableView.h"
+#include "Tavrin/Projects/Views/TableRowActions.h"
 #include "common/DestructiveCommands.h"
 #include "common/LiveReach.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/Tavrin/App/AssembledFeatures.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -460,6 +467,47 @@ private Q_SLOTS:
                  u"(done)"_qs);
         QTRY_COMPARE(picked.size(), 1);
         QCOMPARE(acted.size(), 0);
+    }
+
+    // The project table's rows select; no point of a row's Open cell (Files, Terminal, VS Code,
+    // Retire) opens anything from afar, and what is refused there is refused as doing more than
+    // showing, not by one of the cell's words.
+    void noPointOfTheOpenCellIsPressedFromAfar()
+    {
+        test::StoreFixture stores;
+        stores.watch(stores.repositories(u"watch"_qs, {u"atlas"_qs}));
+        QTRY_COMPARE(stores.store().state().cachedFolders.size(), std::size_t(1));
+        const FolderCache cached = stores.store().state().cachedFolders.front();
+        PriorityProject project;
+        project.id = cached.id;
+        project.name = cached.displayName;
+        project.path = cached.path;
+        QStringList asked;
+        stores.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&asked));
+        RowHooks hooks;
+        hooks.showProject = [&asked](const QUuid& id) { asked << u"project "_qs + RowPayload::ofId(id); };
+        ProjectTableView table;
+        table.resize(1200, 400);
+        connectRowActions(table, std::make_shared<RowActions>(stores.store(), tableRows(table.tableModel()), hooks));
+        table.tableModel().setRows({TableRow::local(project)}, TableLookups());
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QRect cell = table.visualRect(table.model()->index(0, int(TableColumn::Actions)));
+        QVERIFY(!cell.isEmpty());
+        int refused = 0;
+        for (int x = cell.left() + 1; x < cell.right(); x += 3) {
+            const QPoint at = table.viewport()->mapTo(&table, QPoint(x, cell.center().y()));
+            const QByteArray frame = QJsonDocument(
+                                         QJsonObject{{u"kind"_qs, u"tap"_qs},
+                                                     {u"target"_qs, QJsonObject{{u"x"_qs, at.x()}, {u"y"_qs, at.y()}}}})
+                                         .toJson(QJsonDocument::Compact);
+            const QString answer = refusalOf(frame, &table);
+            QVERIFY2(answer == u"(done)" || answer == liveReach::notShowingText(), qPrintable(answer));
+            refused += answer == u"(done)" ? 0 : 1;
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(refused > 0); // the cell's buttons stood under some of the points
+        QCOMPARE(asked, QStringList());
     }
 };
 
