@@ -97,7 +97,7 @@ void markShows(QObject* control)
 void markShows(QObject* control, ActingParts acts)
 {
     markShows(control);
-    control->setProperty(actingProperty, QVariant::fromValue(std::move(acts)));
+    control->setProperty(actingProperty, QVariant::fromValue(acts));
 }
 
 bool actsAt(const QObject* control, QPoint local)
