@@ -637,6 +637,9 @@ private:
         // The program reads the record again with the user's next scan.
         if (!app.action(u"triage"_qs).success || !app.waitForState(u"scanning"_qs, test::valueIs(u"false"_qs), 60000))
             return {};
+        QFile kept(folder + u"/.wibbelt"_qs);
+        if (!kept.open(QIODevice::ReadOnly) || !kept.readAll().contains("https://atlas.invalid/"))
+            return {}; // the scan keeps the user's address
         return captured.message;
     }
 
