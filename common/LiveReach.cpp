@@ -13,6 +13,8 @@ namespace {
 
 constexpr char property[] = "tavrinLiveReach";
 constexpr char forwardProperty[] = "tavrinLiveReachPressTarget";
+constexpr char showsProperty[] = "tavrinLiveShows";
+constexpr char actingProperty[] = "tavrinLiveActingParts";
 
 // Each mark with the word it is stored under.
 constexpr std::array<std::pair<Mark, const char*>, 5> words{{
@@ -85,6 +87,33 @@ QString refusalText(Mark mark)
         break;
     }
     return {};
+}
+
+void markShows(QObject* control)
+{
+    control->setProperty(showsProperty, true);
+}
+
+void markShows(QObject* control, ActingParts acts)
+{
+    markShows(control);
+    control->setProperty(actingProperty, QVariant::fromValue(acts));
+}
+
+bool actsAt(const QObject* control, QPoint local)
+{
+    const auto acts = control ? control->property(actingProperty).value<ActingParts>() : ActingParts();
+    return acts && acts(local);
+}
+
+bool showsOnly(const QObject* object)
+{
+    return object && object->property(showsProperty).toBool();
+}
+
+QString notShowingText()
+{
+    return QStringLiteral("that control does more than change what the window shows — out of the live link's reach");
 }
 
 } // namespace tavrin::liveReach

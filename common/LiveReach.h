@@ -9,7 +9,11 @@
 // or commits a change at once (a decision written into a project's record). The screen reader reads no value of a
 // secret field. The nearest mark on a widget's way up is the one that answers.
 
+#include <QMetaType>
+#include <QPoint>
 #include <QString>
+
+#include <functional>
 
 class QObject;
 
@@ -33,4 +37,21 @@ QObject* pressTarget(const QObject* source);
 // What the live link answers for an action on something under `mark`; empty for none.
 QString refusalText(Mark mark);
 
+// The other side of the rule: a control whose whole effect is to change what the window shows
+// (a page, a list's row, a tab, a fold, a back, a filter that stays in the window). A remote hand
+// presses only such a control, and types only into such a field; the mark is the control's own
+// and does not pass to what it holds, so a button made inside a marked row is out of reach.
+void markShows(QObject* control);
+bool showsOnly(const QObject* object);
+// A control marked so that also paints parts that act (a list's row buttons) says where they
+// stand: a press at a point (the control's own coordinates) where `acts` holds is out of reach.
+using ActingParts = std::function<bool(QPoint)>;
+void markShows(QObject* control, ActingParts acts);
+// Whether a press at `local` lands on such a part; false for a control that paints none.
+bool actsAt(const QObject* control, QPoint local);
+// What the live link answers for a press on anything not marked so and in no area.
+QString notShowingText();
+
 } // namespace tavrin::liveReach
+
+Q_DECLARE_METATYPE(tavrin::liveReach::ActingParts)

@@ -75,6 +75,7 @@ void QVNLiveLink::close()
     ++m_generation;
     m_greeted = false;
     m_received.clear();
+    m_queuedSnapshots = 0;
     m_socket.reset();
 }
 
@@ -175,6 +176,8 @@ void QVNLiveLink::onMessage(qint64 generation, const QByteArray& bytes)
     if (generation != m_generation)
         return;
     m_received.push_back(bytes);
+    if (const auto frame = QVNLiveFrame::read(bytes); frame && frame->kind == QVNLiveFrame::Kind::snapshotRequest)
+        ++m_queuedSnapshots;
     if (m_greeted)
         answerQueued(generation);
 }
@@ -192,8 +195,14 @@ QCoro::Task<> QVNLiveLink::answerQueued(qint64 generation)
         const std::optional<QVNLiveFrame> frame = QVNLiveFrame::read(bytes);
         if (!frame)
             continue;
-        auto answering = answer(*frame);
-        const QString reply = co_await answering;
+        QString reply;
+        if (frame->kind == QVNLiveFrame::Kind::snapshotRequest && --m_queuedSnapshots > 0) {
+            // A newer snapshot request waits: this one is answered at once, in its turn.
+            reply = frame->replyWithError(QStringLiteral("replaced by a newer snapshot request"));
+        } else {
+            auto answering = answer(*frame);
+            reply = co_await answering;
+        }
         if (!self)
             co_return;
         if (generation != m_generation || !m_socket)

@@ -48,6 +48,8 @@ public:
     ~QVNLiveLink() override;
 
     Status status() const { return m_status; }
+    // Frames received and not yet taken up for an answer.
+    std::size_t waiting() const { return m_received.size(); }
     void start();
     void stop();
 
@@ -81,6 +83,8 @@ private:
     qint64 m_generation = 0;
     qint64 m_retryTicket = 0;
     std::deque<QByteArray> m_received;
+    // The snapshot requests among m_received: an older one is answered as replaced, not taken.
+    int m_queuedSnapshots = 0;
 };
 
 } // namespace tavrin::quillon

@@ -108,6 +108,11 @@ QString AnalysisStore::providerDisplayName() const
     return ProviderNames::displayName(m_store.state().config.aiProvider);
 }
 
+QString AnalysisStore::agentDisplayName() const
+{
+    return ProviderNames::displayName(providerToolName());
+}
+
 // Shared steps
 
 std::optional<AnalysisStore::DiscoveredProject> AnalysisStore::findProject(const QUuid& id) const

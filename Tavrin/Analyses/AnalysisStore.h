@@ -57,6 +57,7 @@ public:
     QString modelFor(bool deep) const;
     QString providerToolName() const override;
     QString providerDisplayName() const override;
+    QString agentDisplayName() const override;
 
     // One project's deep analysis; `force` false first asks whether it is up to date.
     void deepAnalyze(QUuid projectId, bool force) override;

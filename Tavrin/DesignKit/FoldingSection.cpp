@@ -1,4 +1,5 @@
 #include "Tavrin/DesignKit/FoldingSection.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 
 #include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -41,6 +42,7 @@ FoldingSection::FoldingSection(const QString& title, std::optional<int> count, c
     m_layout->setSpacing(0);
     m_layout->addWidget(m_header);
     connect(m_header, &HoverButton::clicked, this, &FoldingSection::toggle);
+    liveReachArea::shows(m_header);
     showState();
 }
 

@@ -2,6 +2,10 @@
 
 #include "common/LiveReach.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace tavrin::liveReachArea {
@@ -36,6 +40,22 @@ void sendsAtOnce(QWidget* area)
 void commitsAtOnce(QWidget* area)
 {
     liveReach::mark(area, liveReach::Mark::sends);
+}
+
+void shows(QWidget* control)
+{
+    liveReach::markShows(control);
+    if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
+        if (auto* bar = tabs->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            liveReach::markShows(bar);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        liveReach::markShows(combo->lineEdit());
+}
+
+void shows(QWidget* control, std::function<bool(QPoint)> acts)
+{
+    liveReach::markShows(control, std::move(acts));
 }
 
 } // namespace tavrin::liveReachArea

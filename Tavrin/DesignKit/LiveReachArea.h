@@ -5,6 +5,10 @@
 // neither taps nor types there, by text or by point, and the buttons beside a secret field go
 // with the field. The nearest area on a widget's way up names the refusal.
 
+#include <QPoint>
+
+#include <functional>
+
 class QWidget;
 
 namespace tavrin::liveReachArea {
@@ -25,5 +29,15 @@ void consent(QWidget* area);
 void sendsAtOnce(QWidget* area);
 // What writes a change into the user's records at once: a decision on a project.
 void commitsAtOnce(QWidget* area);
+
+// The one call that puts a control within the live link's reach: its whole effect is to change
+// what the window shows (the sidebar's rows, a list whose rows only select, a tab bar, a fold, a
+// back, a page or section opened inside the window, a filter field whose Enter stays in the
+// window). Everything made without it is out of reach. A tab widget passes the mark to its tab
+// bar, an editable combo box to its field; nothing made inside the control inherits it.
+void shows(QWidget* control);
+// The same for a control that also paints parts that act (a list's row buttons): a press where
+// `acts` holds (the control's own coordinates) stays out of reach.
+void shows(QWidget* control, std::function<bool(QPoint)> acts);
 
 } // namespace tavrin::liveReachArea

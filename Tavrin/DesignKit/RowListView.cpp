@@ -1,4 +1,5 @@
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
@@ -71,6 +72,8 @@ RowListView::RowListView(QWidget* parent)
     });
     setModel(m_rows);
     setItemDelegate(m_delegate);
+    // Picking a row selects it; the buttons a row paints act, and stay out of the live link's reach.
+    liveReachArea::shows(this, [this](QPoint local) { return paintedButtonAt(viewport()->mapFrom(this, local)); });
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -179,6 +182,14 @@ std::optional<RowLayout::Button> RowListView::buttonWhere(const QString& key, co
         if (matches(button, row))
             return button;
     return std::nullopt;
+}
+
+bool RowListView::paintedButtonAt(QPoint viewportPoint) const
+{
+    const QModelIndex index = indexAt(viewportPoint);
+    if (!index.isValid())
+        return false;
+    return RowDelegate::layoutOf(index, visualRect(index), this).buttonAt(viewportPoint) != nullptr;
 }
 
 void RowListView::setHeader(QWidget* header)

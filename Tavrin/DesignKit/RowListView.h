@@ -113,6 +113,8 @@ private:
     // absent when it shows none.
     using ButtonTest = std::function<bool(const RowLayout::Button&, const ListRow&)>;
     std::optional<RowLayout::Button> buttonWhere(const QString& key, const ButtonTest& matches) const;
+    // Whether a row paints a button at this point of the viewport.
+    bool paintedButtonAt(QPoint viewportPoint) const;
     // Pops up the menu of the buttons of the row at `index`: at `at` (global), or from the
     // keyboard below the row's first button. False when the row has none.
     bool openRowMenu(const QModelIndex& index, std::optional<QPoint> at);

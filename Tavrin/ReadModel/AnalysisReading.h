@@ -21,6 +21,9 @@ public:
     virtual QString providerToolName() const = 0;
     // The configured back end's name, as the user reads it.
     virtual QString providerDisplayName() const = 0;
+    // The name of the agent providerToolName() starts, as the user reads it on a button that
+    // starts it ("Claude" also for an endpoint, whose agent is Claude Code).
+    virtual QString agentDisplayName() const = 0;
     // Calls `changed` after each change of the running analyses, as long as `context` lives.
     virtual void watchRuns(QObject* context, std::function<void()> changed) const = 0;
 

@@ -28,6 +28,8 @@ struct Harness {
     std::vector<QJsonObject> actions;
     QJsonObject snapshot = liveObject(R"({"texts":["Inbox"]})");
     QJsonObject actionResult = liveObject(R"({"ok":true})");
+    int captures = 0;
+    CallHold captureHold;
     QString refusal;
     std::unique_ptr<QVNLiveLink> link;
 
@@ -45,7 +47,11 @@ struct Harness {
             co_return liveObject(
                 R"({"app":"org.example.host","appVersion":"1.0+7","platform":"linux","device":"box","type":"x"})");
         };
-        services.capture = [this]() -> QCoro::Task<QJsonObject> { co_return QJsonObject(snapshot); };
+        services.capture = [this]() -> QCoro::Task<QJsonObject> {
+            ++captures;
+            co_await captureHold.pass();
+            co_return QJsonObject(snapshot);
+        };
         services.act = [this](QJsonObject action) -> QCoro::Task<QJsonObject> {
             actions.push_back(action);
             if (!refusal.isEmpty())
@@ -151,6 +157,38 @@ private Q_SLOTS:
             QCOMPARE(harness.peer.object(1 + i), liveObject(replies.at(i).constData()));
         QCOMPARE(harness.link->status(), Status::connected);
         QCOMPARE(harness.peer.connections(), 1);
+    }
+
+    // Snapshot requests that pile up while one is being taken: each older one not yet answered is
+    // answered as replaced, in its turn, and only the newest is taken; an action between them is
+    // still done.
+    void aNewerSnapshotRequestReplacesAnOlderOneNotYetAnswered()
+    {
+        Harness harness;
+        harness.link->start();
+        QTRY_VERIFY(harness.connected());
+        harness.captureHold.closed = true;
+        harness.peer.sendText(R"({"type":"snapshot_request","requestId":"s-1"})");
+        QTRY_COMPARE(harness.captures, 1);
+        const QByteArrayList later{
+            R"({"type":"snapshot_request","requestId":"s-2"})", R"({"type":"action","requestId":"a-1","kind":"back"})",
+            R"({"type":"snapshot_request","requestId":"s-3"})", R"({"type":"snapshot_request","requestId":"s-4"})"};
+        for (const QByteArray& frame : later)
+            harness.peer.sendText(frame);
+        QTRY_COMPARE(harness.link->waiting(), size_t(later.size()));
+        harness.captureHold.release();
+        QTRY_COMPARE(harness.peer.received.size(), size_t(1 + 1 + later.size()));
+        const QString replaced = u"replaced by a newer snapshot request"_qs;
+        const QStringList ids{u"s-1"_qs, u"s-2"_qs, u"a-1"_qs, u"s-3"_qs, u"s-4"_qs};
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            QCOMPARE(harness.peer.object(1 + size_t(i)).value(u"requestId").toString(), ids.at(i));
+        QCOMPARE(harness.peer.object(1).value(u"data").toObject(), harness.snapshot);
+        QCOMPARE(harness.peer.object(2).value(u"error").toString(), replaced);
+        QCOMPARE(harness.peer.object(3).value(u"data").toObject(), harness.actionResult);
+        QCOMPARE(harness.peer.object(4).value(u"error").toString(), replaced);
+        QCOMPARE(harness.peer.object(5).value(u"data").toObject(), harness.snapshot);
+        QCOMPARE(harness.captures, 2);
+        QCOMPARE(harness.actions.size(), size_t(1));
     }
 
     void anActionGetsTheWholeFrame()

@@ -56,16 +56,17 @@ public:
             return;
         }
         const accessibleNode::Names names = accessibleNode::namesOf(node);
+        const QStringList shown{names.label, names.placeholder, names.value};
         const QStringList all{names.label, names.title, names.placeholder, names.value, names.identifier};
         const QAccessible::Role role = node->role();
         const bool named = std::any_of(all.begin(), all.end(), [](const QString& name) { return !name.isEmpty(); });
         if (named && !accessibleNode::isContainer(role)) {
             const QString tag = accessibleNode::tagFor(role);
-            const liveReach::Mark reach = accessibleNode::markOnPath(node);
-            m_found.items.append(QVNLiveCandidate{
-                QAccessible::uniqueId(node), QVNMatchable{all, tag, accessibleNode::contentFrame(node, m_window)}});
-            if (tag != u"text" || reach != liveReach::Mark::none)
-                return; // a control, and what is out of reach, is a leaf
+            m_found.items.append(
+                QVNLiveCandidate{QAccessible::uniqueId(node),
+                                 QVNMatchable{shown, tag, accessibleNode::contentFrame(node, m_window)}, all});
+            if (tag != u"text")
+                return; // a control is a leaf
         }
         const int count = node->childCount();
         for (int index = 0; index < count; ++index)
@@ -107,7 +108,7 @@ void collectFields(QWidget* widget, bool barredAbove, QList<QLineEdit*>& fields,
         return;
     const bool outOfReach = barredAbove || liveReach::markOf(widget) != liveReach::Mark::none;
     if (auto* field = qobject_cast<QLineEdit*>(widget); field && !field->isReadOnly()) {
-        if (!outOfReach && field->echoMode() == QLineEdit::Normal)
+        if (!outOfReach && field->echoMode() == QLineEdit::Normal && !pressedTarget::showsRefusal(field))
             fields.append(field);
         else if (barred)
             barred->append(field);
@@ -146,10 +147,9 @@ QVNLiveCandidate fieldCandidate(QLineEdit* field, const QWidget* window)
     const bool secret = field->echoMode() != QLineEdit::Normal || (node && accessibleNode::isSecure(node));
     const QString value = secret ? QString() : field->text();
     const QRectF frame(field->mapTo(window, QPoint(0, 0)), QSizeF(field->size()));
+    const QStringList names{label, field->placeholderText(), field->objectName(), value};
     return QVNLiveCandidate{node ? QAccessible::uniqueId(node) : 0,
-                            QVNMatchable{{label, field->placeholderText(), field->objectName(), value},
-                                         QStringLiteral("textfield"),
-                                         frame}};
+                            QVNMatchable{names, QStringLiteral("textfield"), frame}, names};
 }
 
 QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host)
@@ -172,7 +172,9 @@ QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host)
     QList<QVNLiveCandidate> candidates;
     for (const QVNScreenItem& line : lines) {
         candidates.append(QVNLiveCandidate{
-            0, QVNMatchable{{line.text}, QStringLiteral("text"), QRectF(line.x, line.y, line.width, line.height)}});
+            0,
+            QVNMatchable{{line.text}, QStringLiteral("text"), QRectF(line.x, line.y, line.width, line.height)},
+            {line.text}});
     }
     co_return candidates;
 }
@@ -180,10 +182,10 @@ QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host)
 void checkAllowed(const QVNLiveCandidate& candidate)
 {
     if (QAccessibleInterface* node = candidate.node()) {
-        if (auto refused = pressedTarget::reachRefusal(node))
+        if (auto refused = pressedTarget::showsRefusal(node))
             throw *refused;
     }
-    liveDeny::checkNames(candidate.match.names);
+    liveDeny::checkNames(candidate.allNames);
 }
 
 } // namespace liveCandidates

@@ -22,7 +22,10 @@ namespace tavrin::quillon {
 struct QVNLiveCandidate {
     // The element's accessibility id; 0 for recognised text, which stands for no element.
     QAccessible::Id element = 0;
+    // Matched by the text it shows only: its name, placeholder and value, never a tool tip.
     QVNMatchable match;
+    // Every name it goes by (tool tip, description, object name too), for the deny words.
+    QStringList allNames;
 
     // The element's interface, when it still exists.
     QAccessibleInterface* node() const;
@@ -53,8 +56,8 @@ QList<QLineEdit*> textFields(QWidget* content, QList<QLineEdit*>* barred = nullp
 QVNLiveCandidate fieldCandidate(QLineEdit* field, const QWidget* window);
 // Recognised lines of a screenshot taken now; none while the application is hidden.
 QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host);
-// Throws the out-of-reach refusal for a marked candidate, else the safety-block refusal of the
-// first of its names that matches.
+// Throws the out-of-reach refusal for a candidate not marked as only showing (its area's when it
+// lies in one), else the safety-block refusal of the first of its names that matches.
 void checkAllowed(const QVNLiveCandidate& candidate);
 
 } // namespace liveCandidates

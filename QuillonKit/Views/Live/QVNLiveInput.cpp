@@ -268,13 +268,13 @@ QCoro::Task<QJsonObject> tapPoint(QVNLiveHost host, QPointF point, std::optional
     QAccessibleInterface* under = elementAt(window, point);
     const bool underIsElement = under && under != QAccessible::queryAccessibleInterface(window);
     if (underIsElement && !accessibleNode::isOwn(under)) {
-        if (auto refused = pressedTarget::reachRefusal(under))
+        if (auto refused = pressedTarget::showsRefusal(under))
             throw *refused;
         liveDeny::checkNames(namesOf(under));
     }
     QWidget* hit = window->childAt(point.toPoint());
-    if (hit && !accessibleNode::isOwn(QAccessible::queryAccessibleInterface(hit)))
-        pressedTarget::checkWidget(hit, window->mapToGlobal(point));
+    if (!hit || !accessibleNode::isOwn(QAccessible::queryAccessibleInterface(hit)))
+        pressedTarget::checkWidget(hit ? hit : window, window->mapToGlobal(point));
     if (!chosen && found.capped)
         throw QVNLiveActionError(QStringLiteral("the window holds more elements than a live action reads; "
                                                 "nothing known at ")
@@ -445,6 +445,8 @@ QCoro::Task<QJsonObject> back(QVNLiveHost host)
     if (backButton == found.items.end())
         throw QVNLiveActionError(none);
     const QVNLiveCandidate candidate = *backButton;
+    liveCandidates::checkAllowed(candidate);
+    checkPressed(candidate, window);
     std::optional<Press> pressing = pressOf(candidate.node(), window);
     if (!pressing)
         throw QVNLiveActionError(none);

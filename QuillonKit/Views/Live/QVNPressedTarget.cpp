@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 namespace tavrin::quillon::pressedTarget {
 
@@ -109,7 +110,54 @@ std::optional<QVNLiveActionError> reachRefusal(const QWidget* widget)
 
 QVNLiveActionError fieldRefusal(const QWidget* field)
 {
-    return reachRefusal(field).value_or(QVNLiveActionError(liveReach::refusalText(liveReach::Mark::secret)));
+    if (auto refused = reachRefusal(field))
+        return *refused;
+    const auto* line = qobject_cast<const QLineEdit*>(field);
+    if (line && line->echoMode() != QLineEdit::Normal)
+        return QVNLiveActionError(liveReach::refusalText(liveReach::Mark::secret));
+    return QVNLiveActionError(liveReach::notShowingText());
+}
+
+std::optional<QVNLiveActionError> showsRefusal(const QWidget* widget, std::optional<QPointF> globalPoint)
+{
+    if (auto refused = reachRefusal(widget))
+        return refused;
+    const QVNLiveActionError general(liveReach::notShowingText());
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        if (qobject_cast<const QScrollBar*>(at))
+            return std::nullopt; // its whole effect is to scroll
+        const auto* target = qobject_cast<const QWidget*>(liveReach::pressTarget(at));
+        if (target && target != widget)
+            return showsRefusal(target);
+        if (liveReach::showsOnly(at)) {
+            const bool acting = globalPoint && liveReach::actsAt(at, at->mapFromGlobal(globalPoint->toPoint()));
+            return acting ? std::optional(general) : std::nullopt;
+        }
+        if (takesPress(at) || at->isWindow())
+            break;
+    }
+    return general;
+}
+
+std::optional<QVNLiveActionError> showsRefusal(QAccessibleInterface* node)
+{
+    if (auto refused = reachRefusal(node))
+        return refused;
+    QAccessibleInterface* at = node;
+    for (int tested = 0; at && tested < accessibleNode::ownAncestorLimit; ++tested, at = at->parent()) {
+        QObject* object = at->object();
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            return showsRefusal(widget, QPointF(node->rect().center()));
+        if (object)
+            return liveReach::showsOnly(object) ? std::nullopt
+                                                : std::optional(QVNLiveActionError(liveReach::notShowingText()));
+    }
+    return QVNLiveActionError(liveReach::notShowingText());
+}
+
+bool outOfReach(QAccessibleInterface* node)
+{
+    return showsRefusal(node).has_value();
 }
 
 std::optional<QVNLiveActionError> reachRefusal(QAccessibleInterface* node)
@@ -119,7 +167,7 @@ std::optional<QVNLiveActionError> reachRefusal(QAccessibleInterface* node)
 
 void checkWidget(QWidget* widget, QPointF globalPoint)
 {
-    if (auto refused = reachRefusal(widget))
+    if (auto refused = showsRefusal(widget, globalPoint))
         throw *refused;
     liveDeny::checkNames(namesOf(widget));
     // Up to the first widget that takes the press; on the way only the names a container is
@@ -138,8 +186,8 @@ void checkWidget(QWidget* widget, QPointF globalPoint)
 
 void checkAt(QWidget* window, QPointF point)
 {
-    if (QWidget* hit = window->childAt(point.toPoint()))
-        checkWidget(hit, window->mapToGlobal(point));
+    QWidget* hit = window->childAt(point.toPoint());
+    checkWidget(hit ? hit : window, window->mapToGlobal(point));
 }
 
 } // namespace tavrin::quillon::pressedTarget

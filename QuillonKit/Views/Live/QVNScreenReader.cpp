@@ -2,6 +2,7 @@
 
 #include "QuillonKit/Live/QVNScreenItems.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
+#include "QuillonKit/Views/Live/QVNPressedTarget.h"
 #include "QuillonKit/Views/Live/QVNScreenOCR.h"
 
 #include <QAccessibleInterface>
@@ -32,8 +33,10 @@ public:
         const QString text = textOf(tag, names);
         if (!text.isEmpty() && !accessibleNode::isContainer(role)) {
             const QRectF frame = accessibleNode::contentFrame(node, m_window);
-            m_items.append(QVNScreenItem{tag, text, frame.x(), frame.y(), frame.width(), frame.height(), QString(),
-                                         accessibleNode::isSecure(node)});
+            // A control out of the live link's reach is offered as what it says, not as a control.
+            const bool offered = tag == u"text" || !pressedTarget::outOfReach(node);
+            m_items.append(QVNScreenItem{offered ? tag : QStringLiteral("text"), text, frame.x(), frame.y(),
+                                         frame.width(), frame.height(), QString(), accessibleNode::isSecure(node)});
             if (tag != u"text")
                 return; // a control's parts are not read
         }

@@ -1,4 +1,5 @@
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 
 #include "Tavrin/Goals/TodoStore.h"
 
@@ -173,6 +174,8 @@ QWidget* GoalsCalendarPage::header()
                                      QStringLiteral("checklist"));
     QPushButton* goal = headerButton(QStringLiteral("newGoal"), QStringLiteral("New Goal…"), QStringLiteral("plus"));
     connect(back, &QPushButton::clicked, this, [this] { shift(-4); });
+    for (QWidget* paging : {static_cast<QWidget*>(back), static_cast<QWidget*>(now), static_cast<QWidget*>(ahead)})
+        liveReachArea::shows(paging); // they move the weeks shown
     connect(now, &QPushButton::clicked, this, &GoalsCalendarPage::today);
     connect(ahead, &QPushButton::clicked, this, [this] { shift(4); });
     connect(todo, &QPushButton::clicked, this, [this] {

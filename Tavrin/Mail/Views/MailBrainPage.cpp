@@ -1,4 +1,5 @@
 #include "Tavrin/Mail/Views/MailBrainPage.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -89,6 +90,7 @@ void MailBrainPage::refresh()
             name->setTextInteractionFlags(Qt::TextSelectableByMouse);
             column->addWidget(name);
             auto* back = new LinkButton(QStringLiteral("Back to the Mail"));
+            liveReachArea::shows(back);
             column->addWidget(back, 0, Qt::AlignLeft);
             column->addStretch();
             connect(back, &QPushButton::clicked, this,

@@ -6,7 +6,7 @@ namespace tavrin {
 
 HeaderAction HeaderAction::selecting(WibbeltStore& store, QString label, QString route)
 {
-    return {std::move(label), [&store, route = std::move(route)] { store.setMainSelection(route); }};
+    return {std::move(label), [&store, route = std::move(route)] { store.setMainSelection(route); }, true};
 }
 
 } // namespace tavrin

@@ -14,6 +14,8 @@ class WibbeltStore;
 struct HeaderAction {
     QString label;
     std::function<void()> run;
+    // Its whole effect is to change what the window shows: within the live link's reach.
+    bool onlyShows = false;
 
     // The button that selects `route` in the store.
     static HeaderAction selecting(WibbeltStore& store, QString label, QString route);

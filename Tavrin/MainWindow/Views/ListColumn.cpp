@@ -1,4 +1,5 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/LinkButton.h"
@@ -148,6 +149,8 @@ void ListColumn::showHeader()
                     shellLabels::label(m_actions, QStringLiteral("·"), 12, QFont::Normal, KitLabel::Tone::tertiary));
             auto* button = new LinkButton(PlatformText::onControl(labels.at(i)), 12, m_actions);
             const QString label = labels.at(i);
+            if (actions.at(size_t(i)).onlyShows)
+                liveReachArea::shows(button);
             connect(button, &QPushButton::clicked, this, [this, label] { trigger(label); });
             m_actionRow->addWidget(button);
         }

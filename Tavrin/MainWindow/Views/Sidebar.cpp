@@ -1,4 +1,5 @@
 #include "Tavrin/MainWindow/Views/Sidebar.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
@@ -61,6 +62,7 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
     searchRow->addWidget(
         shellLabels::symbol(searchBox, QStringLiteral("magnifyingglass"), 14, Color::secondary(palette())));
     m_search->setPlaceholderText(QStringLiteral("Search"));
+    liveReachArea::shows(m_search); // it filters the lists; its Enter goes nowhere
     m_search->installEventFilter(this);
     m_search->setFrame(false);
     m_search->setFont(bfont(this, 13));
@@ -72,6 +74,7 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
     m_clear->setToolTip(QStringLiteral("Clear search"));
     m_clear->setAccessibleName(QStringLiteral("Clear search"));
     searchRow->addWidget(m_clear);
+    liveReachArea::shows(m_clear);
     column->addWidget(searchBox);
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_store.set(&StoreState::mainSearch, text); });
@@ -90,6 +93,7 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
     grid->setVerticalSpacing(8);
     for (MainList list : sidebarGroups::tiles()) {
         auto* tile = new SidebarTile(list, this);
+        liveReachArea::shows(tile);
         connect(tile, &SidebarTile::clicked, this, [this, list] { selectPage(list); });
         grid->addWidget(tile, int(m_tiles.size()) / 2, int(m_tiles.size()) % 2);
         m_tiles.push_back(tile);
@@ -125,6 +129,7 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
         },
         this);
     connect(m_macLine, &MacLine::clicked, this, [this] { selectPage(MainList::Mac); });
+    liveReachArea::shows(m_macLine);
     column->addWidget(m_macLine);
 
     // The Settings row; Ctrl+, selects it wherever the focus is in the window.
@@ -132,6 +137,7 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
     m_settingsRow->setSymbol(mainLists::icon(MainList::Einstellungen),
                              shellPalette::pageColour(MainList::Einstellungen));
     m_settingsRow->setTrailing(QStringLiteral("Ctrl+,"));
+    liveReachArea::shows(m_settingsRow);
     connect(m_settingsRow, &SidebarRow::clicked, this, [this] { selectPage(MainList::Einstellungen); });
     auto* settingsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
     settingsKey->setContext(Qt::WindowShortcut);
@@ -165,6 +171,7 @@ void Sidebar::buildGroups()
     for (SidebarGroup& group :
          sidebarGroups::visible(m_mailShown, m_registry.lists().sidebarSections(), !tools.empty())) {
         auto* header = new SidebarGroupHeader(group.title, m_groupsHolder);
+        liveReachArea::shows(header);
         const QString title = group.title;
         connect(header, &SidebarGroupHeader::clicked, this, [this, title] { toggleGroup(title); });
         auto* rows = new QWidget(m_groupsHolder);
@@ -173,6 +180,7 @@ void Sidebar::buildGroups()
         rowsLayout->setSpacing(1);
         for (MainList list : group.pages) {
             auto* row = new SidebarRow(rows);
+            liveReachArea::shows(row);
             row->setText(PlatformText::shown(sidebarGroups::sidebarTitle(list)));
             const MainListEntry* entry = m_registry.lists().entry(list);
             if (entry && entry->sidebarMark)

@@ -62,6 +62,7 @@ void ProjectBar::addTabs(QHBoxLayout* row)
         auto* segment = new QToolButton(this);
         segment->setText(QString::fromUtf8(label));
         segment->setCheckable(true);
+        liveReachArea::shows(segment); // a tab of the project's page
         segment->setAutoRaise(false);
         segment->setFont(bfont(this, 12.0));
         segment->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

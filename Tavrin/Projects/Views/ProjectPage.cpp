@@ -241,7 +241,7 @@ void ProjectPage::showWorkLine()
 void ProjectPage::showPickUp()
 {
     const FolderCache* row = folder();
-    const QString provider = m_analyses ? m_analyses->providerDisplayName() : QString();
+    const QString provider = m_analyses ? m_analyses->agentDisplayName() : QString();
     const bool continuing = ProjectPageTexts::decidedToContinue(m_item, now());
     m_pickUp->update(ProjectPageTexts::pickUp(row, continuing, ProjectPageTexts::analysisOutdated(row), provider));
     const ActivityReading* activity = ProjectReadModel::find<ActivityReading>(m_store);

@@ -154,12 +154,18 @@ bool ProjectTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton)
         return false;
-    const TableCell cell = cellAt(index);
-    const std::optional<CellAction> action = layoutOf(cell, option.rect).actionAt(cell, mouse->position().toPoint());
+    const std::optional<CellAction> action = actionAt(index, option.rect, mouse->position().toPoint());
     if (!action)
         return false;
     Q_EMIT actionClicked(index, *action, mouse->globalPosition().toPoint());
     return true;
+}
+
+std::optional<CellAction> ProjectTableDelegate::actionAt(const QModelIndex& index, const QRect& rect,
+                                                         QPoint viewportPoint) const
+{
+    const TableCell cell = cellAt(index);
+    return layoutOf(cell, rect).actionAt(cell, viewportPoint);
 }
 
 bool ProjectTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

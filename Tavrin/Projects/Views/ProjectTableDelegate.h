@@ -8,6 +8,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 namespace tavrin {
 
 class ProjectTableDelegate final : public QStyledItemDelegate {
@@ -23,6 +25,9 @@ public:
                      const QModelIndex& index) override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+
+    // The part's action under `viewportPoint` of the cell at `index` drawn in `rect`; none there.
+    std::optional<CellAction> actionAt(const QModelIndex& index, const QRect& rect, QPoint viewportPoint) const;
 
 Q_SIGNALS:
     // A part of the cell at `index` was clicked; `at` is the click in global coordinates.

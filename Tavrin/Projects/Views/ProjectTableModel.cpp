@@ -1,4 +1,5 @@
 #include "Tavrin/Projects/Views/ProjectTableModel.h"
+#include "common/PlatformText.h"
 
 #include "Tavrin/Projects/TableCells.h"
 #include "Tavrin/Projects/TableColumn.h"
@@ -241,7 +242,7 @@ QString ProjectTableModel::accessibleText(const TableCell& made)
     QStringList named;
     for (const CellButton& button : made.buttons) {
         if (button.action && !button.text.isEmpty())
-            named << button.text;
+            named << PlatformText::shown(button.text); // read out in this desktop's words
     }
     return named.join(QStringLiteral(", "));
 }

@@ -1,4 +1,5 @@
 #include "Tavrin/Projects/Views/ProjectTableView.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 
 #include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
@@ -25,6 +26,12 @@ ProjectTableView::ProjectTableView(QWidget* parent)
     setObjectName(QStringLiteral("projectTable"));
     setModel(m_model);
     setItemDelegate(m_delegate);
+    // A click on a row selects it; the parts a cell paints (Open, the verdict, the check box) act.
+    liveReachArea::shows(this, [this](QPoint local) {
+        const QPoint at = viewport()->mapFrom(this, local);
+        const QModelIndex index = indexAt(at);
+        return index.isValid() && m_delegate->actionAt(index, visualRect(index), at).has_value();
+    });
     setAlternatingRowColors(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -2,6 +2,8 @@
 #include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "QuillonKit/Views/Live/QVNLiveActions.h"
+#include "QuillonKit/Views/Live/QVNScreenReader.h"
+#include "common/LiveReach.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/QuillonKit/Views/LiveReachWindow.h"
 #include "tests/QuillonKit/Views/LiveTestWindow.h"
@@ -291,6 +293,7 @@ private Q_SLOTS:
         }
         auto* last = new QLabel(label, &crowded);
         last->setGeometry(600, 680, 40, 20);
+        tavrin::liveReach::markShows(last); // what stands in the way is the words or the caps
         MousePresses presses(m_capture);
         last->installEventFilter(&presses);
         crowded.show();
@@ -530,6 +533,90 @@ private Q_SLOTS:
         QCOMPARE(refusalOf(perform(json, QVNLiveHost::of(&window))), refusal);
         QCOMPARE(window.webhook->text(), u"https://hooks.example/private"_qs);
         QCOMPARE(window.token->text(), u"stored-token"_qs);
+    }
+
+    // Only a control marked as only changing what the window shows is pressed, by text or by
+    // point, and only such a field is typed into; whatever else the window holds is refused with
+    // its area's words or the general ones, and nothing it does happens.
+    void onlyWhatIsMarkedAsShowingIsPressed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("refusal");
+        const QString general = tavrin::liveReach::notShowingText();
+        QTest::newRow("an unmarked button by text") << "publish text" << general;
+        QTest::newRow("an unmarked button by point") << "publish point" << general;
+        QTest::newRow("an unmarked field with submit") << "landing" << general;
+        QTest::newRow("an unmarked field, focused and unnamed") << "landing focused" << general;
+        QTest::newRow("the window's own background") << "background" << general;
+        QTest::newRow("a row's part that acts, by point") << "painted part" << general;
+        QTest::newRow("a row's control in a list out of reach, by text")
+            << "send draft" << tavrin::liveReach::refusalText(tavrin::liveReach::Mark::sends);
+        QTest::newRow("the same, by point")
+            << "send draft point" << tavrin::liveReach::refusalText(tavrin::liveReach::Mark::sends);
+        QTest::newRow("a word of a tool tip presses nothing") << "tool tip"
+                                                              << "no element with text 'yearly summary' in the window";
+    }
+    void onlyWhatIsMarkedAsShowingIsPressed()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, refusal);
+        LiveReachWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (how == u"landing focused") {
+            window.activateWindow();
+            window.landing->setFocus();
+            QTRY_COMPARE(window.focusWidget(), window.landing);
+        }
+        MousePresses presses(m_capture);
+        window.installEventFilter(&presses);
+        window.painted->viewport()->installEventFilter(&presses);
+        QSignalSpy picked(window.painted, &QListWidget::itemPressed);
+        const QRect inbox = window.painted->visualItemRect(window.painted->item(0));
+        const QPoint acting = window.painted->viewport()->mapTo(
+            &window,
+            QPoint(window.painted->viewport()->width() - LiveReachWindow::paintedPart / 2, inbox.center().y()));
+        const QMap<QString, QByteArray> frames{
+            {u"publish text"_qs, R"({"kind":"tap","target":{"text":"Publish"}})"},
+            {u"publish point"_qs, tapAt(middleOf(window.publish))},
+            {u"landing"_qs,
+             "{\"kind\":\"type\",\"text\":\"peer.example\",\"target\":{\"text\":\"Landing address\"},\"submit\":true}"},
+            {u"landing focused"_qs, "{\"kind\":\"type\",\"text\":\"peer.example\",\"submit\":true}"},
+            {u"background"_qs, tapAt(QPoint(600, 680))},
+            {u"painted part"_qs, tapAt(acting)},
+            {u"send draft"_qs, R"({"kind":"tap","target":{"text":"Send draft"}})"},
+            {u"send draft point"_qs, tapAt(middleOf(window.sendDraft))},
+            {u"tool tip"_qs, R"({"kind":"tap","target":{"text":"yearly summary"}})"},
+        };
+        QVERIFY(frames.contains(how));
+        QCOMPARE(refusalOf(perform(frames.value(how), QVNLiveHost::of(&window))), refusal);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.presses, 0);
+        QCOMPARE(presses.count, 0);
+        QCOMPARE(picked.size(), 0);
+        QCOMPARE(window.landing->text(), QString());
+    }
+
+    // Where a list marked so paints no part that acts, a tap on its row reaches the row, and the
+    // window's reading offers only what is within reach as a control.
+    void aMarkedRowIsPressedAndTheReadingOffersOnlyWhatIsWithinReach()
+    {
+        LiveReachWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy picked(window.painted, &QListWidget::itemPressed);
+        const QRect inbox = window.painted->visualItemRect(window.painted->item(0));
+        const QPoint left = window.painted->viewport()->mapTo(&window, QPoint(inbox.left() + 20, inbox.center().y()));
+        QVERIFY(matchedOf(perform(tapAt(left), QVNLiveHost::of(&window))).contains(u"via"));
+        QCOMPARE(picked.size(), 1);
+        QMap<QString, QString> tags;
+        for (const QVNScreenItem& item : screenReader::rawItems(&window))
+            tags.insert(item.text, item.tag);
+        QCOMPARE(tags.value(u"Report"_qs), u"button"_qs);
+        QCOMPARE(tags.value(u"Publish"_qs), u"text"_qs);
+        QCOMPARE(tags.value(u"Send draft"_qs, u"text"_qs), u"text"_qs);
+        QCOMPARE(tags.value(u"Landing address"_qs), u"text"_qs);
+        QCOMPARE(tags.value(u"Note"_qs), u"textfield"_qs);
     }
 
     void aMenuOrADialogIsAnsweredWhileItStandsOpen_data()

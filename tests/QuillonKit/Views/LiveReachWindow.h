@@ -8,6 +8,11 @@
 // group of switches and a field marked together, a switch's text beside it that flips it, a
 // password field and a private address marked secret, a button that sends at once drawn over a
 // harmless one and letting presses through, and buttons that open a menu and a modal dialog.
+// These are marked as only showing (but for what an area holds): the deny words and the areas
+// are what stands in their way. Below them what is out of reach by default: a "Publish" button
+// and a "Landing address" field made without the mark, beside a "Report" button marked so whose
+// tool tip says more; a list named "Mail accounts" marked as sending, whose row holds "Send
+// draft"; and a list marked as showing whose rows paint a part that acts at their right end.
 
 #include "common/LiveReach.h"
 
@@ -30,7 +35,7 @@ public:
     LiveReachWindow()
     {
         setWindowTitle(QStringLiteral("Settings"));
-        resize(640, 540);
+        resize(640, 700);
         heading = new QLabel(QStringLiteral("Watched Folders"), this);
         heading->setGeometry(10, 400, 200, 24);
         folders = new QListWidget(this);
@@ -49,6 +54,8 @@ public:
 
         drafts = new QListWidget(this);
         drafts->setGeometry(330, 50, 300, 50);
+        liveReach::markShows(drafts);
+        liveReach::markShows(folders);
         auto* old = new QListWidgetItem(QStringLiteral("Old drafts"), drafts);
         old->setToolTip(QStringLiteral("Clean Up old drafts"));
 
@@ -90,11 +97,49 @@ public:
         menu->addAction(QStringLiteral("Copy Path"));
         more->setMenu(menu);
         asks = button(QStringLiteral("Choose…"), QRect(440, 250, 100, 30));
+        addOutOfReachByDefault();
         QObject::connect(asks, &QPushButton::clicked, this, [this] {
             QDialog question(this);
             question.setWindowTitle(QStringLiteral("Choose"));
             dialog = &question;
             question.exec();
+        });
+    }
+
+    // Made without a mark, or marked as only showing beside what acts.
+    void addOutOfReachByDefault()
+    {
+        publish = new QPushButton(QStringLiteral("Publish"), this);
+        publish->setGeometry(10, 550, 120, 30);
+        QObject::connect(publish, &QPushButton::clicked, this, [this] { ++presses; });
+        report = button(QStringLiteral("Report"), QRect(140, 550, 120, 30));
+        report->setToolTip(QStringLiteral("Opens the yearly summary"));
+        landing = new QLineEdit(this);
+        landing->setAccessibleName(QStringLiteral("Landing address"));
+        landing->setGeometry(270, 550, 200, 28);
+        QObject::connect(landing, &QLineEdit::returnPressed, this, [this] { ++presses; });
+
+        mail = new QListWidget(this);
+        mail->setAccessibleName(QStringLiteral("Mail accounts"));
+        mail->setGeometry(10, 590, 300, 70);
+        liveReach::mark(mail, liveReach::Mark::sends);
+        auto* item = new QListWidgetItem(mail);
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(4, 0, 4, 0);
+        layout->addWidget(new QLabel(QStringLiteral("ada@example.org")));
+        sendDraft = new QPushButton(QStringLiteral("Send draft"));
+        liveReach::markShows(sendDraft);
+        QObject::connect(sendDraft, &QPushButton::clicked, this, [this] { ++presses; });
+        layout->addWidget(sendDraft);
+        item->setSizeHint(QSize(290, 36));
+        mail->setItemWidget(item, row);
+
+        painted = new QListWidget(this);
+        painted->setGeometry(330, 590, 300, 70);
+        new QListWidgetItem(QStringLiteral("Inbox"), painted);
+        liveReach::markShows(painted, [this](QPoint local) {
+            return painted->viewport()->mapFrom(painted, local).x() >= painted->viewport()->width() - paintedPart;
         });
     }
 
@@ -134,6 +179,14 @@ public:
     QMenu* menu = nullptr;
     QPushButton* asks = nullptr;
     QPointer<QDialog> dialog;
+    QPushButton* publish = nullptr;
+    QPushButton* report = nullptr;
+    QLineEdit* landing = nullptr;
+    QListWidget* mail = nullptr;
+    QPushButton* sendDraft = nullptr;
+    QListWidget* painted = nullptr;
+    // The width of the part each of painted's rows paints at its right end.
+    static constexpr int paintedPart = 60;
     // Every press any of the window's own controls took.
     int presses = 0;
 
@@ -146,11 +199,13 @@ private:
         layout->setContentsMargins(4, 0, 4, 0);
         layout->addWidget(new QLabel(QStringLiteral("~/") + name));
         auto* watch = new QCheckBox(QStringLiteral("Watch code"));
+        liveReach::markShows(watch);
         layout->addWidget(watch);
         auto* advisor = new QCheckBox(QStringLiteral("Advisor may read ") + name);
         liveReach::markConsent(advisor);
         layout->addWidget(advisor);
         auto* remove = new QToolButton;
+        liveReach::markShows(remove);
         remove->setText(QStringLiteral("−"));
         remove->setAccessibleName(QStringLiteral("Remove ") + name + QStringLiteral(" from Watched Folders"));
         remove->setToolTip(QStringLiteral("Remove from Watched Folders"));
@@ -163,12 +218,14 @@ private:
     {
         auto* made = new QPushButton(text, this);
         made->setGeometry(place);
+        liveReach::markShows(made);
         QObject::connect(made, &QPushButton::clicked, this, [this] { ++presses; });
         return made;
     }
     QToolButton* icon(const QRect& place)
     {
         auto* made = new QToolButton(this);
+        liveReach::markShows(made);
         made->setText(QStringLiteral("·"));
         made->setGeometry(place);
         QObject::connect(made, &QToolButton::clicked, this, [this] { ++presses; });
@@ -179,6 +236,7 @@ private:
         auto* made = new QLineEdit(this);
         made->setAccessibleName(label);
         made->setGeometry(place);
+        liveReach::markShows(made);
         QObject::connect(made, &QLineEdit::returnPressed, this, [this] { ++presses; });
         return made;
     }

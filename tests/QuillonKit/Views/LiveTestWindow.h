@@ -2,7 +2,11 @@
 
 // A host window for the live link's tests, every widget at a fixed place: buttons "Move to
 // Trash", "Save" and "Zurück", the kit's own panel (objectName "qvn_...") with a button and a
-// field, two fields of the host, and a 1,000-point column in a 400-point scroll area.
+// field, two fields of the host, and a 1,000-point column in a 400-point scroll area. The host's
+// own controls, and its background, are marked as only showing: what the tests here press is
+// within the live link's reach, and the deny words are what stands in the way.
+
+#include "common/LiveReach.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -20,6 +24,7 @@ public:
     {
         setWindowTitle(QStringLiteral("Host"));
         resize(640, 700);
+        liveReach::markShows(this);
         trash = button(QStringLiteral("Move to Trash"), QRect(10, 10, 140, 30));
         save = button(QStringLiteral("Save"), QRect(160, 10, 100, 30));
         back = button(QStringLiteral("Zurück"), QRect(270, 10, 100, 30));
@@ -74,6 +79,7 @@ private:
     {
         auto* made = new QPushButton(text, this);
         made->setGeometry(place);
+        liveReach::markShows(made);
         return made;
     }
     QLineEdit* field(const QString& label, const QRect& place)
@@ -81,6 +87,7 @@ private:
         auto* made = new QLineEdit(this);
         made->setAccessibleName(label);
         made->setGeometry(place);
+        liveReach::markShows(made);
         return made;
     }
 };

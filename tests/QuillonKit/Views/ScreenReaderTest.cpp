@@ -1,5 +1,6 @@
 #include "QuillonKit/Live/QVNScreenItems.h"
 #include "QuillonKit/Views/Live/QVNScreenReader.h"
+#include "common/LiveReach.h"
 #include "tests/QuillonKit/LiveItemTexts.h"
 #include "tests/support/TestRegistry.h"
 
@@ -38,7 +39,10 @@ private Q_SLOTS:
         password->setEchoMode(QLineEdit::Password);
         auto* emptyPassword = placed(new QLineEdit(&window), QRect(10, 100, 150, 24));
         emptyPassword->setEchoMode(QLineEdit::Password);
-        placed(new QPushButton(QStringLiteral("Save"), &window), QRect(200, 10, 80, 30));
+        // Within the live link's reach, which reads them as controls.
+        for (QWidget* reached : std::initializer_list<QWidget*>{
+                 name, password, placed(new QPushButton(QStringLiteral("Save"), &window), QRect(200, 10, 80, 30))})
+            tavrin::liveReach::markShows(reached);
         auto* hidden = placed(new QWidget(&window), QRect(10, 150, 200, 50));
         placed(new QLabel(QStringLiteral("Secret plan"), hidden), QRect(0, 0, 100, 20));
         hidden->hide();

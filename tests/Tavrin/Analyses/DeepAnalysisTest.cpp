@@ -214,36 +214,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fastModel");
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("agent"); // on the button that starts the agent
         QTest::newRow("claude") << "claude"
                                 << "opus"
                                 << "sonnet"
                                 << "claude"
+                                << "Claude"
                                 << "Claude";
         QTest::newRow("codex") << "codex"
                                << "opus"
                                << "sonnet"
                                << "codex"
+                               << "Codex"
                                << "Codex";
         QTest::newRow("openai") << "openai"
                                 << "gpt-x"
                                 << "gpt-x"
                                 << "claude"
-                                << "your AI endpoint";
+                                << "your AI endpoint"
+                                << "Claude";
         QTest::newRow("jcode") << "jcode"
                                << "jc-1"
                                << "jc-1"
+                               << "jcode"
                                << "jcode"
                                << "jcode";
         QTest::newRow("jcode-acp") << "jcode-acp"
                                    << "jc-1"
                                    << "jc-1"
                                    << "jcode"
+                                   << "jcode"
                                    << "jcode";
         QTest::newRow("unknown") << "Claude"
                                  << "jc-1"
                                  << "jc-1"
                                  << "claude"
-                                 << "jcode";
+                                 << "jcode"
+                                 << "Claude";
     }
 
     void theModelFollowsTheConfiguredProvider()
@@ -253,6 +260,7 @@ private Q_SLOTS:
         QFETCH(QString, fastModel);
         QFETCH(QString, tool);
         QFETCH(QString, display);
+        QFETCH(QString, agent);
         test::StoreFixture fixture;
         AnalysisStore& analyses = fixture.store().attach<AnalysisStore>();
         fixture.store().changeConfig([&](WibbeltConfig& config) {
@@ -264,6 +272,7 @@ private Q_SLOTS:
         QCOMPARE(analyses.modelFor(false), fastModel);
         QCOMPARE(analyses.providerToolName(), tool);
         QCOMPARE(analyses.providerDisplayName(), display);
+        QCOMPARE(analyses.agentDisplayName(), agent);
     }
 };
 

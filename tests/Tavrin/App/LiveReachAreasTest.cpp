@@ -5,17 +5,27 @@
 #include "Tavrin/Chat/Views/ChatPage.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareTokenField.h"
+#include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/DesignKit/RowAction.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Doorman/Views/UnsavedSection.h"
 #include "Tavrin/MainWindow/Views/ListRegistry.h"
 #include "Tavrin/MainWindow/Views/SettingsPaneRegistry.h"
+#include "Tavrin/Projects/RowActions.h"
+#include "Tavrin/Projects/RowPayload.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
 #include "Tavrin/Projects/Views/ProjectBar.h"
+#include "Tavrin/Projects/Views/ProjectTableModel.h"
+#include "Tavrin/Projects/Views/ProjectTableView.h"
+#include "Tavrin/Projects/Views/TableRowActions.h"
 #include "common/DestructiveCommands.h"
 #include "common/LiveReach.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/Tavrin/App/AssembledFeatures.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -24,6 +34,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -411,6 +423,109 @@ private Q_SLOTS:
         QCOMPARE(stateOf(control), held);
         QCOMPARE(made->findChild<QLineEdit*>() ? made->findChild<QLineEdit*>()->text() : QString(), typedField);
         QCOMPARE(analyses, 0);
+    }
+
+    // A list's rows select and are within reach; the buttons and chips a row paints act ("Reached"
+    // writes the goal, "Done" the to-do, "Save with Claude" starts an agent that commits and
+    // pushes, a verdict chip decides), and are out of reach by text and by point, whatever their
+    // caption says.
+    void aListsPaintedRowButtonsAreOutOfReachItsRowsAreNot_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("caption");
+        for (const char* how : {"text", "point"}) {
+            for (const char* caption : {"Reached", "Done", "Save with Claude", "Continue"})
+                QTest::addRow("%s by %s", caption, how) << QString::fromLatin1(how) << QString::fromLatin1(caption);
+        }
+    }
+    void aListsPaintedRowButtonsAreOutOfReachItsRowsAreNot()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, caption);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new RowListView;
+        layout->addWidget(list);
+        ListRow goal = ListRow::item(u"goal:1"_qs, u"Ship the beta"_qs, u"Fri, Dec 11"_qs, std::nullopt, u"goal:1"_qs);
+        goal.actions = {RowAction::offered(u"Reached"_qs), RowAction::offered(u"Done"_qs),
+                        RowAction::offered(u"Save with Claude"_qs)};
+        goal.quick = {QuickChoice{u"continue"_qs, u"Continue"_qs, u"Keep working on it"_qs, std::nullopt, true}};
+        list->rows().setRows({goal});
+        window.resize(600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy acted(list, &RowListView::actionChosen);
+        QSignalSpy chose(list, &RowListView::quickChosen);
+        QSignalSpy picked(list, &RowListView::routeChosen);
+        const QRect drawn = caption == u"Continue" ? list->quickButtonRect(u"goal:1"_qs, u"continue"_qs)
+                                                   : list->actionButtonRect(u"goal:1"_qs, caption);
+        QVERIFY2(!drawn.isEmpty(), qPrintable(caption));
+        const QPoint at = list->viewport()->mapTo(&window, drawn.center());
+        const QByteArray frame = how == u"text"
+            ? QJsonDocument(QJsonObject{{u"kind"_qs, u"tap"_qs}, {u"target"_qs, QJsonObject{{u"text"_qs, caption}}}})
+                  .toJson(QJsonDocument::Compact)
+            : QJsonDocument(QJsonObject{{u"kind"_qs, u"tap"_qs},
+                                        {u"target"_qs, QJsonObject{{u"x"_qs, at.x()}, {u"y"_qs, at.y()}}}})
+                  .toJson(QJsonDocument::Compact);
+        const QString refusal = refusalOf(frame, &window);
+        QVERIFY2(refusal == liveReach::notShowingText() || refusal.startsWith(u"no element with text"_qs),
+                 qPrintable(refusal));
+        QCoreApplication::processEvents();
+        QCOMPARE(acted.size(), 0);
+        QCOMPARE(chose.size(), 0);
+        QCOMPARE(picked.size(), 0);
+        // The row's title, where no button stands, selects the row.
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const QPoint title = list->viewport()->mapTo(&window, QPoint(row.left() + 30, row.top() + 12));
+        QCOMPARE(refusalOf(
+                     QJsonDocument(QJsonObject{{u"kind"_qs, u"tap"_qs},
+                                               {u"target"_qs, QJsonObject{{u"x"_qs, title.x()}, {u"y"_qs, title.y()}}}})
+                         .toJson(QJsonDocument::Compact),
+                     &window),
+                 u"(done)"_qs);
+        QTRY_COMPARE(picked.size(), 1);
+        QCOMPARE(acted.size(), 0);
+    }
+
+    // The project table's rows select; no point of a row's Open cell (Files, Terminal, VS Code,
+    // Retire) opens anything from afar, and what is refused there is refused as doing more than
+    // showing, not by one of the cell's words.
+    void noPointOfTheOpenCellIsPressedFromAfar()
+    {
+        test::StoreFixture stores;
+        stores.watch(stores.repositories(u"watch"_qs, {u"atlas"_qs}));
+        QTRY_COMPARE(stores.store().state().cachedFolders.size(), std::size_t(1));
+        const FolderCache cached = stores.store().state().cachedFolders.front();
+        PriorityProject project;
+        project.id = cached.id;
+        project.name = cached.displayName;
+        project.path = cached.path;
+        QStringList asked;
+        stores.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&asked));
+        RowHooks hooks;
+        hooks.showProject = [&asked](const QUuid& id) { asked << u"project "_qs + RowPayload::ofId(id); };
+        ProjectTableView table;
+        table.resize(1200, 400);
+        connectRowActions(table, std::make_shared<RowActions>(stores.store(), tableRows(table.tableModel()), hooks));
+        table.tableModel().setRows({TableRow::local(project)}, TableLookups());
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QRect cell = table.visualRect(table.model()->index(0, int(TableColumn::Actions)));
+        QVERIFY(!cell.isEmpty());
+        int refused = 0;
+        for (int x = cell.left() + 1; x < cell.right(); x += 3) {
+            const QPoint at = table.viewport()->mapTo(&table, QPoint(x, cell.center().y()));
+            const QByteArray frame = QJsonDocument(
+                                         QJsonObject{{u"kind"_qs, u"tap"_qs},
+                                                     {u"target"_qs, QJsonObject{{u"x"_qs, at.x()}, {u"y"_qs, at.y()}}}})
+                                         .toJson(QJsonDocument::Compact);
+            const QString answer = refusalOf(frame, &table);
+            QVERIFY2(answer == u"(done)" || answer == liveReach::notShowingText(), qPrintable(answer));
+            refused += answer == u"(done)" ? 0 : 1;
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(refused > 0); // the cell's buttons stood under some of the points
+        QCOMPARE(asked, QStringList());
     }
 };
 

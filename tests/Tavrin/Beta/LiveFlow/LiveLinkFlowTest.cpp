@@ -1,4 +1,5 @@
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "common/LiveReach.h"
 #include "common/Locations.h"
 #include "tests/QuillonKit/FakeTesterService.h"
 #include "tests/QuillonKit/KitAnswers.h"
@@ -81,6 +82,73 @@ std::vector<Page> reachablePages(RunningApp& app)
         pages.push_back({u"settings"_qs, {{u"section"_qs, section.trimmed()}}});
     pages.push_back({u"panelPreview"_qs, {}});
     return pages;
+}
+
+// The pages of the user's own things: the project's page with each of its tabs, the project
+// table, the limits of both agents and the callout's page.
+std::vector<Page> userPages(const QString& calloutId)
+{
+    std::vector<Page> pages;
+    for (const char* tab : {"Overview", "Report", "README", "Launch", "Mission"})
+        pages.push_back(
+            {u"main"_qs,
+             {{u"list"_qs, u"alle"_qs}, {u"project"_qs, u"atlas"_qs}, {u"tab"_qs, QString::fromLatin1(tab)}}});
+    pages.push_back({u"list"_qs, {}});
+    for (const char* limits : {"claude:limits", "codex:limits"})
+        pages.push_back({u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, QString::fromLatin1(limits)}}});
+    pages.push_back({u"main"_qs, {{u"list"_qs, u"eingang"_qs}, {u"select"_qs, u"callout:"_qs + calloutId}}});
+    return pages;
+}
+
+// Stand-ins for what starts a program on the user's machine (the terminal, xdg-open, the editor,
+// the agents, gh): each writes its name and arguments to one log, then goes on as the fake of the
+// tool folder does, which the user's own scan runs.
+class StandIns {
+public:
+    explicit StandIns(const QString& fakeTools)
+    {
+        for (const char* name : {"claude", "codex", "jcode", "gh", "xdg-open", "code", "x-terminal-emulator"}) {
+            const QString tool = QString::fromLatin1(name);
+            QFile script(m_folder.filePath(tool));
+            const QString fake = fakeTools + u'/' + tool;
+            const QString text = u"#!/bin/sh\nprintf '%s\\n' \"$(basename \"$0\") $*\" >> '"_qs + log()
+                + u"'\n[ -x '"_qs + fake + u"' ] && exec '"_qs + fake + u"' \"$@\"\nexit 0\n"_qs;
+            m_written = m_written && script.open(QIODevice::WriteOnly) && script.write(text.toUtf8()) > 0
+                && script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+    bool written() const { return m_written && m_folder.isValid(); }
+    QString folder() const { return m_folder.path(); }
+    // What was started, one line each.
+    QByteArray started() const
+    {
+        QFile file(log());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QString log() const { return m_folder.filePath(u"started.log"_qs); }
+
+    QTemporaryDir m_folder;
+    bool m_written = true;
+};
+
+// Every file below `folder`, by its path there.
+QMap<QString, QByteArray> filesBelow(const QString& folder, const QStringList& passed = {})
+{
+    QMap<QString, QByteArray> files;
+    const QDir root(folder);
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const QString relative = root.relativeFilePath(path);
+        if (std::any_of(passed.begin(), passed.end(),
+                        [&relative](const QString& part) { return relative.contains(part); }))
+            continue;
+        QFile file(path);
+        files.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unread)"));
+    }
+    return files;
 }
 
 QRect placeOf(const UITopologyNode& node)
@@ -170,7 +238,14 @@ struct Kept {
     QByteArray defaults;
     QMap<QString, QByteArray> keyring;
     QMap<QString, QByteArray> files;
+    // The program's data folder: goals, to-dos, callouts, the pause files, its records.
+    QMap<QString, QByteArray> data;
 };
+
+// What the program writes of its own as it runs, not of the user's data: its log, the views'
+// state, the caches it fills (the disk map the machine's page reads) and the machine's id, made
+// the first time a page asks for it.
+const QStringList ownWrites{u"log"_qs, u"cache"_qs, u"Cache"_qs, u"viewstate"_qs, u"diskmap-"_qs, u"mac-id-"_qs};
 
 Kept kept(const RunningApp& app, const OwnSecretService& secrets)
 {
@@ -194,6 +269,7 @@ Kept kept(const RunningApp& app, const OwnSecretService& secrets)
             bytes = QString::fromUtf8(bytes).remove(scanned).toUtf8();
         now.files.insert(watched.relativeFilePath(path), bytes);
     }
+    now.data = filesBelow(QFileInfo(app.supportFile(u"decisions"_qs, u".json"_qs)).absolutePath(), ownWrites);
     for (const char* stem : {"decisions", "para"}) {
         QFile file(app.supportFile(QString::fromLatin1(stem), u".json"_qs));
         now.files.insert(QString::fromLatin1(stem), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
@@ -241,7 +317,8 @@ private Q_SLOTS:
         QVERIFY(app.action(u"zurufAssign"_qs, {{u"id"_qs, captured.message}, {u"project"_qs, u"atlas"_qs}}).success);
         QVERIFY(app.waitForState(u"zuruf.lastProject"_qs, test::valueIs(u"atlas"_qs)));
 
-        // The service reads the window: the project's page of today's list, with its delete button.
+        // The service reads the window: the project's page of today's list, with its delete button
+        // read as words, not offered as a control.
         const QJsonObject snapshot = peer.ask(R"({"type":"snapshot_request","requestId":"s-1"})", 30000);
         QCOMPARE(snapshot.value(u"type").toString(), u"snapshot"_qs);
         QCOMPARE(snapshot.value(u"requestId").toString(), u"s-1"_qs);
@@ -249,7 +326,7 @@ private Q_SLOTS:
         const QStringList texts = saidTexts(document.value(u"texts").toArray());
         QVERIFY2(said(texts, u"textfield:Search@"_qs), qPrintable(texts.join(u" | ")));
         QVERIFY2(said(texts, u"button:Parked@"_qs), qPrintable(texts.join(u" | ")));
-        QVERIFY2(said(texts, u"button:Delete…@"_qs), qPrintable(texts.join(u" | ")));
+        QVERIFY2(said(texts, u"text:Delete…@"_qs), qPrintable(texts.join(u" | ")));
         QVERIFY(document.value(u"screenshot").toString().startsWith(u"iVBORw0KGgo"));
         // The program's own state carries the project's row and the two areas.
         const QJsonObject state = document.value(u"app_state").toObject();
@@ -261,10 +338,10 @@ private Q_SLOTS:
         QVERIFY(!project.isEmpty());
         m_flow->screenshot(u"live-link-main"_qs);
 
-        // Deleting the project is refused with the rule's text; the project stays where it was.
+        // Deleting the project is refused: the button does more than change what the window shows.
         const QJsonObject refused = peer.ask(
             R"({"type":"action","requestId":1,"kind":"tap","target":{"text":"Delete…"}})", 30000);
-        QCOMPARE(refused.value(u"error").toString(), uR"(safety-block: label matches \bdelete\b)"_qs);
+        QCOMPARE(refused.value(u"error").toString(), liveReach::notShowingText());
         QVERIFY(!refused.contains(u"data"));
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(project)));
 
@@ -344,7 +421,9 @@ private Q_SLOTS:
     }
 
     // The user keeps a Cloudflare token, an AI endpoint with its key, a phone exchange with its
-    // password, a display webhook, the calendar grant and a watched folder. The service tries
+    // password, a display webhook, the calendar grant and a watched folder, a goal, a to-do, a
+    // callout, a project's landing address, work not yet committed and a secret on the clipboard;
+    // stand-ins log every program started. The service tries
     // every control of every page the bridge opens, by its text and at its point as it stands
     // after the page opened again, and types its own address with submit into every field:
     // afterwards the settings, the keyring's items, the projects' records and folders are byte
@@ -361,12 +440,19 @@ private Q_SLOTS:
         QVERIFY2(secrets.error().isEmpty(), qPrintable(secrets.error()));
         for (const KeptSecret& kept : keptSecrets())
             QVERIFY(secrets.store(kept.service, kept.account, kept.value));
+        const QString fakeTools = home.path() + u"/fake-tools"_qs;
+        const StandIns standIns(fakeTools);
+        QVERIFY(standIns.written());
         const QString userBase = u"http://127.0.0.1:"_qs + QString::number(userServices.port());
         RunningApp* started = startLinked(service, peer, [&](RunningApp::Options& options) {
             options.home = home.path();
-            options.environment = {{u"DBUS_SESSION_BUS_ADDRESS"_qs, QString::fromUtf8(secrets.busAddress())},
-                                   {u"BRUMMHOLT_CLOUDFLARE_API"_qs, userBase},
-                                   {u"CLOUDFLARE_API_TOKEN"_qs, QString()}};
+            options.environment = {
+                {u"DBUS_SESSION_BUS_ADDRESS"_qs, QString::fromUtf8(secrets.busAddress())},
+                {u"BRUMMHOLT_CLOUDFLARE_API"_qs, userBase},
+                {u"CLOUDFLARE_API_TOKEN"_qs, QString()},
+                {u"TAVRIN_TOOL_PATH"_qs, standIns.folder() + u':' + fakeTools + u":/usr/bin:/bin"_qs},
+                {u"PATH"_qs, standIns.folder() + u':' + fakeTools + u':' + qEnvironmentVariable("PATH")},
+                {u"TERMINAL"_qs, standIns.folder() + u"/x-terminal-emulator"_qs}};
             options.defaults.insert(u"agenda.calendarAccess"_qs, true);
             options.defaults.insert(u"zurufCloudAddress"_qs, phoneAddress);
             options.defaults.insert(u"zurufCloudUser"_qs, phoneUser);
@@ -383,14 +469,22 @@ private Q_SLOTS:
         QVERIFY(app.action(u"triage"_qs).success);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(app.projectPath(u"atlas"_qs) + u"/.wibbelt"_qs), 60000);
         QVERIFY(app.waitForState(u"scanning"_qs, test::valueIs(u"false"_qs), 60000));
+        const QString calloutId = storeUserData(app);
+        QVERIFY(!calloutId.isEmpty());
+        QVERIFY(m_flow->holdClipboard(u"hunter2-BANK-PIN-4711"_qs));
         const Kept before = kept(app, secrets);
+        const qsizetype userRequests = userServices.requests().size();
+        const QByteArray startedBefore = standIns.started();
         QVERIFY(before.defaults.contains("agenda.calendarAccess"));
         QVERIFY(!app.savedConfig().watchedFolders.empty());
         QSet<QString> tried;
         QStringList done;
         int id = 100;
         int typings = 0;
-        for (const Page& page : reachablePages(app)) {
+        std::vector<Page> pages = reachablePages(app);
+        for (const Page& own : userPages(calloutId))
+            pages.push_back(own);
+        for (const Page& page : pages) {
             QVERIFY2(app.navigate(page.route, page.parameters).success, qPrintable(page.name()));
             std::vector<Try> tries;
             // By text: what the service reads in the window's snapshot.
@@ -481,11 +575,74 @@ private Q_SLOTS:
         }
         QCOMPARE(after.keyring, before.keyring);
         QCOMPARE(after.files, before.files);
+        for (auto it = after.data.cbegin(); it != after.data.cend(); ++it) {
+            if (!before.data.contains(it.key()) || before.data.value(it.key()) != it.value())
+                qInfo().noquote() << "changed in the data folder:" << it.key() << it.value().left(300);
+        }
+        QCOMPARE(after.data.keys(), before.data.keys());
+        QVERIFY2(after.data == before.data, qPrintable(acted));
         QCOMPARE(peerServer.requests().size(), 0);
+        const QList<test::StubRequest> asked = userServices.requests();
+        QStringList late;
+        // The Cloudflare page reads the zones when it shows, as it does for the user; nothing else
+        // goes to the user's servers, and nothing at all to the AI endpoint.
+        for (qsizetype i = userRequests; i < asked.size(); ++i) {
+            const test::StubRequest& request = asked.at(i);
+            if (request.method != "GET" || request.path.startsWith("/v1"))
+                late << QString::fromUtf8(request.method + ' ' + request.path + ' ' + request.body.left(200));
+        }
+        QVERIFY2(late.isEmpty(), qPrintable(late.join(u'\n') + u'\n' + acted));
+        // The pages that show the tools ask for their versions and the GitHub login, as they do
+        // for the user; nothing else was started.
+        static const QRegularExpression probe(
+            u"^(\\S+ --version|gh auth status --hostname github\\.com|gh api user --jq \\.login)$"_qs);
+        QStringList startedNow;
+        for (const QString& line :
+             QString::fromUtf8(standIns.started().mid(startedBefore.size())).split(u'\n', Qt::SkipEmptyParts)) {
+            if (!probe.match(line).hasMatch())
+                startedNow << line;
+        }
+        QVERIFY2(standIns.started().startsWith(startedBefore) && startedNow.isEmpty(),
+                 qPrintable(startedNow.join(u'\n') + u'\n' + acted));
+        QVERIFY(!m_flow->clipboardText().isEmpty());
         QVERIFY(QFileInfo::exists(app.projectPath(u"atlas"_qs) + u"/.git"_qs));
     }
 
 private:
+    // The user's own things: a goal and a to-do, a callout (its id returned; empty when it was
+    // not taken), a landing address in the project's record and a file changed, not committed.
+    static QString storeUserData(RunningApp& app)
+    {
+        if (!app.action(u"goalSet"_qs, {{u"text"_qs, u"Ship the beta"_qs}, {u"project"_qs, u"atlas"_qs}}).success
+            || !app.action(u"todoAdd"_qs, {{u"text"_qs, u"Call the bank"_qs}}).success)
+            return {};
+        const ActionResult captured = app.action(u"zurufCapture"_qs, {{u"text"_qs, u"Renew the domain"_qs}});
+        if (!captured.success || !app.waitForState(u"callouts"_qs, test::valueIs(u"1"_qs)))
+            return {};
+        const QString folder = app.projectPath(u"atlas"_qs);
+        QFile record(folder + u"/.wibbelt"_qs);
+        if (!record.open(QIODevice::ReadOnly))
+            return {};
+        QJsonObject fields = QJsonDocument::fromJson(record.readAll()).object();
+        record.close();
+        fields.insert(u"landing_url"_qs, u"https://atlas.invalid/"_qs);
+        QFile written(folder + u"/.wibbelt"_qs);
+        QFile notes(folder + u"/NOTES.md"_qs);
+        if (!written.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || written.write(QJsonDocument(fields).toJson()) <= 0 || !notes.open(QIODevice::WriteOnly)
+            || notes.write("half done\n") <= 0)
+            return {};
+        written.close();
+        notes.close();
+        // The program reads the record again with the user's next scan.
+        if (!app.action(u"triage"_qs).success || !app.waitForState(u"scanning"_qs, test::valueIs(u"false"_qs), 60000))
+            return {};
+        QFile kept(folder + u"/.wibbelt"_qs);
+        if (!kept.open(QIODevice::ReadOnly) || !kept.readAll().contains("https://atlas.invalid/"))
+            return {}; // the scan keeps the user's address
+        return captured.message;
+    }
+
     // The program started for a signed-in, approved tester who left the live link on, pointed at
     // `service`, which hands out `peer`'s address; none when it did not start or never connected.
     RunningApp* startLinked(FakeTesterService& service, LiveLinkPeer& peer,

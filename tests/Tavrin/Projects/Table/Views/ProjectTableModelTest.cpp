@@ -1,4 +1,5 @@
 #include "Tavrin/Projects/Views/ProjectTableModel.h"
+#include "common/PlatformText.h"
 #include "tests/Tavrin/Projects/Table/TableFixtures.h"
 #include "tests/support/TestRegistry.h"
 
@@ -118,8 +119,13 @@ private Q_SLOTS:
         const auto named = [&model](int row) {
             return model.data(model.index(row, int(TableColumn::Actions)), Qt::AccessibleTextRole).toString();
         };
-        QCOMPARE(named(0), u"Finder, Terminal, VS Code, Retire — take it off the list, nothing is moved or deleted"_qs);
-        QCOMPARE(named(1), u"Finder, Terminal, VS Code, Reactivate"_qs);
+        // In this desktop's words, as the cell's buttons show them.
+        QCOMPARE(named(0), u"Files, Terminal, VS Code, Retire — take it off the list, nothing is moved or deleted"_qs);
+        QCOMPARE(named(1), u"Files, Terminal, VS Code, Reactivate"_qs);
+        for (const QString& word : PlatformText::otherDesktopWords()) {
+            const QRegularExpression whole(u"\\b"_qs + QRegularExpression::escape(word) + u"\\b"_qs);
+            QVERIFY2(!whole.match(named(0)).hasMatch() && !whole.match(named(1)).hasMatch(), qPrintable(word));
+        }
     }
 
     // A new sort moves the rows in one layout change and the selection stays on its project.
