@@ -1,13 +1,12 @@
 // The main window of the assembled application over 1,000 and 5,000 projects, with All
 // Projects open: the GUI-thread time of a status-line change, of one project's decision landing
-// in the store, and of a full refresh of every row (badges, lists and detail), each until the
-// event loop is idle again. The peer does the same three things to plain widgets: a QLabel's
-// text changed, one row's text changed in a QStandardItemModel shown by a QListView, and the
-// model emptied and filled afresh with the same rows. Reading the
-// records from disk is left out on both sides (the store reads them on a worker). A git scan of
-// 1,000 real repositories through the store, with the window open, prints the longest stall of
-// the GUI thread, measured by a 1 ms timer, and the most processor time it spent between two
-// of the timer's turns.
+// in the store (until the project's search document built again after it is in), and of a full refresh of every row
+// (badges, lists and detail), each until the event loop is idle again. The peer does the same three things to plain
+// widgets: a QLabel's text changed, one row's text changed in a QStandardItemModel shown by a QListView, and the model
+// emptied and filled afresh with the same rows. Reading the records from disk is left out on both sides (the store
+// reads them on a worker). A git scan of 1,000 real repositories through the store, with the window open, prints the
+// longest stall of the GUI thread, measured by a 1 ms timer, and the most processor time it spent between two of the
+// timer's turns.
 //
 // Without arguments the program runs itself once per portfolio size, so that each size gets a
 // fresh application (one instance per HOME) and prints the growth from 1,000 to 5,000.
@@ -26,6 +25,7 @@
 #include "Tavrin/Store/FolderCache.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
@@ -231,6 +231,16 @@ int measureSize(int projects)
     const QDateTime decisionsAt = dates::now();
     store.setClock([decisionsAt] { return decisionsAt; });
     store.setCachedFolders(readRows(store));
+    // The project's search document is built again after each decision: part of its cost, which
+    // ends when that build has. Its wait, there for a burst of changes, is none of it.
+    SearchStore& search = store.search();
+    search.setRebuildDelay(std::chrono::milliseconds(0));
+    int buildsEnded = 0;
+    const QMetaObject::Connection counting = QObject::connect(&search, &SearchStore::buildEnded,
+                                                              [&buildsEnded] { ++buildsEnded; });
+    // Every document built for the rows set here first, so that each decision's build is its own.
+    search.rebuildSearchDocs();
+    bench::waitUntil([&] { return buildsEnded > 0; });
     settle();
     double decision = 0;
     CALLGRIND_START_INSTRUMENTATION;
@@ -242,7 +252,11 @@ int measureSize(int projects)
         store.scanner()->setDecision(project, chosen, true);
         FolderCache row = FolderCache::read(project, store.state().config.watchedFolders);
         CALLGRIND_TOGGLE_COLLECT;
-        decision += millisecondsOf([&] { store.cache().replaceRow(std::move(row)); });
+        decision += millisecondsOf([&] {
+            const int ended = buildsEnded;
+            store.cache().replaceRow(std::move(row));
+            bench::waitUntil([&] { return buildsEnded > ended; });
+        });
         CALLGRIND_TOGGLE_COLLECT;
         const auto& items = steering.rows().steeringItems();
         const auto shown = std::find_if(items.begin(), items.end(),
@@ -251,6 +265,7 @@ int measureSize(int projects)
             fail(QStringLiteral("the decision on %1 did not reach the steering rows").arg(project.name));
     }
     CALLGRIND_STOP_INSTRUMENTATION;
+    QObject::disconnect(counting);
     store.setClock(&dates::now);
     decision /= decisions;
 

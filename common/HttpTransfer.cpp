@@ -1,12 +1,11 @@
 #include "common/HttpTransfer.h"
 
 #include "common/BodyBuffer.h"
+#include "common/CurlLibrary.h"
 #include "common/NameLookup.h"
 #include "common/QuitStop.h"
 
 #include <QHostAddress>
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <memory>
@@ -21,37 +20,18 @@ namespace {
 
 using End = HttpReceived::End;
 
-// libcurl opens the file SSLKEYLOGFILE names during its set-up (a FIFO there would hold it) and
-// writes every session's secrets to it, a bearer token's too: the set-up does not see the
-// variable, which stays for the children the program starts.
-bool initialiseWithoutKeyLog()
-{
-    const char* const name = "SSLKEYLOGFILE";
-    const bool keyLog = qEnvironmentVariableIsSet(name);
-    const QByteArray path = qgetenv(name);
-    if (keyLog)
-        qunsetenv(name);
-    const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (keyLog)
-        qputenv(name, path);
-    return initialised;
-}
-
-void initialiseOnce()
-{
-    // Before the first handle, once for the process: libcurl's global set-up is not for two threads at once.
-    static const bool initialised = initialiseWithoutKeyLog();
-    Q_UNUSED(initialised);
-}
-
+// What lets each handle go: the library's own call for it.
 struct EasyEnd {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    decltype(CurlLibrary::easyCleanup) end;
+    void operator()(CURL* handle) const { end(handle); }
 };
 struct MultiEnd {
-    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+    decltype(CurlLibrary::multiCleanup) end;
+    void operator()(CURLM* handle) const { end(handle); }
 };
 struct ListEnd {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    decltype(CurlLibrary::slistFreeAll) end;
+    void operator()(curl_slist* list) const { end(list); }
 };
 
 using Easy = std::unique_ptr<CURL, EasyEnd>;
@@ -105,15 +85,17 @@ bool isEncoded(const QByteArray& codings)
 
 class Transfer final {
 public:
-    explicit Transfer(const HttpLimits& limits) : m_limits(limits), m_body(limits.maxBodyBytes) {}
+    Transfer(const CurlLibrary& curl, const HttpLimits& limits)
+        : m_curl(curl), m_limits(limits), m_body(limits.maxBodyBytes)
+    {
+    }
 
     HttpReceived run(const HttpOutgoing& outgoing, std::stop_token stop)
     {
         if (const std::optional<HttpReceived> refusal = refusalOfLines(outgoing.headerLines))
             return *refusal;
-        initialiseOnce();
-        const Easy easy(curl_easy_init());
-        const Multi multi(curl_multi_init());
+        const Easy easy(m_curl.easyInit(), EasyEnd{m_curl.easyCleanup});
+        const Multi multi(m_curl.multiInit(), MultiEnd{m_curl.multiCleanup});
         const HeaderList lines = headerList(outgoing.headerLines);
         if (!easy || !multi)
             return failure(CURLE_FAILED_INIT);
@@ -123,10 +105,10 @@ public:
         if (std::optional<HttpReceived> unresolved = lookUp(outgoing.url, stop, addresses))
             return *unresolved;
         configure(easy.get(), outgoing, lines.get());
-        curl_easy_setopt(easy.get(), CURLOPT_RESOLVE, addresses.get());
-        curl_multi_add_handle(multi.get(), easy.get());
+        m_curl.easySetopt(easy.get(), CURLOPT_RESOLVE, addresses.get());
+        m_curl.multiAddHandle(multi.get(), easy.get());
         const std::optional<CURLcode> code = perform(multi.get(), stop);
-        curl_multi_remove_handle(multi.get(), easy.get());
+        m_curl.multiRemoveHandle(multi.get(), easy.get());
         return received(code);
     }
 
@@ -178,16 +160,16 @@ private:
         return std::nullopt;
     }
 
-    static HeaderList headerList(const QList<QByteArray>& lines)
+    HeaderList headerList(const QList<QByteArray>& lines) const
     {
         curl_slist* list = nullptr;
         for (const QByteArray& line : lines) {
-            curl_slist* longer = curl_slist_append(list, line.constData());
+            curl_slist* longer = m_curl.slistAppend(list, line.constData());
             if (!longer)
                 break;
             list = longer;
         }
-        return HeaderList(list);
+        return HeaderList(list, ListEnd{m_curl.slistFreeAll});
     }
 
     static long millisecondsUntil(std::chrono::steady_clock::time_point end)
@@ -198,57 +180,57 @@ private:
 
     void configure(CURL* easy, const HttpOutgoing& outgoing, curl_slist* lines)
     {
-        curl_easy_setopt(easy, CURLOPT_URL, outgoing.url.toEncoded().constData());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millisecondsUntil(m_limits.end));
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorText);
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, lines);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        m_curl.easySetopt(easy, CURLOPT_URL, outgoing.url.toEncoded().constData());
+        m_curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        m_curl.easySetopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        m_curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+        m_curl.easySetopt(easy, CURLOPT_PROXY, "");
+        m_curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        m_curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, millisecondsUntil(m_limits.end));
+        m_curl.easySetopt(easy, CURLOPT_ERRORBUFFER, m_errorText);
+        m_curl.easySetopt(easy, CURLOPT_HTTPHEADER, lines);
+        m_curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        m_curl.easySetopt(easy, CURLOPT_WRITEDATA, this);
+        m_curl.easySetopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        m_curl.easySetopt(easy, CURLOPT_HEADERDATA, this);
         if (m_limits.peerRefusal) {
-            curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
-            curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+            m_curl.easySetopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
+            m_curl.easySetopt(easy, CURLOPT_OPENSOCKETDATA, this);
         }
         if (!outgoing.certificatesPem.isEmpty()) {
             curl_blob authorities{const_cast<char*>(outgoing.certificatesPem.constData()),
                                   size_t(outgoing.certificatesPem.size()), CURL_BLOB_COPY};
-            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
+            m_curl.easySetopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
         }
         configureMethod(easy, outgoing);
     }
 
-    static void configureMethod(CURL* easy, const HttpOutgoing& outgoing)
+    void configureMethod(CURL* easy, const HttpOutgoing& outgoing)
     {
         if (outgoing.method == "GET" && !outgoing.body) {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            m_curl.easySetopt(easy, CURLOPT_HTTPGET, 1L);
             return;
         }
         if (outgoing.body) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(outgoing.body->size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, outgoing.body->constData());
+            m_curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(outgoing.body->size()));
+            m_curl.easySetopt(easy, CURLOPT_POSTFIELDS, outgoing.body->constData());
         }
         if (outgoing.method != "POST" || !outgoing.body)
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, outgoing.method.constData());
+            m_curl.easySetopt(easy, CURLOPT_CUSTOMREQUEST, outgoing.method.constData());
     }
 
     // Runs the transfer to its end, the deadline or the stop, whichever comes first: a stop
     // wakes the wait at once.
     std::optional<CURLcode> perform(CURLM* multi, const std::stop_token& stop)
     {
-        const auto wake = [multi] { curl_multi_wakeup(multi); };
+        const auto wake = [this, multi] { m_curl.multiWakeup(multi); };
         const std::stop_callback onStop(stop, wake);
         const std::stop_callback onQuit(quitStop::token(), wake);
         for (;;) {
             int running = 0;
-            curl_multi_perform(multi, &running);
+            m_curl.multiPerform(multi, &running);
             int queued = 0;
-            while (const CURLMsg* message = curl_multi_info_read(multi, &queued))
+            while (const CURLMsg* message = m_curl.multiInfoRead(multi, &queued))
                 if (message->msg == CURLMSG_DONE)
                     return message->data.result;
             if (stop.stop_requested() || quitStop::requested())
@@ -256,7 +238,7 @@ private:
             const auto now = std::chrono::steady_clock::now();
             if (now >= m_limits.end)
                 return stopWith(End::timedOut);
-            curl_multi_poll(multi, nullptr, 0, int(std::min(millisecondsUntil(m_limits.end), 1000L)), nullptr);
+            m_curl.multiPoll(multi, nullptr, 0, int(std::min(millisecondsUntil(m_limits.end), 1000L)), nullptr);
         }
     }
 
@@ -356,7 +338,7 @@ private:
         received.error = networkError(code);
         received.errorText = !m_peerRefused.isEmpty() ? m_peerRefused
             : m_errorText[0]                          ? QString::fromUtf8(m_errorText)
-                                                      : QString::fromUtf8(curl_easy_strerror(code));
+                                                      : QString::fromUtf8(m_curl.easyStrerror(code));
         return received;
     }
 
@@ -392,6 +374,7 @@ private:
             || (m_limits.keepHead && (end == End::timedOut || end == End::dropped));
     }
 
+    const CurlLibrary& m_curl;
     HttpLimits m_limits;
     HttpHeaderLines m_headers;
     BodyBuffer m_body;
@@ -405,7 +388,15 @@ private:
 
 HttpReceived transferHttp(const HttpOutgoing& outgoing, const HttpLimits& limits, std::stop_token stop)
 {
-    return Transfer(limits).run(outgoing, std::move(stop));
+    const char* why = nullptr;
+    const CurlLibrary* curl = curlLibrary(&why);
+    if (!curl) {
+        HttpReceived received;
+        received.error = QNetworkReply::UnknownNetworkError;
+        received.errorText = QString::fromUtf8(why);
+        return received;
+    }
+    return Transfer(*curl, limits).run(outgoing, std::move(stop));
 }
 
 } // namespace tavrin

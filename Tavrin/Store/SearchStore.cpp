@@ -81,10 +81,11 @@ QCoro::Task<> SearchStore::buildDocs(qint64 generation, std::vector<SearchSource
     }
     m_wholeDue = false;
     m_dueFolders.clear();
-    if (*docs == m_state.searchDocs)
-        co_return;
-    m_state.searchDocs = std::move(*docs);
-    Q_EMIT docsChanged();
+    if (*docs != m_state.searchDocs) {
+        m_state.searchDocs = std::move(*docs);
+        Q_EMIT docsChanged();
+    }
+    Q_EMIT buildEnded();
 }
 
 } // namespace tavrin

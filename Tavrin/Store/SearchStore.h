@@ -49,6 +49,9 @@ public:
 Q_SIGNALS:
     // The local search documents were replaced by different ones.
     void docsChanged();
+    // A build ran to its end: its documents published (after docsChanged), or found the same as
+    // those there. A build superseded by a newer request ends without it.
+    void buildEnded();
 
 private:
     // The build the requests since the last published one ask for: every document, or those of

@@ -393,6 +393,29 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(root + "/gamma/.wibbelt"), before); // refusals write nothing
     }
 
+    // Serving its client, the server speaks no HTTP: libcurl and the libraries it pulls in stay
+    // out of its memory until a command exchanges with a server.
+    void aServerAnsweringItsClientMapsNoHttpLibrary()
+    {
+        QProcess server;
+        server.start(test::buildDir() + "/brummholt_mcp/brummholt-mcp", {"--root", root, "--domain", domain});
+        QVERIFY(server.waitForStarted(10000));
+        server.write("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{\"protocolVersion\":"
+                     "\"2025-06-18\"}}\n"
+                     + toolCall(2, "list_projects", {}) + "\n");
+        QByteArray answers;
+        while (answers.count('\n') < 2 && server.waitForReadyRead(20000))
+            answers += server.readAllStandardOutput();
+        QCOMPARE(answers.count('\n'), 2);
+        QVERIFY2(answers.contains("\"id\":2"), answers.constData());
+        const QByteArray maps = test::readFile(QStringLiteral("/proc/%1/maps").arg(server.processId()));
+        QVERIFY(maps.contains("brummholt-mcp"));
+        QVERIFY2(!maps.contains("libcurl"), "the server mapped libcurl while it only answered its client");
+        server.closeWriteChannel();
+        QVERIFY(server.waitForFinished(20000));
+        QCOMPARE(server.exitCode(), 0);
+    }
+
     // The snapshot is the release application's file, whatever domain the server runs for.
     void cloudflareSnapshotOfTheReleaseApplication()
     {

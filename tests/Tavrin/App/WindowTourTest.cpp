@@ -72,13 +72,17 @@ constexpr QSize smallestSize(1024, 600);
 // the accessibility guidelines; the faint tertiary texts of the design kit stay above it).
 constexpr double readable = 3.0;
 
-// The web tool page shows a page of a server on this machine.
+// The web tool page shows a page of a server on this machine. It takes its title once its first
+// frame is painted (a frame's callback runs before the frame, the next frame's after it): the
+// engine tells of no paint itself.
 const QString tourWebTitle = QStringLiteral("Release notes");
 
 void serveTourWebPage(HttpStub& server, WibbeltStore& store)
 {
     server.route("/notes",
-                 {.body = "<html><head><title>Release notes</title></head><body style='font-family:sans-serif'>"
+                 {.body = "<html><head><title>Release notes …</title><script>requestAnimationFrame(() => "
+                          "requestAnimationFrame(() => { document.title = 'Release notes'; }));</script></head>"
+                          "<body style='font-family:sans-serif'>"
                           "<h1>Release notes</h1><p>What changed in this version, and why.</p>"
                           "<p><a href='/notes'>Read again</a></p></body></html>",
                   .headers = {{"Content-Type", "text/html; charset=utf-8"}}});
@@ -258,9 +262,8 @@ void show(WibbeltStore& store, MainWindowView& window, const Screen& screen)
     // The page reads what it shows on the I/O pool; the answers come back as queued calls.
     QVERIFY(test::waitForPoolWorkEnded());
     if (const auto* web = window.findChild<WebPageView*>()) {
+        // The page's title once its first frame is painted.
         QTRY_COMPARE_WITH_TIMEOUT(web->webView()->title(), tourWebTitle, 20000);
-        // The engine tells of no first paint; the title comes before it: a second for the paint.
-        QTest::qWait(1000);
     }
     if (auto* calibration = window.findChild<CalibrationView*>())
         QTRY_VERIFY(!calibration->pairs().empty() || calibration->showsResult());

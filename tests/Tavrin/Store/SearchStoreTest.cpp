@@ -74,17 +74,20 @@ private Q_SLOTS:
         test::cacheTwoSearchedProjects(fixture);
         search.setRebuildDelay(0ms);
         QSignalSpy docs(&search, &SearchStore::docsChanged);
+        QSignalSpy ended(&search, &SearchStore::buildEnded);
         search.rebuildSearchDocs();
         QTRY_COMPARE(docs.count(), 1);
-        // The same files build the same documents: nobody needs to read them again.
+        QTRY_COMPARE(ended.count(), 1);
+        // The same files build the same documents: nobody needs to read them again, and the
+        // build still tells it has ended.
         search.rebuildSearchDocs();
-        QTRY_COMPARE(search.state().searchDocsGeneration, qint64(2));
-        // The build runs on the I/O pool and hands its documents back as a queued call.
-        QVERIFY(test::waitForPoolWorkEnded());
+        QTRY_COMPARE(ended.count(), 2);
+        QCOMPARE(search.state().searchDocsGeneration, qint64(2));
         QCOMPARE(docs.count(), 1);
         test::writeFile(fixture.root() + QStringLiteral("/projects/tide/README.md"), "# Tides\nSpring and neap");
         search.rebuildSearchDocs();
-        QTRY_COMPARE(docs.count(), 2);
+        QTRY_COMPARE(ended.count(), 3);
+        QCOMPARE(docs.count(), 2);
     }
 
     // A replaced row rebuilds its project's document alone: one decision reads one project's
@@ -142,6 +145,7 @@ private Q_SLOTS:
         auto release = std::make_shared<QSemaphore>();
         search.setDocReader(test::firstReadHeld(entered, release));
         search.setRebuildDelay(0ms);
+        QSignalSpy ended(&search, &SearchStore::buildEnded);
         search.rebuildSearchDocs();
         QTRY_VERIFY(entered->load());
 
@@ -153,6 +157,7 @@ private Q_SLOTS:
         // The held build ends on the I/O pool and hands its documents back as a queued call.
         QVERIFY(test::waitForPoolWorkEnded());
         QCOMPARE(search.state().searchDocs.keys(), QStringList{one.front().path});
+        QCOMPARE(ended.count(), 1); // the second build's end alone
     }
 };
 
