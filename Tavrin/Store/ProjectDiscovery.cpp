@@ -1,6 +1,8 @@
 #include "Tavrin/Store/ProjectDiscovery.h"
 
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Store/StoreLog.h"
+#include "common/HiddenCharacters.h"
 #include "common/StatusText.h"
 #include "portfolio-library/Portfolio.h"
 
@@ -18,7 +20,7 @@ QString lastComponent(const QString& path)
     QString trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
         trimmed.chop(1);
-    return QFileInfo(trimmed).fileName();
+    return hiddenCharacters::visible(QFileInfo(trimmed).fileName());
 }
 
 // A folder the program may not look into: whatever it holds is not listed.
@@ -32,8 +34,8 @@ QFileInfoList folderEntries(const QString& folder)
     return QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The folders below a watch folder that the search passes by unread, at the depths it
-// searches (a repository itself, or one inside a group folder).
+// The folders below a watch folder that the search passes by unread, by their shown names, at
+// the depths it searches (a repository itself, or one inside a group folder).
 QStringList closedFolders(const QString& root)
 {
     QStringList found;
@@ -41,14 +43,14 @@ QStringList closedFolders(const QString& root)
         return found;
     for (const QFileInfo& sub : folderEntries(root)) {
         if (closed(sub)) {
-            found << sub.filePath();
+            found << hiddenCharacters::visible(sub.filePath());
             continue;
         }
         if (Portfolio::isRepo(sub.filePath()))
             continue;
         for (const QFileInfo& inner : folderEntries(sub.filePath()))
             if (closed(inner))
-                found << inner.filePath();
+                found << hiddenCharacters::visible(inner.filePath());
     }
     return found;
 }
@@ -88,6 +90,7 @@ std::optional<QString> folderProblems(const std::vector<WatchFolder>& folders)
 {
     QStringList problems;
     QStringList unread;
+    QStringList notUtf8;
     for (const WatchFolder& folder : folders) {
         if (!folder.enabled)
             continue;
@@ -98,15 +101,24 @@ std::optional<QString> folderProblems(const std::vector<WatchFolder>& folders)
             problems << folder.path + QStringLiteral(" is not a folder");
         else if (closed(found))
             problems << folder.path + QStringLiteral(" cannot be read");
-        else
+        else {
             unread << closedFolders(folder.path);
+            // Qt lists no name that is not UTF-8: such a folder is found, and named, only here.
+            for (const QString& left : Portfolio::undecodableFolders(folder.path))
+                notUtf8 << hiddenCharacters::visible(left);
+        }
     }
+    for (const QString& left : notUtf8)
+        qCWarning(lcStore).noquote() << QStringLiteral("Folder %1 is left out: its name is not UTF-8").arg(left);
     QStringList lines;
     if (!problems.isEmpty())
         lines << statusText::failure(QStringLiteral("Watch folder ") + problems.join(QStringLiteral(" · "))
                                      + QStringLiteral(" — nothing found there"));
     if (!unread.isEmpty())
         lines << statusText::failure(QStringLiteral("No permission to read ") + unread.join(QStringLiteral(", "))
+                                     + QStringLiteral(" — not listed"));
+    if (!notUtf8.isEmpty())
+        lines << statusText::failure(QStringLiteral("Folder name not UTF-8: ") + notUtf8.join(QStringLiteral(", "))
                                      + QStringLiteral(" — not listed"));
     if (lines.isEmpty())
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/EmptyTabState.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -90,6 +91,7 @@ QWidget* ThoughtMapView::sideColumn()
     head->setSpacing(0);
     m_summary->points(12).tone(KitLabel::Tone::secondary);
     m_back->setObjectName(QStringLiteral("allPlaces"));
+    liveReachArea::shows(m_back);
     m_heading->points(15, QFont::DemiBold).wrapping();
     m_heading->setContentsMargins(0, 8, 0, 0);
     head->addWidget(m_summary);

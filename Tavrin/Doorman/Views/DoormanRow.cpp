@@ -1,5 +1,6 @@
 #include "Tavrin/Doorman/Views/DoormanRow.h"
 
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "common/PlatformText.h"
@@ -51,6 +52,8 @@ DoormanRow::DoormanRow(DoormanStore& doorman, Doorman::Match match, QWidget* par
     const QFont medium = bfont(this, TextStyles::metrics(TextStyle::body).pointSize, QFont::Medium);
     auto* openNew = plainButton(m_match.newName, QStringLiteral("Open the new project"), medium, this);
     auto* openOther = plainButton(m_match.otherName, QStringLiteral("Open the older project"), medium, this);
+    liveReachArea::shows(openNew); // each opens the project's page
+    liveReachArea::shows(openOther);
     auto* names = new QHBoxLayout;
     names->addWidget(openNew);
     names->addWidget(secondary(QStringLiteral("resembles"), TextStyle::callout, this));

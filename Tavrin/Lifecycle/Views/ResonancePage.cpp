@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/Pill.h"
 #include "Tavrin/DesignKit/SectionHeader.h"
@@ -360,6 +361,7 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
     layout->setSpacing(18);
     auto* back = new QPushButton(QStringLiteral("‹ All Resonances"), detail);
     back->setFlat(true);
+    liveReachArea::shows(back);
     connect(back, &QPushButton::clicked, this, &ResonancePage::backToList);
     layout->addWidget(back, 0, Qt::AlignLeft);
     const auto verdict = state.resonanceVerdicts.constFind(cluster.id);

@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/Goals/ProjectNames.h"
@@ -42,6 +43,8 @@ MailCalloutPage::MailCalloutPage(WibbeltStore& store, MailStore& mail, QString k
     links->setSpacing(12);
     auto* open = new LinkButton(QStringLiteral("Open the Callout"));
     auto* back = new LinkButton(QStringLiteral("Back to the Mail"));
+    liveReachArea::shows(open); // the callout's page, inside the window
+    liveReachArea::shows(back);
     links->addWidget(open);
     links->addWidget(back);
     links->addStretch();

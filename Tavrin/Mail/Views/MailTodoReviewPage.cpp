@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/Mail/MailStore.h"
@@ -91,6 +92,7 @@ QWidget* MailTodoReviewPage::content()
     m_send = new QPushButton;
     m_send->setDefault(true);
     auto* back = new LinkButton(QStringLiteral("Back to Mail"));
+    liveReachArea::shows(back);
     buttons->addWidget(m_send);
     buttons->addWidget(back);
     buttons->addStretch();

@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LiveReachArea.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/WebPage/Views/WebEngineStart.h"
 #include "Tavrin/WebPage/Views/WebLinkPage.h"
@@ -87,6 +88,9 @@ QWidget* WebPageView::buildToolbar()
     row->setSpacing(6);
     m_back = toolButton(QStringLiteral("chevron.left"), QStringLiteral("Back"));
     m_forward = toolButton(QStringLiteral("chevron.right"), QStringLiteral("Forward"));
+    // The page's own history: what it showed before, inside the window.
+    liveReachArea::shows(m_back);
+    liveReachArea::shows(m_forward);
     m_reload = toolButton(QStringLiteral("arrow.clockwise"), QStringLiteral("Reload"));
     m_host = new KitLabel(webAddress::label(m_address), bar);
     m_host->setObjectName(QStringLiteral("webPageHost"));

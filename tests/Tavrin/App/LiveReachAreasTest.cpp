@@ -9,8 +9,11 @@
 #include "Tavrin/DesignKit/RowAction.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Doorman/Views/UnsavedSection.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailTodoReviewPage.h"
 #include "Tavrin/MainWindow/Views/ListRegistry.h"
 #include "Tavrin/MainWindow/Views/SettingsPaneRegistry.h"
+#include "Tavrin/MainWindow/Views/WidePageHeader.h"
 #include "Tavrin/Projects/RowActions.h"
 #include "Tavrin/Projects/RowPayload.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
@@ -485,6 +488,48 @@ private Q_SLOTS:
                  u"(done)"_qs);
         QTRY_COMPARE(picked.size(), 1);
         QCOMPARE(acted.size(), 0);
+    }
+
+    // A back that only leaves the page, by its caption and by point: pressed from afar, it changes
+    // the page shown and nothing else (no setting, nothing opened on the desktop).
+    void backsThatOnlyLeaveThePageArePressed_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name"); // one of the control's names, to find it by
+        for (const char* how : {"text", "point"}) {
+            QTest::addRow("the wide page's back by %s", how) << "wide header" << how << "Back to the list";
+            QTest::addRow("the mail to-dos' Back to Mail by %s", how) << "mail to-dos" << how << "Back to Mail";
+        }
+    }
+    void backsThatOnlyLeaveThePageArePressed()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        test::AssembledFeatures assembled;
+        QStringList opened;
+        assembled.store.setDesktop(std::make_shared<test::FakeDesktopOpener>(&opened));
+        std::unique_ptr<QWidget> made;
+        if (page == u"wide header") {
+            auto header = std::make_unique<WidePageHeader>(assembled.store);
+            header->show(MainList::Alle, u"web:https://example.org/"_qs, u"Example"_qs);
+            made = std::move(header);
+        } else {
+            made = std::make_unique<MailTodoReviewPage>(assembled.store, assembled.store.slice<MailStore>());
+        }
+        showExposed(*made);
+        assembled.store.setMainSelection(u"web:https://example.org/"_qs);
+        QWidget* control = controlNamed(*made, name);
+        QVERIFY2(control, qPrintable(name));
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        QVERIFY(button && !button->text().isEmpty());
+        const WibbeltConfig before = assembled.store.state().config;
+        // By text, the caption the button shows (the wide page's back names the list it returns to).
+        QCOMPARE(refusalOf(actionOn(how, QString(button->text()).remove(u'&'), {}, control), made.get()), u"(done)"_qs);
+        QTRY_COMPARE(assembled.store.state().mainSelection, std::optional<QString>());
+        QVERIFY(assembled.store.state().config == before);
+        QCOMPARE(opened, QStringList());
     }
 
     // The project table's rows select; no point of a row's Open cell (Files, Terminal, VS Code,

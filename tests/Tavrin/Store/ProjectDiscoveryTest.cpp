@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace tavrin;
 using projectDiscovery::DiscoveredProject;
 
@@ -140,6 +142,50 @@ private Q_SLOTS:
             ? std::nullopt
             : std::optional(QString(status).replace(QStringLiteral("ROOT"), m_root));
         QCOMPARE(projectDiscovery::folderProblems(watched), expected);
+    }
+
+    // A name's controls and direction marks show as "\\uXXXX": a turned "ahpla" is no second
+    // "alpha".
+    void namesShowTheirHiddenCharacters_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << u"alpha"_qs << u"alpha"_qs;
+        QTest::newRow("letters beyond ASCII") << u"über-ŝajno"_qs << u"über-ŝajno"_qs;
+        QTest::newRow("right-to-left override") << u"\u202Eahpla"_qs << u"\\u202Eahpla"_qs;
+        QTest::newRow("embedding and pop") << u"a\u202Blpha\u202C"_qs << u"a\\u202Blpha\\u202C"_qs;
+        QTest::newRow("isolates") << u"\u2066alpha\u2069"_qs << u"\\u2066alpha\\u2069"_qs;
+        QTest::newRow("direction marks") << u"al\u200Epha\u200F"_qs << u"al\\u200Epha\\u200F"_qs;
+        QTest::newRow("Arabic letter mark") << u"\u061Calpha"_qs << u"\\u061Calpha"_qs;
+        QTest::newRow("line feed") << u"al\npha"_qs << u"al\\u000Apha"_qs;
+    }
+    void namesShowTheirHiddenCharacters()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, shown);
+        const QString root = test::homeDir() + QStringLiteral("/shown/")
+            + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        test::GitRepo(root + u'/' + folder);
+        const auto found = projectDiscovery::discover({WatchFolder::create(root)}, {});
+        QCOMPARE(found.size(), size_t(1));
+        QCOMPARE(found[0].name, shown);
+        QCOMPARE(found[0].path, root + u'/' + folder);
+    }
+
+    // A folder whose name is not UTF-8 cannot be opened under the name it reads as: the user
+    // is told it was left out, whether it stands in the watch folder or in a group inside it.
+    void foldersNamedOutsideUtf8AreSaidToBeLeftOut()
+    {
+        const QString root = test::homeDir() + QStringLiteral("/bytes");
+        test::GitRepo(root + QStringLiteral("/alpha"));
+        QDir().mkpath(root + QStringLiteral("/group"));
+        for (const QByteArray& name : {QByteArray("/caf\xE9"), QByteArray("/group/\xFF\xFEx")})
+            QVERIFY(::mkdir(QFile::encodeName(root).append(name).constData(), 0700) == 0);
+        const std::vector<WatchFolder> watched{WatchFolder::create(root)};
+        QCOMPARE(paths(projectDiscovery::discover(watched, {})), QStringList{root + QStringLiteral("/alpha")});
+        QCOMPARE(projectDiscovery::folderProblems(watched).value_or(u"none"_qs),
+                 (u"⚠️ Folder name not UTF-8: "_qs + root + u"/caf\uFFFD, "_qs + root
+                  + u"/group/\uFFFD\uFFFDx — not listed"_qs));
     }
 
 private:
