@@ -70,8 +70,10 @@ T decode(const QJsonValue& value, const QString& path)
         if (!value.isDouble())
             throw fail("an integer");
         const double d = value.toDouble();
-        if (std::trunc(d) != d || d < double(std::numeric_limits<T>::min())
-            || d > double(std::numeric_limits<T>::max()))
+        // The type's maximum rounds up to a power of two as a double, just past the range:
+        // the bound above is that power, and it is out.
+        const double pastMax = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        if (std::trunc(d) != d || d < double(std::numeric_limits<T>::min()) || d >= pastMax)
             throw fail("an integer");
         return static_cast<T>(value.toInteger());
     } else if constexpr (std::is_floating_point_v<T>) {

@@ -212,7 +212,9 @@ QString Report::summary() const
 
 qint64 Report::freedOf(qint64 measured) const
 {
-    return std::max<qint64>(0, measured - keptByOtherLinks);
+    // Never more than the walk unlinked: what was measured may since have been swapped for a
+    // link, whose removal frees next to nothing.
+    return std::clamp<qint64>(measured - keptByOtherLinks, 0, bytes);
 }
 
 QString summaryOf(const std::vector<Skipped>& skipped)

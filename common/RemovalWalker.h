@@ -35,7 +35,8 @@ struct Report final {
 
     // The first thing skipped and its reason, and how many more; empty when nothing was.
     QString summary() const;
-    // What a removal measured at `measured` bytes beforehand gave back to the disk.
+    // What a removal measured at `measured` bytes beforehand gave back to the disk: never more
+    // than the bytes it freed.
     qint64 freedOf(qint64 measured) const;
 };
 

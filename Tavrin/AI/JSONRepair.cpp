@@ -59,6 +59,19 @@ std::optional<qint64> integerText(const QString& text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
+// The prompts ask for every score from 0 to 100; a score off that scale is no rating and is
+// left out rather than stored.
+void dropOffScaleScores(ReEntryReport& report)
+{
+    using Score = std::optional<qint64> ReEntryReport::*;
+    for (Score score : std::initializer_list<Score>{&ReEntryReport::overallGemScore, &ReEntryReport::recency,
+                                                    &ReEntryReport::progress, &ReEntryReport::impact,
+                                                    &ReEntryReport::effortToComplete, &ReEntryReport::resumptionEase}) {
+        if (report.*score && (*(report.*score) < 0 || *(report.*score) > 100))
+            report.*score = std::nullopt;
+    }
+}
+
 // Parsed (an object or an array at the top), normalised, and decoded as a report.
 std::optional<ReEntryReport> decodeNormalized(const QString& text)
 {
@@ -71,7 +84,9 @@ std::optional<ReEntryReport> decodeNormalized(const QString& text)
     if (!normalized.isObject())
         return std::nullopt;
     try {
-        return ReEntryReport::fromJson(normalized);
+        ReEntryReport report = ReEntryReport::fromJson(normalized);
+        dropOffScaleScores(report);
+        return report;
     } catch (const json::DecodeError&) {
         return std::nullopt;
     }
@@ -348,6 +363,7 @@ std::optional<ReEntryReport> rescueScalars(const QString& text)
             report.*std::get<std::optional<QString> ReEntryReport::*>(field.member) = cleanedText(match.captured(1));
         }
     }
+    dropOffScaleScores(report);
     // Without its score a cut-off document holds no rating; with placeholders it is the
     // prompt's template, echoed.
     if (!report.overallGemScore || echoesTemplate(report))

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -289,15 +290,35 @@ std::optional<Source> claude(const QString& path, Source::Kind kind, const std::
     return Source{kind, path, project, dormant, modified(path), std::move(rules), std::move(notes)};
 }
 
+// TOML is UTF-8 text without control characters other than tabs and line ends: anything else
+// is not a configuration that Codex reads either, so its settings are named as not read.
+std::optional<QString> tomlText(const QString& path, const QByteArray& bytes, QStringList* unread)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    const bool controls = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7f;
+    });
+    if (!decoder.hasError() && !controls)
+        return text;
+    notRead(QStringLiteral("%1 is not read: it is not TOML text (%2)")
+                .arg(path, decoder.hasError() ? QStringLiteral("not UTF-8") : QStringLiteral("control characters")),
+            unread);
+    return std::nullopt;
+}
+
 std::optional<Source> codex(const QString& path, QStringList* unread)
 {
     const std::optional<QByteArray> bytes = settingsBytes(path, unread);
     if (!bytes)
         return std::nullopt;
+    const std::optional<QString> text = tomlText(path, *bytes, unread);
+    if (!text)
+        return std::nullopt;
     std::vector<Rule> notes;
     QString section;
     int trusted = 0;
-    for (const QString& raw : QString::fromUtf8(*bytes).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& raw : text->split(u'\n', Qt::SkipEmptyParts)) {
         const QString line = trimmedBlanks(withoutComment(trimmedBlanks(raw)));
         if (line.startsWith(u'[')) {
             section = line;

@@ -43,6 +43,9 @@ std::optional<Code> failureOf(const BlockingHttp::Answer& answer)
 
 QString describe(const BlockingHttp::Answer& answer)
 {
+    // Headers came: the server answered, but not with an answer that could be read.
+    if (!answer.status && !answer.headers.isEmpty())
+        return QStringLiteral("The record server answered, but its answer could not be read: %1").arg(answer.errorText);
     if (!answer.status)
         return QStringLiteral("The record server could not be reached: %1").arg(answer.errorText);
     if (*answer.status == 401 || *answer.status == 403)

@@ -56,6 +56,18 @@ void modify(RecordStore& store, const QUuid& id, const std::function<void(Stored
     }
 }
 
+// A callout's text fields that hold something other than text: read as absent, they would
+// leave a callout without its words or its status.
+bool hasMistypedText(const StoredRecord& record)
+{
+    for (const char* key : {"status", "text", "type", "projectPath", "link", "source", "placeName", "request"}) {
+        const QJsonValue value = record.fields.value(QLatin1String(key));
+        if (!value.isUndefined() && !value.isNull() && !value.isString())
+            return true;
+    }
+    return false;
+}
+
 // Why a record was not taken, in a word.
 QString notTakenWord(Code code)
 {
@@ -184,6 +196,11 @@ Fetched fetchNew(RecordStore& store, const std::optional<ChangeToken>& token, co
         seen.insert(name, record.etag.isEmpty() ? it.value() : record.etag);
         if (record.recordType != recordType)
             continue;
+        if (hasMistypedText(record)) {
+            qCWarning(lcPhone).noquote() << "The record" << name << "holds fields of the wrong types.";
+            fetched.notTaken.insert(name, QStringLiteral("of the wrong types"));
+            continue;
+        }
         if (const std::optional<ZurufRequest> request = ZurufRequest::parse(record.string(QStringLiteral("request")),
                                                                             *id))
             fetched.requests.push_back(*request);

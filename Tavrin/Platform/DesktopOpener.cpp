@@ -21,6 +21,14 @@ QString DesktopOpener::noBrowser(const QUrl& address)
     return QStringLiteral("No browser on this desktop: the address is ") + address.toString();
 }
 
+QString DesktopOpener::noHandlerFor(const QUrl& link)
+{
+    if (isOpenableAddress(link))
+        return noBrowser(link);
+    return QStringLiteral("No program on this desktop opens ") + link.scheme()
+        + QStringLiteral(": addresses: the address is ") + link.toString();
+}
+
 QString DesktopOpener::couldNot(const QString& doing, const QString& why)
 {
     return QStringLiteral("Could not ") + doing + QStringLiteral(": ") + why;

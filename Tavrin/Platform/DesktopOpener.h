@@ -63,6 +63,8 @@ public:
     static QString missingFolder(const QString& path, bool folder);
     // "No browser on this desktop: the address is https://…".
     static QString noBrowser(const QUrl& address);
+    // What to say when the desktop has no program for a link: a browser for a web address.
+    static QString noHandlerFor(const QUrl& link);
     // "Could not open a terminal in /a/b: no terminal found" and the like: what was asked
     // (`doing`, "open a terminal in /a/b") and why it did not happen.
     static QString couldNot(const QString& doing, const QString& why);

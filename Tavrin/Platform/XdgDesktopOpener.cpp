@@ -77,7 +77,8 @@ bool XdgDesktopOpener::openLink(const QUrl& link)
                       .failed = couldNotDo(doing)});
     }
     return isConfirmableAddress(link)
-        && handToDesktop(link, couldNot(openingAddress(link), QStringLiteral("xdg-open is not installed")));
+        && handToDesktop(link, couldNot(openingAddress(link), QStringLiteral("xdg-open is not installed")),
+                         noHandlerFor(link));
 }
 
 void XdgDesktopOpener::openFolder(const QString& folder)

@@ -107,7 +107,7 @@ ProjectScanner::ReadOutcome ProjectScanner::read(const QString& filePath) const
 {
     // A record that is a link could name any file of the user's (a cloned repository chooses it):
     // it is refused before anything is read, copied or written.
-    files::BoundedRead read = files::readBounded(filePath, files::cap::projectFile, files::Links::refuse);
+    files::BoundedRead read = files::readBounded(filePath, recordCap, files::Links::refuse);
     if (read.missing())
         return {};
     if (!read.bytes)

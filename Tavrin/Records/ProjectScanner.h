@@ -13,6 +13,7 @@
 #include "Tavrin/Records/ScanError.h"
 #include "Tavrin/Records/ScanTier.h"
 #include "Tavrin/Records/WibbeltData.h"
+#include "common/BoundedRead.h"
 
 #include <QString>
 #include <QUuid>
@@ -44,6 +45,8 @@ public:
 
     // <path>/.wibbelt
     static QString recordPath(const QString& projectPath);
+    // The largest project record read, by every reader of it: it lies in the project's folder.
+    static constexpr qint64 recordCap = files::cap::projectFile;
     // The record with which a project without a file starts.
     static WibbeltData newRecord(const QString& projectPath);
 

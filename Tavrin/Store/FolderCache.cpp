@@ -31,7 +31,7 @@ bool nonEmpty(const std::optional<std::vector<T>>& list)
 
 FolderCache FolderCache::read(const ProjectScanner::DiscoveredProject& project, const std::vector<WatchFolder>& folders)
 {
-    const auto bytes = files::readAll(ProjectScanner::recordPath(project.path), files::cap::record,
+    const auto bytes = files::readAll(ProjectScanner::recordPath(project.path), ProjectScanner::recordCap,
                                       files::Links::refuse);
     return of(project, folders, bytes ? decodeRecord(*bytes) : std::nullopt);
 }

@@ -147,6 +147,14 @@ private Q_SLOTS:
                                        << "count: null where a value is required";
         QTest::newRow("required of the wrong type")
             << QByteArray(R"({"count":"1"})") << QByteArray() << "count: expected an integer, found a string";
+        QTest::newRow("an integer just past the 64-bit range")
+            << QByteArray(R"({"count":9223372036854775808})") << QByteArray()
+            << "count: expected an integer, found a number";
+        QTest::newRow("an integer far past the 64-bit range")
+            << QByteArray(R"({"count":-1e30})") << QByteArray() << "count: expected an integer, found a number";
+        QTest::newRow("the largest integer a double holds exactly")
+            << QByteArray(R"({"count":9007199254740992})")
+            << QByteArray(plain).replace("\"count\":1", "\"count\":9007199254740992") << QString();
         QTest::newRow("optional null is absent") << QByteArray(R"({"count":1,"note":null})") << plain << QString();
         QTest::newRow("optional of the wrong type")
             << QByteArray(R"({"count":1,"note":2})") << QByteArray() << "note: expected a string, found a number";

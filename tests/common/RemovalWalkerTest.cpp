@@ -267,6 +267,30 @@ private Q_SLOTS:
             QCOMPARE(test::readFile(dir.path() + u'/' + name), QByteArray(40'960, 's'));
     }
 
+    // A folder measured, then swapped for a link before its removal: the link goes, what it
+    // points at stays, and only the link's own blocks count as freed.
+    void aMeasuredFolderSwappedForALinkFreesOnlyTheLink()
+    {
+        QTemporaryDir dir;
+        const QString project = dir.path() + QStringLiteral("/project");
+        const QString elsewhere = dir.path() + QStringLiteral("/elsewhere");
+        test::writeFile(project + QStringLiteral("/target/big.bin"), QByteArray(81'920, 'b'));
+        test::writeFile(elsewhere + QStringLiteral("/big.bin"), QByteArray(81'920, 'e'));
+        const qint64 measured = allocated(project + QStringLiteral("/target"))
+            + allocated(project + QStringLiteral("/target/big.bin"));
+        QVERIFY(measured >= 81'920);
+        QVERIFY(QDir(project + QStringLiteral("/target")).removeRecursively());
+        QVERIFY(QFile::link(elsewhere, project + QStringLiteral("/target")));
+
+        const RemovalWalker::Report report = RemovalWalker::removeBelow(project, project + QStringLiteral("/target"));
+
+        QVERIFY2(report.removed, qPrintable(report.summary()));
+        QCOMPARE(report.entries, 1);
+        QVERIFY(report.bytes < 81'920);
+        QCOMPARE(report.freedOf(measured), report.bytes);
+        QCOMPARE(test::readFile(elsewhere + QStringLiteral("/big.bin")), QByteArray(81'920, 'e'));
+    }
+
     // Emptying keeps the folder and removes a link inside without following it.
     void emptyingKeepsTheFolder()
     {

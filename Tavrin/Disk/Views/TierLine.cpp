@@ -57,11 +57,12 @@ TierLine::TierLine(WibbeltStore& store, DevSpace::Tier tier, QWidget* parent)
     });
 }
 
-void TierLine::show(const QString& description, qint64 bytes)
+void TierLine::show(const QString& description, std::optional<qint64> bytes)
 {
     m_description->setText(description);
-    m_size->setText(diskText::bytes(bytes));
-    m_route = FreePageText::tierRoute(m_tier, bytes);
+    // Nothing measured yet is no 0 B; the word fits the column, so the line keeps its height.
+    m_size->setText(bytes ? diskText::bytes(*bytes) : QStringLiteral("unmeasured"));
+    m_route = bytes ? FreePageText::tierRoute(m_tier, *bytes) : std::nullopt;
     m_view->setVisible(m_route.has_value());
 }
 

@@ -23,7 +23,8 @@ public:
     TierLine(WibbeltStore& store, DevSpace::Tier tier, QWidget* parent = nullptr);
 
     DevSpace::Tier tier() const { return m_tier; }
-    void show(const QString& description, qint64 bytes);
+    // Absent bytes: nothing that feeds the line is measured yet (said so, no link).
+    void show(const QString& description, std::optional<qint64> bytes);
     LinkButton& view() const { return *m_view; }
 
 private:

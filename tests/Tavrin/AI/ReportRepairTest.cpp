@@ -81,6 +81,19 @@ private Q_SLOTS:
             << "```json\n{\"ai_note\": \"only\"}\n```" << true << -1 << QString();
         QTest::newRow("same object unfenced") << "{\"ai_note\": \"only\"}" << false << -1 << QString();
         QTest::newRow("empty") << "" << false << -1 << QString();
+        // A number no integer holds refuses the answer, as any value of the wrong type does.
+        QTest::newRow("score past the 64-bit range")
+            << "{\"overall_gem_score\": 9223372036854775808, \"vision\": \"v\"}" << false << -1 << QString();
+        // Scores run from 0 to 100: one off the scale is left out, the rest of the report stays.
+        QTest::newRow("score above the scale")
+            << "{\"overall_gem_score\": 250, \"vision\": \"v\"}" << true << -1 << "v";
+        QTest::newRow("score below the scale")
+            << "{\"overall_gem_score\": \"-3\", \"vision\": \"v\"}" << true << -1 << "v";
+        QTest::newRow("score at the top of the scale") << "{\"overall_gem_score\": 100}" << true << 100 << QString();
+        QTest::newRow("score at the bottom of the scale") << "{\"overall_gem_score\": 0}" << true << 0 << QString();
+        QTest::newRow("cut-off with the score off the scale")
+            << "{\"overall_gem_score\": 1000, \"vision\": \"v\", \"threads\": [{\"t\": \"Fi" << false << -1
+            << QString();
         QTest::newRow("array at the top") << "[{\"overall_gem_score\": 5}]" << true << 5 << QString();
     }
     void decodeReport()

@@ -74,6 +74,31 @@ private Q_SLOTS:
         }
     }
 
+    // A config.toml that is no text is named as not read, not taken as one without notes.
+    void codexConfigThatIsNoText_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QString>("unread"); // empty: read
+        QTest::newRow("random bytes") << QByteArray("\x8f\xfe\x01approval_policy\xc3 = never\xff\n", 29)
+                                      << QStringLiteral(" is not read: it is not TOML text (not UTF-8)");
+        QTest::newRow("a NUL byte") << QByteArray("approval_policy = \"never\"\n\0\n", 28)
+                                    << QStringLiteral(" is not read: it is not TOML text (control characters)");
+        QTest::newRow("text beyond ASCII and tabs")
+            << QByteArray("model = \"ö\"\t\napproval_policy = never\n") << QString();
+    }
+    void codexConfigThatIsNoText()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QString, unread);
+        QTemporaryDir home;
+        const QString path = home.filePath(QStringLiteral("config.toml"));
+        test::writeFile(path, config);
+        QStringList named;
+        const std::optional<Source> read = AgentRights::codex(path, &named);
+        QCOMPARE(named, unread.isEmpty() ? QStringList{} : QStringList{path + unread});
+        QCOMPARE(read.has_value(), unread.isEmpty());
+    }
+
     void claudeSettings_data()
     {
         QTest::addColumn<QByteArray>("settings");

@@ -4,6 +4,7 @@
 #include "Tavrin/Phone/StoredRecord.h"
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "tests/support/HttpStub.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QFile>
@@ -126,6 +127,38 @@ private Q_SLOTS:
             QCOMPARE(bytes.size(), size);
         } catch (const RecordStoreError& error) {
             QCOMPARE(QString::fromUtf8(error.what()), refusal);
+        }
+    }
+
+    // A server that answers, but with nothing that can be read, is not called unreachable.
+    void anAnswerThatCannotBeReadSaysTheServerAnswered_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("compressed unasked") << QByteArray("Content-Encoding") << QByteArray("gzip")
+                                            << QStringLiteral("The record server answered, but its answer could not be "
+                                                              "read: The answer came compressed (gzip), which was not "
+                                                              "asked for, and was not read.");
+        QTest::newRow("no server") << QByteArray() << QByteArray()
+                                   << QStringLiteral("The record server could not be reached");
+    }
+    void anAnswerThatCannotBeReadSaysTheServerAnswered()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, told);
+        const test::RefusedPort refused;
+        test::HttpStub server;
+        server.route("/records/r.json", {.body = "{}", .headers = {{header, value}}});
+        const quint16 port = header.isEmpty() ? refused.port() : server.port();
+        QVERIFY(port != 0);
+        WebDavRecordStore store(QUrl(QStringLiteral("http://127.0.0.1:%1/records/").arg(port)), QString(), QString());
+        try {
+            store.fetch(QStringLiteral("r"), {});
+            QFAIL("a record was read");
+        } catch (const RecordStoreError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith(told), error.what());
         }
     }
 };

@@ -157,12 +157,18 @@ private Q_SLOTS:
         put(large, padded);
         put(broken, R"({"recordType":"Zuruf","fields":{"status":"neu")");
         put(typed, R"({"recordType":"Zuruf","fields":["neu"]})");
+        const QString wordless = uuids::toText(QUuid::createUuid());
+        const QString statusless = uuids::toText(QUuid::createUuid());
+        put(wordless, R"({"recordType":"Zuruf","fields":{"status":"neu","text":42}})");
+        put(statusless, R"({"recordType":"Zuruf","fields":{"status":["neu"],"text":"t"}})");
 
         const ZurufCloudSync::Fetched first = ZurufCloudSync::fetchNew(*m_store, std::nullopt, m_media->path(), {});
         QCOMPARE(idsOf(first.incoming), QList<QUuid>{sound});
         const ZurufCloudSync::NotTaken expected{{large, QStringLiteral("too large")},
                                                 {broken, QStringLiteral("damaged")},
-                                                {typed, QStringLiteral("damaged")}};
+                                                {typed, QStringLiteral("damaged")},
+                                                {wordless, QStringLiteral("of the wrong types")},
+                                                {statusless, QStringLiteral("of the wrong types")}};
         QCOMPARE(first.notTaken, expected);
 
         // Unchanged, they are not fetched again and stay named; a record mended is taken, one
@@ -173,7 +179,10 @@ private Q_SLOTS:
                                                                         first.notTaken);
         QCOMPARE(second.incoming.size(), std::size_t(1));
         QCOMPARE(uuids::toText(second.incoming.front().id), broken);
-        QCOMPARE(second.notTaken, (ZurufCloudSync::NotTaken{{large, QStringLiteral("too large")}}));
+        QCOMPARE(second.notTaken,
+                 (ZurufCloudSync::NotTaken{{large, QStringLiteral("too large")},
+                                           {wordless, QStringLiteral("of the wrong types")},
+                                           {statusless, QStringLiteral("of the wrong types")}}));
     }
 
     void notTakenText_data()

@@ -130,9 +130,15 @@ private Q_SLOTS:
             << u"Could not open https://example.org/a?b=1: xdg-open did not start (No such file or directory)"_qs;
         QTest::newRow("link, no xdg-open") << u"link"_qs << none << none << none
                                            << u"Could not open zoommtg://join?id=1: xdg-open is not installed"_qs;
-        QTest::newRow("link, xdg-open fails")
+        QTest::newRow("link, xdg-open finds no program for it")
             << u"link"_qs << fails << none << none
-            << u"Could not open zoommtg://join?id=1: xdg-open ended with exit code 3"_qs;
+            << u"No program on this desktop opens zoommtg: addresses: the address is zoommtg://join?id=1"_qs;
+        QTest::newRow("link, xdg-open fails otherwise")
+            << u"link"_qs << QByteArray("#!/bin/sh\nexit 4\n") << none << none
+            << u"Could not open zoommtg://join?id=1: xdg-open ended with exit code 4"_qs;
+        QTest::newRow("web link, xdg-open finds no browser")
+            << u"web link"_qs << fails << none << none
+            << u"No browser on this desktop: the address is https://example.org/a?b=1"_qs;
         QTest::newRow("terminal, none installed") << u"terminal"_qs << fails << none << none
                                                   << u"Could not open a terminal in "_qs + folder
                 + u": no terminal found (TERMINAL names fake-terminal, which is not installed)"_qs;
@@ -195,6 +201,8 @@ private Q_SLOTS:
             started = desktop.openAddress(QUrl(u"https://example.org/a?b=1"_qs));
         else if (kind == u"link")
             started = desktop.openLink(QUrl(u"zoommtg://join?id=1"_qs));
+        else if (kind == u"web link")
+            started = desktop.openLink(QUrl(u"https://example.org/a?b=1"_qs));
         else if (kind == u"terminal")
             desktop.openTerminal(folder);
         else if (kind == u"terminal in gone")
@@ -206,9 +214,11 @@ private Q_SLOTS:
         else
             desktop.openEditor(folder);
         // What answers reports true only where a program ran: its failure is heard of later.
-        const bool answers = kind == u"address" || kind == u"link" || kind == u"agent" || kind == u"run";
+        const bool answers = kind == u"address" || kind.endsWith(u"link"_qs) || kind == u"agent" || kind == u"run";
         if (answers) // a program ran when it ended in failure, or said that nothing takes the address
-            QCOMPARE(started, told.contains(u"ended with"_qs) || told.startsWith(u"No browser"_qs));
+            QCOMPARE(started,
+                     told.contains(u"ended with"_qs) || told.startsWith(u"No browser"_qs)
+                         || told.startsWith(u"No program"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(heard, QStringList{told}, 20000);
     }
 

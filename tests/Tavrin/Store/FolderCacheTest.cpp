@@ -238,6 +238,14 @@ private Q_SLOTS:
         QCOMPARE(row.displayName, QStringLiteral("cache-read"));
         test::writeFile(ProjectScanner::recordPath(project), "{ not json");
         QVERIFY(!FolderCache::read(discovered, folders).data);
+        // Past the scan's cap for a project record, the cache does not read it either.
+        QByteArray large = json::compact(record.toJson());
+        large.append(QByteArray((qint64(32) << 20) + 1 - large.size(), ' '));
+        test::writeFile(ProjectScanner::recordPath(project), large);
+        QVERIFY(!FolderCache::read(discovered, folders).data);
+        large.chop(1);
+        test::writeFile(ProjectScanner::recordPath(project), large);
+        QCOMPARE(FolderCache::read(discovered, folders).gemScore(), std::optional<qint64>(64));
     }
 
     void watchFolderOfAPath_data()

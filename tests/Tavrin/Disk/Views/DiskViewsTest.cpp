@@ -645,6 +645,23 @@ private Q_SLOTS:
         QVERIFY(!lines[2]->view().isVisibleTo(lines[2]));
     }
 
+    // After a start nothing of the developer space, the leftovers or the offers is measured yet:
+    // the tier lines say so, never "0 B", and lead nowhere.
+    void volumeTierLinesBeforeAnyMeasurementSayNotMeasured()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
+        VolumePage page(fixture.store(), disk, "Data");
+        const auto lines = page.findChildren<TierLine*>("tierLine");
+        QCOMPARE(lines.size(), 3);
+        for (TierLine* line : lines) {
+            const QStringList labels = labelsOf(*line);
+            QVERIFY2(labels.contains("unmeasured"), qPrintable(labels.join('|')));
+            QVERIFY2(!labels.contains("0 B"), qPrintable(labels.join('|')));
+            QVERIFY(!line->view().isVisibleTo(line));
+        }
+    }
+
     // The removal queue is reached from the storage section's queue row and the volume page's
     // "Free up" block, and a skipped job's reason shows there.
     void theQueueShowsOnTheStoragePages()
