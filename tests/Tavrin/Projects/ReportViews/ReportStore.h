@@ -6,9 +6,11 @@
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
+#include <QTest>
 
 namespace tavrin::test {
 
@@ -40,6 +42,12 @@ struct ReportStore {
         fixture.store().set(&StoreState::discoveredProjects, std::move(discovered));
         fixture.store().setCachedFolders(std::move(rows));
     }
+
+    // A decision's write goes on after the record shows it (the ledger is written last): no job of
+    // the pool may outlive the store and the ledger it writes to.
+    ~ReportStore() { QVERIFY2(waitForPoolWorkEnded(), "the pool's jobs did not end"); }
+    ReportStore(const ReportStore&) = delete;
+    ReportStore& operator=(const ReportStore&) = delete;
 
     WibbeltStore& store() { return fixture.store(); }
     const FolderCache& row(int index) { return fixture.store().state().cachedFolders.at(index); }
