@@ -4,6 +4,7 @@
 #include "common/ProcessRunner.h"
 #include "common/ToolLocator.h"
 
+#include <QDir>
 #include <QSet>
 
 namespace tavrin::GitRequest {
@@ -124,6 +125,23 @@ QStringList filterDriversOf(const QString& git, const QString& folder)
     return filterDriverNames(result.output);
 }
 
+// The folders whose configuration git reads in a run made in `folder`: the folder itself, and the
+// linked worktree `worktree remove` checks with a status of its own, whose config.worktree may
+// name drivers the repository's does not.
+QStringList foldersTouched(const QString& folder, const QStringList& arguments)
+{
+    QStringList folders{folder};
+    if (arguments.size() < 3 || arguments[0] != QLatin1String("worktree") || arguments[1] != QLatin1String("remove"))
+        return folders;
+    for (const QString& operand : arguments.mid(2)) {
+        if (operand.startsWith(u'-'))
+            continue;
+        folders << (QDir::isAbsolutePath(operand) ? operand : folder + u'/' + operand);
+        break;
+    }
+    return folders;
+}
+
 } // namespace
 
 bool available()
@@ -134,7 +152,12 @@ bool available()
 ProcessRequest make(const QString& folder, const QStringList& arguments, const Settings& settings)
 {
     const QString git = locatedGit();
-    return guarded(git, folder, arguments, filterDriversOf(git, folder), settings);
+    QStringList drivers;
+    for (const QString& touched : foldersTouched(folder, arguments))
+        for (const QString& name : filterDriversOf(git, touched))
+            if (!drivers.contains(name))
+                drivers << name;
+    return guarded(git, folder, arguments, drivers, settings);
 }
 
 ProcessRequest guarded(const QString& git, const QString& folder, const QStringList& arguments,

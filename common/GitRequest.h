@@ -34,7 +34,12 @@
 //    each driver's commands empty and required=false: git then hashes a file as it stands. A run
 //    whose driver names cannot be read is not made (LaunchError). A file of a driver that
 //    changes content (say a large-file filter), whose index entry is stale, then counts as
-//    changed: a figure off in that rare case rather than a program run.
+//    changed: a figure off in that rare case rather than a program run. A run that makes git
+//    work in another folder reads that folder's names too: `worktree remove` checks the linked
+//    worktree with a status of its own, which reads its config.worktree. The program runs it
+//    without --force, so that this check still guards changes made since its own; and without
+//    --force git refuses a worktree holding a populated submodule before any status, so no
+//    submodule's configuration is read either.
 //
 // Settings go through GIT_CONFIG_COUNT/KEY/VALUE, not -c, so that a driver name holding "=" or
 // any other byte reaches git exactly; they reach the git processes git starts itself too.
@@ -60,9 +65,9 @@ using Settings = QList<QPair<QString, QString>>;
 // Whether the tool locator finds a git.
 bool available();
 
-// `git -C folder arguments…` (arguments: a subcommand and its operands). Reads the folder's filter
-// driver names first (a short git run of its own). Throws LaunchError when no git is found or
-// the driver names cannot be read.
+// `git -C folder arguments…` (arguments: a subcommand and its operands). Reads the filter driver
+// names of the folder, and of a linked worktree the run checks, first (a short git run each).
+// Throws LaunchError when no git is found or the driver names cannot be read.
 ProcessRequest make(const QString& folder, const QStringList& arguments, const Settings& settings = {});
 
 // The request make() builds once it knows the filter driver names: the program at `git`.

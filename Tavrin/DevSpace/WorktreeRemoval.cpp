@@ -190,6 +190,8 @@ qint64 removeWorktree(const DiskOffer& offer, const QString&, std::stop_token st
     const std::optional<TrashedLocal> trashed = trashLocalFiles(*localFiles, folder, stagingParent(), trash);
     if (!trashed)
         return 0;
+    // Without --force: git's own check then still refuses a change made since ours, and a worktree
+    // holding a submodule, whose changes our status does not look into.
     if (!change({QStringLiteral("worktree"), QStringLiteral("remove"), folder}, *offer.repo, stop)) {
         trashed->putBack();
         return 0;

@@ -213,6 +213,9 @@ private Q_SLOTS:
                                       << true << "" << false << true;
         QTest::newRow("submodule's filter, status")
             << "with-submodule" << QStringList{"status", "--porcelain"} << none << true << "" << true << true;
+        QTest::newRow("linked worktree's own filter, worktree remove")
+            << "with-worktree" << QStringList{"worktree", "remove", "../with-worktree-copy"} << none << true << ""
+            << true << true;
         QTest::newRow("lazy fetch over ssh")
             << "partial" << QStringList{"cat-file", "-p", "missing:missing.txt"} << none << false << "" << true << true;
     }

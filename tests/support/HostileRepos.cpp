@@ -61,13 +61,17 @@ HostileRepos::HostileRepos(const QString& root, const QString& markers, const QD
       m_planted(root + QStringLiteral("/planted")),
       m_filtered(root + QStringLiteral("/filtered")),
       m_partial(root + QStringLiteral("/partial")),
-      m_withSubmodule(root + QStringLiteral("/with-submodule"))
+      m_withSubmodule(root + QStringLiteral("/with-submodule")),
+      m_withWorktree(root + QStringLiteral("/with-worktree")),
+      m_withWorktreeCopy(root + QStringLiteral("/with-worktree-copy")),
+      m_withWorktreeNested(root + QStringLiteral("/with-worktree-nested"))
 {
     QDir().mkpath(m_markers + QStringLiteral("/bin"));
     makePlanted();
     makeFiltered();
     makePartial();
     makeWithSubmodule();
+    makeWithWorktree();
 }
 
 QStringList HostileRepos::ran() const
@@ -225,6 +229,32 @@ void HostileRepos::makeWithSubmodule()
     stale(inner + QStringLiteral("/inner.txt"));
     writeFile(m_withSubmodule + QStringLiteral("/outer.md"), "outer\n");
     commitAll(m_withSubmodule, QStringLiteral("Outer work"));
+}
+
+void HostileRepos::makeWithWorktree()
+{
+    initialised(m_withWorktree);
+    writeFile(m_withWorktree + QStringLiteral("/.gitattributes"), "*.txt filter=copy\n");
+    writeFile(m_withWorktree + QStringLiteral("/words.txt"), "words\n");
+    commitAll(m_withWorktree, QStringLiteral("Worktree work"));
+    git(m_withWorktree,
+        {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
+         QStringLiteral("copy"), m_withWorktreeCopy});
+    config(m_withWorktree, QStringLiteral("extensions.worktreeConfig"), QStringLiteral("true"));
+    git(m_withWorktreeCopy,
+        {QStringLiteral("config"), QStringLiteral("--worktree"), QStringLiteral("filter.copy.clean"),
+         marker(QStringLiteral("filter-worktree"))});
+    stale(m_withWorktreeCopy + QStringLiteral("/words.txt"));
+    git(m_withWorktree,
+        {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
+         QStringLiteral("nested"), m_withWorktreeNested});
+    git(m_withWorktreeNested,
+        {QStringLiteral("-c"), QStringLiteral("protocol.file.allow=always"), QStringLiteral("submodule"),
+         QStringLiteral("add"), QStringLiteral("-q"), m_withSubmodule + QStringLiteral("/sub"), QStringLiteral("sub")});
+    commitAll(m_withWorktreeNested, QStringLiteral("Nested work"));
+    const QString inner = m_withWorktreeNested + QStringLiteral("/sub");
+    config(inner, QStringLiteral("filter.inner.clean"), marker(QStringLiteral("filter-nested")));
+    stale(inner + QStringLiteral("/inner.txt"));
 }
 
 } // namespace tavrin::test

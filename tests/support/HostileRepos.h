@@ -40,6 +40,15 @@ public:
     // driver for its stale *.txt. Clean.
     const QString& withSubmodule() const { return m_withSubmodule; }
 
+    // A repository whose linked worktree (withWorktreeCopy(), on branch "copy") names in its own
+    // config.worktree a filter driver for the committed *.txt, whose index entry there is stale.
+    // A second linked worktree of it (withWorktreeNested(), on branch "nested") holds the inner
+    // repository of withSubmodule() as a submodule, whose own configuration names a filter driver
+    // for its stale *.txt. All clean.
+    const QString& withWorktree() const { return m_withWorktree; }
+    const QString& withWorktreeCopy() const { return m_withWorktreeCopy; }
+    const QString& withWorktreeNested() const { return m_withWorktreeNested; }
+
     // The subjects and names of planted(): what the reads must still find.
     static QString plantedSubject() { return QStringLiteral("Signed work"); }
     static QString plantedAuthor() { return QStringLiteral("Planted Author"); }
@@ -57,6 +66,7 @@ private:
     void makeFiltered();
     void makePartial();
     void makeWithSubmodule();
+    void makeWithWorktree();
 
     QStringList m_dates;
     QString m_markers;
@@ -64,6 +74,9 @@ private:
     QString m_filtered;
     QString m_partial;
     QString m_withSubmodule;
+    QString m_withWorktree;
+    QString m_withWorktreeCopy;
+    QString m_withWorktreeNested;
 };
 
 } // namespace tavrin::test

@@ -6,6 +6,7 @@
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -212,6 +213,41 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(plain.worktree));
         QCOMPARE(plain.commitsOn(u"fix"_qs), 3);
         QCOMPARE(plain.repo->git({u"show"_qs, u"fix:.wibbelt"_qs}), QByteArray("{\"changed\":1}\n"));
+    }
+
+    // A linked worktree whose own config.worktree names a filter driver for its stale files: git's
+    // own check before the removal runs none of it, a clean copy still goes and a changed one stays.
+    // A copy holding a submodule, whose changes the copy's status does not see, stays too.
+    void theWorktreesOwnFilterRunsNot_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::addColumn<QByteArray>("words"); // empty: as committed
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("clean") << false << QByteArray() << true;
+        QTest::newRow("changed") << false << QByteArray("words, changed\n") << false;
+        QTest::newRow("holding a submodule") << true << QByteArray() << false;
+    }
+    void theWorktreesOwnFilterRunsNot()
+    {
+        QFETCH(bool, nested);
+        QFETCH(QByteArray, words);
+        QFETCH(bool, removed);
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + u"/markers"_qs);
+        const QString copy = nested ? repos.withWorktreeNested() : repos.withWorktreeCopy();
+        if (!words.isEmpty())
+            test::writeFile(copy + u"/words.txt"_qs, words);
+        DiskOffer offer;
+        offer.kind = DiskOffer::Kind::worktree;
+        offer.key = copy;
+        offer.repo = repos.withWorktree();
+        offer.bytes = 1'000'000;
+        const qint64 freed = WorktreeRemoval::removeWorktree(offer, test::homeDir());
+        QCOMPARE(repos.ran(), QStringList{});
+        QCOMPARE(freed > 0, removed);
+        QCOMPARE(QFileInfo::exists(copy), !removed);
+        if (!removed)
+            QCOMPARE(test::readFile(copy + u"/words.txt"_qs), words.isEmpty() ? QByteArray("words\n") : words);
     }
 
     void stagedFilesWithPathEscapesAreSkipped()
