@@ -25,6 +25,22 @@ char* toString(const tavrin::ReportResult& result)
 }
 } // namespace QTest
 
+namespace {
+
+// The stop ends within its 2 s though what it waits for does not, and says what it gave up.
+void stopsWithinItsLimitSaying(ServiceUnderTest& under, const QString& givenUp)
+{
+    test::CapturedMessages messages;
+    QElapsedTimer stopping;
+    stopping.start();
+    finish(under.service->stop(), std::chrono::seconds(10));
+    const qint64 took = stopping.elapsed();
+    QVERIFY2(took < 2000, qPrintable(QString::number(took) + u" ms"_qs));
+    QVERIFY(messages.atInfoOrAbove(givenUp));
+}
+
+} // namespace
+
 // The application's door to the kit: one start for many callers, the access it answers, how a
 // report ends (sent, queued with its screenshot, refused, or nothing to file with) and the end.
 class QuillonKitServiceTest : public QObject {
@@ -464,13 +480,9 @@ private Q_SLOTS:
             *ended = true;
         }(*under.service, started);
         QTRY_COMPARE(under.boots, 1);
-        test::CapturedMessages messages;
-        QElapsedTimer stopping;
-        stopping.start();
-        finish(under.service->stop(), std::chrono::seconds(10));
-        const qint64 took = stopping.elapsed();
-        QVERIFY2(took < 2000, qPrintable(QString::number(took) + u" ms"_qs));
-        QVERIFY(messages.atInfoOrAbove(u"the kit's start did not end on the stop"_qs));
+        stopsWithinItsLimitSaying(under, u"the kit's start did not end on the stop"_qs);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!*started);
         under.beforeKit->open();
         QTRY_VERIFY_WITH_TIMEOUT(*started, 10'000);
@@ -498,13 +510,9 @@ private Q_SLOTS:
         finish(under.service->start());
         QVERIFY(under.service->hasKit());
         QTRY_COMPARE_WITH_TIMEOUT(held->heldCount(reports), 1, 20'000);
-        test::CapturedMessages messages;
-        QElapsedTimer stopping;
-        stopping.start();
-        finish(under.service->stop(), std::chrono::seconds(10));
-        const qint64 took = stopping.elapsed();
-        QVERIFY2(took < 2000, qPrintable(QString::number(took) + u" ms"_qs));
-        QVERIFY(messages.atInfoOrAbove(u"the kit's start-up did not end on its release"_qs));
+        stopsWithinItsLimitSaying(under, u"the kit's start-up did not end on its release"_qs);
+        if (QTest::currentTestFailed())
+            return;
         held->release(reports);
         const std::weak_ptr<QuillonKit> watched = std::exchange(under.fixture.kit, nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(watched.expired(), 10'000);
