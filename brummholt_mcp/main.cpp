@@ -8,6 +8,7 @@
 #include "portfolio-library/Portfolio.h"
 
 #include "common/Locations.h"
+#include "common/TlsKeyLog.h"
 #include "common/WibbeltLogger.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,8 @@ int runServer(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts (common/TlsKeyLog).
+    dropTlsKeyLogVariable();
     // Standard output carries the protocol; Qt's own warnings go to the log instead.
     WibbeltLogger::installAsQtHandler();
     QStringList arguments;

@@ -1,7 +1,5 @@
 #include "common/CurlLibrary.h"
 
-#include <QtGlobal>
-
 #include <dlfcn.h>
 
 #include <optional>
@@ -43,22 +41,6 @@ bool resolveAll(void* library, CurlLibrary& calls)
         && resolve(library, "curl_slist_free_all", calls.slistFreeAll);
 }
 
-// libcurl opens the file SSLKEYLOGFILE names during its set-up (a FIFO there would hold it) and
-// writes every session's secrets to it, a bearer token's too: the set-up does not see the
-// variable, which stays for the children the program starts.
-bool initialiseWithoutKeyLog(decltype(&::curl_global_init) globalInit)
-{
-    const char* const name = "SSLKEYLOGFILE";
-    const bool keyLog = qEnvironmentVariableIsSet(name);
-    const QByteArray path = qgetenv(name);
-    if (keyLog)
-        qunsetenv(name);
-    const bool initialised = globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (keyLog)
-        qputenv(name, path);
-    return initialised;
-}
-
 Loaded load()
 {
     // Kept to the end of the process: handles and its global state live in it.
@@ -71,7 +53,8 @@ Loaded load()
     using GlobalInit = decltype(&::curl_global_init);
     GlobalInit globalInit = nullptr;
     // Before the first handle, once for the process: libcurl's global set-up is not for two threads at once.
-    if (!resolve(library, "curl_global_init", globalInit) || !initialiseWithoutKeyLog(globalInit))
+    // It would open the file SSLKEYLOGFILE names; the program took that out at its start (common/TlsKeyLog).
+    if (!resolve(library, "curl_global_init", globalInit) || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         return {std::nullopt, "libcurl could not be set up"};
     return {calls, nullptr};
 }

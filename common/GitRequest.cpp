@@ -1,5 +1,6 @@
 #include "common/GitRequest.h"
 
+#include "common/FilterDriverCache.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/ToolLocator.h"
@@ -53,6 +54,7 @@ const QStringList& withheldEnvironment()
         QStringLiteral("GIT_OBJECT_DIRECTORY"),
         QStringLiteral("GIT_ALTERNATE_OBJECT_DIRECTORIES"),
         QStringLiteral("GIT_CONFIG_PARAMETERS"),
+        QStringLiteral("GIT_CONFIG"),
         QStringLiteral("GIT_EXTERNAL_DIFF"),
         QStringLiteral("GIT_PAGER"),
         QStringLiteral("GIT_ASKPASS"),
@@ -151,13 +153,19 @@ bool available()
 
 ProcessRequest make(const QString& folder, const QStringList& arguments, const Settings& settings)
 {
+    return make(folder, arguments, settings, FilterDriverCache::shared());
+}
+
+ProcessRequest make(const QString& folder, const QStringList& arguments, const Settings& settings,
+                    FilterDriverCache& drivers)
+{
     const QString git = locatedGit();
-    QStringList drivers;
+    QStringList off;
     for (const QString& touched : foldersTouched(folder, arguments))
-        for (const QString& name : filterDriversOf(git, touched))
-            if (!drivers.contains(name))
-                drivers << name;
-    return guarded(git, folder, arguments, drivers, settings);
+        for (const QString& name : drivers.driversOf(git, touched, [&] { return filterDriversOf(git, touched); }))
+            if (!off.contains(name))
+                off << name;
+    return guarded(git, folder, arguments, off, settings);
 }
 
 ProcessRequest guarded(const QString& git, const QString& folder, const QStringList& arguments,

@@ -30,10 +30,11 @@
 //  - filter drivers (filter.<driver>.clean/smudge/process, chosen by any attributes file). No
 //    single switch turns them off and in-tree attributes cannot be overridden in this git (no
 //    attribute source), so each run first reads the names of the filter drivers the folder's
-//    configuration defines (`git config --name-only --get-regexp`, which runs nothing) and sets
-//    each driver's commands empty and required=false: git then hashes a file as it stands. A run
-//    whose driver names cannot be read is not made (LaunchError). A file of a driver that
-//    changes content (say a large-file filter), whose index entry is stale, then counts as
+//    configuration defines (`git config --name-only --get-regexp`, which runs nothing; kept while
+//    every file that configuration comes from holds the same bytes, common/FilterDriverCache)
+//    and sets each driver's commands empty and required=false: git then hashes a file as it
+//    stands. A run whose driver names cannot be read is not made (LaunchError). A file of a
+//    driver that changes content (say a large-file filter), whose index entry is stale, then counts as
 //    changed: a figure off in that rare case rather than a program run. A run that makes git
 //    work in another folder reads that folder's names too: `worktree remove` checks the linked
 //    worktree with a status of its own, which reads its config.worktree. The program runs it
@@ -44,7 +45,8 @@
 // Settings go through GIT_CONFIG_COUNT/KEY/VALUE, not -c, so that a driver name holding "=" or
 // any other byte reaches git exactly; they reach the git processes git starts itself too.
 // Variables of the application's environment that would point git elsewhere or name a program
-// (GIT_DIR, GIT_CONFIG_PARAMETERS, GIT_SSH_COMMAND …) are withheld.
+// (GIT_DIR, GIT_CONFIG_PARAMETERS, GIT_SSH_COMMAND …) are withheld; so is GIT_CONFIG, which
+// would make the listing read that one file instead of the folder's configuration.
 
 #include "common/ProcessRequest.h"
 
@@ -53,6 +55,10 @@
 #include <QPair>
 
 #include <chrono>
+
+namespace tavrin {
+class FilterDriverCache;
+}
 
 namespace tavrin::GitRequest {
 
@@ -66,9 +72,12 @@ using Settings = QList<QPair<QString, QString>>;
 bool available();
 
 // `git -C folder arguments…` (arguments: a subcommand and its operands). Reads the filter driver
-// names of the folder, and of a linked worktree the run checks, first (a short git run each).
-// Throws LaunchError when no git is found or the driver names cannot be read.
+// names of the folder, and of a linked worktree the run checks, first (a short git run each, unless
+// `drivers` still holds them; the shared one by default). Throws LaunchError when no git is found
+// or the driver names cannot be read.
 ProcessRequest make(const QString& folder, const QStringList& arguments, const Settings& settings = {});
+ProcessRequest make(const QString& folder, const QStringList& arguments, const Settings& settings,
+                    FilterDriverCache& drivers);
 
 // The request make() builds once it knows the filter driver names: the program at `git`.
 ProcessRequest guarded(const QString& git, const QString& folder, const QStringList& arguments,

@@ -9,7 +9,8 @@
 // refused. HTTP/1.1 only, no cookies, no proxy, no redirect followed, no connection kept after it.
 // The name is looked up within the same deadline and stop (common/NameLookup). A header line
 // that would be sent as more than one line, or cut short, is refused before anything is sent.
-// The TLS session secrets are written nowhere, whatever SSLKEYLOGFILE says.
+// The TLS session secrets are written nowhere: each program drops SSLKEYLOGFILE at its start
+// (common/TlsKeyLog).
 
 #include "common/HttpHeaderLines.h"
 #include "common/PublicAddress.h"

@@ -8,6 +8,7 @@
 #include "common/GraphicsDrivers.h"
 #include "common/Locations.h"
 #include "common/RunOnIoPool.h"
+#include "common/TlsKeyLog.h"
 #include "common/WalkMemory.h"
 #include "common/WibbeltLogger.h"
 
@@ -19,6 +20,8 @@
 int main(int argc, char** argv)
 {
     using namespace tavrin;
+    // Before any thread starts (common/TlsKeyLog).
+    dropTlsKeyLogVariable();
 #if defined(TAVRIN_RELEASE_BUILD)
     locations::setBundleIdentifier(locations::releaseBundleIdentifier());
 #elif defined(TAVRIN_TEST_BUNDLE)

@@ -1,5 +1,7 @@
 #include "Tavrin/DevSpace/FolderUsers.h"
 
+#include "Tavrin/DevSpace/KernelThreads.h"
+#include "common/BoundedRead.h"
 #include "common/Concurrently.h"
 #include "common/DirectoryEntries.h"
 #include "common/FileDescriptor.h"
@@ -17,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -42,13 +43,21 @@ constexpr std::size_t lookWidth = 4;
 constexpr std::size_t cheapLookWidth = 8;
 constexpr std::size_t processesPerLook = 4;
 
+// A process of /proc's listing: its folder there, and what is known of it.
+struct Process {
+    QByteArray folder;
+    KernelThreads::Listed listed;
+    // Known to run a program rather than to be a kernel thread.
+    bool program = false;
+};
+
 // `look` for each process, a run of them on each of a few threads; the answers in /proc's order.
 // A run may be looked at twice (concurrentlyRedoingLate), so it owns the list and the look.
 template <typename T>
-std::vector<T> lookAtEach(std::vector<QByteArray> processes, std::function<T(const QByteArray&)> look,
+std::vector<T> lookAtEach(std::vector<Process> processes, std::function<T(const Process&)> look,
                           std::size_t width = lookWidth)
 {
-    const auto shared = std::make_shared<const std::pair<std::vector<QByteArray>, std::function<T(const QByteArray&)>>>(
+    const auto shared = std::make_shared<const std::pair<std::vector<Process>, std::function<T(const Process&)>>>(
         std::move(processes), std::move(look));
     const std::size_t count = shared->first.size();
     std::vector<std::function<std::vector<T>()>> runs;
@@ -76,20 +85,6 @@ QByteArray linkTarget(const QByteArray& link)
     if (length <= 0 || std::size_t(length) >= target.size())
         return {};
     return QByteArray(target.data(), qsizetype(length));
-}
-
-// The names in a folder of /proc, unsorted; none when it cannot be listed.
-std::vector<QByteArray> namesIn(const QByteArray& folder)
-{
-    std::vector<QByteArray> names;
-    DIR* listing = ::opendir(folder.constData());
-    if (!listing)
-        return names;
-    while (const dirent* entry = ::readdir(listing))
-        if (entry->d_name[0] != '.')
-            names.emplace_back(entry->d_name);
-    ::closedir(listing);
-    return names;
 }
 
 // A file of /proc read to its end (they report no size).
@@ -120,22 +115,42 @@ bool ownedByUser(const char* process, uid_t uid)
     return ::stat(process, &status) == 0 && status.st_uid == uid;
 }
 
-// The /proc folders of every process but `ownPid`, the user's or not: whose each one is, is asked
-// by the look at it, on the look's threads. Nothing without /proc.
-std::optional<std::vector<QByteArray>> otherProcesses(qint32 ownPid, std::stop_token stop = {})
+// Every process /proc lists but `ownPid`, the user's or not, with its entry's inode; nothing
+// without /proc.
+std::optional<std::vector<KernelThreads::Listed>> listedProcesses(qint32 ownPid, std::stop_token stop)
 {
     if (!procReadable())
         return std::nullopt;
-    const QByteArray own = QByteArray::number(ownPid);
-    std::vector<QByteArray> processes;
-    for (const QByteArray& name : namesIn("/proc")) {
-        if (stop.stop_requested())
-            break;
+    const FileDescriptor proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!proc.isOpen())
+        return std::nullopt;
+    std::vector<KernelThreads::Listed> listed;
+    alignas(dirent64) std::array<char, 16384> entries; // filled by the kernel
+    const auto whole = directoryEntries::each(proc.get(), entries, [&](const dirent64& entry) {
         bool number = false;
-        name.toInt(&number);
-        if (number && name != own)
-            processes.push_back("/proc/" + name);
-    }
+        const qint32 pid = QByteArray(entry.d_name).toInt(&number);
+        if (number && pid != ownPid)
+            listed.push_back({pid, entry.d_ino});
+        return !stop.stop_requested();
+    });
+    if (whole == directoryEntries::Listed::failed)
+        return std::nullopt;
+    return listed;
+}
+
+// The /proc folders of every process but `ownPid` and the kernel threads known as such: whose
+// each one is, is asked by the look at it, on the look's threads. Nothing without /proc.
+std::optional<std::vector<Process>> otherProcesses(qint32 ownPid, std::stop_token stop = {})
+{
+    const std::optional<std::vector<KernelThreads::Listed>> listed = listedProcesses(ownPid, stop);
+    if (!listed)
+        return std::nullopt;
+    const std::vector<KernelThreads::Known> known = KernelThreads::shared().sift(*listed);
+    std::vector<Process> processes;
+    for (std::size_t at = 0; at < listed->size(); ++at)
+        if (known[at] != KernelThreads::Known::kernelThread)
+            processes.push_back({"/proc/" + QByteArray::number((*listed)[at].pid), (*listed)[at],
+                                 known[at] == KernelThreads::Known::program});
     return processes;
 }
 
@@ -330,57 +345,82 @@ bool anyMappedFile(const QByteArray& process, const std::function<bool(std::stri
     });
 }
 
-// Whether a process runs no program: a kernel thread, or one that has just ended. Neither holds a
-// file of anybody's. Only root owns them, and run as root, each of the machine's hundreds of
-// kernel threads would otherwise be read at every check.
-bool runsNoProgram(const QByteArray& process)
+// The kernel marks its own threads in the flags of /proc/<pid>/stat.
+constexpr unsigned long kernelThreadFlag = 0x00200000; // PF_KTHREAD
+
+// Whether the process is a kernel thread, which holds no file of anybody's, told by its flags and
+// remembered; nothing when they cannot be read (it has ended).
+std::optional<bool> kernelThread(const Process& process)
 {
-    char target = 0;
-    const QByteArray exe = process + "/exe";
-    return ::readlink(exe.constData(), &target, 1) < 0 && errno == ENOENT;
+    const QByteArray stat = files::readBounded(QString::fromLatin1(process.folder + "/stat"), files::cap::kernelText)
+                                .bytes.value_or(QByteArray());
+    // The command in brackets may hold any byte: the fields follow its last bracket. The flags are
+    // the seventh of them, after the state, the parent, the group, the session and the terminal's two.
+    const qsizetype end = stat.lastIndexOf(')');
+    if (end < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = stat.mid(end + 2).split(' ');
+    bool number = false;
+    const unsigned long flags = fields.size() > 6 ? fields.at(6).toULong(&number) : 0;
+    if (!number)
+        return std::nullopt;
+    const bool kernel = (flags & kernelThreadFlag) != 0;
+    KernelThreads::shared().note(process.listed, kernel);
+    return kernel;
 }
 
-// The working folder of a process of the user's that can hold files, as the kernel writes it
-// (empty when it cannot be read); nothing for another user's process and for a kernel thread.
-std::optional<QByteArray> userWorkingFolder(const QByteArray& process, uid_t uid)
+// Where a process works and what it takes for its root (chroot), as the kernel writes them.
+struct Places {
+    QByteArray workingFolder;
+    QByteArray root;
+};
+
+// The places of a process of the user's that can hold files (each empty when it cannot be read);
+// nothing for another user's process and for a kernel thread.
+std::optional<Places> userPlaces(const Process& process, uid_t uid)
 {
-    // Root owns the kernel threads: asked first, they cost one call each.
-    if ((uid == 0 && runsNoProgram(process)) || !ownedByUser(process.constData(), uid))
+    if ((!process.program && kernelThread(process).value_or(false)) || !ownedByUser(process.folder.constData(), uid))
         return std::nullopt;
-    return linkTarget(process + "/cwd");
+    return Places{linkTarget(process.folder + "/cwd"), linkTarget(process.folder + "/root")};
+}
+
+// Hands the places of the process that name a file to `visit` until it answers true.
+bool anyPlace(const Places& places, const std::function<bool(std::string_view)>& visit)
+{
+    return (namesAFile(places.workingFolder) && visit(viewOf(places.workingFolder)))
+        || (namesAFile(places.root) && visit(viewOf(places.root)));
 }
 
 // How the process uses a folder of the set, if it does; the memory maps only when asked for.
-std::optional<Use> useOf(const QByteArray& process, const FolderSet& folders, Reads reads, uid_t uid)
+std::optional<Use> useOf(const Process& process, const FolderSet& folders, Reads reads, uid_t uid)
 {
     const auto held = [&folders](std::string_view path) { return folders.holds(path); };
-    const std::optional<QByteArray> cwd = userWorkingFolder(process, uid);
-    if (!cwd)
+    const std::optional<Places> places = userPlaces(process, uid);
+    if (!places)
         return std::nullopt;
-    if (namesAFile(*cwd) && held(viewOf(*cwd)))
+    if (anyPlace(*places, held))
         return Use::workingFolder;
-    if (anyOpenFile(process, held))
+    if (anyOpenFile(process.folder, held))
         return Use::openFile;
-    if (reads == Reads::everything && anyMappedFile(process, held))
+    if (reads == Reads::everything && anyMappedFile(process.folder, held))
         return Use::mappedFile;
     return std::nullopt;
 }
 
 // The indices of the folders of the set the process uses in any way.
-std::vector<int> usedBy(const QByteArray& process, const FolderSet& folders, uid_t uid)
+std::vector<int> usedBy(const Process& process, const FolderSet& folders, uid_t uid)
 {
     std::vector<int> used;
     const auto mark = [&folders, &used](std::string_view path) {
         folders.eachHolding(path, [&used](int index) { used.push_back(index); });
         return false;
     };
-    const std::optional<QByteArray> cwd = userWorkingFolder(process, uid);
-    if (!cwd)
+    const std::optional<Places> places = userPlaces(process, uid);
+    if (!places)
         return used;
-    if (namesAFile(*cwd))
-        mark(viewOf(*cwd));
-    anyOpenFile(process, mark);
-    anyMappedFile(process, mark);
+    anyPlace(*places, mark);
+    anyOpenFile(process.folder, mark);
+    anyMappedFile(process.folder, mark);
     return used;
 }
 
@@ -393,7 +433,7 @@ QString couldNotCheck()
 std::optional<QString> firstUse(const QString& folder, Reads reads, std::stop_token stop)
 {
     const auto folders = std::make_shared<const FolderSet>(QStringList{folder});
-    std::optional<std::vector<QByteArray>> processes = otherProcesses(qint32(QCoreApplication::applicationPid()), stop);
+    std::optional<std::vector<Process>> processes = otherProcesses(qint32(QCoreApplication::applicationPid()), stop);
     if (!processes)
         return couldNotCheck();
     const uid_t uid = ::getuid();
@@ -401,11 +441,11 @@ std::optional<QString> firstUse(const QString& folder, Reads reads, std::stop_to
     // without taking the processor from everything else.
     const std::vector<std::optional<QString>> reasons = lookAtEach<std::optional<QString>>(
         std::move(*processes),
-        [folders, stop, reads, uid](const QByteArray& process) -> std::optional<QString> {
+        [folders, stop, reads, uid](const Process& process) -> std::optional<QString> {
             if (stop.stop_requested())
                 return std::nullopt;
             const std::optional<Use> use = useOf(process, *folders, reads, uid);
-            return use ? std::optional(reasonOf(commandOf(process), *use)) : std::nullopt;
+            return use ? std::optional(reasonOf(commandOf(process.folder), *use)) : std::nullopt;
         },
         reads == Reads::everything ? lookWidth : cheapLookWidth);
     for (const std::optional<QString>& reason : reasons)
@@ -439,18 +479,17 @@ std::vector<QByteArray> mappedFiles(const QByteArray& maps)
 
 std::optional<std::vector<User>> workingFolders(qint32 ownPid)
 {
-    const std::optional<std::vector<QByteArray>> processes = otherProcesses(ownPid);
+    const std::optional<std::vector<Process>> processes = otherProcesses(ownPid);
     if (!processes)
         return std::nullopt;
     const uid_t uid = ::getuid();
     std::vector<User> users;
-    for (const QByteArray& process : *processes) {
-        if (!ownedByUser(process.constData(), uid))
+    for (const Process& process : *processes) {
+        if (!ownedByUser(process.folder.constData(), uid))
             continue;
-        const QByteArray cwd = linkTarget(process + "/cwd");
+        const QByteArray cwd = linkTarget(process.folder + "/cwd");
         if (namesAFile(cwd))
-            users.push_back(
-                {process.mid(qsizetype(std::strlen("/proc/"))).toInt(), commandOf(process), QFile::decodeName(cwd)});
+            users.push_back({process.listed.pid, commandOf(process.folder), QFile::decodeName(cwd)});
     }
     return users;
 }
@@ -468,12 +507,12 @@ std::optional<QString> workingOrOpenIn(const QString& folder, std::stop_token st
 std::optional<std::vector<bool>> usedEach(const QStringList& folders, std::stop_token stop)
 {
     const auto set = std::make_shared<const FolderSet>(folders);
-    std::optional<std::vector<QByteArray>> processes = otherProcesses(qint32(QCoreApplication::applicationPid()), stop);
+    std::optional<std::vector<Process>> processes = otherProcesses(qint32(QCoreApplication::applicationPid()), stop);
     if (!processes)
         return std::nullopt;
     const uid_t uid = ::getuid();
     const std::vector<std::vector<int>> uses = lookAtEach<std::vector<int>>(
-        std::move(*processes), [set, stop, uid](const QByteArray& process) -> std::vector<int> {
+        std::move(*processes), [set, stop, uid](const Process& process) -> std::vector<int> {
             return stop.stop_requested() ? std::vector<int>{} : usedBy(process, *set, uid);
         });
     // A look cut short saw only some processes: it tells nothing of the folders.

@@ -6,9 +6,10 @@
 // the removals themselves. The full check goes to a folder the look found in use and to one
 // whose tree something opened since the look (FolderOpenWatch, begun before it): an opened file
 // may be mapped and closed again (a program started, a library loaded), and only the maps show
-// it then. Any other folder gets the cheap check, the working folders and open files: a path
-// descriptor (O_PATH) is opened without any event. A folder the survey was not made for gets the
-// full check. Safe to use from several threads; blocking: run it on the I/O pool.
+// it then. Any other folder gets the cheap check, the working folders, roots and open files: a
+// path descriptor (O_PATH), a change of folder or of root makes no event. A folder the survey was
+// not made for gets the full check. Safe to use from several threads; blocking: run it on the I/O
+// pool.
 
 #include <QString>
 #include <QStringList>

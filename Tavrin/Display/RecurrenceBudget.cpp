@@ -1,22 +1,40 @@
 #include "Tavrin/Display/RecurrenceBudget.h"
 
+#include <ctime>
+
 namespace tavrin {
 
+std::chrono::nanoseconds RecurrenceBudget::threadTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 RecurrenceBudget::RecurrenceBudget(Limits limits, RecurrenceBudget* whole)
-    : m_left(limits.instances), m_deadline(std::chrono::steady_clock::now() + limits.time), m_whole(whole)
+    : m_left(limits.instances), m_deadline(threadTime() + limits.time), m_whole(whole)
 {
 }
 
-bool RecurrenceBudget::ownSpent(std::chrono::steady_clock::time_point now)
+bool RecurrenceBudget::ownSpent(std::chrono::nanoseconds now)
 {
     if (!m_spent && (m_left <= 0 || now >= m_deadline))
         m_spent = true;
     return m_spent;
 }
 
+std::chrono::nanoseconds RecurrenceBudget::now()
+{
+    if (m_untilLook-- <= 0) {
+        m_untilLook = clockEvery - 1;
+        m_lastLook = threadTime();
+    }
+    return m_lastLook;
+}
+
 bool RecurrenceBudget::take(std::int64_t instances)
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = this->now();
     for (RecurrenceBudget* budget = this; budget; budget = budget->m_whole)
         if (budget->ownSpent(now) || budget->m_left < instances) {
             budget->m_spent = true;
@@ -29,7 +47,7 @@ bool RecurrenceBudget::take(std::int64_t instances)
 
 bool RecurrenceBudget::spent()
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = this->now();
     for (RecurrenceBudget* budget = this; budget; budget = budget->m_whole)
         if (budget->ownSpent(now))
             return true;

@@ -47,6 +47,20 @@ BridgeAction control(const QString& name, WibbeltStore& store, void (MissionRunn
     });
 }
 
+// The user's approval at the gate the loop waits at. The loop shows the gate before it waits
+// there, and a decision given before then is dropped (the tab's buttons are off until it
+// waits): such a call says it was not taken instead of "sent".
+BridgeAction approval(WibbeltStore& store)
+{
+    return BridgeAction::now(ActionClass::changesData, [&store](const Parameters&) {
+        MissionRunner& runner = store.slice<MissionRunner>();
+        if (!runner.gateWaiting())
+            return ActionResult::failed(QStringLiteral("no gate is waiting"));
+        runner.approveGate();
+        return ActionResult::ok(QStringLiteral("missionApprove sent"));
+    });
+}
+
 std::map<QString, BridgeAction> actions(WibbeltStore& store)
 {
     return {
@@ -57,8 +71,7 @@ std::map<QString, BridgeAction> actions(WibbeltStore& store)
                            [&store](const Parameters& parameters) { return readStatus(store, parameters); })},
         {QStringLiteral("missionStart"), control(QStringLiteral("missionStart"), store, &MissionRunner::start)},
         {QStringLiteral("missionCancel"), control(QStringLiteral("missionCancel"), store, &MissionRunner::cancel)},
-        {QStringLiteral("missionApprove"),
-         control(QStringLiteral("missionApprove"), store, &MissionRunner::approveGate)},
+        {QStringLiteral("missionApprove"), approval(store)},
     };
 }
 

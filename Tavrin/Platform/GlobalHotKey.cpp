@@ -1,8 +1,8 @@
 #include "Tavrin/Platform/GlobalHotKey.h"
 
+#include "Tavrin/Platform/DisplayFence.h"
 #include "Tavrin/Platform/HotKeyKeys.h"
 
-#include <QPointer>
 #include <QSocketNotifier>
 
 #include <array>
@@ -79,6 +79,7 @@ QString GlobalHotKey::grab(quint32 keyCode, quint32 modifiers)
         return QStringLiteral("Another program already uses this shortcut.");
     }
 
+    m_fence = new DisplayFence(this);
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &GlobalHotKey::readEvents);
     xcb_flush(m_connection);
@@ -87,18 +88,15 @@ QString GlobalHotKey::grab(quint32 keyCode, quint32 modifiers)
 
 void GlobalHotKey::readEvents()
 {
-    // The closure may drop this very shortcut (to register another one).
-    const QPointer<GlobalHotKey> self(this);
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
         const bool pressed = (event->response_type & ~0x80) == XCB_KEY_PRESS;
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
         const bool ours = pressed && key->detail == m_keycode && (key->state & relevantModifiers) == m_modifiers;
         std::free(event);
-        if (ours) {
-            m_onPress();
-            if (!self)
-                return;
-        }
+        // The press takes effect once the application has seen what came before it (a copy just
+        // made in another program). The closure may drop this very shortcut, and the fence with it.
+        if (ours)
+            m_fence->after([this] { m_onPress(); });
     }
     if (xcb_connection_has_error(m_connection))
         m_notifier->setEnabled(false); // the display went away

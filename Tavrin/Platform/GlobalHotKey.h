@@ -1,8 +1,9 @@
 #pragma once
 
 // One system-wide keyboard shortcut: a passive key grab on the X11 root window, on a
-// connection of its own, whichever program is in front. The shortcut lasts as long as the
-// object; dropping it releases the grab.
+// connection of its own, whichever program is in front. A press calls the closure on the GUI
+// thread, after the application has handled what the display sent it before the press. The
+// shortcut lasts as long as the object; dropping it releases the grab.
 
 #include "common/Result.h"
 
@@ -15,6 +16,8 @@ class QSocketNotifier;
 struct xcb_connection_t;
 
 namespace tavrin {
+
+class DisplayFence;
 
 class GlobalHotKey final : public QObject {
     Q_OBJECT
@@ -43,6 +46,7 @@ private:
     quint8 m_keycode = 0;
     quint16 m_modifiers = 0;
     QSocketNotifier* m_notifier = nullptr;
+    DisplayFence* m_fence = nullptr;
 };
 
 } // namespace tavrin

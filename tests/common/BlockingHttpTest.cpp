@@ -30,6 +30,9 @@ struct HostileEnd {
 
 constexpr qint64 cap = 64 * 1024;
 constexpr auto deadline = 1500ms;
+// For an exchange whose time is not what is tested: on a busy machine two TLS handshakes alone
+// may take longer than `deadline`.
+constexpr auto unhurried = 60s;
 
 QNetworkRequest requestTo(const test::HttpStub& server, const QByteArray& path)
 {
@@ -253,7 +256,7 @@ private Q_SLOTS:
         QNetworkRequest request = requestTo(server, "/a");
         if (policy >= 0)
             request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, policy);
-        const BlockingHttp::Answer answer = BlockingHttp::exchange(request, "GET", std::nullopt, {deadline, cap}, {});
+        const BlockingHttp::Answer answer = BlockingHttp::exchange(request, "GET", std::nullopt, {unhurried, cap}, {});
         QCOMPARE(answer.status.value_or(0), status);
         const qsizetype followed = sameOrigin ? server.requests().size() - 1 : other.requests().size();
         QCOMPARE(int(followed), elsewhere);
@@ -284,7 +287,7 @@ private Q_SLOTS:
         tls.setCaCertificates(tls.caCertificates() << test::fixtureAuthority());
         request.setSslConfiguration(tls);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-        const BlockingHttp::Answer answer = BlockingHttp::exchange(request, "GET", std::nullopt, {deadline, cap}, {});
+        const BlockingHttp::Answer answer = BlockingHttp::exchange(request, "GET", std::nullopt, {unhurried, cap}, {});
         QCOMPARE(answer.status.value_or(0), status);
         QCOMPARE(answer.error, status == 307 ? QNetworkReply::InsecureRedirectError : QNetworkReply::NoError);
         QCOMPARE(int(server.requests().size()), requests);
@@ -310,7 +313,7 @@ private Q_SLOTS:
         server.route("/a", {200, "{}", {}, 0});
         QNetworkRequest request = requestTo(server, "/a");
         request.setRawHeader("Authorization", value);
-        const BlockingHttp::Answer answer = BlockingHttp::exchange(request, "GET", std::nullopt, {deadline, cap}, {});
+        const BlockingHttp::Answer answer = BlockingHttp::exchange(request, "GET", std::nullopt, {unhurried, cap}, {});
         QCOMPARE(answer.status.value_or(0), sent ? 200 : 0);
         QCOMPARE(answer.error, sent ? QNetworkReply::NoError : QNetworkReply::ProtocolInvalidOperationError);
         QCOMPARE(int(server.requests().size()), sent ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "tests/support/FixtureTls.h"
 #include "tests/support/HttpStub.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/SpawnedTestChild.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -67,8 +68,8 @@ private Q_SLOTS:
         QVERIFY2(field(output, u"elapsed"_qs).toInt() < boundMs, output.constData());
     }
 
-    // A key log named in the environment gets none of the exchange's secrets, and the variable
-    // stays for the children the program starts.
+    // A key log named in the program's environment gets none of the exchange's secrets: the
+    // program drops the variable at its start, for the children it starts too.
     void theSessionSecretsAreWrittenNowhere()
     {
         test::HttpStub server(QHostAddress::LocalHost, 0, test::fixtureServerTls());
@@ -77,15 +78,16 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString log = folder.filePath(u"keys.log"_qs);
-        test::SpawnedTestChild child(childProgram(),
-                                     {u"key-log"_qs, log, u"https://localhost:%1/a"_qs.arg(server.port()),
-                                      test::fixturePath(u"imap/ca.pem"_qs)});
+        const test::ScopedVariable keyLog("SSLKEYLOGFILE", log.toUtf8());
+        test::SpawnedTestChild child(
+            childProgram(),
+            {u"key-log"_qs, u"https://localhost:%1/a"_qs.arg(server.port()), test::fixturePath(u"imap/ca.pem"_qs)});
         QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
         QCOMPARE(child.waitForEnd(60000), 0);
         const QByteArray output = child.output();
         QCOMPARE(field(output, u"status"_qs), u"200"_qs);
-        QCOMPARE(field(output, u"variable"_qs), log);
         QVERIFY2(!QFileInfo::exists(log), test::readFile(log).constData());
+        QCOMPARE(field(output, u"variable"_qs), u"unset"_qs);
     }
 };
 

@@ -1,7 +1,11 @@
 #include "common/GitRequest.h"
+#include "common/FilterDriverCache.h"
+#include "common/GitConfigFiles.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
+#include "common/Sha256.h"
 #include "tests/support/HostileRepos.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -39,6 +43,73 @@ QByteArray indexOf(const QString& repository)
 {
     QFile index(repository + QStringLiteral("/.git/index"));
     return index.open(QIODevice::ReadOnly) ? index.readAll() : QByteArray();
+}
+
+// A repository at root/repo whose a.txt goes through the driver "planted", which git finds nowhere
+// yet; every configuration file git reads lies in root. The driver, once defined, leaves a marker.
+class LaterDriver final {
+public:
+    LaterDriver()
+        : m_home("HOME", path(QStringLiteral("home")).toUtf8()),
+          m_xdg("XDG_CONFIG_HOME", path(QStringLiteral("xdg")).toUtf8()),
+          m_system("GIT_CONFIG_SYSTEM", path(QStringLiteral("system.cfg")).toUtf8()),
+          m_systemRead("GIT_CONFIG_NOSYSTEM", "0")
+    {
+        QDir().mkpath(path(QStringLiteral("home")));
+        test::run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), repository()});
+        test::writeFile(path(QStringLiteral("repo/a.txt")), "words\n");
+        test::writeFile(path(QStringLiteral("repo/.gitattributes")), "a.txt filter=planted\n");
+    }
+
+    QString path(const QString& relative) const { return m_root.path() + u'/' + relative; }
+    QString repository() const { return path(QStringLiteral("repo")); }
+    bool ran() const { return QFile::exists(path(QStringLiteral("marker"))); }
+
+    void append(const QString& relative, const QByteArray& text) const
+    {
+        QFile file(path(relative));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write(text) == text.size());
+    }
+    void defineDriver(const QString& relative) const
+    {
+        append(relative,
+               "[filter \"planted\"]\n\tclean = touch '" + path(QStringLiteral("marker")).toUtf8() + "'; cat\n");
+    }
+
+    // git hashes a.txt as its attributes say: through the driver, if it stood on.
+    void hash(FilterDriverCache& drivers) const
+    {
+        const ProcessResult result = ProcessRunner::run(GitRequest::make(
+            repository(), {QStringLiteral("hash-object"), QStringLiteral("--"), QStringLiteral("a.txt")}, {}, drivers));
+        QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
+    }
+
+private:
+    QTemporaryDir m_root;
+    test::ScopedVariable m_home;
+    test::ScopedVariable m_xdg;
+    test::ScopedVariable m_system;
+    test::ScopedVariable m_systemRead;
+};
+
+// A key of every file git reads but `ignored`, and blind to includes: what a cache that overlooks
+// that file would keep the names by.
+FilterDriverCache::Key keyIgnoring(const QString& ignored)
+{
+    return [ignored](const QString& git, const QString& folder) -> std::optional<QByteArray> {
+        const auto files = GitConfigFiles::filesOf(folder, GitConfigFiles::systemConfigOf(git).value_or(QString()));
+        if (!files)
+            return std::nullopt;
+        QByteArray all;
+        for (const QString& file : *files) {
+            QFile config(file);
+            if (file != ignored && config.open(QIODevice::ReadOnly))
+                all += file.toUtf8() + '\0' + config.readAll() + '\0';
+        }
+        return Sha256::hash(all);
+    };
 }
 
 } // namespace
@@ -246,6 +317,58 @@ private Q_SLOTS:
             QVERIFY2(result.output.contains(answer), qPrintable(result.output));
         if (indexKept)
             QCOMPARE(indexOf(path), index);
+    }
+
+    // A driver defined after a first run, wherever git reads it from, is switched off on the next.
+    // With names kept by a key that overlooks that file (or an include), the driver runs: each
+    // placement holds only while the launcher's key reads its file.
+    void laterDriver_data()
+    {
+        QTest::addColumn<QString>("setUp"); // written into the repository's config before the first run
+        QTest::addColumn<QString>("file"); // where the driver goes
+        QTest::addColumn<bool>("keyOverlooksIt"); // a planted key without the file, blind to includes
+        const struct {
+            const char* name;
+            const char* setUp;
+            const char* file;
+        } placements[] = {
+            {"repository config", "", "repo/.git/config"},
+            {"config.worktree", "[core]\n\trepositoryformatversion = 1\n[extensions]\n\tworktreeConfig = true\n",
+             "repo/.git/config.worktree"},
+            {"home config", "", "home/.gitconfig"},
+            {"XDG config", "", "xdg/git/config"},
+            {"system config", "", "system.cfg"},
+            {"a file the repository config includes", "[include]\n\tpath = ../../included.cfg\n", "included.cfg"},
+        };
+        for (const auto& placement : placements)
+            for (const bool overlooked : {false, true})
+                QTest::addRow("%s%s", placement.name, overlooked ? ", a key that overlooks it" : "")
+                    << QString::fromUtf8(placement.setUp) << QString::fromUtf8(placement.file) << overlooked;
+    }
+    void laterDriver()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, file);
+        QFETCH(bool, keyOverlooksIt);
+        const LaterDriver fixture;
+        fixture.append(QStringLiteral("repo/.git/config"), setUp.toUtf8());
+        FilterDriverCache drivers(keyOverlooksIt ? keyIgnoring(fixture.path(file)) : GitConfigFiles::keyOf);
+        fixture.hash(drivers);
+        fixture.defineDriver(file);
+        fixture.hash(drivers);
+        QCOMPARE(fixture.ran(), keyOverlooksIt);
+    }
+
+    // GIT_CONFIG in the application's environment would make the listing read that file alone.
+    void driverFoundDespiteGitConfigVariable()
+    {
+        const LaterDriver fixture;
+        fixture.defineDriver(QStringLiteral("repo/.git/config"));
+        test::writeFile(fixture.path(QStringLiteral("empty.cfg")), "");
+        const test::ScopedVariable only("GIT_CONFIG", fixture.path(QStringLiteral("empty.cfg")).toUtf8());
+        FilterDriverCache drivers(GitConfigFiles::keyOf);
+        fixture.hash(drivers);
+        QVERIFY(!fixture.ran());
     }
 
     // A folder whose driver names git cannot list is not run in.

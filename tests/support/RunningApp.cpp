@@ -355,6 +355,16 @@ bool RunningApp::waitForEnd(int timeoutMs)
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
 }
 
+bool RunningApp::whileStopped(const std::function<bool()>& meanwhile)
+{
+    const auto process = pid_t(processId());
+    if (process <= 0 || ::kill(process, SIGSTOP) != 0)
+        return false;
+    const bool done = meanwhile();
+    ::kill(process, SIGCONT);
+    return done;
+}
+
 QString RunningApp::exitInfo() const
 {
     if (running())

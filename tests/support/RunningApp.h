@@ -82,6 +82,11 @@ public:
     bool running() const { return m_process.state() == QProcess::Running; }
     // The program's process id; 0 when it does not run.
     qint64 processId() const { return m_process.processId(); }
+    // Runs `meanwhile` with the program stopped, as a busy machine leaves it without a turn for a
+    // while, and lets it go on after, also when `meanwhile` failed; the display keeps for the
+    // program what happened meanwhile. What `meanwhile` returned; false when the program does not
+    // run.
+    bool whileStopped(const std::function<bool()>& meanwhile);
     // Whether it quit as a quit ends it: by itself, with status 0.
     bool quitCleanly() const;
     const QString& error() const { return m_error; }

@@ -8,6 +8,7 @@
 #include "common/GraphicsDrivers.h"
 #include "common/IoThreadPool.h"
 #include "common/RemovalWalker.h"
+#include "common/TlsKeyLog.h"
 #include "tests/support/ChildSanitizerReports.h"
 #include "tests/support/LeftoverGuard.h"
 #include "tests/support/TestRegistry.h"
@@ -71,6 +72,8 @@ void isolateMachineFolders(const QString& folder)
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts (common/TlsKeyLog): the tests' exchanges leave no key log either.
+    tavrin::dropTlsKeyLogVariable();
     // Before any child: each one inherits the test's token, and no process of the test outlives it.
     tavrin::test::leftoverGuard::start();
     QTemporaryDir home(QDir::tempPath() + "/tavrin-test-home-XXXXXX");

@@ -208,6 +208,35 @@ private Q_SLOTS:
         QCOMPARE(app.lastState(u"zuruf.lastId"_qs), id);
     }
 
+    // Copied in another program and the shortcut pressed at once, while the program had no turn
+    // (a busy machine): the press reaches the program on the shortcut's own connection, before it
+    // has seen the copy. The capture still takes the copied words, never an empty clipboard.
+    void aCopyJustBeforeTheShortcutOnABusyMachineIsCaptured()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"market"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        scriptFakeAI(app,
+                     {{u"title"_qs, u"Harbour lights"_qs}, {u"type"_qs, u"idee"_qs}, {u"related"_qs, QJsonArray()}});
+        QVERIFY2(app.start(), qPrintable(m_flow->error()));
+        const QString said = u"Idea for market: lights along the harbour"_qs;
+        QVERIFY2(app.whileStopped([&] {
+            return m_flow->holdClipboard(said) && test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+shift+m"_qs});
+        }),
+                 "no program holds the clipboard, or the key was not pressed");
+        QVERIFY2(app.waitForState(u"zuruf.lastTitle"_qs, test::valueIs(u"Harbour lights"_qs), 60000),
+                 qPrintable(app.lastState(u"status"_qs)));
+
+        // What was taken is the copy's words.
+        const QString id = app.lastState(u"zuruf.lastId"_qs);
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"eingang"_qs}, {u"select"_qs, u"find:"_qs + id}}).success);
+        const auto taken = app.waitForChild(namedNode(u"calloutAsSaid"_qs), [](const UITopologyNode& node) {
+            return !node.label.value_or(QString()).isEmpty();
+        });
+        QVERIFY2(taken, "the page does not show what was copied");
+        QCOMPARE(taken->label.value_or(QString()), said);
+    }
+
     void eachCaptureIsRoutedListedAnsweredAndFiled_data()
     {
         QTest::addColumn<Capture>("capture");

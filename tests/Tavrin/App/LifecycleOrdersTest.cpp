@@ -6,6 +6,7 @@
 #include "Tavrin/Steering/SteeringRequests.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "common/Defaults.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -41,6 +42,12 @@ struct StoppedProjectApp {
         registry = std::make_unique<MainRegistry>(fixture.store());
         registerMainFeatures(*registry, kit);
     }
+
+    // The steering's Undo writes the ledger after the record already shows the stop: no job of
+    // the pool may outlive the store and the ledger it writes to.
+    ~StoppedProjectApp() { QVERIFY2(test::waitForPoolWorkEnded(), "the pool's jobs did not end"); }
+    StoppedProjectApp(const StoppedProjectApp&) = delete;
+    StoppedProjectApp& operator=(const StoppedProjectApp&) = delete;
 
     std::optional<WibbeltData> record() const { return test::StoreFixture::record(path); }
 };

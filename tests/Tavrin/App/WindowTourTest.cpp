@@ -411,9 +411,17 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
     if (!list || undecided == steering.rows().steeringItems().end())
         return {u"no Undecided list with fjord on it"_qs};
     const QUuid decided = undecided->id;
-    const QRect button = list->quickButtonRect(VerdictListRows::keyOf(decided),
-                                               QuickVerdicts::keyOf(undecided->proposal.verdict));
-    if (button.isEmpty())
+    const auto verdict = QuickVerdicts::keyOf(undecided->proposal.verdict);
+    // The list lays its rows out once shown; on a busy machine that may come a while after (and
+    // the rows may be read anew meanwhile: nothing of them is held across the wait).
+    QRect button;
+    const bool laidOut = QTest::qWaitFor(
+        [&] {
+            button = list->quickButtonRect(VerdictListRows::keyOf(decided), verdict);
+            return !button.isEmpty();
+        },
+        10000);
+    if (!laidOut)
         return {u"fjord shows no quick decision on the Undecided list"_qs};
     store.reportStatus(lcStore(), QString()); // an empty line, so that the decision's shows
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());

@@ -15,6 +15,16 @@
 using namespace tavrin;
 using Way = test::FolderUserChild::Way;
 
+namespace {
+
+// When a child begins to use its folder: before the batch's look, started after it, or running
+// since before it (and so met by the look) and beginning after it.
+enum class UseBegins { before, startedAfter, cuedAfter };
+
+} // namespace
+
+Q_DECLARE_METATYPE(UseBegins)
+
 // The in-use check of a batch of removals with real processes: one look over /proc for all the
 // folders, then for each right before it goes the full check again or the cheap one. A folder a
 // process uses stays, whether the process came before the look or after it.
@@ -37,46 +47,64 @@ private Q_SLOTS:
     void aFolderInUseStaysWhenItsUserCameBeforeOrAfterTheLook_data()
     {
         QTest::addColumn<Way>("way");
-        QTest::addColumn<bool>("afterTheLook");
+        QTest::addColumn<UseBegins>("when");
         QTest::addColumn<QString>("place");
-        QTest::newRow("working in it before") << Way::workingFolder << false << u"sub"_qs;
-        QTest::newRow("a file open before") << Way::openFile << false << u"sub"_qs;
-        QTest::newRow("a file mapped before") << Way::mappedFile << false << u"sub"_qs;
-        QTest::newRow("a program in it running before") << Way::programRun << false << u"sub"_qs;
-        QTest::newRow("a path descriptor held before") << Way::pathDescriptor << false << u"sub"_qs;
-        QTest::newRow("working in it after") << Way::workingFolder << true << u"sub"_qs;
-        QTest::newRow("a file open after") << Way::openFile << true << u"sub"_qs;
+        QTest::newRow("working in it before") << Way::workingFolder << UseBegins::before << u"sub"_qs;
+        QTest::newRow("a file open before") << Way::openFile << UseBegins::before << u"sub"_qs;
+        QTest::newRow("a file mapped before") << Way::mappedFile << UseBegins::before << u"sub"_qs;
+        QTest::newRow("a program in it running before") << Way::programRun << UseBegins::before << u"sub"_qs;
+        QTest::newRow("a path descriptor held before") << Way::pathDescriptor << UseBegins::before << u"sub"_qs;
+        QTest::newRow("its root before") << Way::rootFolder << UseBegins::before << u"sub"_qs;
+        QTest::newRow("working in it after") << Way::workingFolder << UseBegins::startedAfter << u"sub"_qs;
+        QTest::newRow("a file open after") << Way::openFile << UseBegins::startedAfter << u"sub"_qs;
         // Opened after the look, then closed: only the memory map holds the file.
-        QTest::newRow("a file mapped after") << Way::mappedFile << true << u"sub"_qs;
-        QTest::newRow("a program in it started after") << Way::programRun << true << u"sub"_qs;
+        QTest::newRow("a file mapped after") << Way::mappedFile << UseBegins::startedAfter << u"sub"_qs;
+        QTest::newRow("a program in it started after") << Way::programRun << UseBegins::startedAfter << u"sub"_qs;
         // Opened after the look without any event of the kernel's.
-        QTest::newRow("a path descriptor held after") << Way::pathDescriptor << true << u"sub"_qs;
+        QTest::newRow("a path descriptor held after") << Way::pathDescriptor << UseBegins::startedAfter << u"sub"_qs;
+        // Taken for its root without any event, the working folder left outside.
+        QTest::newRow("its root after") << Way::rootFolder << UseBegins::startedAfter << u"sub"_qs;
+        // A process the look met and found using nothing, which the checks after it remember.
+        QTest::newRow("running before, working in it after") << Way::workingFolder << UseBegins::cuedAfter << u"sub"_qs;
+        QTest::newRow("running before, a file open after") << Way::openFile << UseBegins::cuedAfter << u"sub"_qs;
+        QTest::newRow("running before, a file mapped after") << Way::mappedFile << UseBegins::cuedAfter << u"sub"_qs;
+        QTest::newRow("running before, a path descriptor held after")
+            << Way::pathDescriptor << UseBegins::cuedAfter << u"sub"_qs;
+        QTest::newRow("running before, its root after") << Way::rootFolder << UseBegins::cuedAfter << u"sub"_qs;
         // The folder made after the look is not among those watched since: its making is seen.
-        QTest::newRow("a file open after, in a folder made after the look") << Way::openFile << true << u"late"_qs;
-        QTest::newRow("working after in a folder made after the look") << Way::workingFolder << true << u"late"_qs;
+        QTest::newRow("a file open after, in a folder made after the look")
+            << Way::openFile << UseBegins::startedAfter << u"late"_qs;
+        QTest::newRow("working after in a folder made after the look")
+            << Way::workingFolder << UseBegins::startedAfter << u"late"_qs;
     }
     void aFolderInUseStaysWhenItsUserCameBeforeOrAfterTheLook()
     {
         QFETCH(Way, way);
-        QFETCH(bool, afterTheLook);
+        QFETCH(UseBegins, when);
         QFETCH(QString, place);
         // What the child holds is there before the look, where the folder is.
         if (place == u"sub"_qs)
             test::FolderUserChild::prepare(way, folder(u"b/sub"_qs));
         const UseSurvey survey({folder(u"a"_qs), folder(u"b"_qs), folder(u"c"_qs)});
         std::unique_ptr<test::FolderUserChild> child;
-        const auto start = [&] {
+        const auto start = [&](test::FolderUserChild::Start start) {
             QVERIFY(QDir().mkpath(folder(u"b/"_qs + place)));
-            child = std::make_unique<test::FolderUserChild>(way, folder(u"b/"_qs + place));
+            child = std::make_unique<test::FolderUserChild>(way, folder(u"b/"_qs + place), start);
             QVERIFY2(child->failure().isEmpty(), qPrintable(child->failure()));
         };
-        if (!afterTheLook)
-            start();
+        if (when == UseBegins::before)
+            start(test::FolderUserChild::Start::atOnce);
+        if (when == UseBegins::cuedAfter)
+            start(test::FolderUserChild::Start::onCue);
         // The first check of the batch takes the look.
         QCOMPARE(survey.inUse(folder(u"a"_qs)), std::nullopt);
-        if (afterTheLook)
-            start();
-        QCOMPARE(survey.inUse(folder(u"b"_qs)), std::optional(test::FolderUserChild::reason(way)));
+        if (when == UseBegins::startedAfter)
+            start(test::FolderUserChild::Start::atOnce);
+        if (when == UseBegins::cuedAfter) {
+            const QString cued = child->cue();
+            QVERIFY2(cued.isEmpty(), qPrintable(cued));
+        }
+        QCOMPARE(survey.inUse(folder(u"b"_qs)), std::optional(child->reason()));
         QCOMPARE(survey.inUse(folder(u"c"_qs)), std::nullopt);
     }
 

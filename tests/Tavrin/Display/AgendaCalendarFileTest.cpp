@@ -10,8 +10,11 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <limits>
+#include <thread>
 
 using namespace tavrin;
 
@@ -37,6 +40,16 @@ std::vector<AgendaItem> fileAppointments(const char* name, const QStringList& ow
     return AgendaCalendarFile::appointments(test::readFile(fileFixture(name)), fileNow, fileNow.addSecs(43200), own,
                                             fileZone)
         .appointments;
+}
+
+// This thread's processor time: a walk's budget is counted in it, so a busy machine, which
+// stretches the wall time, does not change what the walk may spend.
+std::chrono::milliseconds agendaThreadTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(now.tv_sec)
+                                                                 + std::chrono::nanoseconds(now.tv_nsec));
 }
 
 QByteArray calendarOf(const QByteArray& components)
@@ -203,12 +216,11 @@ private Q_SLOTS:
         QFETCH(QString, seed);
         QFETCH(bool, leftOut);
         const AgendaCalendarFile::Budgets budgets;
-        QElapsedTimer took;
-        took.start();
-        const AgendaReading reading = fileReading(
-            test::readFile(test::fixturePath(u"fuzz/agenda-calendars/"_qs + seed + u".ics"_qs)), budgets);
-        const auto bound = budgets.file.time + std::chrono::seconds(1);
-        QVERIFY2(std::chrono::milliseconds(took.elapsed()) < bound, qPrintable(QString::number(took.elapsed())));
+        const QByteArray ics = test::readFile(test::fixturePath(u"fuzz/agenda-calendars/"_qs + seed + u".ics"_qs));
+        const std::chrono::milliseconds before = agendaThreadTime();
+        const AgendaReading reading = fileReading(ics, budgets);
+        const std::chrono::milliseconds spent = agendaThreadTime() - before;
+        QVERIFY2(spent < budgets.file.time + std::chrono::seconds(1), qPrintable(QString::number(spent.count())));
         QCOMPARE(fileDescribed(reading.appointments), QStringList{u"09:30 Standup"_qs});
         QCOMPARE(reading.notes,
                  leftOut ? QStringList{u"\u201CNever\u201D repeats too often to read; it is left out."_qs}
@@ -254,6 +266,22 @@ private Q_SLOTS:
         QCOMPARE(fileDescribed(reading.appointments),
                  (QStringList{u"16:00 first"_qs, u"16:00 second"_qs, u"09:30 Standup"_qs}));
         QCOMPARE(reading.notes, QStringList{u"Too many repeating appointments to read them all; 2 are left out."_qs});
+    }
+
+    // A reading waits on the calendar service between its calendars, and a busy machine holds
+    // it off the processor: neither is walking, and neither leaves the next calendar's series out.
+    void timeNotSpentWalkingCostsTheReadingNothing()
+    {
+        AgendaCalendarFile::Budgets budgets;
+        budgets.reading.time = std::chrono::milliseconds(100);
+        RecurrenceBudget whole(budgets.reading);
+        // What the service's answer took, as the reading sees it: time passing on the wall.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const AgendaReading reading = AgendaCalendarFile::appointments(calendarOf(dailySeries("Daily") + singleEvent),
+                                                                       fileNow, fileNow.addSecs(43200), fileMe,
+                                                                       fileZone, budgets, &whole);
+        QCOMPARE(fileDescribed(reading.appointments), (QStringList{u"16:00 Daily"_qs, u"09:30 Standup"_qs}));
+        QCOMPARE(reading.notes, QStringList());
     }
 
     // Without a bound on the instances, the event's clock ends the walk all the same.
@@ -324,11 +352,11 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, ics);
         QFETCH(int, shown);
-        QElapsedTimer took;
-        took.start();
+        const std::chrono::milliseconds before = agendaThreadTime();
         const AgendaReading reading = fileReading(ics, countedBudgets());
-        const auto bound = AgendaCalendarFile::Budgets().file.time + std::chrono::seconds(1);
-        QVERIFY2(std::chrono::milliseconds(took.elapsed()) < bound, qPrintable(QString::number(took.elapsed())));
+        const std::chrono::milliseconds spent = agendaThreadTime() - before;
+        QVERIFY2(spent < AgendaCalendarFile::Budgets().file.time + std::chrono::seconds(1),
+                 qPrintable(QString::number(spent.count())));
         QCOMPARE(reading.notes, QStringList());
         QCOMPARE(titled(reading.appointments, u"Dense"_qs), qsizetype(shown));
         QCOMPARE(titled(reading.appointments, u"Standup"_qs), qsizetype(1));

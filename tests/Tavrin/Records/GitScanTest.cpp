@@ -40,10 +40,12 @@ bool isFingerprintQuestion(const QString& command)
         || (command.contains(QLatin1String(" log ")) && command.endsWith(QLatin1String(" -1 --format=%ct")));
 }
 
-// The git launcher's reading of the filter drivers, which goes before each question in its job.
+// The git launcher's own reading of the configuration, which goes before a question in its job:
+// the filter drivers, and the first time a git is met, where its system file lies.
 bool isDriverListing(const QString& command)
 {
-    return command.contains(QLatin1String(" config -z --name-only --get-regexp "));
+    return command.contains(QLatin1String(" config -z --name-only --get-regexp "))
+        || command.endsWith(QLatin1String(" -C / config --system --edit"));
 }
 
 } // namespace

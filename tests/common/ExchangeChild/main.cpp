@@ -7,12 +7,14 @@
 //     ask there alone, and asks http://silent.example.test/ with a deadline of 2 s, or of 30 s
 //     with a stop asked at 1 s, or 20 times at once with a deadline of 2 s each. Prints
 //     `elapsed=<ms> end=<timedOut|cancelled|...> queries=<n>` (the last to end; `mixed` when their ends differ).
-//   exchange-child key-log FILE URL AUTHORITY-PEM
-//     Sets SSLKEYLOGFILE to FILE, then asks URL trusting AUTHORITY-PEM beside the system's.
-//     Prints `status=<n> variable=<SSLKEYLOGFILE afterwards>`.
+//   exchange-child key-log URL AUTHORITY-PEM
+//     Started with SSLKEYLOGFILE set, which main drops as the program's mains do; asks URL
+//     trusting AUTHORITY-PEM beside the system's. Prints `status=<n> variable=<set|unset>`
+//     (SSLKEYLOGFILE afterwards).
 
 #include "common/BlockingHttp.h"
 #include "common/Cancelled.h"
+#include "common/TlsKeyLog.h"
 
 #include <QFile>
 #include <QNetworkRequest>
@@ -163,9 +165,8 @@ int askSilentNameServer(const QByteArray& mode)
     return 0;
 }
 
-int askWithKeyLog(const char* file, const char* url, const char* authority)
+int askWithKeyLog(const char* url, const char* authority)
 {
-    ::setenv("SSLKEYLOGFILE", file, 1);
     QFile pem(QString::fromLocal8Bit(authority));
     if (!pem.open(QIODevice::ReadOnly))
         return fail("authority");
@@ -174,7 +175,8 @@ int askWithKeyLog(const char* file, const char* url, const char* authority)
     tls.setCaCertificates(tls.caCertificates() + QSslCertificate::fromData(pem.readAll()));
     request.setSslConfiguration(tls);
     const BlockingHttp::Answer answer = BlockingHttp::exchange(request, "GET", std::nullopt, {20s, 1024}, {});
-    std::printf("status=%d variable=%s\n", answer.status.value_or(0), qgetenv("SSLKEYLOGFILE").constData());
+    std::printf("status=%d variable=%s\n", answer.status.value_or(0),
+                qEnvironmentVariableIsSet("SSLKEYLOGFILE") ? "set" : "unset");
     return 0;
 }
 
@@ -182,9 +184,11 @@ int askWithKeyLog(const char* file, const char* url, const char* authority)
 
 int main(int argc, char** argv)
 {
+    // As each program's main does, before any thread starts.
+    dropTlsKeyLogVariable();
     const int done = argc == 3 && std::strcmp(argv[1], "silent-name-server") == 0 ? askSilentNameServer(argv[2])
-        : argc == 5 && std::strcmp(argv[1], "key-log") == 0 ? askWithKeyLog(argv[2], argv[3], argv[4])
-                                                            : 64;
+        : argc == 4 && std::strcmp(argv[1], "key-log") == 0                       ? askWithKeyLog(argv[2], argv[3])
+                                                                                  : 64;
     std::fflush(stdout);
     return done;
 }

@@ -1,6 +1,7 @@
 #include "Tavrin/Display/Trmnl/TrmnlTransport.h"
 #include "tests/support/FixtureTls.h"
 #include "tests/support/HttpStub.h"
+#include "tests/support/MachineWideTurn.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -36,12 +37,19 @@ class TrmnlTransportTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Another checkout's suite on this machine may want the port too: one at a time.
+        m_port = std::make_unique<test::MachineWideTurn>(u"loopback-port-443"_qs);
+        QVERIFY2(m_port->held(), "no turn at 127.0.0.1:443 could be taken");
         m_server = std::make_unique<test::HttpStub>(QHostAddress::LocalHost, quint16(443), test::fixtureServerTls());
         if (m_server->port() == 0)
             QSKIP("127.0.0.1:443 could not be bound: it takes root (as in CI) or CAP_NET_BIND_SERVICE, and no other "
                   "listener on it");
     }
-    void cleanupTestCase() { m_server.reset(); }
+    void cleanupTestCase()
+    {
+        m_server.reset();
+        m_port.reset();
+    }
 
     void anAcceptedPostCarriesTheVariablesAsJson()
     {
@@ -133,6 +141,7 @@ private Q_SLOTS:
     }
 
 private:
+    std::unique_ptr<test::MachineWideTurn> m_port; // outlives the server
     std::unique_ptr<test::HttpStub> m_server;
 };
 

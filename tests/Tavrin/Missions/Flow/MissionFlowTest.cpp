@@ -33,6 +33,40 @@ QString missionState(RunningApp& app)
     return app.action(u"missionStatus"_qs, {}).output.value(u"state"_qs);
 }
 
+// The runner's mission once it is in `state`, or the state it was last seen in: a wait by the
+// clock, as each reading is a trip to a program that a busy machine slows.
+QString stateOnceIn(RunningApp& app, const QString& state, int timeoutMs = 30000)
+{
+    QString seen;
+    (void)QTest::qWaitFor([&] { return (seen = missionState(app)) == state; }, timeoutMs);
+    return seen;
+}
+
+// The project's record once it holds the mission in `state`, or as it last read: the runner
+// shows a change before its write to the record has landed.
+ActionResult storedOnceIn(RunningApp& app, const QString& state, int timeoutMs = 20000)
+{
+    ActionResult stored;
+    (void)QTest::qWaitFor(
+        [&] {
+            stored = app.action(u"missionStatus"_qs, {{u"project"_qs, u"kiosk"_qs}});
+            return stored.message == u"mission: "_qs + state;
+        },
+        timeoutMs);
+    return stored;
+}
+
+// The gate's Approve once the loop waits there and takes a decision: before, the gate shows but
+// its buttons are off, and a decision is not taken.
+bool approvalTaken(RunningApp& app)
+{
+    return app
+        .waitForNode([](const UITopologyNode& node) {
+            return node.role == u"button"_qs && node.label == u"Approve"_qs && node.enabled;
+        })
+        .has_value();
+}
+
 } // namespace
 
 // A mission through the real program and the fake Claude Code: planned from the project's
@@ -75,6 +109,11 @@ private Q_SLOTS:
         QCOMPARE(planned.output.value(u"steps"_qs), u"3"_qs);
         QCOMPARE(planned.output.value(u"state"_qs), u"planned"_qs);
 
+        // Nothing waits for a decision yet: an approval is refused, not sent.
+        const ActionResult early = app.action(u"missionApprove"_qs, {});
+        QVERIFY(!early.success);
+        QCOMPARE(early.message, u"no gate is waiting"_qs);
+
         const NavigationResult opened = app.navigate(u"mission"_qs, {{u"project"_qs, u"kiosk"_qs}});
         QVERIFY2(opened.success, qPrintable(opened.message));
         QCOMPARE(opened.message, u"opened mission monitor: kiosk"_qs);
@@ -85,14 +124,15 @@ private Q_SLOTS:
 
         const ActionResult started = app.action(u"missionStart"_qs, {});
         QCOMPARE(started.message, u"missionStart sent"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(missionState(app), u"gated"_qs, 30000);
+        QCOMPARE(stateOnceIn(app, u"gated"_qs), u"gated"_qs);
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Step 2 is waiting for approval"_qs)));
+        QVERIFY(approvalTaken(app));
         if (const QString failed = m_flow->picturesAtBothSizes(u"mission-flow-gate"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
 
         QCOMPARE(app.action(u"missionApprove"_qs, {}).message, u"missionApprove sent"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(missionState(app), u"done"_qs, 30000);
-        const ActionResult status = app.action(u"missionStatus"_qs, {{u"project"_qs, u"kiosk"_qs}});
+        QCOMPARE(stateOnceIn(app, u"done"_qs), u"done"_qs);
+        const ActionResult status = storedOnceIn(app, u"done"_qs);
         QCOMPARE(status.message, u"mission: done"_qs); // as stored in the project's record
         QCOMPARE(status.output.value(u"steps"_qs), u"3/3"_qs);
         QCOMPARE(status.output.value(u"turnsUsed"_qs), u"4"_qs);
@@ -111,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(app.action(u"missionGenerate"_qs, {{u"project"_qs, u"kiosk"_qs}}).success);
         QVERIFY(app.navigate(u"mission"_qs, {{u"project"_qs, u"kiosk"_qs}}).success);
         QCOMPARE(app.action(u"missionStart"_qs, {}).message, u"missionStart sent"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(missionState(app), u"gated"_qs, 30000);
+        QCOMPARE(stateOnceIn(app, u"gated"_qs), u"gated"_qs);
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Step 2 is waiting for approval"_qs)));
         // The status line names the gate, no longer the step that ran before it.
         QVERIFY2(app.waitForState(u"status"_qs, test::valueIs(u"🎯 kiosk: step 2 is waiting for your approval"_qs)),
@@ -138,7 +178,7 @@ private Q_SLOTS:
         }));
         QVERIFY2(app.waitForState(u"status"_qs, test::valueIs(u"🎯 kiosk: mission cancelled"_qs)),
                  qPrintable(app.lastState(u"status"_qs)));
-        const ActionResult status = app.action(u"missionStatus"_qs, {{u"project"_qs, u"kiosk"_qs}});
+        const ActionResult status = storedOnceIn(app, u"cancelled"_qs);
         QCOMPARE(status.message, u"mission: cancelled"_qs); // as stored in the project's record
         QCOMPARE(status.output.value(u"steps"_qs), u"1/3"_qs);
         QVERIFY(!test::shows(app, test::labelled(u"text"_qs, u"Step 2 is waiting for approval"_qs)));

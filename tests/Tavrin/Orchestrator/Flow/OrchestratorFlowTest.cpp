@@ -83,9 +83,6 @@ private Q_SLOTS:
         QVERIFY(app.click(*suggestion));
 
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"New Conversation"_qs)));
-        const QStringList instructions = orchestratorInstructions();
-        QCOMPARE(instructions.size(), 1);
-        QVERIFY(QFile::exists(QFileInfo(instructions.front()).absolutePath() + u"/.claude/settings.json"_qs));
         // The question reached Claude Code in the orchestrator folder, with the running session.
         QJsonObject question;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -96,6 +93,10 @@ private Q_SLOTS:
                 return !question.isEmpty();
             }(),
             20000);
+        // The folder is made whole before the question is sent: the page's button shows before.
+        const QStringList instructions = orchestratorInstructions();
+        QCOMPARE(instructions.size(), 1);
+        QVERIFY(QFile::exists(QFileInfo(instructions.front()).absolutePath() + u"/.claude/settings.json"_qs));
         QCOMPARE(question.value(u"cwd"_qs).toString(), QFileInfo(instructions.front()).absolutePath());
         QVERIFY(question.value(u"stdin"_qs)
                     .toString()

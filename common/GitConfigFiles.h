@@ -1,0 +1,34 @@
+#pragma once
+
+// The configuration files git reads in a run made in a folder, told without running git where
+// that can be told for certain, and a key of their bytes: while the key stays the same, the filter
+// drivers git would see stay the same too (common/FilterDriverCache).
+//
+// Told for certain only where git finds the repository at the folder's own .git folder (no .git
+// file, no commondir, no search upwards) and no file holds an include: any "include" in a file,
+// in any case, makes the folder one whose drivers are listed on every run.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavrin::GitConfigFiles {
+
+// The system configuration file of the git at `git` under this environment (GIT_CONFIG_SYSTEM
+// or the place the git was built with), asked of that git once per binary and value; absent when
+// it cannot say.
+std::optional<QString> systemConfigOf(const QString& git);
+
+// Every file git may read its configuration from in a run in `folder`, given the system file:
+// the system one, the global ones (GIT_CONFIG_GLOBAL, the XDG one, ~/.gitconfig) and the
+// repository's config and config.worktree. More than git reads is harmless; absent when the
+// repository git would find there cannot be told without running git.
+std::optional<QStringList> filesOf(const QString& folder, const QString& systemConfig);
+
+// The key of the configuration of a run of `git` in `folder`: the variables that choose the files
+// and every file's bytes. Absent when the files cannot be told or read, or one holds an include.
+std::optional<QByteArray> keyOf(const QString& git, const QString& folder);
+
+} // namespace tavrin::GitConfigFiles

@@ -1,0 +1,140 @@
+#include "common/FilterDriverCache.h"
+#include "common/GitConfigFiles.h"
+#include "common/ToolLocator.h"
+#include "tests/support/ScopedVariable.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+// A repository at root/repo whose configuration files are all the test's: HOME, the XDG folder
+// and the system file point into root.
+class CacheFixture final {
+public:
+    CacheFixture()
+        : m_home("HOME", (m_root.path() + QStringLiteral("/home")).toUtf8()),
+          m_xdg("XDG_CONFIG_HOME", (m_root.path() + QStringLiteral("/xdg")).toUtf8()),
+          m_system("GIT_CONFIG_SYSTEM", (m_root.path() + QStringLiteral("/system.cfg")).toUtf8())
+    {
+        QDir().mkpath(m_root.path() + QStringLiteral("/home"));
+        test::run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), path(QStringLiteral("repo"))});
+        put(QStringLiteral("repo/.git/config"), "[core]\n\trepositoryformatversion = 0\n\tbare = false\n");
+    }
+
+    QString path(const QString& relative) const { return m_root.path() + u'/' + relative; }
+
+    // Writes `content` at `relative`, or removes what stands there when it is null.
+    void put(const QString& relative, const QByteArray& content) const
+    {
+        if (content.isNull())
+            QVERIFY(QFile::remove(path(relative)));
+        else
+            test::writeFile(path(relative), content);
+    }
+
+    // Asks the cache for the drivers of `relative` and returns how often it listed them so far.
+    int lookUp(FilterDriverCache& cache, const QString& relative)
+    {
+        cache.driversOf(m_git, path(relative), [this] {
+            ++m_listings;
+            return QStringList{};
+        });
+        return m_listings;
+    }
+
+private:
+    QTemporaryDir m_root;
+    test::ScopedVariable m_home;
+    test::ScopedVariable m_xdg;
+    test::ScopedVariable m_system;
+    QString m_git = ToolLocator::find(QStringLiteral("git")).value_or(QString());
+    int m_listings = 0;
+};
+
+} // namespace
+
+class FilterDriverCacheTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A second look-up lists again exactly when a file git reads holds other bytes.
+    void listsAgainOnChange_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("before"); // null: absent
+        QTest::addColumn<QByteArray>("after"); // null: absent
+        QTest::addColumn<int>("listings");
+        const QByteArray absent;
+        QTest::newRow("nothing changed") << "repo/.git/config" << QByteArray("[a]\n\tb = 1\n")
+                                         << QByteArray("[a]\n\tb = 1\n") << 1;
+        QTest::newRow("repository config, same size")
+            << "repo/.git/config" << QByteArray("[a]\n\tb = 1\n") << QByteArray("[a]\n\tb = 2\n") << 2;
+        QTest::newRow("config.worktree appears")
+            << "repo/.git/config.worktree" << absent << QByteArray("[a]\n\tb = 1\n") << 2;
+        QTest::newRow("home config appears") << "home/.gitconfig" << absent << QByteArray("[a]\n\tb = 1\n") << 2;
+        QTest::newRow("XDG config changed")
+            << "xdg/git/config" << QByteArray("[a]\n\tb = 1\n") << QByteArray("[a]\n\tb = 1\n[c]\n") << 2;
+        QTest::newRow("system config removed") << "system.cfg" << QByteArray("[a]\n\tb = 1\n") << absent << 2;
+    }
+    void listsAgainOnChange()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(int, listings);
+        CacheFixture fixture;
+        if (!before.isNull())
+            fixture.put(file, before);
+        FilterDriverCache cache(GitConfigFiles::keyOf);
+        QCOMPARE(fixture.lookUp(cache, QStringLiteral("repo")), 1);
+        if (after != before)
+            fixture.put(file, after);
+        QCOMPARE(fixture.lookUp(cache, QStringLiteral("repo")), listings);
+    }
+
+    // Where the files cannot be told for certain, every look-up lists.
+    void listsEveryTime_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file"); // empty: none
+        QTest::addColumn<QByteArray>("content"); // null: removed
+        QTest::newRow("include in the repository config")
+            << "repo"
+            << "repo/.git/config" << QByteArray("[include]\n\tpath = more.cfg\n");
+        QTest::newRow("includeIf in the home config, any case")
+            << "repo"
+            << "home/.gitconfig" << QByteArray("[IncludeIf \"gitdir:/\"]\n\tpath = more.cfg\n");
+        QTest::newRow("the word in a value of the system config") << "repo"
+                                                                  << "system.cfg" << QByteArray("[a]\n\tb = INCLUDE\n");
+        QTest::newRow(".git is a file") << "other"
+                                        << "other/.git" << QByteArray("gitdir: ../repo/.git\n");
+        QTest::newRow("HEAD missing: git looks above") << "repo"
+                                                       << "repo/.git/HEAD" << QByteArray();
+        QTest::newRow("HEAD names no branch") << "repo"
+                                              << "repo/.git/HEAD" << QByteArray("garbage\n");
+        QTest::newRow("common folder elsewhere") << "repo"
+                                                 << "repo/.git/commondir" << QByteArray(".\n");
+        QTest::newRow("below the repository's top") << "repo/sub"
+                                                    << "repo/sub/file" << QByteArray("x");
+    }
+    void listsEveryTime()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        CacheFixture fixture;
+        fixture.put(file, content);
+        FilterDriverCache cache(GitConfigFiles::keyOf);
+        QCOMPARE(fixture.lookUp(cache, folder), 1);
+        QCOMPARE(fixture.lookUp(cache, folder), 2);
+    }
+};
+
+TAVRIN_TEST(FilterDriverCacheTest)
+#include "FilterDriverCacheTest.moc"
