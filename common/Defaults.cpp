@@ -149,7 +149,8 @@ bool Defaults::change(const QString& key, const std::optional<QJsonValue>& value
     if (!application || QThread::currentThread() != application->thread())
         return change(edit, lockWait);
     // Another program holding the lock must not freeze the window: the GUI thread tries once,
-    // and a change it cannot make now is kept and written off it, after those kept before.
+    // and a change it cannot make now is kept and written off it, after those kept before. The
+    // try waits out this program's own writers, so a kept change is one another program held.
     if (!keptDefaults::waiting(m_domain)) {
         try {
             return change(edit, std::chrono::milliseconds(0));

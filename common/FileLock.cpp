@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -38,22 +42,87 @@ namespace {
     refuse(GuardedWriteError::lockHeld(path));
 }
 
-// Tries again and again until the deadline: a blocking flock cannot be given a limit.
-int lockWithin(int fd, std::chrono::milliseconds wait)
+// Tries `attempt` again and again until the deadline, while it answers EWOULDBLOCK: a blocking
+// flock cannot be given a limit.
+int retryWithin(std::chrono::milliseconds wait, const std::function<int()>& attempt)
 {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::chrono::milliseconds pause(1);
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return 0;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return errno;
+        const int error = attempt();
+        if (error != EWOULDBLOCK)
+            return error;
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
             return EWOULDBLOCK;
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
+}
+
+// One try of the lock: 0, EWOULDBLOCK while another holds it (or a signal came), or the error.
+int tryLock(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return 0;
+    return errno == EINTR ? EWOULDBLOCK : errno;
+}
+
+// The paths this program holds a lock of, and which of its threads holds each. A thread takes
+// its turn here before it tries the file, so that a try that finds the file held means another
+// program holds it: the GUI thread's single try then tells the user the truth.
+struct OwnHolds {
+    std::mutex mutex;
+    std::condition_variable released;
+    std::map<QString, std::thread::id> holders;
+};
+
+OwnHolds& ownHolds()
+{
+    static OwnHolds* const holds = new OwnHolds; // outlives every lock, at the quit as well
+    return *holds;
+}
+
+// How long a thread waits for another thread of this program that holds the same lock: such a
+// holder keeps it for one read and one write.
+constexpr std::chrono::milliseconds ownHoldWait{2000};
+
+// Takes the lock within `wait`, taking turns with this program's other holders of `path`; a
+// thread that already holds it is refused at once instead of waiting for itself.
+int lockInTurn(int fd, const QString& path, std::chrono::milliseconds wait)
+{
+    OwnHolds& holds = ownHolds();
+    const auto ownDeadline = std::chrono::steady_clock::now() + std::max(wait, ownHoldWait);
+    const std::thread::id self = std::this_thread::get_id();
+    bool refused = false; // held by this thread, or by another of ours past its time
+    const int error = retryWithin(wait, [&] {
+        std::unique_lock turn(holds.mutex);
+        const bool free = holds.released.wait_until(turn, ownDeadline, [&] {
+            const auto holder = holds.holders.find(path);
+            return holder == holds.holders.end() || holder->second == self;
+        });
+        if (!free || holds.holders.contains(path)) {
+            refused = true;
+            return 0;
+        }
+        const int tried = tryLock(fd);
+        if (tried == 0)
+            holds.holders.emplace(path, self);
+        return tried;
+    });
+    return refused ? EWOULDBLOCK : error;
+}
+
+// Lets go of `fd`'s lock on `path` and wakes this program's threads waiting for their turn.
+void releaseInTurn(int fd, const QString& path)
+{
+    OwnHolds& holds = ownHolds();
+    {
+        const std::lock_guard turn(holds.mutex);
+        ::close(fd); // closing releases the lock, before a waiter is told it may try
+        holds.holders.erase(path);
+    }
+    holds.released.notify_all();
 }
 
 } // namespace
@@ -67,14 +136,14 @@ FileLock::FileLock(const QString& path, std::chrono::milliseconds wait)
 FileLock::~FileLock()
 {
     if (m_fd >= 0)
-        ::close(m_fd); // closing releases the lock
+        releaseInTurn(m_fd, m_path);
 }
 
 void FileLock::lockOpenFile(int fd, const QString& path, std::chrono::milliseconds wait)
 {
     if (fd < 0)
         fail(path, EBADF);
-    const int error = lockWithin(fd, wait);
+    const int error = retryWithin(wait, [fd] { return tryLock(fd); });
     if (error == EWOULDBLOCK)
         failHeld(path);
     if (error != 0)
@@ -85,13 +154,15 @@ void FileLock::lockDescriptor(int fd, const QString& path, std::chrono::millisec
 {
     if (fd < 0)
         fail(path, errno);
-    try {
-        lockOpenFile(fd, path, wait);
-    } catch (const GuardedWriteError&) {
+    const int error = lockInTurn(fd, path, wait);
+    if (error != 0) {
         ::close(fd);
-        throw;
+        if (error == EWOULDBLOCK)
+            failHeld(path);
+        fail(path, error);
     }
     m_fd = fd;
+    m_path = path;
 }
 
 ProjectLock::ProjectLock(const QString& projectFolder)

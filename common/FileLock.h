@@ -1,7 +1,9 @@
 #pragma once
 
 // Advisory exclusive locks (flock) held for the lifetime of the object. Locks are per open
-// file, so they exclude other processes and other threads of this process alike.
+// file, so they exclude other processes and other threads of this process alike. This program's
+// own threads take turns for a path before they try the file, so a lock found held within no
+// wait is held by another program; a thread holding a lock is refused a second one at once.
 
 #include <QString>
 
@@ -11,8 +13,10 @@ namespace tavrin {
 
 class FileLock {
 public:
-    // Opens (creating when missing) and locks `path`, waiting for another holder at most `wait`
-    // on a steady clock: no lock waits without end, as another program may hold one for ever.
+    // Opens (creating when missing) and locks `path`, waiting for another program's hold at most
+    // `wait` on a steady clock: no lock waits without end, as another program may hold one for
+    // ever. A hold of another thread of this program is waited for up to 2 s even when `wait` is
+    // shorter: it lasts one read and one write.
     // Throws GuardedWriteError (lockFailed) when the file cannot be opened or locked, or another
     // holder keeps it past the wait: the write the lock guards must not go on unlocked.
     FileLock(const QString& path, std::chrono::milliseconds wait);
@@ -21,7 +25,8 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     // The same lock on a descriptor the caller keeps open for `path` (an appender locks the very
-    // file it writes); it is released when the descriptor closes. Throws as the constructor does.
+    // file it writes); it is released when the descriptor closes, so it takes no turn with this
+    // program's other threads. Throws as the constructor does.
     static void lockOpenFile(int fd, const QString& path, std::chrono::milliseconds wait);
 
 protected:
@@ -31,6 +36,7 @@ protected:
 
 private:
     int m_fd = -1;
+    QString m_path;
 };
 
 // The lock on a project folder that every read-modify-write of its record file holds.

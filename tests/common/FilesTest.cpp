@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <atomic>
 #include <fcntl.h>
 #include <future>
 #include <optional>
@@ -460,6 +461,36 @@ private Q_SLOTS:
                 FileLock lock(path, std::chrono::milliseconds(0));
         };
         QVERIFY_THROWS_EXCEPTION(GuardedWriteError, take());
+    }
+
+    // A lock that another thread of this program holds is waited for, even by a try that waits
+    // for nobody: only another program's hold is reported as held. A thread that holds a lock
+    // is refused a second one at once, where it would otherwise wait for itself.
+    void aHoldOfThisProgramIsWaitedForAndNotReportedAsHeld()
+    {
+        const QString path = test::homeDir() + "/own.lock";
+        std::promise<void> taken;
+        std::atomic<bool> letGo = false;
+        std::jthread holder([&] {
+            const FileLock lock(path, std::chrono::milliseconds(0));
+            taken.set_value();
+            // Held for a while, as a write of its own would: the other try must begin meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            letGo = true;
+        });
+        taken.get_future().wait();
+        try {
+            const FileLock lock(path, std::chrono::milliseconds(0));
+            QVERIFY(letGo);
+        } catch (const GuardedWriteError& error) {
+            QFAIL(error.what());
+        }
+
+        const FileLock first(path, std::chrono::milliseconds(0));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY_THROWS_EXCEPTION(GuardedWriteError, FileLock(path, std::chrono::milliseconds(5000)));
+        QCOMPARE_LT(clock.elapsed(), 1000);
     }
 
     void projectLockSerialisesWriters()
