@@ -119,7 +119,10 @@ void releaseInTurn(int fd, const QString& path)
     OwnHolds& holds = ownHolds();
     {
         const std::lock_guard turn(holds.mutex);
-        ::close(fd); // closing releases the lock, before a waiter is told it may try
+        // Let go first, then close: a child forked meanwhile holds a copy of the descriptor until
+        // it execs, and closing alone would leave the lock held by that copy.
+        ::flock(fd, LOCK_UN);
+        ::close(fd);
         holds.holders.erase(path);
     }
     holds.released.notify_all();

@@ -21,6 +21,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -491,6 +492,38 @@ private Q_SLOTS:
         clock.start();
         QVERIFY_THROWS_EXCEPTION(GuardedWriteError, FileLock(path, std::chrono::milliseconds(5000)));
         QCOMPARE_LT(clock.elapsed(), 1000);
+    }
+
+    // A child forked while a lock is held keeps a copy of its descriptor until it execs: the
+    // lock is let go all the same when its holder does.
+    void aLockLetGoIsFreeWhileAForkedChildHasNotExecedYet()
+    {
+        const QString path = test::homeDir() + "/forked.lock";
+        int release[2];
+        QCOMPARE(::pipe2(release, O_CLOEXEC), 0);
+        pid_t child = -1;
+        {
+            const FileLock lock(path, std::chrono::milliseconds(0));
+            child = ::fork();
+            if (child == 0) {
+                char byte;
+                ::close(release[1]);
+                (void)!::read(release[0], &byte, 1); // stays, descriptor and all, until told
+                ::_exit(0);
+            }
+            QVERIFY(child > 0);
+        }
+        bool taken = false;
+        try {
+            const FileLock again(path, std::chrono::milliseconds(0));
+            taken = true;
+        } catch (const GuardedWriteError&) {
+        }
+        ::close(release[1]);
+        ::close(release[0]);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(taken);
     }
 
     void projectLockSerialisesWriters()
