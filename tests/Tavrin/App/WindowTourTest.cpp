@@ -236,13 +236,14 @@ QString sizeName(QSize size)
     return QString::number(size.width()) + u'x' + QString::number(size.height());
 }
 
-// The window as the X server shows it.
+// The window as the X server shows it once nothing in it moves any more; null when it did not
+// come to rest. Nothing is handled between the drawing and the checks: they read the widgets'
+// places as the picture shows them (a header row laid out anew after the drawing would leave
+// its button's place in the picture bare).
 QImage picture(MainWindowView& window)
 {
-    // What the window still has to lay out and draw is drawn now, and the display has it before
-    // the picture is taken: the checks read the widgets' places as they stand after this.
-    window.repaint();
-    QGuiApplication::sync();
+    if (!xscreen::drawNow(window))
+        return {};
     return window.screen()->grabWindow(window.winId()).toImage();
 }
 
@@ -372,6 +373,10 @@ QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const 
         if (part == Part::allButTheWebPage && window.findChild<WebPageView*>())
             faults << screen.name + u": the web page is built in the tour that leaves it out"_qs;
         const QImage shot = picture(window);
+        if (shot.isNull()) {
+            faults << screen.name + u" at "_qs + sizeName(size) + suffix + u": the window did not come to rest"_qs;
+            continue;
+        }
         if (!xscreen::save(shot, u"Window-"_qs + screen.name + u'-' + sizeName(size) + suffix))
             faults << u"no picture of "_qs + screen.name;
         // A settings pane runs below the window's edge: the whole of it as laid out in its column.
@@ -393,6 +398,10 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
     QStringList faults;
     const auto check = [&](const QString& name) {
         const QImage shot = picture(window);
+        if (shot.isNull()) {
+            faults << name + u" at "_qs + sizeName(size) + suffix + u": the window did not come to rest"_qs;
+            return;
+        }
         if (!xscreen::save(shot, u"Window-"_qs + name + u'-' + sizeName(size) + suffix))
             faults << u"no picture of "_qs + name;
         QStringList found = faultsShown(window, shot, size);

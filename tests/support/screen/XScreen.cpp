@@ -1,12 +1,15 @@
 #include "tests/support/screen/XScreen.h"
 
+#include "tests/support/EventWaits.h"
 #include "tests/support/HelperServer.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XvfbDisplay.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QProcess>
@@ -16,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <sys/prctl.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace tavrin::test::xscreen {
@@ -55,6 +59,77 @@ QString firstWindow(const QString& name)
         if (mapped(window))
             return window;
     return windows.value(0);
+}
+
+// Notes whether Qt handled anything that moves, sizes, shows, hides, lays out or restyles a
+// widget while it lives.
+class WidgetChanges final : public QObject {
+public:
+    WidgetChanges() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WidgetChanges() override { QCoreApplication::instance()->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(WidgetChanges)
+
+    // Whether any came since the last call.
+    bool takeSeen() { return std::exchange(m_seen, false); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->isWidgetType() && changesWidget(event->type()))
+            m_seen = true;
+        return false;
+    }
+
+private:
+    static bool changesWidget(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::LayoutRequest:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::Polish:
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool m_seen = false;
+};
+
+// One client's requests are handled in the order they came: once the X server answers a
+// request sent after the drawing, it has the drawing. No event of this process is handled
+// meanwhile, so nothing moves between the drawing and what a test reads of the widgets.
+void waitForTheServer()
+{
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+}
+
+// Runs rounds of what is queued until one round moves, sizes, shows, hides, lays out and
+// restyles no widget; false when none did so within the guard of the event waits.
+bool settleWidgets()
+{
+    WidgetChanges changes;
+    const QDeadlineTimer deadline(eventWaitGuardMs);
+    do {
+        // The queued calls and layouts so far, then what the X server tells back (a configure,
+        // an expose); what these start shows in the next round.
+        QCoreApplication::sendPostedEvents();
+        QGuiApplication::sync();
+        if (!changes.takeSeen())
+            return true;
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 } // namespace
@@ -217,20 +292,22 @@ QImage settledGrab(QRect area)
     return last;
 }
 
-void drawNow(QWidget& window)
+bool drawNow(QWidget& window)
 {
-    QCoreApplication::sendPostedEvents();
+    const bool settled = settleWidgets();
     window.repaint();
-    QGuiApplication::sync();
+    waitForTheServer();
+    return settled;
 }
 
-void drawAllNow()
+bool drawAllNow()
 {
-    QCoreApplication::sendPostedEvents();
+    const bool settled = settleWidgets();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
             window->repaint();
-    QGuiApplication::sync();
+    waitForTheServer();
+    return settled;
 }
 
 QImage drawnGrab(QWidget& window)

@@ -45,11 +45,14 @@ QImage grab();
 // alike and not the bare black of an empty screen. The last grab when it did not settle within
 // 20 s (a blinking cursor, say).
 QImage settledGrab(QRect area = {});
-// Lays out and draws now what a window of this process still has to, and returns once the X
-// server has the picture.
-void drawNow(QWidget& window);
+// Lays out and draws now what a window of this process still has to: what is queued runs until
+// a round of it changes no widget, then the window is drawn, and this returns once the X server
+// has the picture. No event is handled after the drawing, so the widgets stand where the picture
+// shows them until the caller hands control back. False when the widgets did not come to rest
+// within 20 s (drawn then as they stand).
+bool drawNow(QWidget& window);
 // The same for every shown window of this process (a window with its menu or dialog).
-void drawAllNow();
+bool drawAllNow();
 // The picture of a window of this process as the X server shows it, drawn first.
 QImage drawnGrab(QWidget& window);
 // Saves a picture as <build folder>/screenshots/<name>.png; false when it could not.
