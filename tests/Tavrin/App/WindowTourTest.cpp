@@ -29,6 +29,7 @@
 #include "Tavrin/WebPage/WebPageStore.h"
 #include "common/Json.h"
 #include "common/PlatformText.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/HttpStub.h"
 #include "tests/support/PoolWorkEnded.h"
@@ -426,15 +427,16 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
     QRect button;
     const bool laidOut = QTest::qWaitFor(
         [&] {
-            button = list->quickButtonRect(VerdictListRows::keyOf(decided), verdict);
+            list = window.listColumn().findChild<VerdictList*>();
+            button = list ? list->quickButtonRect(VerdictListRows::keyOf(decided), verdict) : QRect();
             return !button.isEmpty();
         },
-        10000);
+        test::eventWaitGuardMs);
     if (!laidOut)
         return {u"fjord shows no quick decision on the Undecided list"_qs};
     store.reportStatus(lcStore(), QString()); // an empty line, so that the decision's shows
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
-    if (!QTest::qWaitFor([&] { return !store.state().statusLine().isEmpty(); }, 10000))
+    if (!QTest::qWaitFor([&] { return !store.state().statusLine().isEmpty(); }, test::eventWaitGuardMs))
         return {u"no status line after a quick decision"_qs};
     QCoreApplication::sendPostedEvents();
     check(u"after-quick-decision"_qs);
@@ -447,7 +449,7 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
     QLineEdit& search = table->toolbar().searchField();
     search.setFocus();
     QTest::keyClicks(&search, u"no such project"_qs);
-    if (!QTest::qWaitFor([&] { return table->emptyState().isVisible(); }, 10000))
+    if (!QTest::qWaitFor([&] { return table->emptyState().isVisible(); }, test::eventWaitGuardMs))
         return faults << u"no empty state once the search leaves no row"_qs;
     QCoreApplication::sendPostedEvents();
     check(u"table-nothing-found"_qs);
