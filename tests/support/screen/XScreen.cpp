@@ -62,7 +62,9 @@ QString firstWindow(const QString& name)
 }
 
 // Notes whether Qt handled anything that moves, sizes, shows, hides, lays out or restyles a
-// widget while it lives.
+// widget (or its window) while it lives. The receiver is not asked what it is: some of the web
+// view's objects come from a library without the type information a sanitizer checks a call
+// against, and in these windows such events go to widgets and their windows alone.
 class WidgetChanges final : public QObject {
 public:
     WidgetChanges() { QCoreApplication::instance()->installEventFilter(this); }
@@ -73,9 +75,9 @@ public:
     bool takeSeen() { return std::exchange(m_seen, false); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
-        if (watched->isWidgetType() && changesWidget(event->type()))
+        if (changesWidget(event->type()))
             m_seen = true;
         return false;
     }
