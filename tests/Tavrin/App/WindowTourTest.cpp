@@ -415,25 +415,29 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
 
     show(store, window, {u"unentschieden"_qs, MainList::Unentschieden, std::nullopt});
     SteeringStore& steering = store.slice<SteeringStore>();
-    const auto undecided = std::ranges::find_if(steering.rows().steeringItems(),
-                                                [](const SteeringItem& item) { return item.name == u"fjord"_qs; });
-    auto* list = window.listColumn().findChild<VerdictList*>();
-    if (!list || undecided == steering.rows().steeringItems().end())
-        return {u"no Undecided list with fjord on it"_qs};
-    const QUuid decided = undecided->id;
-    const auto verdict = QuickVerdicts::keyOf(undecided->proposal.verdict);
-    // The list lays its rows out once shown; on a busy machine that may come a while after (and
-    // the rows may be read anew meanwhile: nothing of them is held across the wait).
+    // The list lays its rows out once shown; on a busy machine that may come a while after, and
+    // the rows and their proposals may be read anew meanwhile: each round looks them up again.
+    QUuid decided;
+    QString verdict;
+    VerdictList* list = nullptr;
     QRect button;
     const bool laidOut = QTest::qWaitFor(
         [&] {
+            const auto& items = steering.rows().steeringItems();
+            const auto undecided =
+                std::ranges::find_if(items, [](const SteeringItem& item) { return item.name == u"fjord"_qs; });
             list = window.listColumn().findChild<VerdictList*>();
-            button = list ? list->quickButtonRect(VerdictListRows::keyOf(decided), verdict) : QRect();
+            if (!list || undecided == items.end())
+                return false;
+            decided = undecided->id;
+            verdict = QuickVerdicts::keyOf(undecided->proposal.verdict);
+            button = list->quickButtonRect(VerdictListRows::keyOf(decided), verdict);
             return !button.isEmpty();
         },
         test::eventWaitGuardMs);
     if (!laidOut)
-        return {u"fjord shows no quick decision on the Undecided list"_qs};
+        return {u"fjord shows no quick decision on the Undecided list at "_qs + sizeName(size) + suffix
+                + (decided.isNull() ? u" (no fjord row)"_qs : u" (its proposal: "_qs + verdict + u')')};
     store.reportStatus(lcStore(), QString()); // an empty line, so that the decision's shows
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
     if (!QTest::qWaitFor([&] { return !store.state().statusLine().isEmpty(); }, test::eventWaitGuardMs))
