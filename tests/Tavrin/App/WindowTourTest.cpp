@@ -435,9 +435,16 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
             return !button.isEmpty();
         },
         test::eventWaitGuardMs);
-    if (!laidOut)
-        return {u"fjord shows no quick decision on the Undecided list at "_qs + sizeName(size) + suffix
-                + (decided.isNull() ? u" (no fjord row)"_qs : u" (its proposal: "_qs + verdict + u')')};
+    if (!laidOut) {
+        const auto yes = [](bool answer) { return answer ? u"yes"_qs : u"no"_qs; };
+        const QString seen = decided.isNull() || !list
+            ? u" (no fjord row)"_qs
+            : u" (its proposal: %1; in the rows: %2; rows shown: %3 of %4; list shown: %5, %6x%7)"_qs.arg(
+                  verdict, yes(list->rows().indexOfKey(VerdictListRows::keyOf(decided)).isValid()),
+                  QString::number(list->model()->rowCount()), QString::number(list->rows().rowCount()),
+                  yes(list->isVisible()), QString::number(list->width()), QString::number(list->height()));
+        return {u"fjord shows no quick decision on the Undecided list at "_qs + sizeName(size) + suffix + seen};
+    }
     store.reportStatus(lcStore(), QString()); // an empty line, so that the decision's shows
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
     if (!QTest::qWaitFor([&] { return !store.state().statusLine().isEmpty(); }, test::eventWaitGuardMs))
