@@ -424,8 +424,8 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
     const bool laidOut = QTest::qWaitFor(
         [&] {
             const auto& items = steering.rows().steeringItems();
-            const auto undecided =
-                std::ranges::find_if(items, [](const SteeringItem& item) { return item.name == u"fjord"_qs; });
+            const auto undecided = std::ranges::find_if(
+                items, [](const SteeringItem& item) { return item.name == u"fjord"_qs; });
             list = window.listColumn().findChild<VerdictList*>();
             if (!list || undecided == items.end())
                 return false;
@@ -440,9 +440,9 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
         const QString seen = decided.isNull() || !list
             ? u" (no fjord row)"_qs
             : u" (its proposal: %1; in the rows: %2; rows shown: %3 of %4; list shown: %5, %6x%7)"_qs.arg(
-                  verdict, yes(list->rows().indexOfKey(VerdictListRows::keyOf(decided)).isValid()),
-                  QString::number(list->model()->rowCount()), QString::number(list->rows().rowCount()),
-                  yes(list->isVisible()), QString::number(list->width()), QString::number(list->height()));
+                verdict, yes(list->rows().indexOfKey(VerdictListRows::keyOf(decided)).isValid()),
+                QString::number(list->model()->rowCount()), QString::number(list->rows().rowCount()),
+                yes(list->isVisible()), QString::number(list->width()), QString::number(list->height()));
         return {u"fjord shows no quick decision on the Undecided list at "_qs + sizeName(size) + suffix + seen};
     }
     store.reportStatus(lcStore(), QString()); // an empty line, so that the decision's shows
