@@ -94,23 +94,21 @@ int lockInTurn(int fd, const QString& path, std::chrono::milliseconds wait)
     OwnHolds& holds = ownHolds();
     const auto ownDeadline = std::chrono::steady_clock::now() + std::max(wait, ownHoldWait);
     const std::thread::id self = std::this_thread::get_id();
-    bool refused = false; // held by this thread, or by another of ours past its time
     const int error = retryWithin(wait, [&] {
         std::unique_lock turn(holds.mutex);
         const bool free = holds.released.wait_until(turn, ownDeadline, [&] {
             const auto holder = holds.holders.find(path);
             return holder == holds.holders.end() || holder->second == self;
         });
-        if (!free || holds.holders.contains(path)) {
-            refused = true;
-            return 0;
-        }
+        // Held by this thread, or by another of ours past its time: no try would take it.
+        if (!free || holds.holders.contains(path))
+            return EDEADLK;
         const int tried = tryLock(fd);
         if (tried == 0)
             holds.holders.emplace(path, self);
         return tried;
     });
-    return refused ? EWOULDBLOCK : error;
+    return error == EDEADLK ? EWOULDBLOCK : error;
 }
 
 // Lets go of `fd`'s lock on `path` and wakes this program's threads waiting for their turn.
