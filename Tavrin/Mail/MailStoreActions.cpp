@@ -217,6 +217,7 @@ QCoro::Task<> MailStoreActions::loadActions()
     if (m_shown.seeded)
         co_return;
     QPointer self(this);
+    const quint64 number = ++m_logReadings;
     const std::function<QList<mail::MailActionEntry>()> reading =
         [log = mail::MailActionLog(MailPaths::besideLog(m_calls.setup().logPath, QStringLiteral("actions.jsonl")))] {
             QList<mail::MailActionEntry> entries = log.entries();
@@ -225,7 +226,8 @@ QCoro::Task<> MailStoreActions::loadActions()
             return entries;
         };
     QList<mail::MailActionEntry> entries = co_await runOnIoPool(reading);
-    if (!self || entries == m_actions.actions)
+    // A reading begun later, or the demo seeded meanwhile, shows what is newer than this.
+    if (!self || number != m_logReadings || m_shown.seeded || entries == m_actions.actions)
         co_return;
     m_actions.actions = std::move(entries);
     Q_EMIT actionsChanged();

@@ -58,6 +58,7 @@ private:
     const MailAccountCalls& m_calls;
     MailActionEffects m_effects;
     QHash<QString, mail::MailKopf> m_removed; // headers an action took out, by log entry id
+    quint64 m_logReadings = 0; // the action log's readings begun; only the last one's entries show
 };
 
 } // namespace tavrin

@@ -183,11 +183,13 @@ QCoro::Task<> MailStoreSortPlan::loadRuns()
     if (m_shown.seeded)
         co_return;
     QPointer self(this);
+    const quint64 number = ++m_runsReadings;
     const std::function<std::vector<mail::SortLauf>()> reading = [log = mail::SortLog(m_calls.setup().logPath)] {
         return log.laeufe();
     };
     std::vector<mail::SortLauf> runs = co_await runOnIoPool(reading);
-    if (!self)
+    // A reading begun later, or the demo seeded meanwhile, shows what is newer than this.
+    if (!self || number != m_runsReadings || m_shown.seeded)
         co_return;
     m_sort.runs = std::move(runs);
     Q_EMIT runsChanged();

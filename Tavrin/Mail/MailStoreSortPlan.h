@@ -53,6 +53,7 @@ private:
     MailSortState& m_sort;
     const MailState& m_shown;
     const MailAccountCalls& m_calls;
+    quint64 m_runsReadings = 0; // the log's readings begun; only the last one's runs show
 };
 
 } // namespace tavrin

@@ -220,18 +220,7 @@ private Q_SLOTS:
     {
         const MailActionLog log(QFileInfo(logPath()).path() + QStringLiteral("/mail-sorted.actions.jsonl"));
         for (int i = 0; i < 51; ++i)
-            log.append({.id = QStringLiteral("ID-%1").arg(i),
-                        .zeit = dates::toIso8601(dates::now()),
-                        .konto = first,
-                        .uid = i,
-                        .aktion = MailAktion::Erledigt,
-                        .warUngelesen = false,
-                        .imEingang = true,
-                        .labels = {},
-                        .msgid = std::nullopt,
-                        .zurueck = std::nullopt,
-                        .abgebrochen = std::nullopt,
-                        .gruppe = std::nullopt});
+            log.append(doneEntry(QStringLiteral("ID-%1").arg(i), dates::toIso8601(dates::now()), first, i));
         m_fixture->await(m_mail->actions().loadActions());
         QCOMPARE(m_mail->state().actions.size(), 50);
         QCOMPARE(m_mail->state().actions.front().id, QStringLiteral("ID-50"));

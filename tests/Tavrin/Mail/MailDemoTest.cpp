@@ -1,8 +1,10 @@
 #include "MailKit/ImapError.h"
+#include "MailKit/MailActionLog.h"
 #include "MailKit/MailEntwurfProblem.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
+#include "tests/support/HeldIoPool.h"
 #include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -116,6 +118,27 @@ private Q_SLOTS:
                      {u"angebote@laden.example.de"_qs, 2, 1, byUid(state.koepfe, 107).datum, {b}},
                      {u"newsletter@stadtmagazin.example.org"_qs, 1, 1, byUid(state.koepfe, 106).datum, {b}}}));
         QCOMPARE(overview.erledigt, 0);
+    }
+
+    // The start reads the sort log and the action log on the pool; the demo seeded before those
+    // readings come back keeps its runs, and shows no entry of the logs on this computer.
+    void readingsBegunBeforeTheSeedLeaveTheDemoAlone()
+    {
+        MailActionLog(m_fixture->root() + "/mail-sorted.actions.jsonl")
+            .append(
+                doneEntry(QStringLiteral("ID-1"), QStringLiteral("2026-03-02T10:00:00Z"), QStringLiteral("demo"), 7));
+        std::vector<QCoro::Task<>> readings;
+        {
+            test::HeldIoPool held;
+            readings.push_back(m_mail->sortPlan().loadRuns());
+            readings.push_back(m_mail->actions().loadActions());
+            m_mail->seed(twoAccounts());
+        }
+        for (QCoro::Task<>& reading : readings)
+            m_fixture->await(std::move(reading));
+        QCOMPARE(m_mail->state().runs.size(), std::size_t(2));
+        QCOMPARE(m_mail->state().runs.front().konten, QStringList{"pri1"});
+        QVERIFY(m_mail->state().actions.isEmpty());
     }
 
     void readsTheDemoTexts()

@@ -3,6 +3,7 @@
 // What the mail slice's tests share: two account keys, accounts on the fake server's owner,
 // recent mails for its Inbox, and the text of a coroutine's failure.
 
+#include "MailKit/MailActionEntry.h"
 #include "Tavrin/Mail/MailSettings.h"
 #include "tests/support/FakeGmailMail.h"
 #include "tests/support/store/StoreFixture.h"
@@ -31,6 +32,23 @@ inline mail::FakeGmailMail recent(qint64 uid, const QByteArray& from, const QByt
     mail::FakeGmailMail mail = mail::FakeGmailMail::make(uid, from, subject, QString::number(7000 + uid));
     mail.internalDate = QDateTime::currentDateTimeUtc().addDays(-daysAgo);
     return mail;
+}
+
+// A logged "done" of one Inbox mail that was read, not taken back.
+inline mail::MailActionEntry doneEntry(const QString& id, const QString& zeit, const QString& konto, qint64 uid)
+{
+    return {.id = id,
+            .zeit = zeit,
+            .konto = konto,
+            .uid = uid,
+            .aktion = mail::MailAktion::Erledigt,
+            .warUngelesen = false,
+            .imEingang = true,
+            .labels = {},
+            .msgid = std::nullopt,
+            .zurueck = std::nullopt,
+            .abgebrochen = std::nullopt,
+            .gruppe = std::nullopt};
 }
 
 // The failure's text, or "(no failure)".
