@@ -38,6 +38,9 @@ public:
 
     // True while a write of that project is under way.
     bool writing(const QUuid& id) const { return m_writing.contains(id); }
+    // Whether an undo may find a decision: the cache holds one, or a write under way may leave
+    // one, which the undo then waits for.
+    bool mayUndo(const QUuid& id) const { return writing(id) || cachedDecision(id); }
     // Waits until no other write of the project runs, then holds it until release().
     QCoro::Task<> claim(QUuid id);
     void release(const QUuid& id);

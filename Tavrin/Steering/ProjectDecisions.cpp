@@ -71,7 +71,7 @@ QCoro::Task<> ProjectDecisions::choose(SteeringItem item, Verdict verdict, std::
 
 bool ProjectDecisions::undoDecision(QUuid id)
 {
-    if (!m_writes.discovered(id) || !m_writes.cachedDecision(id))
+    if (!m_writes.discovered(id) || !m_writes.mayUndo(id))
         return false;
     undoDecisionTask(id);
     return true;
@@ -116,7 +116,7 @@ QCoro::Task<Result<ProjectDecisions::DiscoveredProject>> ProjectDecisions::claim
     const auto project = m_writes.discovered(id);
     if (!project)
         co_return Result<DiscoveredProject>::failure(QStringLiteral("project not found"));
-    if (claim == Claim::toUndo && !m_writes.cachedDecision(id))
+    if (claim == Claim::toUndo && !m_writes.mayUndo(id))
         co_return Result<DiscoveredProject>::failure(QStringLiteral("no decision to undo"));
     QCoro::Task<> waiting = m_writes.claim(id);
     co_await waiting;

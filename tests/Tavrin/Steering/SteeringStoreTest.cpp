@@ -172,6 +172,23 @@ private Q_SLOTS:
         QVERIFY(!p.steering->decisions().undoDecision(QUuid::createUuid()));
     }
 
+    // The undo a user clicks as soon as the decision is told, before the cache has read the
+    // record again, waits for that write and then undoes it.
+    void anUndoMadeWhileTheDecisionIsWrittenUndoesIt()
+    {
+        Portfolio p({QStringLiteral("notes")});
+        const QUuid id = p.row(QStringLiteral("notes")).id;
+        QCoro::Task<> deciding = p.steering->decisions().decide(id, Verdict::Park, std::nullopt, std::nullopt,
+                                                                Source::User);
+        QVERIFY(p.steering->writes().writing(id));
+        QVERIFY(!p.steering->writes().cachedDecision(id));
+        QVERIFY(p.steering->decisions().undoDecision(id));
+        p.fixture.await(std::move(deciding));
+        QTRY_COMPARE(p.fixture_status(), QStringLiteral("↩︎ notes open again"));
+        QTRY_VERIFY(!p.steering->writes().writing(id));
+        QCOMPARE(p.stored(QStringLiteral("notes")), std::nullopt);
+    }
+
     void aRetiredProjectKeepsItsFlagThroughTheChain()
     {
         Portfolio p({QStringLiteral("old")});
