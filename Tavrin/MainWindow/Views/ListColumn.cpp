@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -180,11 +182,12 @@ void ListColumn::fitTitleRow()
     const int lines = title <= room ? 1 : 2;
     if (m_title->lineLimit() != lines)
         m_title->maxLines(lines);
+    // The row puts its own spacing between each two of its widgets shown, beside the gap.
+    const int spacing = std::max(0, m_titleRow->spacing());
     int beside = title + titleGap;
-    if (!m_hint->isHidden())
-        beside += m_hint->sizeHint().width();
-    if (!m_actions->isHidden())
-        beside += m_actions->sizeHint().width();
+    for (const QWidget* widget : {static_cast<QWidget*>(m_hint), m_actions})
+        if (!widget->isHidden())
+            beside += spacing + widget->sizeHint().width();
     const bool fits = beside <= room;
     m_titleRow->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     // Below the title they start where it starts.

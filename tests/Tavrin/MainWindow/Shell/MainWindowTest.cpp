@@ -1,5 +1,6 @@
 #include "tests/support/shell/ShellFixture.h"
 
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/ListBadges.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -435,6 +437,45 @@ private Q_SLOTS:
         // A closed group sums up the first two badges of its pages.
         QTest::mouseClick(MainWindow::window()->sidebar().groupHeader(u"Steering"_qs), Qt::LeftButton);
         QCOMPARE(MainWindow::window()->sidebar().groupHeader(u"Steering"_qs)->summary(), u"Continuing 3 · Parked 3"_qs);
+    }
+
+    // At every width the column may take, the title stands whole: beside its actions while both
+    // fit with the row's spacing, else above them, wrapped when it is longer than the column.
+    void theTitleStaysWholeBesideOrAboveItsActions_data()
+    {
+        QTest::addColumn<MainList>("list");
+        QTest::newRow("a short title") << MainList::Todos;
+        QTest::newRow("a title of two lines in a narrow column") << MainList::Arbeit;
+    }
+    void theTitleStaysWholeBesideOrAboveItsActions()
+    {
+        QFETCH(MainList, list);
+        ShellFixture fixture(ShellFixture::Features::None);
+        WibbeltStore& store = fixture.store();
+        MainListEntry entry{.section = SidebarSection::Today};
+        entry.headerActions = [&store] {
+            return std::vector<HeaderAction>{
+                HeaderAction::selecting(store, u"Calendar…"_qs, MainRoute::of(RouteKind::Calendar)),
+                {u"New To-Do…"_qs, [] {}}};
+        };
+        fixture.registry().lists().add(list, std::move(entry));
+        MainWindow::show(list);
+        ListColumn& column = MainWindow::window()->listColumn();
+        auto* label = column.findChild<KitLabel*>();
+        QVERIFY(label);
+        QCOMPARE(label->text(), mainLists::title(list));
+        QStringList cut;
+        for (int width = column.minimumWidth(); width <= column.maximumWidth(); ++width) {
+            column.resize(width, column.height());
+            column.layout()->activate();
+            const QFontMetrics metrics = label->fontMetrics();
+            const int room = label->contentsRect().width();
+            const int lines = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, label->text()).height()
+                / metrics.lineSpacing();
+            if (metrics.horizontalAdvance(label->text()) > room && (label->lineLimit() < 2 || lines > 2))
+                cut << QString::number(width);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(u"title cut at widths "_qs + cut.join(u", "_qs)));
     }
 
     // A list's badge and subtitle are read again when a signal its feature named fires, and
