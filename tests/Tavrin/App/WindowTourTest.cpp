@@ -451,7 +451,9 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
         return {u"no status line after a quick decision"_qs};
     QCoreApplication::sendPostedEvents();
     check(u"after-quick-decision"_qs);
-    QCoro::waitFor(steering.decisions().undoDecisionTask(decided));
+    // Every pass after this one finds fjord undecided again, or its quick decision cannot show.
+    if (const std::optional<QString> failure = QCoro::waitFor(steering.decisions().undoDecisionRecorded(decided)))
+        return faults << u"fjord's quick decision was not undone: "_qs + *failure;
 
     show(store, window, {u"table"_qs, MainList::Alle, u"table"_qs});
     auto* table = window.findChild<ProjectListView*>();
