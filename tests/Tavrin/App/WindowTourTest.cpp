@@ -323,10 +323,7 @@ QStringList layoutFaults(MainWindowView& window, bool atDefaultSize)
     ListColumn& column = window.listColumn();
     // The title as wrapped at its width needs no more lines than it may take.
     const auto* title = column.findChild<KitLabel*>();
-    const QRect wrapped = title->fontMetrics().boundingRect(QRect(0, 0, title->contentsRect().width(), 10000),
-                                                            Qt::TextWordWrap, title->text());
-    const bool oneLine = title->fontMetrics().horizontalAdvance(title->text()) <= title->contentsRect().width();
-    if (title->lineLimit() == 1 ? !oneLine : wrapped.height() > title->lineLimit() * title->fontMetrics().lineSpacing())
+    if (screenChecks::pastItsLines(*title))
         faults << u"list title cut: "_qs + title->text();
     if (const QWidget* area = column.listArea()) {
         const QRect shown(area->mapTo(&column, QPoint(0, 0)), area->size());

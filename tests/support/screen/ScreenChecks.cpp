@@ -252,6 +252,16 @@ QStringList cutLabels(const QWidget& page)
     return cut;
 }
 
+bool pastItsLines(const KitLabel& label)
+{
+    const QFontMetrics metrics = label.fontMetrics();
+    const int room = label.contentsRect().width();
+    if (label.lineLimit() == 1)
+        return metrics.horizontalAdvance(label.text()) > room;
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, label.text());
+    return wrapped.height() > label.lineLimit() * metrics.lineSpacing();
+}
+
 QStringList squeezedButtons(const QWidget& area)
 {
     QStringList squeezed;

@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace tavrin {
+class KitLabel;
+}
+
 namespace tavrin::test::screenChecks {
 
 // The colour most pixels of `area` have: what stands behind a text.
@@ -32,6 +36,9 @@ QStringList strayMnemonics(const QWidget& window);
 // than its text, or a wrapping one lower than its text needs at its width. A label held to a
 // number of lines cuts its text on purpose.
 QStringList cutLabels(const QWidget& page);
+// Whether a label held to a number of lines needs more of them for its text at its width: one
+// line narrower than the text, or more wrapped lines than it may take.
+bool pastItsLines(const KitLabel& label);
 
 // The buttons of `area` narrower than their text needs, whose text the style cuts at both ends,
 // each as "text (<width> of <needed> px)".

@@ -22,6 +22,7 @@
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/ScreenChecks.h"
 #include "tests/support/store/MailSwitch.h"
 
 #include <QAction>
@@ -468,11 +469,7 @@ private Q_SLOTS:
         for (int width = column.minimumWidth(); width <= column.maximumWidth(); ++width) {
             column.resize(width, column.height());
             column.layout()->activate();
-            const QFontMetrics metrics = label->fontMetrics();
-            const int room = label->contentsRect().width();
-            const int lines = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, label->text()).height()
-                / metrics.lineSpacing();
-            if (metrics.horizontalAdvance(label->text()) > room && (label->lineLimit() < 2 || lines > 2))
+            if (test::screenChecks::pastItsLines(*label))
                 cut << QString::number(width);
         }
         QVERIFY2(cut.isEmpty(), qPrintable(u"title cut at widths "_qs + cut.join(u", "_qs)));
