@@ -315,7 +315,8 @@ private Q_SLOTS:
         // The closed question leaves another window of the program active: the pictures are of
         // the main window's page.
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:sort"_qs}}).success);
-        QVERIFY(!m_flow->screenshotOf(u"MailSortAfterRun"_qs, title(u"Sort the Inbox"_qs)).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailSortAfterRun"_qs, title(u"Sort the Inbox"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         QVERIFY(app.waitForNode(
             test::labelled(u"text"_qs, u"Sorted 2 mails. Below is a new dry run: it changes nothing."_qs)));
         const QString sorted = m_flow->picturesAtBothSizes(u"MailSortAfterRun"_qs);
@@ -326,7 +327,8 @@ private Q_SLOTS:
             test::labelled(u"text"_qs, u"The run was undone. Below is a dry run: it changes nothing."_qs)));
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"mail:sort"_qs)));
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:sort"_qs}}).success);
-        QVERIFY(!m_flow->screenshotOf(u"MailSortUndone"_qs, title(u"Sort the Inbox"_qs)).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailSortUndone"_qs, title(u"Sort the Inbox"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         const QString undone = m_flow->picturesAtBothSizes(u"MailSortUndone"_qs);
         QVERIFY2(undone.isEmpty(), qPrintable(undone));
     }
