@@ -206,15 +206,44 @@ QString titleOf(icalcomponent* event)
     return title.trimmed().isEmpty() ? QStringLiteral("Appointment") : title;
 }
 
+// libical reads a time in a zone by expanding the zone's changes up to five years past it, and
+// the zones kept were walked only up to a few years past the window (dropRunawayZones). A time
+// in a year after the window's last is after the window: it is never read, so that a time in
+// 2200 cannot make libical expand a zone that is dense after the years walked. An event starting
+// there has no instance in the window, and an exception, extra or replaced date there touches none.
+bool afterTheYearsRead(const icaltimetype& time, int latestYear)
+{
+    return time.year > latestYear;
+}
+
+// A date-time property's time, in the zone its TZID names: the getters of an extra date and of a
+// replaced instance's date leave the zone off, and the time would be read as UTC or as the
+// user's wall clock. An extra date given as a period is its period's start.
+icaltimetype zonedTime(icalproperty* property, icalcomponent* event)
+{
+    icaltimetype time = icalproperty_get_datetime_with_component(property, event);
+    if (icaltime_is_null_time(time) && icalproperty_isa(property) == ICAL_RDATE_PROPERTY) {
+        const icaltimezone* zone = time.zone;
+        time = icalproperty_get_rdate(property).period.start;
+        if (!icaltime_is_utc(time))
+            time.zone = zone;
+    }
+    return time;
+}
+
 // Per series (UID), the starts of the instances that a component with RECURRENCE-ID replaces.
-QHash<QString, QSet<qint64>> movedInstances(icalcomponent* root, const LocalCalendar& calendar)
+QHash<QString, QSet<qint64>> movedInstances(icalcomponent* root, const LocalCalendar& calendar, int latestYear)
 {
     QHash<QString, QSet<qint64>> moved;
     for (icalcomponent* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); event;
          event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
-        if (!icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
+        icalproperty* replacing = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+        if (!replacing)
             continue;
-        const QDateTime replaced = moment(icalcomponent_get_recurrenceid(event), calendar);
+        const icaltimetype replacedAt = zonedTime(replacing, event);
+        if (afterTheYearsRead(replacedAt, latestYear))
+            continue;
+        const QDateTime replaced = moment(replacedAt, calendar);
         const char* uid = icalcomponent_get_uid(event);
         if (replaced.isValid() && uid)
             moved[QString::fromUtf8(uid)].insert(replaced.toSecsSinceEpoch());
@@ -345,7 +374,7 @@ struct ExceptionDates {
 };
 
 // Each date is a step of the walk; nothing when they pass the budget.
-std::optional<ExceptionDates> exceptionDates(icalcomponent* event, RecurrenceBudget& budget)
+std::optional<ExceptionDates> exceptionDates(icalcomponent* event, int latestYear, RecurrenceBudget& budget)
 {
     ExceptionDates dates;
     icaltimezone* utc = icaltimezone_get_utc_timezone();
@@ -353,8 +382,8 @@ std::optional<ExceptionDates> exceptionDates(icalcomponent* event, RecurrenceBud
          date = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
         if (!budget.take())
             return std::nullopt;
-        const icaltimetype excluded = icalproperty_get_datetime_with_component(date, event);
-        if (icaltime_is_null_time(excluded))
+        const icaltimetype excluded = zonedTime(date, event);
+        if (icaltime_is_null_time(excluded) || afterTheYearsRead(excluded, latestYear))
             continue;
         if (icaltime_is_date(excluded))
             dates.days.insert(QDate(excluded.year, excluded.month, excluded.day).toJulianDay());
@@ -372,9 +401,9 @@ bool walkExtraDates(icalcomponent* event, Walk& walk)
          extra = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
         if (!walk.budget.take())
             return false;
-        const icaldatetimeperiodtype date = icalproperty_get_rdate(extra);
-        if (!icaltime_is_null_time(date.time))
-            walk.found.push_back(secondsOf(date.time, utc));
+        const icaltimetype date = zonedTime(extra, event);
+        if (!icaltime_is_null_time(date) && !afterTheYearsRead(date, walk.last.year))
+            walk.found.push_back(secondsOf(date, utc));
     }
     return true;
 }
@@ -386,6 +415,8 @@ std::optional<std::vector<time_t>> instanceStarts(icalcomponent* event, const ic
                                                   const icaltimetype& last, RecurrenceBudget& budget)
 {
     const icaltimetype start = icalcomponent_get_dtstart(event);
+    if (afterTheYearsRead(start, last.year))
+        return std::vector<time_t>{};
     icaltimezone* utc = icaltimezone_get_utc_timezone();
     Walk walk{start,
               start.zone ? start.zone : utc,
@@ -403,7 +434,7 @@ std::optional<std::vector<time_t>> instanceStarts(icalcomponent* event, const ic
     if (!walkRules(event, ICAL_EXRULE_PROPERTY, walk))
         return std::nullopt;
     const std::unordered_set<time_t> excludedByRule(walk.found.begin(), walk.found.end());
-    const std::optional<ExceptionDates> excludedDates = exceptionDates(event, budget);
+    const std::optional<ExceptionDates> excludedDates = exceptionDates(event, last.year, budget);
     if (!excludedDates)
         return std::nullopt;
     std::sort(starts.begin(), starts.end());
@@ -475,15 +506,17 @@ AgendaReading appointments(const QByteArray& ics, const QDateTime& from, const Q
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
         return reading;
     RecurrenceBudget file(budgets.file, whole);
-    const int lastYear = std::max(to.date().year(), QDate::currentDate().year()) + 10;
+    // A zone-less time may lie up to a day off UTC: walk a wider window, then cut.
+    const icaltimetype first = icalMoment(from.addDays(-1));
+    const icaltimetype last = icalMoment(to.addDays(1));
+    // No time past `last`'s year is read (afterTheYearsRead), and libical expands up to five
+    // years past the later of the time read and today.
+    const int lastYear = std::max(last.year, QDate::currentDate().year()) + 10;
     const QStringList zones = dropRunawayZones(root.get(), lastYear, budgets, file);
     QSet<QString> own;
     for (const QString& address : ownAddresses)
         own.insert(address.trimmed().toLower());
-    const QHash<QString, QSet<qint64>> moved = movedInstances(root.get(), calendar);
-    // A zone-less time may lie up to a day off UTC: walk a wider window, then cut.
-    const icaltimetype first = icalMoment(from.addDays(-1));
-    const icaltimetype last = icalMoment(to.addDays(1));
+    const QHash<QString, QSet<qint64>> moved = movedInstances(root.get(), calendar, last.year);
     const Occurrences occurrences{calendar, from, to, reading.appointments};
     QStringList overBudget;
     int rest = 0;

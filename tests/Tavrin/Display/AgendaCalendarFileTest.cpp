@@ -101,6 +101,15 @@ AgendaCalendarFile::Budgets countedBudgets()
     return budgets;
 }
 
+// "first,…,last", as a rule's lists name numbers.
+QByteArray numberList(int first, int last)
+{
+    QByteArray list = QByteArray::number(first);
+    for (int number = first + 1; number <= last; ++number)
+        list += ',' + QByteArray::number(number);
+    return list;
+}
+
 qsizetype titled(const std::vector<AgendaItem>& items, const QString& title)
 {
     return std::count_if(items.begin(), items.end(), [&](const AgendaItem& item) { return item.title == title; });
@@ -251,6 +260,80 @@ private Q_SLOTS:
         QCOMPARE(reading.notes.size(), dropped ? 1 : 0);
         if (dropped)
             QVERIFY(reading.notes.front().contains(u"\u201CFar East Office\u201D changes too often"_qs));
+    }
+
+    // Every date of a series is read in the zone its TZID names (15:00 at +05:00 is 10:00 UTC):
+    // an extra date, one given as a period, an exception date and the instance a moved one
+    // replaces.
+    void aSeriesDateIsReadInItsZone_data()
+    {
+        QTest::addColumn<QByteArray>("events");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("an extra date") << QByteArray("DTSTART:20260309T120000Z\r\nRDATE;TZID=Plus5:20260310T150000\r\n")
+                                       << QStringList{u"10:00 Round"_qs};
+        QTest::newRow("an extra period") << QByteArray(
+            "DTSTART:20260309T120000Z\r\nRDATE;TZID=Plus5;VALUE=PERIOD:20260310T150000/PT1H\r\n")
+                                         << QStringList{u"10:00 Round"_qs};
+        QTest::newRow("an exception date") << QByteArray(
+            "DTSTART:20260310T100000Z\r\nRRULE:FREQ=HOURLY;COUNT=3\r\nEXDATE;TZID=Plus5:20260310T150000\r\n")
+                                           << QStringList{u"11:00 Round"_qs, u"12:00 Round"_qs};
+        QTest::newRow("a replaced instance")
+            << QByteArray("DTSTART:20260310T100000Z\r\nRRULE:FREQ=HOURLY;COUNT=3\r\nSUMMARY:Round\r\nEND:VEVENT\r\n"
+                          "BEGIN:VEVENT\r\n"
+                          "UID:round\r\nRECURRENCE-ID;TZID=Plus5:20260310T150000\r\nDTSTART:20260310T180000Z\r\n")
+            << QStringList{u"11:00 Round"_qs, u"12:00 Round"_qs, u"18:00 Round"_qs};
+    }
+    void aSeriesDateIsReadInItsZone()
+    {
+        QFETCH(QByteArray, events);
+        QFETCH(QStringList, shown);
+        const QByteArray zone = "BEGIN:VTIMEZONE\r\nTZID:Plus5\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0500\r\n"
+                                "TZOFFSETTO:+0500\r\nDTSTART:19700101T000000\r\nRRULE:FREQ=YEARLY\r\nEND:STANDARD\r\n"
+                                "END:VTIMEZONE\r\n";
+        const AgendaReading reading = fileReading(
+            calendarOf(zone + "BEGIN:VEVENT\r\nUID:round\r\n" + events + "SUMMARY:Round\r\nEND:VEVENT\r\n"));
+        QCOMPARE(fileDescribed(reading.appointments), shown);
+        QCOMPARE(reading.notes, QStringList());
+    }
+
+    // libical expands a zone up to five years past any time read in it, and a zone is walked
+    // only a few years past the window. A zone that changes every minute from the first year
+    // after those, and a time a few years before it, would have libical expand a year of minutes
+    // or more: a time after the window is never read, whichever property names it.
+    void aTimeAfterTheWindowLeavesTheZonesLaterYearsUnread_data()
+    {
+        QTest::addColumn<QByteArray>("event");
+        QTest::addColumn<QStringList>("shown");
+        const int walkedTo = std::max(fileNow.date().year(), QDate::currentDate().year()) + 10;
+        const QByteArray later = QByteArray::number(walkedTo - 2) + "0310T150000";
+        QTest::newRow("its start") << "DTSTART;TZID=Dense/Later:" + later + "\r\n" << QStringList{u"09:30 Standup"_qs};
+        QTest::newRow("the instance it replaces")
+            << "DTSTART:20260310T120000Z\r\nRECURRENCE-ID;TZID=Dense/Later:" + later + "\r\n"
+            << QStringList{u"12:00 Later"_qs, u"09:30 Standup"_qs};
+        QTest::newRow("an extra date") << "DTSTART:20260310T120000Z\r\nRDATE;TZID=Dense/Later:" + later + "\r\n"
+                                       << QStringList{u"12:00 Later"_qs, u"09:30 Standup"_qs};
+        QTest::newRow("an exception date")
+            << "DTSTART:20260310T120000Z\r\nRRULE:FREQ=DAILY;COUNT=3\r\nEXDATE;TZID=Dense/Later:" + later + "\r\n"
+            << QStringList{u"12:00 Later"_qs, u"09:30 Standup"_qs};
+    }
+    void aTimeAfterTheWindowLeavesTheZonesLaterYearsUnread()
+    {
+        QFETCH(QByteArray, event);
+        QFETCH(QStringList, shown);
+        const int walkedTo = std::max(fileNow.date().year(), QDate::currentDate().year()) + 10;
+        const QByteArray zone = "BEGIN:VTIMEZONE\r\nTZID:Dense/Later\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0100\r\n"
+                                "TZOFFSETTO:+0100\r\nDTSTART:"
+            + QByteArray::number(walkedTo + 1) + "0101T000000\r\nRRULE:FREQ=YEARLY;BYMONTH=" + numberList(1, 12)
+            + ";BYMONTHDAY=" + numberList(1, 31) + ";BYHOUR=" + numberList(0, 23) + ";BYMINUTE=" + numberList(0, 59)
+            + "\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+        const std::chrono::milliseconds before = agendaThreadTime();
+        const AgendaReading reading = fileReading(calendarOf(zone + "BEGIN:VEVENT\r\nUID:later\r\n" + event
+                                                             + "SUMMARY:Later\r\nEND:VEVENT\r\n" + singleEvent));
+        const std::chrono::milliseconds spent = agendaThreadTime() - before;
+        // Reading it costs what any small file costs; expanding the zone cost tens of seconds.
+        QVERIFY2(spent < std::chrono::seconds(1), qPrintable(QString::number(spent.count())));
+        QCOMPARE(fileDescribed(reading.appointments), shown);
+        QCOMPARE(reading.notes, QStringList());
     }
 
     // The calendar's budget counts every event's walk: once it is spent, the series after it
