@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace tavrin::sqlite {
 
 Statement::Statement(sqlite3* db, const QString& sql)
@@ -90,7 +93,7 @@ std::unique_ptr<Connection> Connection::open(const QString& path, Access access,
         return nullptr;
     }
     std::unique_ptr<Connection> connection(new Connection(db));
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_busy_handler(db, &Connection::waitForLock, connection.get());
     // The mode is stored in the file; when another connection keeps it from switching now,
     // the busy time-out still serialises the writers.
     connection->exec(QStringLiteral("PRAGMA journal_mode=WAL;"));
@@ -103,13 +106,25 @@ Connection::~Connection()
     sqlite3_close(m_db);
 }
 
+// SQLite's own wait sleeps up to 100 ms between looks. The MCP server writes an agent's session
+// as a series of short transactions and leaves the lock free for well under a millisecond
+// between them, so looks 100 ms apart missed every gap of a session longer than the time-out
+// and the write failed, the lock free many times meanwhile. A look every millisecond finds a gap.
+int Connection::waitForLock(void* connection, int looks)
+{
+    if (looks >= static_cast<Connection*>(connection)->m_waitMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 bool Connection::checkpoint()
 {
     // A quit must not wait a write's whole time-out for a reader of the other program.
-    sqlite3_busy_timeout(m_db, checkpointWaitMs);
+    m_waitMs = checkpointWaitMs;
     const bool emptied = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr)
         == SQLITE_OK;
-    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    m_waitMs = busyTimeoutMs;
     return emptied;
 }
 

@@ -50,7 +50,8 @@ class Connection {
 public:
     enum class Access { CreateIfMissing, ExistingOnly };
 
-    // How long a statement waits for the other program's lock before it fails.
+    // How long a statement waits for the other program's lock before it fails: so many looks,
+    // a millisecond apart (a busy machine stretches the wait rather than cutting the looks).
     static constexpr int busyTimeoutMs = 3000;
 
     // Opens read-write, sets the busy time-out and write-ahead logging, so that readers never
@@ -79,7 +80,11 @@ public:
 
 private:
     explicit Connection(sqlite3* db) : m_db(db) {}
+    // SQLite's busy handler: true (go on waiting) for the first `m_waitMs` looks.
+    static int waitForLock(void* connection, int looks);
+
     sqlite3* m_db = nullptr;
+    int m_waitMs = busyTimeoutMs;
 };
 
 } // namespace tavrin::sqlite

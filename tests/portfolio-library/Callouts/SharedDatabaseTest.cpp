@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 using namespace tavrin;
 
@@ -91,6 +92,48 @@ private Q_SLOTS:
         for (const Find& find : finds)
             if (find.source == QLatin1String("claude"))
                 QCOMPARE(find.takenBy, std::optional<QString>("Claude Code"));
+    }
+
+    // An agent's session through the MCP server is a series of short writes, each on a
+    // connection of its own, with the lock free only for the moment between them. The
+    // application's write takes one of those moments rather than failing at its time-out.
+    void aWriteTakesTheMomentBetweenAnotherProgramsWrites()
+    {
+        const QString path = freshSharedPath();
+        FindStore store(path);
+        QVERIFY(store.all().empty());
+        std::atomic<bool> writing = false;
+        std::atomic<bool> stop = false;
+        auto agent = std::async(std::launch::async, [&] {
+            int written = 0;
+            // Longer than the application waits; a passing run ends it much sooner.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!stop && std::chrono::steady_clock::now() < end) {
+                test::RawDatabase other(path);
+                other.exec("PRAGMA busy_timeout = 3000;");
+                if (!other.exec("BEGIN IMMEDIATE;"))
+                    continue;
+                writing = true;
+                other.exec(QStringLiteral("INSERT INTO finds (id, captured_at, source, raw_value, kind) VALUES "
+                                          "('%1', 1, 'codex', 'agent', 'text');")
+                               .arg(test::storedId(QUuid::createUuid())));
+                // The work of one tool call while the transaction is open.
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                written += int(other.exec("COMMIT;"));
+            }
+            return written;
+        });
+        while (!writing)
+            std::this_thread::yield();
+        QElapsedTimer waited;
+        waited.start();
+        const bool inserted = store.insert(newFind("captured during the session"));
+        const qint64 took = waited.elapsed();
+        stop = true;
+        const int agentWrites = agent.get();
+        QVERIFY2(inserted, qPrintable(QStringLiteral("refused after %1 ms").arg(took)));
+        QVERIFY(agentWrites > 0);
+        QCOMPARE(int(store.all().size()), agentWrites + 1);
     }
 
     void agentsCloseSurvivesTheApplicationsNextEdit_data()
