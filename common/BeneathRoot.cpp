@@ -48,10 +48,8 @@ FileDescriptor openRoot(const QString& root)
 FileDescriptor openBeneath(int folder, const Names& names, int flags)
 {
     QByteArray relative = names.isEmpty() ? QByteArray(".") : names.join('/');
-    open_how how{};
-    how.flags = quint64(flags | O_CLOEXEC);
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    return FileDescriptor(int(::syscall(SYS_openat2, folder, relative.constData(), &how, sizeof how)));
+    return FileDescriptor(
+        openAt2(folder, relative.constData(), quint64(flags), RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS));
 }
 
 // The deepest existing folder of `names` below the open root and how many names lead to it,
@@ -121,12 +119,27 @@ FileDescriptor folderFor(const QString& root, const QString& path)
         if (::mkdirat(folder.get(), name.constData(), 0777) != 0 && errno != EEXIST)
             return FileDescriptor();
         // What was made, or made meanwhile by another, is opened without following anything.
-        open_how how{};
-        how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-        folder = FileDescriptor(int(::syscall(SYS_openat2, folder.get(), name.constData(), &how, sizeof how)));
+        folder = FileDescriptor(openAt2(folder.get(), name.constData(), O_PATH | O_DIRECTORY,
+                                        RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS));
     }
     return std::move(folder);
+}
+
+int openAt2(int folder, const char* path, quint64 flags, quint64 resolve)
+{
+    // A race needs a rename inside the microseconds of one lookup; a hundred in a row do not
+    // come, and an EAGAIN that stays is handed on.
+    constexpr int tries = 100;
+    open_how how{};
+    how.flags = flags | O_CLOEXEC;
+    how.resolve = resolve;
+    long descriptor = -1;
+    for (int tried = 0; tried < tries; ++tried) {
+        descriptor = ::syscall(SYS_openat2, folder, path, &how, sizeof how);
+        if (descriptor >= 0 || errno != EAGAIN)
+            break;
+    }
+    return int(descriptor);
 }
 
 QString pathIn(const FileDescriptor& folder, const QString& name)

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 namespace tavrin::beneath {
 
@@ -27,5 +28,11 @@ FileDescriptor folderFor(const QString& root, const QString& path);
 // A path that reaches the entry `name` in the open folder `folder` through its descriptor, for
 // the readers and writers that take paths.
 QString pathIn(const FileDescriptor& folder, const QString& name = {});
+
+// openat2(2) of `path` from `folder` with `flags` (O_CLOEXEC added) and `resolve`: the descriptor,
+// or -1 with errno. A lookup held below its folder fails with EAGAIN whenever a rename or mount
+// anywhere on the machine raced one of its ".." steps, the kernel then unable to vouch for it;
+// such a lookup is made again, so that a busy machine does not turn a path inside into a refusal.
+int openAt2(int folder, const char* path, quint64 flags, quint64 resolve);
 
 } // namespace tavrin::beneath

@@ -1,6 +1,7 @@
 #include "common/SpaceWalker.h"
 
 #include "common/BackgroundPriority.h"
+#include "common/BeneathRoot.h"
 #include "common/Concurrently.h"
 #include "common/DirectoryEntries.h"
 #include "common/FileDescriptor.h"
@@ -28,7 +29,6 @@
 #include <linux/openat2.h>
 #include <pthread.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace tavrin::SpaceWalker {
@@ -309,12 +309,11 @@ private:
     {
         static std::atomic<bool> plainOpen{false};
         if (!plainOpen.load(std::memory_order_relaxed)) {
-            open_how how{};
-            how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-            how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_NO_XDEV;
-            const long fd = ::syscall(SYS_openat2, start, relative.c_str(), &how, sizeof how);
+            const int fd = beneath::openAt2(start, relative.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW,
+                                            RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS
+                                                | RESOLVE_NO_XDEV);
             if (fd >= 0 || errno != ENOSYS)
-                return int(fd);
+                return fd;
             plainOpen.store(true, std::memory_order_relaxed);
         }
         // Without openat2 a link on the way is followed, but the mount check below still holds.

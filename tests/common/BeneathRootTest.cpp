@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -66,6 +70,32 @@ private Q_SLOTS:
             QVERIFY(!opened.isOpen());
         else if (QFileInfo(full).isFile())
             QVERIFY(opened.isOpen());
+    }
+
+    // The kernel refuses a ".." below the root at once (EAGAIN) when any rename on the machine
+    // raced the lookup, and a machine building software renames all the time: the path is
+    // held and opened all the same.
+    void aDotDotInsideHoldsWhileFilesAreRenamedElsewhere()
+    {
+        test::writeFile(at(u"renamed/a"_qs), "moving");
+        std::atomic<bool> stop = false;
+        std::thread renaming([&] {
+            const QByteArray a = QFile::encodeName(at(u"renamed/a"_qs));
+            const QByteArray b = QFile::encodeName(at(u"renamed/b"_qs));
+            while (!stop) {
+                ::rename(a.constData(), b.constData());
+                ::rename(b.constData(), a.constData());
+            }
+        });
+        const QString path = at(u"root/sub/../sub/file"_qs);
+        int refused = 0;
+        for (int look = 0; look < 20000; ++look)
+            refused += int(!beneath::holds(at(u"root"_qs), path))
+                + int(!beneath::open(at(u"root"_qs), path, O_RDONLY).isOpen())
+                + int(!beneath::folderFor(at(u"root"_qs), path).isOpen());
+        stop = true;
+        renaming.join();
+        QCOMPARE(refused, 0);
     }
 
     // A write's folder is made below the root and reached through its descriptor; one that would
