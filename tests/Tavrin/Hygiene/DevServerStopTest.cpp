@@ -2,6 +2,7 @@
 #include "Tavrin/Hygiene/ProcessIdentity.h"
 
 #include "tests/support/ProcessRuns.h"
+#include "tests/support/SignalReadyPython.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -33,10 +34,7 @@ public:
     Child(const QString& folder, const QString& onTerm)
     {
         m_process.setWorkingDirectory(folder);
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-c"),
-                         QStringLiteral("import os, signal, sys, time\n") + onTerm
-                             + QStringLiteral("\nprint('ready', flush=True)\ntime.sleep(120)\n")});
+        m_process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), test::signalReadyPython(onTerm)});
     }
     ~Child()
     {

@@ -2,6 +2,7 @@
 #include "Tavrin/Hygiene/ProcessExplainer.h"
 
 #include "tests/Tavrin/Hygiene/HygieneMetaTypes.h"
+#include "tests/support/SignalReadyPython.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
@@ -47,17 +48,14 @@ public:
     explicit SignalledChild(bool ignoresTerm) : SignalledChild(ignoresTerm ? OnTerm::ignores : OnTerm::leaves) {}
     explicit SignalledChild(OnTerm onTerm)
     {
-        const QString code = onTerm == OnTerm::ignores
-            ? QStringLiteral("import signal,time\n"
-                             "signal.signal(signal.SIGTERM, signal.SIG_IGN)\n")
+        const QString onTermCode = onTerm == OnTerm::ignores
+            ? QStringLiteral("signal.signal(signal.SIGTERM, signal.SIG_IGN)")
             : onTerm == OnTerm::leaves
-            ? QStringLiteral("import signal,sys,time\n"
-                             "signal.signal(signal.SIGTERM, lambda *a: sys.exit(3))\n")
-            : QStringLiteral("import os,signal,time\n"
-                             "signal.signal(signal.SIGTERM, lambda *a: os.execv('/bin/sleep', ['sleep', '120']))\n");
-        m_process.start(QStringLiteral("python3"),
-                        {QStringLiteral("-c"), code + QStringLiteral("print('ready', flush=True)\ntime.sleep(120)\n"),
-                         QStringLiteral("node"), QStringLiteral("tsserver")});
+            ? QStringLiteral("signal.signal(signal.SIGTERM, lambda *a: sys.exit(3))")
+            : QStringLiteral("signal.signal(signal.SIGTERM, lambda *a: os.execv('/bin/sleep', ['sleep', '120']))");
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-c"), test::signalReadyPython(onTermCode), QStringLiteral("node"),
+                         QStringLiteral("tsserver")});
     }
     ~SignalledChild()
     {

@@ -123,8 +123,9 @@ private Q_SLOTS:
             }
             return written;
         });
-        while (!writing)
-            std::this_thread::yield();
+        // The agent's thread ends on its own within its ten seconds if it never takes the lock.
+        while (!writing && agent.wait_for(std::chrono::milliseconds(1)) == std::future_status::timeout) {}
+        QVERIFY(writing);
         QElapsedTimer waited;
         waited.start();
         const bool inserted = store.insert(newFind("captured during the session"));
