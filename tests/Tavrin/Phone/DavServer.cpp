@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QUuid>
 
 #include <unistd.h>
 
@@ -13,10 +14,20 @@ namespace tavrin::test {
 namespace {
 
 const QString apache = QStringLiteral("/usr/sbin/apache2");
-// apache2 says nothing when it is ready: the script announces it once the port takes a connection,
-// and has apache2 killed when the script goes.
-const QString announce = QStringLiteral(R"(setpriv --pdeathsig KILL "$1" -X -f "$2" &
-until (: >"/dev/tcp/127.0.0.1/$3") 2>/dev/null; do
+// apache2 says nothing when it is ready: the script announces it once the port answers with this
+// server's own mark, and has apache2 killed when the script goes. Another server may hold the
+// port when apache2 could not take it (one of a test running beside this one): its answers lack
+// the mark, and the script ends with apache2.
+const QString announce = QStringLiteral(R"(ours() {
+  exec 3<>"/dev/tcp/127.0.0.1/$1" || return 1
+  printf 'HEAD / HTTP/1.0\r\n\r\n' >&3
+  while IFS= read -r -t 2 line <&3; do
+    [ "$line" = "X-Test-Server: $2"$'\r' ] && return 0
+  done
+  return 1
+}
+setpriv --pdeathsig KILL "$1" -X -f "$2" &
+until (ours "$3" "$4") 2>/dev/null; do
   kill -0 $! 2>/dev/null || exit 1
   sleep 0.02
 done
@@ -31,7 +42,7 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-QByteArray configuration(const QString& root, quint16 port, bool withUsers)
+QByteArray configuration(const QString& root, quint16 port, bool withUsers, const QString& mark)
 {
     QString text = QStringLiteral(R"(ServerRoot "%1"
 ServerName 127.0.0.1
@@ -51,6 +62,8 @@ LoadModule auth_basic_module %3mod_auth_basic.so
 LoadModule authn_core_module %3mod_authn_core.so
 LoadModule authn_file_module %3mod_authn_file.so
 LoadModule authz_user_module %3mod_authz_user.so
+LoadModule headers_module %3mod_headers.so
+Header always set X-Test-Server "%5"
 <Directory "%1/data">
   Dav On
   %4
@@ -63,7 +76,8 @@ LoadModule authz_user_module %3mod_authz_user.so
                                 ? QStringLiteral("AuthType Basic\n  AuthName records\n  AuthUserFile \"%1/users\"\n"
                                                  "  Require valid-user")
                                       .arg(root)
-                                : QStringLiteral("Require all granted"));
+                                : QStringLiteral("Require all granted"))
+                       .arg(mark);
     // apache2 never serves as root: it takes Debian's web-server user, which may write the folders.
     if (::geteuid() == 0)
         text += QStringLiteral("User www-data\nGroup www-data\n");
@@ -72,7 +86,7 @@ LoadModule authz_user_module %3mod_authz_user.so
 
 } // namespace
 
-DavServer::DavServer(const QString& user, const QString& password)
+DavServer::DavServer(const QString& user, const QString& password, quint16 port)
 {
     const QString root = m_dir.path();
     if (!user.isEmpty()) {
@@ -98,10 +112,12 @@ DavServer::DavServer(const QString& user, const QString& password)
     for (const QString& folder : {QStringLiteral("/data"), QStringLiteral("/data/zurufe"), QStringLiteral("/lock")})
         QFile::setPermissions(root + folder, writable);
     // A port taken between the probe and the start makes apache2 end at once: try another.
+    const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        m_port = freePort();
+        m_port = port != 0 ? port : freePort();
         QFile config(root + QStringLiteral("/httpd.conf"));
-        if (!config.open(QIODevice::WriteOnly) || config.write(configuration(root, m_port, !user.isEmpty())) < 0) {
+        if (!config.open(QIODevice::WriteOnly)
+            || config.write(configuration(root, m_port, !user.isEmpty(), mark)) < 0) {
             m_error = QStringLiteral("the configuration could not be written");
             return;
         }
@@ -109,7 +125,7 @@ DavServer::DavServer(const QString& user, const QString& password)
         m_server = std::make_unique<HelperServer>(QStringLiteral("bash"),
                                                   QStringList{QStringLiteral("-c"), announce,
                                                               QStringLiteral("dav-server"), apache, config.fileName(),
-                                                              QString::number(m_port)},
+                                                              QString::number(m_port), mark},
                                                   10000);
         m_error = m_server->error();
         if (m_error.isEmpty())

@@ -17,8 +17,9 @@ namespace tavrin::test {
 
 class DavServer final {
 public:
-    // With a user, every request needs that user's password (HTTP Basic).
-    explicit DavServer(const QString& user = {}, const QString& password = {});
+    // With a user, every request needs that user's password (HTTP Basic). It listens on `port`,
+    // or on a free one when that is 0.
+    explicit DavServer(const QString& user = {}, const QString& password = {}, quint16 port = 0);
     DavServer(const DavServer&) = delete;
     DavServer& operator=(const DavServer&) = delete;
 

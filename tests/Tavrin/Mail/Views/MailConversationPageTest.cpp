@@ -17,11 +17,11 @@
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/PoolWorkEnded.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
 
 #include <QCoro/QCoroTask>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <atomic>
@@ -85,7 +85,7 @@ class MailConversationPageTest final : public QObject {
     // While set, every connection goes to a port where nothing listens.
     // Read by the reads on the pool.
     std::atomic<bool> m_down = false;
-    quint16 m_closedPort = 0;
+    const test::RefusedPort m_refused;
 
     MailPage* open(qint64 uid)
     {
@@ -110,17 +110,14 @@ private Q_SLOTS:
         setup.cacheDir = QDir::homePath() + u"/mail-cache"_qs;
         setup.logPath = QDir::homePath() + u"/mail-sorted.jsonl"_qs;
         setup.password = [password = state.password](const QString&) { return std::optional<QString>(password); };
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        m_closedPort = probe.serverPort();
-        probe.close();
+        QVERIFY(m_refused.port() != 0);
         m_down = false;
         setup.connect = [this]() -> std::unique_ptr<mail::ImapTransport> {
             if (!m_down)
                 return mail::transportTo(*m_server);
             mail::ImapNetworkTransport::Endpoint endpoint;
             endpoint.host = u"127.0.0.1"_qs;
-            endpoint.port = m_closedPort;
+            endpoint.port = m_refused.port();
             return std::make_unique<mail::ImapNetworkTransport>(std::chrono::seconds(5), endpoint);
         };
         m_fixture->store().attach<MailStore>(std::move(setup));

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/LandingCheck.h"
 #include "common/StatusText.h"
 #include "tests/Tavrin/Projects/Costs/LandingServer.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -121,12 +122,11 @@ private Q_SLOTS:
 
     void nothingListens()
     {
-        QTcpServer closed;
-        closed.listen(QHostAddress::LocalHost);
-        const quint16 port = closed.serverPort();
-        closed.close();
-        QCOMPARE(landingStatus(QStringLiteral("http://127.0.0.1:") + QString::number(port) + QStringLiteral("/")),
-                 QStringLiteral("⚠️ not reachable (000)"));
+        const test::RefusedPort refused;
+        QVERIFY(refused.port() != 0);
+        QCOMPARE(
+            landingStatus(QStringLiteral("http://127.0.0.1:") + QString::number(refused.port()) + QStringLiteral("/")),
+            QStringLiteral("⚠️ not reachable (000)"));
     }
 
     void notHttpIsNotAsked()
