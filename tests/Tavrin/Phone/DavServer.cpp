@@ -111,9 +111,11 @@ DavServer::DavServer(const QString& user, const QString& password, quint16 port)
     QFile::setPermissions(root, open);
     for (const QString& folder : {QStringLiteral("/data"), QStringLiteral("/data/zurufe"), QStringLiteral("/lock")})
         QFile::setPermissions(root + folder, writable);
-    // A port taken between the probe and the start makes apache2 end at once: try another.
+    // A port taken between the probe and the start makes apache2 end at once: try another. A port
+    // the caller named is tried once.
     const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    const int attempts = port != 0 ? 1 : 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         m_port = port != 0 ? port : freePort();
         QFile config(root + QStringLiteral("/httpd.conf"));
         if (!config.open(QIODevice::WriteOnly)
