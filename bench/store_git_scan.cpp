@@ -123,19 +123,21 @@ int main(int argc, char** argv)
 
     const QString name = QStringLiteral("store_git_scan (%1 repositories through the store)").arg(repositories);
     bench::report(name, system, serial, QStringLiteral("the same work in a /bin/sh loop"),
-                  QStringLiteral("ratio <= 1.20"));
+                  bench::Aim::ratioAtMost(1.20));
     bench::report(name, system, sideBySide,
                   QStringLiteral("the same work, per repository %1 side by side").arg(storeWidth),
-                  QStringLiteral("ratio <= 1.20: the same width"));
+                  bench::Aim::ratioAtMost(1.20, QStringLiteral("the same width")));
     bench::report(name, system, parallel, QStringLiteral("the same work, xargs -P %1").arg(storeWidth),
-                  QStringLiteral("none; the peer keeps %1 running all along, the store only between the repository "
-                                 "tests")
-                      .arg(storeWidth));
+                  bench::Aim::reference(QStringLiteral("none; the peer keeps %1 running all along, the store only "
+                                                       "between the repository tests")
+                                            .arg(storeWidth)));
     // On a busy machine a stall also holds the time the thread waited for a processor.
-    std::printf("longest GUI-thread stall during a scan: %lld ms in the best round, %lld ms in the worst (aim: under "
-                "50 ms); longest stretch of GUI-thread processor time %lld ms\n",
-                leastStall, mostStall, mostWork);
-    std::printf("store changes told during a scan: %lld for %d projects (aim: at most one per project and a few)\n",
-                changesPerScan, repositories);
+    std::printf(
+        "longest GUI-thread stall during a scan: %lld ms in the best round, %lld ms in the worst (for reference: under "
+        "50 ms); longest stretch of GUI-thread processor time %lld ms\n",
+        leastStall, mostStall, mostWork);
+    std::printf(
+        "store changes told during a scan: %lld for %d projects (for reference: at most one per project and a few)\n",
+        changesPerScan, repositories);
     return 0;
 }
