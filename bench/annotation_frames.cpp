@@ -98,6 +98,7 @@ int main(int argc, char** argv)
         }
     }
     bench::report(QStringLiteral("longest annotation frame"), longest, peerLongest,
-                  QStringLiteral("every stroke redrawn each frame"), QStringLiteral("under 0.016 s"));
+                  QStringLiteral("every stroke redrawn each frame"),
+                  bench::Aim::reference(QStringLiteral("under 0.016 s")));
     return 0;
 }

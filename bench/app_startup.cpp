@@ -106,10 +106,10 @@ int main(int argc, char** argv)
             QStringLiteral("jq gem sum %1, expected %2").arg(QString::fromUtf8(peerSum.trimmed())).arg(expected));
     // Only reading the records is work jq does too (its start counted, as the program's is); the
     // icon in the tray has no peer, so it gets no ratio.
-    std::printf("app_startup (1,000 projects) to the icon in the tray: %.4f s (no peer; aim: under 1 s)\n",
+    std::printf("app_startup (1,000 projects) to the icon in the tray: %.4f s (no peer; for reference: under 1 s)\n",
                 best.trayIconShown);
     bench::report(QStringLiteral("app_startup (1,000 projects) to every record in the store"), best.storeReady, peer,
                   QStringLiteral("jq started, summing the gem scores of the same records"),
-                  QStringLiteral("none; the records are read after the icon shows"));
+                  bench::Aim::reference(QStringLiteral("none; the records are read after the icon shows")));
     return 0;
 }

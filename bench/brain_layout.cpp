@@ -127,7 +127,7 @@ int main(int argc, char** argv)
         if (previous > 0)
             std::printf(" (%.1f times the time for %.1f times the nodes)", seconds / previous,
                         double(nodes) / previousNodes);
-        std::printf("%s\n", projects == 2000 ? " (aim: under 1 s)" : "");
+        std::printf("%s\n", projects == 2000 ? " (for reference: under 1 s)" : "");
         std::fflush(stdout);
         if (projects == sizes.front())
             at500 = seconds;
@@ -141,6 +141,7 @@ int main(int argc, char** argv)
     if (places.size() != graph.nodes.size())
         bench::fail(QStringLiteral("the peer placed %1 of %2 nodes").arg(places.size()).arg(graph.nodes.size()));
     bench::report(QStringLiteral("layout of %1 projects").arg(sizes.front()), at500, peerSeconds,
-                  QStringLiteral("the compiled textbook layout, one thread"), QStringLiteral("identical on repeat"));
+                  QStringLiteral("the compiled textbook layout, one thread"),
+                  bench::Aim::reference(QStringLiteral("identical on repeat")));
     return 0;
 }

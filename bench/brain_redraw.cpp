@@ -191,6 +191,6 @@ int main(int argc, char** argv)
     const double peer = bench::timeBest(10, [&] { peerPainter.paint(peerFrame); });
     bench::report(QStringLiteral("brain map redraw"), system, peer,
                   QStringLiteral("bare QPainter, kept edge layer, same pens and titles"),
-                  QStringLiteral("under 16 ms per frame"));
+                  bench::Aim::reference(QStringLiteral("under 16 ms per frame")));
     return 0;
 }

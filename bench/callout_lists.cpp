@@ -152,7 +152,7 @@ int main(int argc, char** argv)
                 lists.resources, lists.archived, lists.inAreas, lists.overview);
     bench::report(QStringLiteral("callout lists (20,000 callouts, 300 projects)"), system, peer,
                   QStringLiteral("sqlite3 selecting the Inbox, resource and archive rows, its start taken off"),
-                  QStringLiteral("system under 0.05 s"));
+                  bench::Aim::reference(QStringLiteral("system under 0.05 s")));
 
     const int before = wholeReads->load();
     int change = 0;
@@ -165,6 +165,7 @@ int main(int argc, char** argv)
     const double wholeReload = bench::timeBest(
         repeats, [&] { QCoro::waitFor(store.attachOnce<CalloutStore>().actions().loadFinds()); });
     bench::report(QStringLiteral("one callout's change"), oneChange, wholeReload,
-                  QStringLiteral("a whole reload of the table"), QStringLiteral("well under 1: no whole read"));
+                  QStringLiteral("a whole reload of the table"),
+                  bench::Aim::ratioAtMost(1, QStringLiteral("no whole read")));
     return 0;
 }

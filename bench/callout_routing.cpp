@@ -139,7 +139,8 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("grep counted ") + QString::fromUtf8(counted.trimmed()) + QStringLiteral(", not ")
                     + QString::number(named));
     bench::report(QStringLiteral("routing 10,000 callouts"), system, peer,
-                  QStringLiteral("grep -w -F, its start taken off"), QStringLiteral("under 1 s in total"));
+                  QStringLiteral("grep -w -F, its start taken off"),
+                  bench::Aim::reference(QStringLiteral("under 1 s in total")));
 
     // The same rule with every candidate's keys derived again for each callout.
     const std::vector<ZurufRouter::Candidate> names = CalloutRouter::zurufCandidates(made.projects, made.book);

@@ -97,6 +97,6 @@ int main(int argc, char** argv)
     const double system = bench::timeBest(
         20, [&] { capabilitySearch::search(entries, matrix, query, 8, capabilitySearch::minScore); });
     bench::report(QStringLiteral("capability search"), system, peer, QStringLiteral("the compiled textbook loop"),
-                  QStringLiteral("under 5 ms per query"));
+                  bench::Aim::reference(QStringLiteral("under 5 ms per query")));
     return 0;
 }

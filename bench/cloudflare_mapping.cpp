@@ -110,8 +110,8 @@ int main(int argc, char** argv)
                         .arg(workers)
                         .arg(QString::fromUtf8(found.trimmed())));
     bench::report(QStringLiteral("cloudflare_mapping (%1 projects of %2 subfolders)").arg(projects).arg(subfolders),
-                  system, peer, QStringLiteral("find -maxdepth 2 for the same names"), QStringLiteral("ratio <= 1.20"));
-    std::printf("longest GUI stall during the mapping: %lld ms (aim: under %lld ms)\n",
+                  system, peer, QStringLiteral("find -maxdepth 2 for the same names"), bench::Aim::ratioAtMost(1.20));
+    std::printf("longest GUI stall during the mapping: %lld ms (for reference: under %lld ms)\n",
                 static_cast<long long>(longestStall), static_cast<long long>(stallLimitMs));
     if (longestStall >= stallLimitMs)
         bench::fail(QStringLiteral("the GUI thread stalled %1 ms").arg(longestStall));

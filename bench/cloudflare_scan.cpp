@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     std::printf("requests %lld, peak connections %d, time %.2f s, the same requests by curl %.2f s\n",
                 static_cast<long long>(sent.size()), peak, seconds, peer);
     bench::report(QStringLiteral("cloudflare_scan (%1 zones)").arg(zones), seconds, peer,
-                  QStringLiteral("the same requests by curl, xargs -P %1").arg(peak), QStringLiteral("ratio <= 1.20"));
+                  QStringLiteral("the same requests by curl, xargs -P %1").arg(peak), bench::Aim::ratioAtMost(1.20));
 
     test::FakeCloudflare throttled;
     fill(throttled);

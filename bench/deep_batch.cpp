@@ -90,11 +90,11 @@ int main(int argc, char** argv)
     const double peer = bench::timeShell(1, loop + loop + loop + QStringLiteral(" wait"));
     bench::report(QStringLiteral("deep_batch (%1 projects, %2 ms per analysis)").arg(projects).arg(latency.count()),
                   system, peer, QStringLiteral("three shell loops of the same sleeps side by side"),
-                  QStringLiteral("ratio <= 1.15"));
+                  bench::Aim::ratioAtMost(1.15));
     const double bound = double(projects) * double(latency.count()) / 1000 / 3;
     std::printf("bound %d × %lld ms ÷ 3 = %.3f s; the batch took %.3f s, %.2f times the bound\n", projects,
                 static_cast<long long>(latency.count()), bound, system, bound > 0 ? system / bound : 0.0);
-    std::printf("longest GUI-thread stall during the batch: %lld ms, %.1f s into it (aim: under 50 ms)\n", longestStall,
-                double(stalls.longestAt()) / 1000);
+    std::printf("longest GUI-thread stall during the batch: %lld ms, %.1f s into it (for reference: under 50 ms)\n",
+                longestStall, double(stalls.longestAt()) / 1000);
     return 0;
 }

@@ -207,24 +207,26 @@ int main(int argc, char** argv)
                                                 .arg(home)));
     }
     bench::report(QStringLiteral("the home walk against gdu of the home"), homeWalk, gduBest,
-                  QStringLiteral("gdu --non-interactive --no-progress HOME"), QStringLiteral("ratio <= 0.80"));
+                  QStringLiteral("gdu --non-interactive --no-progress HOME"), bench::Aim::ratioAtMost(0.80));
     bench::report(QStringLiteral("the home walk against the one-thread walk (getdents64 + statx)"), homeWalk, oneThread,
-                  QStringLiteral("the same walk on one thread"), QStringLiteral("printed: the floor"));
+                  QStringLiteral("the same walk on one thread"),
+                  bench::Aim::reference(QStringLiteral("printed: the floor")));
     std::printf("per file: home walk %.2f us, one-thread floor %.2f us, gdu %.2f us\n", homeWalk * 1e6 / files,
                 oneThread * 1e6 / files, gduBest * 1e6 / files);
     bench::report(QStringLiteral("disk_map against du of the home alone"), system, duHome,
-                  QStringLiteral("du -x -k -d 3 HOME"), QStringLiteral("ratio <= 1.10"));
+                  QStringLiteral("du -x -k -d 3 HOME"), bench::Aim::ratioAtMost(1.10));
     bench::report(QStringLiteral("disk_map against du of the home and the system folders"), system, duBoth,
                   QStringLiteral("du -d 3 HOME beside du -d 2 /usr /opt /var /snap /srv"),
-                  QStringLiteral("ratio <= 1.10"));
+                  bench::Aim::ratioAtMost(1.10));
     bench::report(QStringLiteral("disk_map against gdu of the home"), system, gdu,
                   QStringLiteral("gdu --non-interactive --summarize --no-cross HOME"),
-                  QStringLiteral("printed for comparison"));
+                  bench::Aim::reference(QStringLiteral("printed for comparison")));
     bench::reportCpu(QStringLiteral("disk_map against du of the home alone"), systemCpu, duHomeCpu);
     std::printf("with the offer scan that ends the measurement: %.4f s\n", withOffers);
     // On a busy machine the stall also holds the time the thread waited for a processor.
-    std::printf("longest GUI-thread stall during the measurement: %lld ms (aim: under 50 ms), longest stretch of "
-                "GUI-thread processor time %lld ms\n",
-                longestStall, longestWork);
+    std::printf(
+        "longest GUI-thread stall during the measurement: %lld ms (for reference: under 50 ms), longest stretch of "
+        "GUI-thread processor time %lld ms\n",
+        longestStall, longestWork);
     return 0;
 }

@@ -147,6 +147,6 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("the peer's tiles cover %1 of %2").arg(coveredArea(peerTiles)).arg(whole));
     bench::report(QStringLiteral("disk_treemap (%1 entries)").arg(entries), system, peer,
                   QStringLiteral("squarified as first described, QPainter's rounded rectangles"),
-                  QStringLiteral("system under 16 ms"));
+                  bench::Aim::reference(QStringLiteral("system under 16 ms")));
     return 0;
 }

@@ -67,7 +67,6 @@ int main()
                         .arg(fingerprint.mtime.value_or(-1), 0, 'f', 9)
                         .arg(found, 0, 'f', 9));
     bench::report(QStringLiteral("fingerprint_walk (100,000 entries to depth 3)"), system, peer,
-                  QStringLiteral("find -maxdepth 3 -printf '%T@' | sort -n | tail -1"),
-                  QStringLiteral("ratio <= 1.00"));
+                  QStringLiteral("find -maxdepth 3 -printf '%T@' | sort -n | tail -1"), bench::Aim::ratioAtMost(1.00));
     return 0;
 }

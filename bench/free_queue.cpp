@@ -138,17 +138,20 @@ int main(int argc, char** argv)
             bench::fail(QStringLiteral("the removals left folders behind"));
     }
     // On a busy machine the stall also holds the time the thread waited for a processor.
-    std::printf("free_queue: longest GUI-thread stall %lld ms (aim: at most 50 ms), longest stretch of GUI-thread "
-                "processor time %lld ms\n",
-                static_cast<long long>(longestStall), static_cast<long long>(longestWork));
-    std::printf("free_queue: parts, best of %d: the 40 in-use checks %.4f s (aim: under 0.2 s; one look over /proc "
-                "for the batch, then the cheap check before each; %.2f x cat and ls -l reading the same /proc entries "
-                "40 times, %.4f s; each in full %.4f s), the 40 removals alone "
-                "%.4f s (%.2f x the rm -rf), the queue's own order and hand-overs %.4f s\n",
-                rounds, guards, guards / guardPeer, guardPeer, fullGuards, removals, removals / peer,
-                std::max(0.0, system - guards - removals));
+    std::printf(
+        "free_queue: longest GUI-thread stall %lld ms (for reference: at most 50 ms), longest stretch of GUI-thread "
+        "processor time %lld ms\n",
+        static_cast<long long>(longestStall), static_cast<long long>(longestWork));
+    std::printf(
+        "free_queue: parts, best of %d: the 40 in-use checks %.4f s (for reference: under 0.2 s; one look over /proc "
+        "for the batch, then the cheap check before each; %.2f x cat and ls -l reading the same /proc entries "
+        "40 times, %.4f s; each in full %.4f s), the 40 removals alone "
+        "%.4f s (%.2f x the rm -rf), the queue's own order and hand-overs %.4f s\n",
+        rounds, guards, guards / guardPeer, guardPeer, fullGuards, removals, removals / peer,
+        std::max(0.0, system - guards - removals));
     bench::report(QStringLiteral("free_queue (40 removals)"), system, peer,
                   QStringLiteral("one rm -rf of the 40 folders"),
-                  QStringLiteral("stall <= 50 ms; ratio shows the cost of the checks and the one-at-a-time order"));
+                  bench::Aim::reference(QStringLiteral(
+                      "stall <= 50 ms; ratio shows the cost of the checks and the one-at-a-time order")));
     return 0;
 }

@@ -170,7 +170,7 @@ int main(int argc, char** argv)
             bench::fail(QStringLiteral("the fetch through the fake gh did not list every repository"));
     });
     bench::report(QStringLiteral("parse and merge (%1 times)").arg(passes), system, peer,
-                  QStringLiteral("jq over the same pages, its start taken off"), QStringLiteral("at most 0.5"));
+                  QStringLiteral("jq over the same pages, its start taken off"), bench::Aim::ratioAtMost(0.5));
     std::printf("jq: %.1f ms in all, of which %.1f ms its start over an empty input\n", jqWhole * 1e3, jqStart * 1e3);
     std::printf("whole fetch through the fake gh (a Python program): %.1f ms\n", whole * 1e3);
     return 0;

@@ -108,7 +108,7 @@ int main(int argc, char** argv)
                       .arg(todoCount)
                       .arg(placed),
                   system / rebuilds, peer / rebuilds, QStringLiteral("one bucketing pass over the goals and to-dos"),
-                  QStringLiteral("under 10 ms per rebuild"));
+                  bench::Aim::reference(QStringLiteral("under 10 ms per rebuild")));
     std::printf("rebuild: %.3f ms (one bucketing pass: %.3f ms)\n", system * 1000 / rebuilds, peer * 1000 / rebuilds);
     return 0;
 }

@@ -61,7 +61,7 @@ void canonicalWriter(const QString& node)
     if (ours != theirs)
         bench::fail(QStringLiteral("the writer and the engine disagree"));
     bench::report(QStringLiteral("canonical writer, %1 values").arg(itemCount), system, peer,
-                  QStringLiteral("node, the test oracle's writer"), QStringLiteral("at most 1.0"));
+                  QStringLiteral("node, the test oracle's writer"), bench::Aim::ratioAtMost(1.0));
 }
 
 std::vector<GraphSyncStateRow> rowsOfOneKilobyte(int count)
@@ -98,7 +98,7 @@ void digestAndPlan()
     if (!theirs.startsWith(digest.toLatin1()))
         bench::fail(QStringLiteral("the digest and sha256sum disagree"));
     bench::report(QStringLiteral("state digest, %1 rows of 1 KB").arg(itemCount), system, peer,
-                  QStringLiteral("sort | sha256sum over the same lines"), QStringLiteral("at most 1.3"));
+                  QStringLiteral("sort | sha256sum over the same lines"), bench::Aim::ratioAtMost(1.3));
 
     const GraphSyncStateFingerprint previous = GraphSyncDeltaPlanner::makeFingerprint(rows);
     for (size_t i = 0; i < rows.size(); i += 100)
@@ -112,7 +112,7 @@ void digestAndPlan()
     const double full = bench::timeBest(3, [&] { GraphSyncDigest::compute(rows); });
     bench::report(QStringLiteral("delta plan, 1 % of %1 rows changed").arg(itemCount), plan, full,
                   QStringLiteral("the full state digest of the same rows"),
-                  QStringLiteral("under 0.1, see the header"));
+                  bench::Aim::ratioAtMost(0.1, QStringLiteral("see the header")));
 }
 
 } // namespace

@@ -140,6 +140,6 @@ int main(int argc, char** argv)
                                         })
         / double(questions.size());
     bench::report(QStringLiteral("help search per query"), system, peer, QStringLiteral("substring scan"),
-                  QStringLiteral("under 5 ms per query"));
+                  bench::Aim::reference(QStringLiteral("under 5 ms per query")));
     return 0;
 }

@@ -182,6 +182,6 @@ int main(int argc, char** argv)
 
     bench::report(QStringLiteral("imap_headers (%1 mails through the client)").arg(count), system, peer,
                   QStringLiteral("Python imaplib, same commands, same server, best of %1").arg(repeats),
-                  QStringLiteral("ratio <= 0.50"));
+                  bench::Aim::ratioAtMost(0.50));
     return 0;
 }

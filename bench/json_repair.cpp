@@ -76,7 +76,7 @@ void run(const char* shape, bool cutOff)
     for (int i = 0; i < 3; ++i)
         std::printf("  %-7s %11.3f ms %11.2f µs\n", names[i], figures[i].secondsPerAnswer * 1e3,
                     figures[i].secondsPerKB * 1e6);
-    std::printf("  per-KB ratio 2 MB / 1 KB: %.2f (aim: below 3, linear)\n",
+    std::printf("  per-KB ratio 2 MB / 1 KB: %.2f (for reference: below 3, linear)\n",
                 figures[2].secondsPerKB / figures[0].secondsPerKB);
     std::fflush(stdout);
 }

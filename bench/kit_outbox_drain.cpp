@@ -264,7 +264,8 @@ int main(int argc, char** argv)
     print(QStringLiteral("peer (whole queue per change), a tenth"), peerTenth);
     bench::report(QStringLiteral("kit_outbox_drain (a tenth of the sizes)"), systemTenth.seconds, peerTenth.seconds,
                   QStringLiteral("whole queue rewritten per change"),
-                  QStringLiteral("bytes written at most 1.2 x the payload, peak under 3 x the largest attachment"));
+                  bench::Aim::reference(QStringLiteral(
+                      "bytes written at most 1.2 x the payload, peak under 3 x the largest attachment")));
     // The quick pass's attachments are small enough that the process's own allocations stand in
     // front of them, so its peak says nothing of the outbox: only the bytes written are held there.
     const bool quick = bench::quickMode();

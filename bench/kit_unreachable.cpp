@@ -153,7 +153,7 @@ int main(int argc, char** argv)
         peer.initialize, peer.ready, peer.delivered);
     bench::report(QStringLiteral("kit_unreachable (initialize)"), system.initialize, peer.initialize,
                   QStringLiteral("the same start with the service there"),
-                  QStringLiteral("the first call not delayed by an unreachable service"));
+                  bench::Aim::reference(QStringLiteral("the first call not delayed by an unreachable service")));
     const bool met = system.initialize < peer.initialize + 0.25;
     std::printf("aim: %s\n", met ? "met" : "MISSED");
     return met ? 0 : 1;

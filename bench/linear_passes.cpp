@@ -44,7 +44,8 @@ void logTail()
         bench::fail(QStringLiteral("tail did not end with the last line"));
     const double system = bench::timeBest(5, [&] { LogTail::read(path); });
     // Both only seek to the end; tail's whole run is mostly its start, so no ratio is made of it.
-    std::printf("log tail of a 6 GiB sparse log: %.3f ms (aim: under 10 ms; tail -n 49, its start included: %.3f ms)\n",
+    std::printf("log tail of a 6 GiB sparse log: %.3f ms (for reference: under 10 ms; tail -n 49, its start included: "
+                "%.3f ms)\n",
                 system * 1e3, peer * 1e3);
     std::fflush(stdout);
 }
@@ -65,9 +66,10 @@ void growth(const char* name, const QString& piece, const QString& head,
         bench::fail(QStringLiteral("%1: wrong result").arg(QString::fromUtf8(name)));
     const double shortTime = perCharacter(shortInput, work);
     const double longTime = perCharacter(longInput, work);
-    std::printf("%s: %.2f ns a character at %lld characters, %.2f ns at %lld, ratio %.2f (aim: below 3, linear)\n",
-                name, shortTime * 1e9, qlonglong(shortInput.size()), longTime * 1e9, qlonglong(longInput.size()),
-                longTime / shortTime);
+    std::printf(
+        "%s: %.2f ns a character at %lld characters, %.2f ns at %lld, ratio %.2f (for reference: below 3, linear)\n",
+        name, shortTime * 1e9, qlonglong(shortInput.size()), longTime * 1e9, qlonglong(longInput.size()),
+        longTime / shortTime);
     std::fflush(stdout);
 }
 

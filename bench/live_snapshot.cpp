@@ -134,8 +134,8 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("the peer read %1 texts").arg(peerTexts));
     bench::report(QStringLiteral("live snapshot (%1-row table)").arg(rows), system, peer,
                   QStringLiteral("findChildren and text() calls, PNG on the GUI thread"),
-                  QStringLiteral("under 300 ms"));
-    std::printf("longest GUI stall during a snapshot: %lld ms (aim: under 50 ms)\n",
+                  bench::Aim::reference(QStringLiteral("under 300 ms")));
+    std::printf("longest GUI stall during a snapshot: %lld ms (for reference: under 50 ms)\n",
                 static_cast<long long>(longestStall));
     return 0;
 }

@@ -91,6 +91,7 @@ int main(int argc, char** argv)
     if (listed.count('\n') < sleepers)
         bench::fail(QStringLiteral("the peer did not list the processes"));
     bench::report(QStringLiteral("load round (processor time)"), best, peer,
-                  QStringLiteral("one ps listing (processor time)"), QStringLiteral("under 0.020 s"));
+                  QStringLiteral("one ps listing (processor time)"),
+                  bench::Aim::reference(QStringLiteral("under 0.020 s")));
     return 0;
 }

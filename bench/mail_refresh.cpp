@@ -148,8 +148,10 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("the slice read %1 headers").arg(mail.state().koepfe.size()));
     if (peerCount != std::size_t(2 * perAccount))
         bench::fail(QStringLiteral("the library read %1 headers").arg(peerCount));
-    bench::report(QStringLiteral("mail_refresh"), system, peer,
-                  QStringLiteral("the mail library, the two accounts on two threads"),
-                  QStringLiteral("at most 1; GUI thread's longest stall %1 ms, aim under 50 ms").arg(longestStall));
+    bench::report(
+        QStringLiteral("mail_refresh"), system, peer,
+        QStringLiteral("the mail library, the two accounts on two threads"),
+        bench::Aim::ratioAtMost(
+            1, QStringLiteral("GUI thread's longest stall %1 ms, for reference under 50 ms").arg(longestStall)));
     return 0;
 }

@@ -88,6 +88,6 @@ int main(int argc, char** argv)
         if (!listed.contains(hit.relPath.toUtf8()))
             bench::fail(QStringLiteral("rg did not list ") + hit.relPath);
     bench::report(QStringLiteral("vault read and search (10,000 notes)"), system, peer, QStringLiteral("rg -l -i"),
-                  QStringLiteral("at most 1 times"));
+                  bench::Aim::ratioAtMost(1));
     return 0;
 }

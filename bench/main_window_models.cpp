@@ -200,7 +200,7 @@ int main(int argc, char** argv)
     bench::report(QStringLiteral("main_window_models: badges and today model (%1 projects)").arg(projects),
                   system / recomputations, peer / recomputations,
                   QStringLiteral("one linear pass counting the verdict lists"),
-                  QStringLiteral("at most 5 ms per recomputation"));
+                  bench::Aim::reference(QStringLiteral("at most 5 ms per recomputation")));
 
     const QString typing = QStringLiteral("tracker 42");
     QStringList keystrokes;
@@ -225,7 +225,7 @@ int main(int argc, char** argv)
     bench::report(QStringLiteral("main_window_models: search per keystroke (%1 rows)").arg(projects),
                   search / double(keystrokes.size()), scan / double(keystrokes.size()),
                   QStringLiteral("one pass testing the same texts and words"),
-                  QStringLiteral("at most 2 ms per keystroke"));
+                  bench::Aim::reference(QStringLiteral("at most 2 ms per keystroke")));
     std::printf("rows found for \"%s\": %zu; badges Weiter/Park/Stopp/undecided/all: %lld/%lld/%lld/%lld/%lld\n",
                 qPrintable(typing), found.back().size(), qlonglong(counts[0]), qlonglong(counts[1]),
                 qlonglong(counts[2]), qlonglong(counts[3]), qlonglong(counts[4]));

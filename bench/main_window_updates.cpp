@@ -362,7 +362,8 @@ int main(int argc, char** argv)
             bench::report(
                 QStringLiteral("%1 at %2 projects").arg(QString::fromUtf8(measures[m].name)).arg(portfolios[s]), system,
                 peer, QString::fromUtf8(measures[m].peer),
-                s == 0 ? QStringLiteral("under %1 ms").arg(measures[m].aim) : QStringLiteral("growth"));
+                bench::Aim::reference(s == 0 ? QStringLiteral("under %1 ms").arg(measures[m].aim)
+                                             : QStringLiteral("growth")));
         }
         std::printf("  growth %d → %d: %.2f×\n", portfolios[0], portfolios[1],
                     sizes[1].at(int(m) + 1).toDouble() / std::max(1e-9, sizes[0].at(int(m) + 1).toDouble()));
@@ -370,8 +371,9 @@ int main(int argc, char** argv)
     std::printf("  peer refill growth %d → %d: %.2f×\n", portfolios[0], portfolios[1],
                 sizes[1].at(6).toDouble() / sizes[0].at(6).toDouble());
     const QStringList scan = runChild({QStringLiteral("--scan"), QString::number(bench::sized(1000, 20))}, "SCAN");
-    std::printf("git scan of %s repositories with the window open: longest GUI stall %s ms (aim: under 50 ms), "
-                "longest stretch of GUI-thread processor time %s ms\n",
-                qPrintable(scan.at(0)), qPrintable(scan.at(1)), qPrintable(scan.at(2)));
+    std::printf(
+        "git scan of %s repositories with the window open: longest GUI stall %s ms (for reference: under 50 ms), "
+        "longest stretch of GUI-thread processor time %s ms\n",
+        qPrintable(scan.at(0)), qPrintable(scan.at(1)), qPrintable(scan.at(2)));
     return 0;
 }

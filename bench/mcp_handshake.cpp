@@ -58,6 +58,6 @@ int main(int argc, char** argv)
                                     {"--root", folder, "--domain", "org.example.Bench"});
     const double peer = handshake(repeats, node, {reference, folder});
     bench::report("MCP process start + initialize", system, peer, "reference filesystem server under node",
-                  "at most 0.1");
+                  bench::Aim::ratioAtMost(0.1));
     return 0;
 }

@@ -200,12 +200,12 @@ int main(int argc, char** argv)
 
         bench::report(QString("list_projects (%1 projects)").arg(count), system, peer,
                       "jq doing the same work over the same .wibbelt files, one after another, its start taken off",
-                      "at most 0.5 at 2,000");
+                      bench::Aim::ratioAtMost(0.5, QStringLiteral("at 2,000")));
         bench::report(
             QString("list_projects (%1 projects, %2 at once on both sides)").arg(count).arg(width), system,
             parallelPeer,
             QString("%1 jq reading the records at once, one ordering and rendering, its start taken off").arg(width),
-            "at most 1: the same width (the peer also starts a shell per reader)");
+            bench::Aim::ratioAtMost(1, QStringLiteral("the same width (the peer also starts a shell per reader)")));
         perProject << QString("%1 ms at %2").arg(system * 1e3 / count, 0, 'f', 4).arg(count);
     }
     // A linear listing keeps its time per project as the portfolio grows.

@@ -141,6 +141,6 @@ int main(int argc, char** argv)
     bench::report(QStringLiteral("mime_newsletters (%1 messages, %2 MiB through the MIME reader)")
                       .arg(count)
                       .arg(bytes / (1024 * 1024)),
-                  system, peer, QStringLiteral("Python email package, same files"), QStringLiteral("ratio <= 0.50"));
+                  system, peer, QStringLiteral("Python email package, same files"), bench::Aim::ratioAtMost(0.50));
     return 0;
 }

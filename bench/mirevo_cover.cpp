@@ -56,6 +56,6 @@ int main(int argc, char** argv)
     if (QImage(out).size() != QSize(1536, 1152))
         bench::fail(QStringLiteral("the peer's cover did not come out 1536x1152"));
     bench::report(QStringLiteral("shrink and encode"), system, peer, QStringLiteral("convert -resize 1536x1536"),
-                  QStringLiteral("at most 1.5"));
+                  bench::Aim::ratioAtMost(1.5));
     return 0;
 }

@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     const qint64 stall = meter.stop();
     if (!sender.sent() || !sender.pictureData())
         bench::fail(QStringLiteral("the idea was not sent: ") + sender.sendError().value_or(QString()));
-    std::printf("  whole run %.2f s, longest GUI stall %lld ms at %lld ms (aim: below 50 ms)\n",
+    std::printf("  whole run %.2f s, longest GUI stall %lld ms at %lld ms (for reference: below 50 ms)\n",
                 double(clock.elapsed()) / 1000.0, static_cast<long long>(stall),
                 static_cast<long long>(meter.longestAt()));
     return 0;

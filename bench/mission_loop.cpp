@@ -122,6 +122,6 @@ int main(int argc, char** argv)
     std::printf("mission_loop: per step: system %.1f ms, the plain loop %.1f ms\n", system / steps * 1000,
                 peer / steps * 1000);
     bench::report(QStringLiteral("mission_loop (8 steps)"), system, peer,
-                  QStringLiteral("its saves and agent runs in a plain loop"), QStringLiteral("ratio <= 1.50"));
+                  QStringLiteral("its saves and agent runs in a plain loop"), bench::Aim::ratioAtMost(1.50));
     return 0;
 }

@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     if (lines < progressLines)
         bench::fail(QStringLiteral("the live line took only %1 changes").arg(lines));
     std::printf("mission_progress: %d live-line changes; paints of the step rows' texts %d; longest GUI-thread stall "
-                "%lld ms (aim: "
+                "%lld ms (for reference: "
                 "under 50 ms)\n",
                 lines, rows.count, static_cast<long long>(longest));
     return longest < 50 ? 0 : 1;

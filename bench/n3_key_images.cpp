@@ -75,6 +75,6 @@ int main(int argc, char** argv)
                                         })
         / passes;
     bench::report(QStringLiteral("six key images"), system, peer, QStringLiteral("six plain pictures encoded"),
-                  QStringLiteral("system under 16 ms"));
+                  bench::Aim::reference(QStringLiteral("system under 16 ms")));
     return system < 0.016 ? 0 : 1;
 }

@@ -215,8 +215,10 @@ int main(int argc, char** argv)
     const std::vector<double> system = systemRun(folder);
     const std::vector<double> peer = peerRun(folder);
     bench::report(QStringLiteral("median"), quantile(system, 0.5), quantile(peer, 0.5),
-                  QStringLiteral("frame written to the helper"), QStringLiteral("system under 50 ms"));
+                  QStringLiteral("frame written to the helper"),
+                  bench::Aim::reference(QStringLiteral("system under 50 ms")));
     bench::report(QStringLiteral("95th percentile"), quantile(system, 0.95), quantile(peer, 0.95),
-                  QStringLiteral("frame written to the helper"), QStringLiteral("system under 100 ms"));
+                  QStringLiteral("frame written to the helper"),
+                  bench::Aim::reference(QStringLiteral("system under 100 ms")));
     return quantile(system, 0.5) < 0.050 && quantile(system, 0.95) < 0.100 ? 0 : 1;
 }

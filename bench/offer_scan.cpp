@@ -125,7 +125,7 @@ int main()
         bench::fail(QStringLiteral("the peer found %1 folders").arg(peerHits));
     bench::report(QStringLiteral("offer_scan (200 projects, 20 worktrees)"), system, peer,
                   QStringLiteral("find for the leftover names | xargs du -sk, no git and no checks"),
-                  QStringLiteral("ratio <= 1.00"));
+                  bench::Aim::ratioAtMost(1.00));
     bench::reportCpu(QStringLiteral("offer_scan (200 projects, 20 worktrees)"), systemCpu, peerCpu);
     return 0;
 }

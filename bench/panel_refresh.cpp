@@ -133,7 +133,8 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("the store holds %1 steering rows").arg(items.size()));
     const double peerFull = bench::timeBest(repeats, [&] { peer.draw(items, now); });
     bench::report(QStringLiteral("panel full refresh (%1 rows)").arg(projects), full, peerFull,
-                  QStringLiteral("one pass into plain labels, no rows rebuilt"), QStringLiteral("under 16 ms"));
+                  QStringLiteral("one pass into plain labels, no rows rebuilt"),
+                  bench::Aim::reference(QStringLiteral("under 16 ms")));
 
     const QPointer card = panel.part(Part::card);
     const QPointer continuing = panel.part(Part::continuing);
@@ -151,6 +152,6 @@ int main(int argc, char** argv)
         settle();
     });
     bench::report(QStringLiteral("panel status change (%1 rows, the other parts left standing)").arg(projects), status,
-                  peerStatus, QStringLiteral("one label's text"), QStringLiteral("under 1 ms"));
+                  peerStatus, QStringLiteral("one label's text"), bench::Aim::reference(QStringLiteral("under 1 ms")));
     return 0;
 }

@@ -164,7 +164,7 @@ int main(int argc, char** argv)
         pass = std::min(pass, bench::timeBest(1, [&] { QCoro::waitFor(phone.syncZurufCloud()); }));
         passCpu = std::min(passCpu, threadSeconds() - before);
     }
-    std::printf("exchange pass, nothing new: %.4f s of GUI-thread CPU (aim: under 0.1 s)\n", passCpu);
+    std::printf("exchange pass, nothing new: %.4f s of GUI-thread CPU (for reference: under 0.1 s)\n", passCpu);
     QFile::remove(scratch + QStringLiteral("/seen"));
     QFile(scratch + QStringLiteral("/seen")).open(QIODevice::WriteOnly);
     QByteArray changed;
@@ -176,7 +176,7 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("find saw changed records: ") + QString::fromUtf8(changed));
     bench::report(QStringLiteral("exchange pass, nothing new (1,000 callouts, wall clock)"), pass, peer,
                   QStringLiteral("find over the 1,000 record files, its start taken off, wall clock"),
-                  QStringLiteral("GUI-thread CPU under 0.1 s, printed above"));
+                  bench::Aim::reference(QStringLiteral("GUI-thread CPU under 0.1 s, printed above")));
 
     PhoneSnapshot snapshot;
     const double gather = bench::timeBest(repeats, [&] {
@@ -215,6 +215,6 @@ int main(int argc, char** argv)
                     + QString::fromUtf8(peerOutput.join(' ')));
     bench::report(QStringLiteral("phone snapshot made on a worker (300 projects)"), made, pythonSeconds,
                   QStringLiteral("python3 writing the same document as compact sorted JSON, timed inside"),
-                  QStringLiteral("system under 0.05 s"));
+                  bench::Aim::reference(QStringLiteral("system under 0.05 s")));
     return 0;
 }

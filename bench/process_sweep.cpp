@@ -73,6 +73,6 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("the peer did not list the %1 sockets").arg(sockets));
 
     bench::report(QStringLiteral("process sweep"), system, peer, QStringLiteral("ps and ss alone"),
-                  QStringLiteral("sweep under 0.100 s"));
+                  bench::Aim::reference(QStringLiteral("sweep under 0.100 s")));
     return 0;
 }

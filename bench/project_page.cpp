@@ -154,7 +154,8 @@ int main(int argc, char** argv)
     if (pageHeight < 400 || peerHeight < 200)
         bench::fail(QStringLiteral("a page painted too little: %1 and %2 px").arg(pageHeight).arg(peerHeight));
     bench::report(QStringLiteral("project_page first paint (full report, %1 projects)").arg(projects), page, peer,
-                  QStringLiteral("the same texts as plain labels"), QStringLiteral("under 50 ms"));
+                  QStringLiteral("the same texts as plain labels"),
+                  bench::Aim::reference(QStringLiteral("under 50 ms")));
     std::printf("first paint: %.2f ms (plain labels: %.2f ms)\n", page * 1000, peer * 1000);
     return 0;
 }

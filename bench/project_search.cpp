@@ -90,6 +90,6 @@ int main(int argc, char** argv)
     const double system = bench::timeBest(20, [&] { provider.GetResultMetas(provider.GetInitialResultSet({query})); });
     bench::report(QStringLiteral("project search"), system, peer,
                   QStringLiteral("python3 loop normalising and matching, timed inside"),
-                  QStringLiteral("under 20 ms per answer"));
+                  bench::Aim::reference(QStringLiteral("under 20 ms per answer")));
     return 0;
 }

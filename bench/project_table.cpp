@@ -230,10 +230,10 @@ int main(int argc, char** argv)
         system[count] = mine;
         bench::report(QStringLiteral("project_table: update + paint (%1 projects)").arg(count), mine.update,
                       peer.update, QStringLiteral("QStandardItemModel filled afresh"),
-                      QStringLiteral("under 30 ms at 1,000 projects"));
+                      bench::Aim::reference(QStringLiteral("under 30 ms at 1,000 projects")));
         bench::report(QStringLiteral("project_table: re-sort by Proposal + paint (%1 projects)").arg(count), mine.sort,
                       peer.sort, QStringLiteral("QStandardItemModel::sort"),
-                      QStringLiteral("under 30 ms at 1,000 projects"));
+                      bench::Aim::reference(QStringLiteral("under 30 ms at 1,000 projects")));
     }
     std::printf("project_table: ratio 5,000 : 1,000 — update %.2f, re-sort %.2f (linear: 5.0)\n",
                 system[5000].update / system[1000].update, system[5000].sort / system[1000].sort);
@@ -272,6 +272,7 @@ int main(int argc, char** argv)
                         .arg(peerKept.back()));
     bench::report(QStringLiteral("project_table: filter per keystroke (5,000 projects)"),
                   search / double(typing.size()), scan / double(typing.size()),
-                  QStringLiteral("one pass over the search documents"), QStringLiteral("under 5 ms per keystroke"));
+                  QStringLiteral("one pass over the search documents"),
+                  bench::Aim::reference(QStringLiteral("under 5 ms per keystroke")));
     return 0;
 }

@@ -90,10 +90,11 @@ int main(int argc, char** argv)
     sampler.join();
 
     bench::report(QStringLiteral("record_git_scan (200 repositories, facts into .wibbelt)"), system, peer,
-                  QStringLiteral("the same git commands in a /bin/sh loop"), QStringLiteral("ratio <= 0.30"));
-    bench::report(QStringLiteral("record_git_scan (200 repositories, %1 at once on both sides)").arg(gatePermits),
-                  system, parallelPeer, QStringLiteral("the same git commands, xargs -P %1").arg(gatePermits),
-                  QStringLiteral("none; what the system adds above the machine's bound at this width"));
+                  QStringLiteral("the same git commands in a /bin/sh loop"), bench::Aim::ratioAtMost(0.30));
+    bench::report(
+        QStringLiteral("record_git_scan (200 repositories, %1 at once on both sides)").arg(gatePermits), system,
+        parallelPeer, QStringLiteral("the same git commands, xargs -P %1").arg(gatePermits),
+        bench::Aim::reference(QStringLiteral("none; what the system adds above the machine's bound at this width")));
     std::printf("most children at once: %d (limit %d)\n", mostChildren.load(), gatePermits);
     return mostChildren.load() <= gatePermits ? 0 : 1;
 }

@@ -167,8 +167,8 @@ int main(int argc, char** argv)
         area, [&] { return plainPage(texts); }, painted);
     const QString labels = QStringLiteral("%1 plain labels").arg(texts.size());
     bench::report(QStringLiteral("open report page to first paint"), system / 1000.0, peer / 1000.0, labels,
-                  QStringLiteral("under 0.050 s"));
+                  bench::Aim::reference(QStringLiteral("under 0.050 s")));
     bench::report(QStringLiteral("open report page until every section is built"), wholeSystem / 1000.0, peer / 1000.0,
-                  labels, QStringLiteral("none; for comparison"));
+                  labels, bench::Aim::reference(QStringLiteral("none; for comparison")));
     return system < 50.0 ? 0 : 1;
 }

@@ -93,6 +93,7 @@ int main(int argc, char** argv)
         peerBest = peerBest < 0 ? stall : std::min(peerBest, stall);
     }
     bench::report(QStringLiteral("longest GUI stall while the screenshot is encoded"), best / 1000.0, peerBest / 1000.0,
-                  QStringLiteral("QImage::save on the GUI thread"), QStringLiteral("the grab alone on the GUI thread"));
+                  QStringLiteral("QImage::save on the GUI thread"),
+                  bench::Aim::reference(QStringLiteral("the grab alone on the GUI thread")));
     return 0;
 }

@@ -75,6 +75,6 @@ int main(int argc, char** argv)
     if (theirs.items() != ours.items())
         bench::fail(QStringLiteral("the indexes differ"));
     bench::report(QStringLiteral("search publication"), system, peer, QStringLiteral("publish at every call"),
-                  QStringLiteral("one publication per burst, none when nothing changed"));
+                  bench::Aim::reference(QStringLiteral("one publication per burst, none when nothing changed")));
     return 0;
 }

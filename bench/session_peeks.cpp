@@ -191,9 +191,9 @@ void measure(const QString& name, const std::vector<ClaudeSession>& sessions, co
                           .arg(last.pending.value_or(u"nothing"_qs), last.recentTools.join(u", "_qs),
                                scanned.pending.value_or(u"nothing"_qs), scanned.recentTools.join(u", "_qs)));
     bench::report(name + QStringLiteral(", one after another"), oneByOne, peer,
-                  QStringLiteral("a plain line scan of the same tails, one after another"), QStringLiteral("below 1"));
-    std::printf("%s: %d peeks side by side %.1f ms (aim: under 100 ms); pending: %s\n", qPrintable(name), sessionCount,
-                together * 1000, qPrintable(first.pending.value_or(QStringLiteral("none"))));
+                  QStringLiteral("a plain line scan of the same tails, one after another"), bench::Aim::ratioAtMost(1));
+    std::printf("%s: %d peeks side by side %.1f ms (for reference: under 100 ms); pending: %s\n", qPrintable(name),
+                sessionCount, together * 1000, qPrintable(first.pending.value_or(QStringLiteral("none"))));
 }
 
 } // namespace

@@ -127,6 +127,7 @@ int main(int argc, char** argv)
     if (peer.size() != keys)
         bench::fail(QStringLiteral("the peer wrote %1 keys, the snapshot %2").arg(peer.size()).arg(keys));
     bench::report(QStringLiteral("snapshot capture (%1 keys)").arg(keys), system, peerSeconds,
-                  QStringLiteral("the same lines into a plain map"), QStringLiteral("under 50 ms"));
+                  QStringLiteral("the same lines into a plain map"),
+                  bench::Aim::reference(QStringLiteral("under 50 ms")));
     return 0;
 }

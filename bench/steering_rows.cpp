@@ -245,7 +245,8 @@ int main(int argc, char** argv)
     if (cut != plainCut)
         bench::fail(QStringLiteral("the slices differ"));
     bench::report(QStringLiteral("steering_rows rebuild (%1 projects, rows and all slices)").arg(projects), rebuild,
-                  plain, QStringLiteral("a builder scanning for every lookup"), QStringLiteral("at most 20 ms"));
+                  plain, QStringLiteral("a builder scanning for every lookup"),
+                  bench::Aim::reference(QStringLiteral("at most 20 ms")));
 
     // Reads through the store's slice while its steering generation stays put.
     DecisionLedgerStore ledger(QDir(bench::scratchDir()).filePath(QStringLiteral("decisions.json")));
@@ -272,7 +273,7 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("the kept rows differ from rebuilt ones"));
     bench::report(QStringLiteral("steering_rows read (%1 reads, generation unchanged)").arg(reads), cached, rebuilt,
                   QStringLiteral("no peer: this system rebuilding on every read, what the kept rows save"),
-                  QStringLiteral("at most 0.1 ms per read"));
+                  bench::Aim::reference(QStringLiteral("at most 0.1 ms per read")));
 
     // A minute passes before each read, a day in all: the rows are brought to the clock's time,
     // which a full rebuild did before. The longest read is the one that finds most rows at a
@@ -296,7 +297,7 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("a minute on, the rows differ from rebuilt ones"));
     bench::report(QStringLiteral("steering_rows a minute on, longest of a day (%1 projects)").arg(projects), aged,
                   rebuild, QStringLiteral("the full rebuild, which ran a minute on before"),
-                  QStringLiteral("at most 1 ms"));
+                  bench::Aim::reference(QStringLiteral("at most 1 ms")));
     std::printf(
         "rebuild: %.3f ms (straightforward: %.3f ms); read: %.6f ms (rebuilding: %.3f ms); a minute on: %.3f ms at the "
         "longest, %.4f ms halfway\n",

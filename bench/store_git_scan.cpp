@@ -94,15 +94,19 @@ int main(int argc, char** argv)
     qint64 mostStall = 0;
     qint64 mostWork = 0;
     qint64 changesPerScan = std::numeric_limits<qint64>::max();
+    // The first round pays what later rounds find kept (the program's start pays it too).
+    double firstSystem = 0;
+    double firstSideBySide = 0;
     for (int round = 0; round < rounds; ++round) {
         const qint64 changesBefore = changes;
         bench::StallMeter stalls;
         stalls.start();
-        system = std::min(system, bench::timeBest(1, [&] {
-                              store.scans().gitScanOnly();
-                              while (store.scans().scanTaskRunning())
-                                  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                          }));
+        const double scanned = bench::timeBest(1, [&] {
+            store.scans().gitScanOnly();
+            while (store.scans().scanTaskRunning())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        });
+        system = std::min(system, scanned);
         const qint64 stall = stalls.stop();
         std::printf("round %d: longest GUI-thread stall %lld ms, %.1f s into the scan; longest stretch of GUI-thread "
                     "processor time %lld ms\n",
@@ -115,7 +119,12 @@ int main(int argc, char** argv)
 
         serial = std::min(serial, bench::timeShell(1, serialScript));
         bench::checkGitFactsPeerOutput(peerOutput, repositories, work);
-        sideBySide = std::min(sideBySide, bench::timeShell(1, sideBySideScript));
+        const double peerSideBySide = bench::timeShell(1, sideBySideScript);
+        sideBySide = std::min(sideBySide, peerSideBySide);
+        if (round == 0) {
+            firstSystem = scanned;
+            firstSideBySide = peerSideBySide;
+        }
         bench::checkGitFactsPeerOutput(peerOutput, repositories, work);
         parallel = std::min(parallel, bench::timeShell(1, parallelScript));
         bench::checkGitFactsPeerOutput(peerOutput, repositories, work);
@@ -123,19 +132,24 @@ int main(int argc, char** argv)
 
     const QString name = QStringLiteral("store_git_scan (%1 repositories through the store)").arg(repositories);
     bench::report(name, system, serial, QStringLiteral("the same work in a /bin/sh loop"),
-                  QStringLiteral("ratio <= 1.20"));
+                  bench::Aim::ratioAtMost(1.20));
     bench::report(name, system, sideBySide,
                   QStringLiteral("the same work, per repository %1 side by side").arg(storeWidth),
-                  QStringLiteral("ratio <= 1.20: the same width"));
+                  bench::Aim::ratioAtMost(1.20, QStringLiteral("the same width")));
+    bench::report(name + QStringLiteral(", first round"), firstSystem, firstSideBySide,
+                  QStringLiteral("the same work, per repository %1 side by side, its first round").arg(storeWidth),
+                  bench::Aim::reference(QStringLiteral("what a start pays; the best rounds hold the aim")));
     bench::report(name, system, parallel, QStringLiteral("the same work, xargs -P %1").arg(storeWidth),
-                  QStringLiteral("none; the peer keeps %1 running all along, the store only between the repository "
-                                 "tests")
-                      .arg(storeWidth));
+                  bench::Aim::reference(QStringLiteral("none; the peer keeps %1 running all along, the store only "
+                                                       "between the repository tests")
+                                            .arg(storeWidth)));
     // On a busy machine a stall also holds the time the thread waited for a processor.
-    std::printf("longest GUI-thread stall during a scan: %lld ms in the best round, %lld ms in the worst (aim: under "
-                "50 ms); longest stretch of GUI-thread processor time %lld ms\n",
-                leastStall, mostStall, mostWork);
-    std::printf("store changes told during a scan: %lld for %d projects (aim: at most one per project and a few)\n",
-                changesPerScan, repositories);
+    std::printf(
+        "longest GUI-thread stall during a scan: %lld ms in the best round, %lld ms in the worst (for reference: under "
+        "50 ms); longest stretch of GUI-thread processor time %lld ms\n",
+        leastStall, mostStall, mostWork);
+    std::printf(
+        "store changes told during a scan: %lld for %d projects (for reference: at most one per project and a few)\n",
+        changesPerScan, repositories);
     return 0;
 }

@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("the kept list differs from a fresh one"));
     bench::report(QStringLiteral("store_priority_reads (%1 reads, %2 projects)").arg(reads).arg(projects), system, peer,
                   QStringLiteral("no peer: this system building the list on every read, what keeping it saves"),
-                  QStringLiteral("at most 1 ms per read"));
+                  bench::Aim::reference(QStringLiteral("at most 1 ms per read")));
     std::printf("per read: %.4f ms kept, %.4f ms built each time; a read that rebuilds: %.4f ms on average\n",
                 system * 1000 / reads, peer * 1000 / reads, rebuildingReads * 1000 / rebuilds);
     return 0;

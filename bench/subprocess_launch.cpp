@@ -42,6 +42,6 @@ int main()
         peer = std::min(peer, bench::timeShell(1, loop));
     }
     bench::report(QStringLiteral("subprocess_launch (1,000 x /bin/true)"), system, peer,
-                  QStringLiteral("the same loop in /bin/sh"), QStringLiteral("ratio <= 1.00"));
+                  QStringLiteral("the same loop in /bin/sh"), bench::Aim::ratioAtMost(1.00));
     return 0;
 }

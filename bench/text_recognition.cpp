@@ -159,8 +159,9 @@ int main(int argc, char** argv)
     };
     bench::report(QStringLiteral("first recognition in a fresh process (slowest of %1)").arg(processes),
                   slowestFirst(system), slowestFirst(peer), QStringLiteral("the engine with its thread team"),
-                  QStringLiteral("under 2 s on a busy machine"));
+                  bench::Aim::reference(QStringLiteral("under 2 s on a busy machine")));
     bench::report(QStringLiteral("later recognitions (slowest)"), slowestLater(system), slowestLater(peer),
-                  QStringLiteral("the engine with its thread team"), QStringLiteral("under 0.5 s"));
+                  QStringLiteral("the engine with its thread team"),
+                  bench::Aim::reference(QStringLiteral("under 0.5 s")));
     return 0;
 }

@@ -123,7 +123,7 @@ void rebuilds_(const std::vector<Todo>& todos, const std::vector<Goal>& goals)
                       .arg(due.size()),
                   system / rebuilds, peer / rebuilds,
                   QStringLiteral("the due to-dos filtered and the groups bucketed before ordering"),
-                  QStringLiteral("under 10 ms per rebuild"));
+                  bench::Aim::reference(QStringLiteral("under 10 ms per rebuild")));
     std::printf("rebuild: %.3f ms (peer: %.3f ms)\n", system * 1000 / rebuilds, peer * 1000 / rebuilds);
 }
 
@@ -160,9 +160,10 @@ void fileRoundTrip(const std::vector<Todo>& todos)
     });
     bench::report(QStringLiteral("todos_file write (%1 entries)").arg(todoCount), written, plainWrite,
                   QStringLiteral("the same entries written by Qt's JSON document, no sorted keys, no atomic replace"),
-                  QStringLiteral("under 20 ms"));
+                  bench::Aim::reference(QStringLiteral("under 20 ms")));
     bench::report(QStringLiteral("todos_file read (%1 entries)").arg(todoCount), loaded, plainRead,
-                  QStringLiteral("a plain JSON parse of the same file, no to-dos made"), QStringLiteral("under 20 ms"));
+                  QStringLiteral("a plain JSON parse of the same file, no to-dos made"),
+                  bench::Aim::reference(QStringLiteral("under 20 ms")));
     std::printf("file: write %.3f ms, read %.3f ms (plain write %.3f ms, plain parse %.3f ms)\n", written * 1000,
                 loaded * 1000, plainWrite * 1000, plainRead * 1000);
 }

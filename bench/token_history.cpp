@@ -317,7 +317,7 @@ int main(int argc, char** argv)
                                              ccusageDaily.arg(empty, empty, ccusage->program), &peerOutput);
     bench::report(QStringLiteral("first pass"), system, peer,
                   QStringLiteral("ccusage daily --json, Node's start and its loading taken off"),
-                  QStringLiteral("at most 0.2"));
+                  bench::Aim::ratioAtMost(0.2));
     compare(dailyTotals(first), ccusageTotals(peerOutput), truth);
 
     // The running application keeps one builder; a fresh start loads the saved file first.
@@ -337,7 +337,7 @@ int main(int argc, char** argv)
     }
     // No peer reads only what is new: the figure is against this system's own first pass.
     bench::report(QStringLiteral("second pass after appending 1 MB"), again, system,
-                  QStringLiteral("no peer: this system's own first pass"), QStringLiteral("at most 0.01"));
+                  QStringLiteral("no peer: this system's own first pass"), bench::Aim::ratioAtMost(0.01));
     if (dailyTotals(second) != truth.lastLine)
         bench::fail(QStringLiteral("the second pass differs from what the generator wrote"));
     std::printf("second pass: daily totals match what the generator wrote\n");

@@ -139,7 +139,7 @@ int main(int argc, char** argv)
     bench::report(QStringLiteral("trmnl_fields build (%1 rows, %2 to-dos)").arg(rowCount).arg(todoCount),
                   system / rebuilds, peer / rebuilds,
                   QStringLiteral("the open decisions' line and the to-do lines computed by hand"),
-                  QStringLiteral("under 16 ms per build"));
+                  bench::Aim::reference(QStringLiteral("under 16 ms per build")));
     std::printf("build: %.3f ms (peer: %.3f ms)\n", system * 1000 / rebuilds, peer * 1000 / rebuilds);
     return 0;
 }

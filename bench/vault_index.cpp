@@ -98,6 +98,6 @@ int main()
                         .arg(QString::fromUtf8(counts.value(0))));
     bench::report(QStringLiteral("vault_index (5,000 notes, 200 MB)"), system, peer,
                   QStringLiteral("rg --files, then rg -c for the markers, their starts taken off"),
-                  QStringLiteral("ratio <= 1.00"));
+                  bench::Aim::ratioAtMost(1.00));
     return 0;
 }

@@ -168,6 +168,6 @@ int main()
         return 1;
     }
     bench::report("wibbelt_decode (1,000 records)", system, peer, "jq summing the gem scores of the same files",
-                  "at most 1");
+                  bench::Aim::ratioAtMost(1));
     return 0;
 }

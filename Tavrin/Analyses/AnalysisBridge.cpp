@@ -14,7 +14,10 @@ using Parameters = BridgeAction::Parameters;
 
 ActionResult triage(WibbeltStore& store)
 {
-    store.scans().aiScan();
+    // A scan already under way goes on; the caller waits for that one to end.
+    if (!store.scans().aiScan())
+        return ActionResult::ok(
+            QStringLiteral("a scan was already running: no triage started, the running scan goes on"));
     return ActionResult::ok(QStringLiteral("triage (fast pass) started"));
 }
 

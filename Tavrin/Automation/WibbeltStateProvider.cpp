@@ -5,6 +5,7 @@
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/PlatformText.h"
@@ -21,14 +22,15 @@ namespace {
 using Snapshot = QMap<QString, QString>;
 namespace text = SnapshotText;
 
-void portfolioBasics(Snapshot& s, const WibbeltStore& store)
+void portfolioBasics(Snapshot& s, WibbeltStore& store)
 {
     // Whether the application's start-up (configuration, projects, cache, provider) has ended.
     const auto& started = AutomationBridge::hooks().started;
     s[u"app.started"_qs] = text::truth(started && started());
     const StoreState& state = store.state();
     s[u"projects"_qs] = text::number(qint64(state.cachedFolders.size()));
-    s[u"scanning"_qs] = text::truth(state.isScanning);
+    // From the scan task's start: a triage looks at the disk again before it counts as scanning.
+    s[u"scanning"_qs] = text::truth(state.isScanning || store.scans().scanTaskRunning());
     s[u"status"_qs] = state.shownStatus(); // as the status line shows it
     s[u"status.severity"_qs] = state.statusIsFailure() ? enumToString(StatusSeverity::Failure)
                                                        : enumToString(state.status.severity);

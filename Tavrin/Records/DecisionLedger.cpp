@@ -1,5 +1,7 @@
 #include "Tavrin/Records/DecisionLedger.h"
 
+#include <algorithm>
+
 #include "common/JsonFields.h"
 
 namespace tavrin {
@@ -83,6 +85,31 @@ DecisionLedger::Reconciliation DecisionLedger::repairs(const std::vector<RecordS
             result.restore.push_back(repair);
     }
     return result;
+}
+
+std::vector<QString> DecisionLedger::unsettled(const std::vector<RecordState>& files, const DecisionLedger& ledger)
+{
+    const Reconciliation reconciliation = repairs(files, ledger);
+    std::vector<QString> paths;
+    for (const Repair& repair : reconciliation.restore)
+        paths.push_back(repair.path);
+    for (const auto& [path, entry] : reconciliation.adopt.entries) {
+        const auto before = ledger.entries.find(path);
+        if (before == ledger.entries.end() || before->second != entry)
+            paths.push_back(path);
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
+bool DecisionLedger::stillHolds(const Repair& repair) const
+{
+    const auto found = entries.find(repair.path);
+    if (found == entries.end())
+        return false;
+    return (!repair.decision || found->second.decision == repair.decision)
+        && (!repair.inProgressSince || found->second.inProgressSince == repair.inProgressSince);
 }
 
 } // namespace tavrin

@@ -40,6 +40,13 @@ struct DecisionLedger {
         std::optional<QString> inProgressSince;
     };
 
+    // A repair and the record as it read when the repair was chosen: it is written only while
+    // the record still reads so.
+    struct ChosenRepair {
+        Repair repair;
+        RecordState seen;
+    };
+
     struct Reconciliation;
 
     std::map<QString, Entry> entries;
@@ -53,6 +60,10 @@ struct DecisionLedger {
 
     // The record wins where it has a value; the ledger only fills what the record lacks.
     static Reconciliation repairs(const std::vector<RecordState>& files, const DecisionLedger& ledger);
+    // The paths of `files` whose reconciliation would restore or adopt something.
+    static std::vector<QString> unsettled(const std::vector<RecordState>& files, const DecisionLedger& ledger);
+    // Whether this ledger still holds every value `repair` puts back at its path.
+    bool stillHolds(const Repair& repair) const;
 };
 
 struct DecisionLedger::Reconciliation {

@@ -79,6 +79,14 @@ bool continues(const std::optional<PortfolioDecision>& decision)
     return decision && decision->verdict == PortfolioDecision::Verdict::Weiter;
 }
 
+void decide(WibbeltData& record, const std::optional<PortfolioDecision>& decision, bool retired)
+{
+    setOrRemove(record, record.decision, decision, QStringLiteral("decision"));
+    record.retired = retired;
+    if (!continues(decision))
+        setOrRemove(record, record.inProgressSince, {}, QStringLiteral("in_progress_since"));
+}
+
 } // namespace
 
 ProjectScanner::ProjectScanner(DecisionLedgerStore& ledger) : m_ledger(ledger)
@@ -150,8 +158,14 @@ void ProjectScanner::writeWibbeltFile(const WibbeltData& record, const QString& 
 std::pair<std::optional<WibbeltData>, WibbeltData> ProjectScanner::modify(const DiscoveredProject& project,
                                                                           const Change& change)
 {
-    const QString filePath = recordPath(project.path);
     std::lock_guard guard(m_mutex);
+    return modifyHeld(project, change);
+}
+
+std::pair<std::optional<WibbeltData>, WibbeltData> ProjectScanner::modifyHeld(const DiscoveredProject& project,
+                                                                              const Change& change)
+{
+    const QString filePath = recordPath(project.path);
     try {
         // The MCP server takes the same lock for its own read-modify-write of the file.
         const ProjectLock lock(project.path);
@@ -262,12 +276,10 @@ void ProjectScanner::setRetired(const DiscoveredProject& project, bool retired)
 void ProjectScanner::setDecision(const DiscoveredProject& project, const std::optional<PortfolioDecision>& decision,
                                  bool retired)
 {
-    modify(project, [&](WibbeltData& record) {
-        setOrRemove(record, record.decision, decision, QStringLiteral("decision"));
-        record.retired = retired;
-        if (!continues(decision))
-            setOrRemove(record, record.inProgressSince, {}, QStringLiteral("in_progress_since"));
-    });
+    // The record and its mirror change together, so that a reconciliation never sees one
+    // without the other.
+    std::lock_guard guard(m_mutex);
+    modifyHeld(project, [&](WibbeltData& record) { decide(record, decision, retired); });
     m_ledger.recordDecision(decision, project.path);
     if (!continues(decision))
         m_ledger.recordInProgress(std::nullopt, project.path);
@@ -282,10 +294,59 @@ void ProjectScanner::setOwnerIntent(const DiscoveredProject& project, const std:
 
 void ProjectScanner::setInProgress(const DiscoveredProject& project, const std::optional<QString>& since)
 {
-    modify(project, [&](WibbeltData& record) {
+    std::lock_guard guard(m_mutex);
+    modifyHeld(project, [&](WibbeltData& record) {
         setOrRemove(record, record.inProgressSince, since, QStringLiteral("in_progress_since"));
     });
     m_ledger.recordInProgress(since, project.path);
+}
+
+std::vector<DecisionLedger::ChosenRepair> ProjectScanner::reconcileWithLedger(const std::vector<QString>& paths)
+{
+    std::lock_guard guard(m_mutex);
+    std::vector<DecisionLedger::RecordState> states;
+    for (const QString& path : paths)
+        if (const auto state = recordState(path))
+            states.push_back(*state);
+    const auto reconciliation = DecisionLedger::repairs(states, m_ledger.snapshot());
+    m_ledger.replace(reconciliation.adopt);
+    std::vector<DecisionLedger::ChosenRepair> chosen;
+    for (const DecisionLedger::Repair& repair : reconciliation.restore) {
+        const auto seen = std::find_if(states.begin(), states.end(),
+                                       [&](const auto& state) { return state.path == repair.path; });
+        chosen.push_back({repair, *seen});
+    }
+    return chosen;
+}
+
+bool ProjectScanner::restoreFromLedger(const DiscoveredProject& project, const DecisionLedger::ChosenRepair& chosen)
+{
+    std::lock_guard guard(m_mutex);
+    const auto now = recordState(project.path);
+    if (!now || now->decision != chosen.seen.decision || now->inProgressSince != chosen.seen.inProgressSince
+        || !m_ledger.snapshot().stillHolds(chosen.repair))
+        return false;
+    const DecisionLedger::Repair& repair = chosen.repair;
+    modifyHeld(project, [&](WibbeltData& record) {
+        // As a decision and then a stamp set by hand would leave the record.
+        if (repair.decision)
+            decide(record, repair.decision, repair.decision->verdict != PortfolioDecision::Verdict::Weiter);
+        if (repair.inProgressSince)
+            setOrRemove(record, record.inProgressSince, repair.inProgressSince, QStringLiteral("in_progress_since"));
+    });
+    return true;
+}
+
+std::optional<DecisionLedger::RecordState> ProjectScanner::recordState(const QString& projectPath) const
+{
+    try {
+        const auto record = read(recordPath(projectPath)).record;
+        if (!record)
+            return std::nullopt;
+        return DecisionLedger::RecordState{projectPath, record->decision, record->inProgressSince};
+    } catch (const RecordReadError&) {
+        return std::nullopt; // read again next time
+    }
 }
 
 void ProjectScanner::setFrozen(const DiscoveredProject& project, bool frozen)

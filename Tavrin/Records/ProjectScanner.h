@@ -7,6 +7,7 @@
 // Git commands and fingerprint walks run outside the mutex; only their writes go through it.
 // Methods block: call them from a worker, never from the GUI thread.
 
+#include "Tavrin/Records/DecisionLedger.h"
 #include "Tavrin/Records/Fingerprint.h"
 #include "Tavrin/Records/GitFacts.h"
 #include "Tavrin/Records/GitScan.h"
@@ -71,6 +72,14 @@ public:
     void setDecision(const DiscoveredProject& project, const std::optional<PortfolioDecision>& decision, bool retired);
     void setOwnerIntent(const DiscoveredProject& project, const std::optional<OwnerIntent>& intent);
     void setInProgress(const DiscoveredProject& project, const std::optional<QString>& since);
+    // What the ledger alone still holds of the records at `paths`, read with the ledger at one
+    // moment: a decision or stamp changes its record and the ledger under this object's mutex,
+    // so none comes between. What a record holds and the ledger lacks is adopted into it.
+    std::vector<DecisionLedger::ChosenRepair> reconcileWithLedger(const std::vector<QString>& paths);
+    // Puts `chosen` back into its record, but only while the record still reads as when it was
+    // chosen and the ledger still holds it: a decision or undo made since wins. Tells whether it
+    // wrote.
+    bool restoreFromLedger(const DiscoveredProject& project, const DecisionLedger::ChosenRepair& chosen);
     void setFrozen(const DiscoveredProject& project, bool frozen);
     void setLandingUrl(const DiscoveredProject& project, const std::optional<QString>& url);
     void updateCapabilities(const DiscoveredProject& project, const std::vector<Capability>& capabilities);
@@ -114,8 +123,13 @@ private:
     using Change = std::function<void(WibbeltData& record)>;
 
     ReadOutcome read(const QString& filePath) const;
+    // The record's decision and stamp; absent when it has no readable record.
+    std::optional<DecisionLedger::RecordState> recordState(const QString& projectPath) const;
     // One read-modify-write; returns the record before the change (absent: none) and after.
     std::pair<std::optional<WibbeltData>, WibbeltData> modify(const DiscoveredProject& project, const Change& change);
+    // modify with the mutex already held.
+    std::pair<std::optional<WibbeltData>, WibbeltData> modifyHeld(const DiscoveredProject& project,
+                                                                  const Change& change);
     void changeReport(const DiscoveredProject& project, const std::function<void(ReEntryReport&)>& change);
     // The facts, with the Git stamp of `stampFrom` when there is one.
     WibbeltData storeGit(const GitSummary& summary, const Fingerprint* stampFrom, const DiscoveredProject& project);

@@ -56,32 +56,36 @@ void LedgerRestore::restoreFromLedger()
 QCoro::Task<> LedgerRestore::reconcile()
 {
     QPointer self(this);
-    std::vector<DecisionLedger::RecordState> files;
+    std::vector<DecisionLedger::RecordState> cached;
     for (const FolderCache& row : m_store.state().cachedFolders)
         if (row.data)
-            files.push_back({row.path, row.data->decision, row.data->inProgressSince});
+            cached.push_back({row.path, row.data->decision, row.data->inProgressSince});
     changeWork([this] { ++m_reconciling; });
-    // The ledger file is read and written on a worker; projects in a git operation wait.
-    const std::function<std::vector<DecisionLedger::Repair>()> reconcileLedger = [ledger = &m_ledger, files] {
-        const auto reconciliation = DecisionLedger::repairs(files, ledger->snapshot());
-        ledger->replace(reconciliation.adopt);
-        std::vector<DecisionLedger::Repair> ready;
-        for (const auto& repair : reconciliation.restore)
-            if (!gitOperationUnderWay(repair.path))
-                ready.push_back(repair);
+    // The cache only says which records to look at: it may be a moment behind a decision or its
+    // undo. Those are read again on a worker, at one moment with the ledger; projects in a git
+    // operation wait.
+    const std::function<std::vector<DecisionLedger::ChosenRepair>()> reconcileLedger = [scanner = m_store.scanner(),
+                                                                                        ledger = &m_ledger, cached] {
+        const std::vector<QString> unsettled = DecisionLedger::unsettled(cached, ledger->snapshot());
+        std::vector<DecisionLedger::ChosenRepair> ready;
+        if (unsettled.empty())
+            return ready;
+        for (const auto& chosen : scanner->reconcileWithLedger(unsettled))
+            if (!gitOperationUnderWay(chosen.repair.path))
+                ready.push_back(chosen);
         return ready;
     };
-    std::vector<DecisionLedger::Repair> ready = co_await runOnIoPool(reconcileLedger);
+    std::vector<DecisionLedger::ChosenRepair> ready = co_await runOnIoPool(reconcileLedger);
     if (!self)
         co_return;
-    std::vector<DecisionLedger::Repair> selected;
+    std::vector<DecisionLedger::ChosenRepair> selected;
     changeWork([&] {
         --m_reconciling;
-        for (const auto& repair : ready) {
-            if (m_restoring.contains(repair.path))
+        for (const auto& chosen : ready) {
+            if (m_restoring.contains(chosen.repair.path))
                 continue;
-            m_restoring.insert(repair.path);
-            selected.push_back(repair);
+            m_restoring.insert(chosen.repair.path);
+            selected.push_back(chosen);
         }
     });
     if (!selected.empty())
@@ -96,56 +100,48 @@ void LedgerRestore::changeWork(const std::function<void()>& change)
         Q_EMIT idleChanged();
 }
 
-QCoro::Task<> LedgerRestore::write(std::vector<DecisionLedger::Repair> repairs)
+QCoro::Task<> LedgerRestore::write(std::vector<DecisionLedger::ChosenRepair> repairs)
 {
     QPointer self(this);
-    for (const auto& repair : repairs) {
-        QCoro::Task<> writing = writeOne(repair);
+    for (const auto& chosen : repairs) {
+        QCoro::Task<> writing = writeOne(chosen);
         co_await writing;
         if (!self)
             co_return;
     }
     changeWork([&] {
-        for (const auto& repair : repairs)
-            m_restoring.remove(repair.path);
+        for (const auto& chosen : repairs)
+            m_restoring.remove(chosen.repair.path);
     });
 }
 
-QCoro::Task<> LedgerRestore::writeOne(DecisionLedger::Repair repair)
+QCoro::Task<> LedgerRestore::writeOne(DecisionLedger::ChosenRepair chosen)
 {
     QPointer self(this);
     const auto& discovered = m_store.state().discoveredProjects;
     const auto found = std::find_if(discovered.begin(), discovered.end(),
-                                    [&](const auto& project) { return project.path == repair.path; });
+                                    [&](const auto& project) { return project.path == chosen.repair.path; });
     if (found == discovered.end())
         co_return; // gone since the selection; the next reconciliation sees it again
     const WibbeltStore::DiscoveredProject project = *found;
-    const std::function<void()> restore = [scanner = m_store.scanner(), project, repair] {
-        // The mark is written only once the decision is back.
-        if (repair.decision)
-            scanner->setDecision(project, repair.decision,
-                                 repair.decision->verdict != PortfolioDecision::Verdict::Weiter);
-        if (repair.inProgressSince)
-            scanner->setInProgress(project, repair.inProgressSince);
+    const std::function<bool()> restore = [scanner = m_store.scanner(), project, chosen] {
+        return scanner->restoreFromLedger(project, chosen);
     };
-    bool restored = true;
+    bool restored = false;
     try {
-        co_await runOnIoPool(restore);
+        restored = co_await runOnIoPool(restore);
     } catch (const std::exception& error) {
-        restored = false;
         WibbeltLogger::write(lcStore(), QtCriticalMsg,
                              QStringLiteral("ledger restore ") + project.name + QStringLiteral(": ")
                                  + QString::fromUtf8(error.what()));
     }
-    if (!self)
-        co_return;
-    if (restored) {
-        const QString parts = describe(repair);
-        WibbeltLogger::write(lcStore(), QtInfoMsg,
-                             QStringLiteral("Restored in ") + project.name + QStringLiteral(": ") + parts
-                                 + QStringLiteral(" — the .wibbelt had lost it"));
-        m_store.reportStatus(lcStore(), project.name + QStringLiteral(": restored ") + parts);
-    }
+    if (!self || !restored)
+        co_return; // a decision or undo made since the choice stands; the next reconciliation looks again
+    const QString parts = describe(chosen.repair);
+    WibbeltLogger::write(lcStore(), QtInfoMsg,
+                         QStringLiteral("Restored in ") + project.name + QStringLiteral(": ") + parts
+                             + QStringLiteral(" — the .wibbelt had lost it"));
+    m_store.reportStatus(lcStore(), project.name + QStringLiteral(": restored ") + parts);
     co_await m_store.cache().refreshOne(project);
 }
 

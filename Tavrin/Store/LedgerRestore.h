@@ -46,8 +46,8 @@ Q_SIGNALS:
     void idleChanged();
 
 private:
-    QCoro::Task<> write(std::vector<DecisionLedger::Repair> repairs);
-    QCoro::Task<> writeOne(DecisionLedger::Repair repair);
+    QCoro::Task<> write(std::vector<DecisionLedger::ChosenRepair> repairs);
+    QCoro::Task<> writeOne(DecisionLedger::ChosenRepair chosen);
     // Runs `change` and tells whether it made the slice idle or busy.
     void changeWork(const std::function<void()>& change);
 

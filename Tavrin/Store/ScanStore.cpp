@@ -96,10 +96,10 @@ void ScanStore::gitScanOnly()
     startScanTask([this](std::stop_token) { return runGitScan(); });
 }
 
-void ScanStore::aiScan()
+bool ScanStore::aiScan()
 {
     if (m_store.state().isScanning || m_taskRunning)
-        return;
+        return false;
     m_store.set(&StoreState::scanMode, ScanMode::Ai);
     startScanTask([this](std::stop_token) -> QCoro::Task<> {
         // What the disk holds now: a folder cloned or renamed since the last look counts.
@@ -108,6 +108,7 @@ void ScanStore::aiScan()
         if (self)
             co_await rateOrRecordGit(m_store.folders().selectedProjects());
     });
+    return true;
 }
 
 // A scan the user starts without any AI provider still records what git knows of each

@@ -54,7 +54,8 @@ public:
     // Each starts a scan task unless a scan runs.
     void gitScan();
     void gitScanOnly();
-    void aiScan();
+    // Tells whether it started one.
+    bool aiScan();
     void autoTriageUnscored();
     // Stops the running scan; its state stays until the task has ended.
     void cancelScan();

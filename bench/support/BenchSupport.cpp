@@ -92,10 +92,15 @@ void header(const QString& text)
     std::fflush(stdout);
 }
 
-void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer, const QString& aim)
+void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer, const Aim& aim)
 {
-    std::printf("%s: system %.4f s, peer %.4f s (%s), ratio %s (aim: %s)\n", qPrintable(name), systemSeconds,
-                peerSeconds, qPrintable(peer), qPrintable(ratioText(systemSeconds / peerSeconds)), qPrintable(aim));
+    const double ratio = systemSeconds / peerSeconds;
+    std::printf("%s: system %.4f s, peer %.4f s (%s), ratio %s (%s)\n", qPrintable(name), systemSeconds, peerSeconds,
+                qPrintable(peer), qPrintable(ratioText(ratio)), qPrintable(aim.describe()));
+    // The quick mode's small sizes say nothing of the ratio.
+    if (!quickMode() && aim.missedBy(ratio))
+        std::printf("%s: %s: ratio %s, %s\n", missedAimMark, qPrintable(name), qPrintable(ratioText(ratio)),
+                    qPrintable(aim.describe()));
     std::fflush(stdout);
 }
 

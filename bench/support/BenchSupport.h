@@ -4,6 +4,7 @@
 // the shell, the one output format (system, peer, ratio), the early end that leaves
 // nothing behind (EarlyEnd.h) and the quick mode's sizes (QuickMode.h).
 
+#include "bench/support/Aim.h"
 #include "bench/support/QuickMode.h"
 #include "bench/support/RatioText.h"
 
@@ -48,8 +49,9 @@ inline constexpr int peerMissingStatus = 3;
 // Prints the benchmark's header: what each side does, and where their work differs.
 void header(const QString& text);
 
-// Prints "name: system X s, peer Y s (peer description), ratio Z (aim: …)".
-void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer, const QString& aim);
+// Prints "name: system X s, peer Y s (peer description), ratio Z (aim: …)", and outside the quick
+// mode a line "AIM MISSED: …" after it when the ratio misses a ratio aim (Aim.h).
+void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer, const Aim& aim);
 
 // A fresh temporary folder kept until the program ends, removed on an early end too. Its end waits
 // for the removal 20 s at most in the quick mode, 2 min otherwise (ScratchFolder.h).

@@ -24,6 +24,21 @@ PortfolioDecision decided(PortfolioDecision::Verdict verdict)
     return decision;
 }
 
+// A store that watches one project, "p"; `path` is empty when the watch did not settle.
+struct OneProject {
+    StoreFixture fixture;
+    QString path = watch(fixture);
+    ProjectScanner::DiscoveredProject project = path.isEmpty() ? ProjectScanner::DiscoveredProject{}
+                                                               : fixture.store().state().discoveredProjects.front();
+
+    static QString watch(StoreFixture& fixture)
+    {
+        const QString dev = fixture.repositories(QStringLiteral("dev"), {QStringLiteral("p")});
+        fixture.watch(dev);
+        return fixture.settle() ? dev + QStringLiteral("/p") : QString();
+    }
+};
+
 } // namespace
 
 class LedgerRestoreTest final : public QObject {
@@ -137,6 +152,69 @@ private Q_SLOTS:
         QVERIFY(fixture.settle());
         QCOMPARE(StoreFixture::record(project)->decision->verdict, PortfolioDecision::Verdict::Park);
         QVERIFY(store.ledgerRestore().ledgerRestoring().isEmpty());
+    }
+    // The full refresh reads the cache, which stands a moment behind a decision made on a worker
+    // and its undo: what the ledger alone holds is judged from the records as they read now.
+    void anUndoTheCacheHasNotSeenStays()
+    {
+        OneProject one;
+        QVERIFY(!one.path.isEmpty());
+        auto& [fixture, path, project] = one;
+        WibbeltStore& store = fixture.store();
+        ProjectScanner& scanner = *store.scanner();
+        // Decided, and the cache is read again: it now says "Park".
+        scanner.setDecision(project, decided(PortfolioDecision::Verdict::Park), true);
+        fixture.await(store.cache().refreshOne(project));
+        // Undone; a refresh starts before the cache has read the record again.
+        scanner.setDecision(project, std::nullopt, false);
+        store.ledgerRestore().restoreFromLedger();
+        QVERIFY(fixture.settle());
+        fixture.await(store.cache().refreshCache());
+        QVERIFY(fixture.settle());
+        QCOMPARE(StoreFixture::record(path)->decision, std::nullopt);
+        QCOMPARE(fixture.ledger().snapshot().entries[path].decision, std::nullopt);
+    }
+
+    // A repair chosen from the records and the ledger is written only while both read as they did.
+    void aRestoreYieldsToWhatChangedSinceItWasChosen_data()
+    {
+        QTest::addColumn<QString>("since");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("decided by hand") << QStringLiteral("decide");
+        QTest::newRow("decided and undone") << QStringLiteral("decide and undo");
+        QTest::newRow("marked in progress") << QStringLiteral("mark");
+    }
+    void aRestoreYieldsToWhatChangedSinceItWasChosen()
+    {
+        QFETCH(QString, since);
+        OneProject one;
+        QVERIFY(!one.path.isEmpty());
+        auto& [fixture, path, project] = one;
+        WibbeltStore& store = fixture.store();
+        ProjectScanner& scanner = *store.scanner();
+        // The record lost the decision the ledger still holds.
+        scanner.setDecision(project, decided(PortfolioDecision::Verdict::Stopp), true);
+        test::writeFile(ProjectScanner::recordPath(path), json::compact(ProjectScanner::newRecord(path).toJson()));
+        const auto chosen = scanner.reconcileWithLedger({path});
+        QCOMPARE(chosen.size(), std::size_t(1));
+        QCOMPARE(chosen.front().repair.decision->verdict, PortfolioDecision::Verdict::Stopp);
+
+        std::optional<PortfolioDecision::Verdict> expected = PortfolioDecision::Verdict::Stopp;
+        if (since.startsWith(QStringLiteral("decide"))) {
+            scanner.setDecision(project, decided(PortfolioDecision::Verdict::Merge), true);
+            expected = PortfolioDecision::Verdict::Merge;
+        }
+        if (since == QStringLiteral("decide and undo")) {
+            scanner.setDecision(project, std::nullopt, false);
+            expected = std::nullopt;
+        }
+        if (since == QStringLiteral("mark")) {
+            scanner.setInProgress(project, QStringLiteral("2026-02-01T00:00:00Z"));
+            expected = std::nullopt;
+        }
+        QCOMPARE(scanner.restoreFromLedger(project, chosen.front()), since.isEmpty());
+        const auto record = StoreFixture::record(path);
+        QCOMPARE(record->decision ? std::optional(record->decision->verdict) : std::nullopt, expected);
     }
 };
 

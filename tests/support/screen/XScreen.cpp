@@ -5,6 +5,8 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/XvfbDisplay.h"
 
+#include "common/ThreadHandOff.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -77,6 +79,9 @@ public:
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
+        // An application's filter sees the events pool threads post to a CallTarget before the
+        // target takes their hand-over: take it here first, as the program's own filters do.
+        threadHandOff::acquired(event);
         if (changesWidget(event->type()))
             m_seen = true;
         return false;

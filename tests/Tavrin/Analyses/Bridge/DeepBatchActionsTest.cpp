@@ -1,14 +1,18 @@
 #include "Tavrin/Analyses/AnalysisBridge.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
+#include "Tavrin/Automation/WibbeltStateProvider.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/LedgerRestore.h"
+#include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace tavrin;
@@ -59,6 +63,32 @@ private Q_SLOTS:
         QCOMPARE(result.message, message);
         QCOMPARE(store.state().statusLine(), status);
         // The ledger restore's worker reads the ledger: it must have ended before the ledger goes.
+        QTRY_VERIFY_WITH_TIMEOUT(store.ledgerRestore().idle(), 20000);
+    }
+    // The bridge says whether its triage started, and a scan counts as running from its task's
+    // start, so that a caller waiting for it to end waits for the whole scan.
+    void aTriageWhileAScanRunsSaysSo()
+    {
+        DecisionLedgerStore ledger(QDir::home().filePath(QStringLiteral("decisions.json")));
+        WibbeltStore store(ledger);
+        MainRegistry registry(store);
+        registry.bridge().add(analysisBridge);
+        WibbeltActionProvider actions(store, &registry);
+        const auto scanning = [&] {
+            return WibbeltStateProvider(store).capture(QDateTime::currentDateTimeUtc()).value(u"scanning"_qs);
+        };
+        QCOMPARE(scanning(), u"false"_qs);
+        // A scan whose first step (as the triage's look at the disk) has not ended.
+        QTimer release;
+        store.scans().startScan(
+            [&release](std::stop_token) -> QCoro::Task<> { co_await qCoro(&release, &QTimer::timeout); });
+        QCOMPARE(scanning(), u"true"_qs);
+        const ActionResult result = QCoro::waitFor(actions.execute(u"triage"_qs, {}));
+        QVERIFY(result.success);
+        QCOMPARE(result.message, u"a scan was already running: no triage started, the running scan goes on"_qs);
+        release.setSingleShot(true);
+        release.start(0);
+        QTRY_COMPARE_WITH_TIMEOUT(scanning(), u"false"_qs, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(store.ledgerRestore().idle(), 20000);
     }
 };

@@ -19,6 +19,7 @@
 #include "Tavrin/Store/StoreLog.h"
 #include "common/Defaults.h"
 #include "common/PlatformText.h"
+#include "common/ThreadHandOff.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
@@ -78,6 +79,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The application's filter sees what pool threads post (common/CallTarget.h) first.
+        threadHandOff::acquired(event);
         if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
             ++m_count;
         return QObject::eventFilter(watched, event);
