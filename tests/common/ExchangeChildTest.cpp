@@ -42,8 +42,8 @@ QByteArray outputInOwnNetwork(const QStringList& arguments, QString& failure)
 } // namespace
 
 // The exchange where the test process cannot arrange it for itself: in a child with a name
-// server of its own that never answers, and in one whose environment names a key log before
-// libcurl's set-up.
+// server of its own that never answers or answers once, in one whose loopback holds public
+// addresses of its own, and in one whose environment names a key log before libcurl's set-up.
 class ExchangeChildTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
