@@ -228,7 +228,7 @@ Answer exchange(const QNetworkRequest& request, const QByteArray& method, const 
     const bool followsSameOrigin = request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt()
         == QNetworkRequest::SameOriginRedirectPolicy;
     const HttpLimits limits{std::chrono::steady_clock::now() + bounds.deadline, bounds.maxBodyBytes,
-                            bounds.past == PastBounds::keepHead, bounds.peers};
+                            bounds.past == PastBounds::keepHead, bounds.peers, bounds.purpose};
     QUrl url = request.url();
     QByteArray verb = method;
     std::optional<QByteArray> sent = verb == "POST" ? std::optional(body.value_or(QByteArray())) : body;

@@ -41,6 +41,9 @@ struct Bounds {
     // Which peers are connected to (publicAddress::onlyPublic for a link from outside), asked of
     // the address of every connection, also after a redirect; none: any.
     publicAddress::PeerRefusal peers = {};
+    // What the exchange is for: its name lookup waits for a place of that purpose's only
+    // (common/NameLookup). Empty: a service of the user's.
+    QByteArray purpose = {};
 };
 
 // An answer that outlasted its deadline, passed its cap or broke off is no answer: it has no

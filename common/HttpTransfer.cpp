@@ -139,7 +139,7 @@ private:
         const int port = url.port(url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80);
         if (host.isEmpty() || !QHostAddress(QString::fromLatin1(host)).isNull())
             return std::nullopt;
-        const NameLookup::Found found = NameLookup::lookUp(host, port, m_limits.end, stop);
+        const NameLookup::Found found = NameLookup::lookUp(host, port, m_limits.end, stop, m_limits.lookupPurpose);
         switch (found.end) {
         case NameLookup::Found::End::found:
             break;

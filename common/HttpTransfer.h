@@ -42,6 +42,7 @@ struct HttpLimits {
     // Asked of each address about to be connected to, after the name was resolved: a text
     // saying why not ends that connection unmade (and is the failure's text). None: any peer.
     publicAddress::PeerRefusal peerRefusal;
+    QByteArray lookupPurpose; // whose places the name's lookup takes (common/NameLookup)
 };
 
 struct HttpReceived {

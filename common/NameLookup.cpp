@@ -2,6 +2,8 @@
 
 #include "common/QuitStop.h"
 
+#include <QHash>
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -17,7 +19,8 @@ namespace {
 
 using End = Found::End;
 
-// Lookups left behind each hold a thread until the system's time-outs end them.
+// Lookups left behind each hold a thread until the system's time-outs end them: each purpose
+// has as many places of its own, so names that never answer for one leave the others theirs.
 constexpr int lookupsAtOnce = 8;
 
 struct Pending {
@@ -30,7 +33,8 @@ struct Pending {
 struct Lookups {
     std::mutex lock;
     std::condition_variable changed;
-    int running = 0;
+    QHash<QByteArray, int> running; // by purpose
+    QHash<QByteArray, std::shared_ptr<Pending>> pending; // by name: the one lookup of it running
 };
 
 Lookups& lookups()
@@ -68,18 +72,19 @@ bool stopped(const std::stop_token& stop)
     return stop.stop_requested() || quitStop::requested();
 }
 
-// Starts the lookup on a thread of its own, which hands its answer to `pending`; false when no
-// thread could be made.
-bool startLookup(const QByteArray& host, int port, const std::shared_ptr<Pending>& pending)
+// Starts the lookup on a thread of its own, which hands its answer to `pending` and gives its
+// place back; false when no thread could be made.
+bool startLookup(const QByteArray& name, const QByteArray& purpose, int port, const std::shared_ptr<Pending>& pending)
 {
     try {
-        std::thread([host, port, pending] {
-            const Found found = addressesOf(host, port, 0);
+        std::thread([name, purpose, port, pending] {
+            const Found found = addressesOf(name, port, 0);
             Lookups& shared = lookups();
             const std::lock_guard held(shared.lock);
             pending->found = found;
             pending->done = true;
-            --shared.running;
+            --shared.running[purpose];
+            shared.pending.remove(name);
             shared.changed.notify_all();
         }).detach();
         return true;
@@ -90,11 +95,15 @@ bool startLookup(const QByteArray& host, int port, const std::shared_ptr<Pending
 
 } // namespace
 
-Found lookUp(const QByteArray& host, int port, std::chrono::steady_clock::time_point end, std::stop_token stop)
+Found lookUp(const QByteArray& host, int port, std::chrono::steady_clock::time_point end, std::stop_token stop,
+             const QByteArray& purpose)
 {
     // A numeric address needs no name server.
     if (Found numeric = addressesOf(host, port, AI_NUMERICHOST); numeric.end == End::found)
         return numeric;
+    // The port only sets the port of the answers, which are kept as numbers alone: one lookup
+    // of a name serves every port.
+    const QByteArray name = host.toLower();
     Lookups& shared = lookups();
     const auto wake = [&shared] {
         const std::lock_guard held(shared.lock);
@@ -106,14 +115,23 @@ Found lookUp(const QByteArray& host, int port, std::chrono::steady_clock::time_p
     const std::stop_callback onQuit(quitStop::token(), wake);
     const auto ending = [&] { return Found{stopped(stop) ? End::cancelled : End::timedOut, {}}; };
     std::unique_lock held(shared.lock);
-    if (!shared.changed.wait_until(held, end, [&] { return stopped(stop) || shared.running < lookupsAtOnce; })
+    // A lookup of the same name already running is waited for, not made again beside it.
+    std::shared_ptr<Pending> pending;
+    if (!shared.changed.wait_until(held, end,
+                                   [&] {
+                                       pending = shared.pending.value(name);
+                                       return stopped(stop) || pending || shared.running.value(purpose) < lookupsAtOnce;
+                                   })
         || stopped(stop))
         return ending();
-    const auto pending = std::make_shared<Pending>();
-    ++shared.running;
-    if (!startLookup(host, port, pending)) {
-        --shared.running;
-        return {};
+    if (!pending) {
+        pending = std::make_shared<Pending>();
+        ++shared.running[purpose];
+        if (!startLookup(name, purpose, port, pending)) {
+            --shared.running[purpose];
+            return {};
+        }
+        shared.pending.insert(name, pending);
     }
     if (!shared.changed.wait_until(held, end, [&] { return stopped(stop) || pending->done; }) || !pending->done)
         return ending();

@@ -1,10 +1,12 @@
 #include "common/PublicAddress.h"
 
+#include <QNetworkInterface>
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace tavrin::publicAddress {
 
@@ -17,7 +19,7 @@ struct Range {
 };
 
 // The IPv4 ranges that are no public address, by what they are.
-constexpr std::array<Range, 15> ipv4Ranges{{
+constexpr std::array<Range, 16> ipv4Ranges{{
     {0x00000000, 8, "an unspecified address"},
     {0x7F000000, 8, "a loopback address"},
     {0x0A000000, 8, "a private address"},
@@ -30,6 +32,7 @@ constexpr std::array<Range, 15> ipv4Ranges{{
     {0xC6120000, 15, "a reserved address"},
     {0xC6336400, 24, "a reserved address"},
     {0xCB007100, 24, "a reserved address"},
+    {0xC0586300, 24, "a reserved address"}, // the retired 6to4 relays
     {0xE0000000, 4, "a multicast address"},
     {0xFFFFFFFF, 32, "a broadcast address"},
     {0xF0000000, 4, "a reserved address"},
@@ -60,18 +63,32 @@ bool zeroUpTo(const Q_IPV6ADDR& bytes, int end)
     return true;
 }
 
+// The IPv4 address an IPv6 address carries inside and reaches (mapped, NAT64, 6to4).
+std::optional<quint32> carriedIpv4(const Q_IPV6ADDR& bytes)
+{
+    if (zeroUpTo(bytes, 10) && bytes.c[10] == 0xFF && bytes.c[11] == 0xFF)
+        return ipv4At(bytes, 12);
+    if (bytes.c[0] == 0x00 && bytes.c[1] == 0x64 && bytes.c[2] == 0xFF && bytes.c[3] == 0x9B
+        && std::all_of(&bytes.c[4], &bytes.c[12], [](quint8 byte) { return byte == 0; }))
+        return ipv4At(bytes, 12);
+    if (bytes.c[0] == 0x20 && bytes.c[1] == 0x02)
+        return ipv4At(bytes, 2);
+    return std::nullopt;
+}
+
 QString notPublicIpv6(const Q_IPV6ADDR& bytes)
 {
     const quint8 first = bytes.c[0];
     const quint8 second = bytes.c[1];
-    // An IPv4 address carried inside (mapped, NAT64, 6to4) is what the packets reach.
-    if (zeroUpTo(bytes, 10) && bytes.c[10] == 0xFF && bytes.c[11] == 0xFF)
-        return notPublicIpv4(ipv4At(bytes, 12));
-    if (first == 0x00 && second == 0x64 && bytes.c[2] == 0xFF && bytes.c[3] == 0x9B
-        && std::all_of(&bytes.c[4], &bytes.c[12], [](quint8 byte) { return byte == 0; }))
-        return notPublicIpv4(ipv4At(bytes, 12));
-    if (first == 0x20 && second == 0x02)
-        return notPublicIpv4(ipv4At(bytes, 2));
+    if (const std::optional<quint32> carried = carriedIpv4(bytes))
+        return notPublicIpv4(*carried);
+    // A network's own NAT64 prefix (64:ff9b:1::/48) leads into that network.
+    if (first == 0x00 && second == 0x64 && bytes.c[2] == 0xFF && bytes.c[3] == 0x9B && bytes.c[4] == 0x00
+        && bytes.c[5] == 0x01)
+        return QStringLiteral("a private address");
+    // IPv4-translated (::ffff:0:a.b.c.d): no route on the Internet leads there.
+    if (zeroUpTo(bytes, 8) && bytes.c[8] == 0xFF && bytes.c[9] == 0xFF && bytes.c[10] == 0 && bytes.c[11] == 0)
+        return QStringLiteral("a reserved address");
     if (zeroUpTo(bytes, 15))
         return bytes.c[15] == 0 ? QStringLiteral("an unspecified address")
             : bytes.c[15] == 1  ? QStringLiteral("a loopback address")
@@ -89,18 +106,40 @@ QString notPublicIpv6(const Q_IPV6ADDR& bytes)
     return {};
 }
 
+// Whether `address`, or the IPv4 address it carries, is one of this computer's own, as its
+// interfaces hold them now: whatever listens on every interface answers there, public or not.
+bool isOwn(const QHostAddress& address)
+{
+    QList<QHostAddress> reached{address};
+    if (address.protocol() == QAbstractSocket::IPv6Protocol)
+        if (const std::optional<quint32> carried = carriedIpv4(address.toIPv6Address()))
+            reached.append(QHostAddress(*carried));
+    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
+    return std::any_of(own.begin(), own.end(), [&reached](const QHostAddress& mine) {
+        return std::any_of(reached.begin(), reached.end(), [&mine](const QHostAddress& one) {
+            return mine.isEqual(one, QHostAddress::ConvertV4MappedToIPv4);
+        });
+    });
+}
+
 } // namespace
 
 QString notPublic(const QHostAddress& address)
 {
+    QString what;
     switch (address.protocol()) {
     case QAbstractSocket::IPv4Protocol:
-        return notPublicIpv4(address.toIPv4Address());
+        what = notPublicIpv4(address.toIPv4Address());
+        break;
     case QAbstractSocket::IPv6Protocol:
-        return notPublicIpv6(address.toIPv6Address());
+        what = notPublicIpv6(address.toIPv6Address());
+        break;
     default:
         return QStringLiteral("no Internet address");
     }
+    if (what.isEmpty() && isOwn(address))
+        what = QStringLiteral("an address of this computer");
+    return what;
 }
 
 PeerRefusal onlyPublic(QList<Endpoint> alsoReached)

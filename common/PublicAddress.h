@@ -1,9 +1,10 @@
 #pragma once
 
 // Which peers a link from outside (a copied link, a mail, a callout) may be read from: public
-// addresses only, never this machine nor its networks. The exchange asks it of the address it
-// is about to connect to, after the name was resolved, so no spelling of an address (2130706433,
-// 0x7f.1, 127.1, [::ffff:127.0.0.1]) and no name that resolves anew between two looks passes.
+// addresses only, never this machine nor its networks, nor any address of this machine's own
+// interfaces (read from the system at each check: one may come and go at any time). The exchange asks it of the address
+// it is about to connect to, after the name was resolved, so no spelling of an address (2130706433, 0x7f.1, 127.1,
+// [::ffff:127.0.0.1]) and no name that resolves anew between two looks passes.
 
 #include <QHostAddress>
 #include <QList>
@@ -13,8 +14,8 @@
 
 namespace tavrin::publicAddress {
 
-// What `address` is when it is no public one ("a loopback address", "a private address", …);
-// empty for a public address.
+// What `address` is when it is no public one ("a loopback address", "a private address", …,
+// "an address of this computer"); empty for a public address.
 QString notPublic(const QHostAddress& address);
 
 // One address and port reached all the same: a stand-in server of this machine.

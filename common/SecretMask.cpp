@@ -94,6 +94,39 @@ QString withAssignmentsMasked(const QString& text)
     return result;
 }
 
+// The spellings one character of a secret takes where it comes back: itself in either case,
+// percent-encoded, or escaped in a JSON string (hex digits in either case, by the pattern's own
+// case-insensitivity).
+QString spellingsOf(char32_t character)
+{
+    const QString itself = QString::fromUcs4(&character, 1);
+    QStringList spellings{QRegularExpression::escape(itself)};
+    const QByteArray utf8 = itself.toUtf8();
+    QString percent;
+    for (const char byte : utf8)
+        percent += u'%' + QString::number(quint8(byte), 16).rightJustified(2, u'0');
+    spellings << percent;
+    QString json;
+    for (const QChar unit : itself)
+        json += QStringLiteral("\\\\u") + QString::number(unit.unicode(), 16).rightJustified(4, u'0');
+    spellings << json;
+    if (character == u'"' || character == u'\\' || character == u'/')
+        spellings << QStringLiteral("\\\\") + QRegularExpression::escape(itself);
+    return QStringLiteral("(?:") + spellings.join(u'|') + u')';
+}
+
+// A secret as the exchange sent it and as it comes back: in any case, percent-encoded, escaped
+// in JSON, or wrapped over lines (a line break, raw or escaped, with its indent, between any
+// two of its characters).
+QRegularExpression echoesOf(const QString& secret)
+{
+    static const QString wrap = QStringLiteral("(?:[ \\t]*+(?:\\r?\\n|\\\\r\\\\n|\\\\n)[ \\t]*+)?");
+    QStringList characters;
+    for (const char32_t character : secret.toUcs4())
+        characters << spellingsOf(character);
+    return compiled(QStringLiteral("(?i)") + characters.join(wrap));
+}
+
 } // namespace
 
 QString masked(const QString& text)
@@ -109,7 +142,7 @@ QString maskedKnown(const QString& text, const QStringList& known)
     QString result = text;
     for (const QString& secret : known)
         if (!secret.isEmpty())
-            result.replace(secret, mask);
+            result.replace(echoesOf(secret), mask);
     return result;
 }
 

@@ -22,7 +22,8 @@ namespace tavrin::secretMask {
 
 QString masked(const QString& text);
 // Only each of `known` masked, for a text whose form the shapes above could break (an AI's
-// answer in JSON): a secret the exchange sent that comes back in it.
+// answer in JSON): a secret the exchange sent that comes back in it, also upper- or lower-cased,
+// percent-encoded, escaped in JSON or wrapped over lines.
 QString maskedKnown(const QString& text, const QStringList& known);
 // The same as masked(text), with each of `known` (the secrets an exchange itself sent: a key, its header's value)
 // masked wherever it stands first.

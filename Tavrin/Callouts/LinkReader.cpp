@@ -79,7 +79,8 @@ BlockingHttp::Answer fetchFollowing(QUrl url, const std::optional<QByteArray>& c
         // The body is kept up to the cap, or as far as it came by the deadline: an endless page
         // or one that trickles stops there.
         BlockingHttp::Answer answer = BlockingHttp::exchange(
-            request, std::nullopt, {left, LinkReader::capBytes, BlockingHttp::PastBounds::keepHead, peers}, {});
+            request, std::nullopt,
+            {left, LinkReader::capBytes, BlockingHttp::PastBounds::keepHead, peers, "a link from outside"}, {});
         if (!isRedirect(answer.status) || hop == redirectsFollowed)
             return answer;
         const QUrl next = url.resolved(QUrl(QString::fromUtf8(answer.header("Location"))));

@@ -42,6 +42,21 @@ private Q_SLOTS:
         QTest::newRow("mapped private") << u"::ffff:192.168.0.1"_qs << privateUse;
         QTest::newRow("NAT64 private") << u"64:ff9b::a00:1"_qs << privateUse;
         QTest::newRow("6to4 loopback") << u"2002:7f00:1::"_qs << loopback;
+        const QString reserved = u"a reserved address"_qs;
+        QTest::newRow("192.0.0/24") << u"192.0.0.8"_qs << reserved;
+        QTest::newRow("192.0.2/24") << u"192.0.2.1"_qs << reserved;
+        QTest::newRow("198.18/15") << u"198.19.255.1"_qs << reserved;
+        QTest::newRow("198.51.100/24") << u"198.51.100.7"_qs << reserved;
+        QTest::newRow("203.0.113/24") << u"203.0.113.9"_qs << reserved;
+        QTest::newRow("240/4") << u"250.1.2.3"_qs << reserved;
+        QTest::newRow("6to4 relays 192.88.99/24") << u"192.88.99.1"_qs << reserved;
+        QTest::newRow("beside 192.88.99/24") << u"192.88.98.1"_qs << isPublic;
+        QTest::newRow("IPv4-compatible ::/96") << u"::93.184.216.34"_qs << reserved;
+        QTest::newRow("site-local fec0::/10") << u"fec0::1"_qs << privateUse;
+        QTest::newRow("documentation 2001:db8::/32") << u"2001:db8::1"_qs << reserved;
+        QTest::newRow("IPv4-translated") << u"::ffff:0:93.184.216.34"_qs << reserved;
+        QTest::newRow("local NAT64 64:ff9b:1::/48") << u"64:ff9b:1::5db8:d822"_qs << privateUse;
+        QTest::newRow("public NAT64") << u"64:ff9b::5db8:d822"_qs << isPublic;
     }
     void addressesAreToldByWhatTheyAre()
     {

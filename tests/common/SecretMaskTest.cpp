@@ -147,6 +147,38 @@ private Q_SLOTS:
         QCOMPARE(secretMask::masked(masked), masked);
     }
 
+    // A secret the exchange sent is masked however it comes back spelled; a text that holds only
+    // a part of it, or another key, keeps it.
+    void echoesOfASentSecretAreMasked_data()
+    {
+        QTest::addColumn<QString>("echo");
+        QTest::addColumn<QString>("masked");
+        const QString hidden = u"said *** here"_qs;
+        QTest::newRow("as sent") << u"said Zq-Secret/Key+0123 here"_qs << hidden;
+        QTest::newRow("upper-cased") << u"said ZQ-SECRET/KEY+0123 here"_qs << hidden;
+        QTest::newRow("lower-cased") << u"said zq-secret/key+0123 here"_qs << hidden;
+        QTest::newRow("JSON-escaped") << u"said Zq-Secret\\/Key+0123 here"_qs << hidden;
+        QTest::newRow("JSON \\u escapes") << u"said \\u005Aq-Secret\\u002fKey\\u002B0123 here"_qs << hidden;
+        QTest::newRow("percent-encoded") << u"said Zq-Secret%2FKey%2b0123 here"_qs << hidden;
+        QTest::newRow("all percent-encoded") << u"said %5A%71%2D%53ecret%2F%4Bey%2B0123 here"_qs << hidden;
+        QTest::newRow("wrapped") << u"said Zq-Secret/K\n    ey+0123 here"_qs << hidden;
+        QTest::newRow("wrapped with CR LF") << u"said Zq-Sec\r\nret/Key+0123 here"_qs << hidden;
+        QTest::newRow("wrapped in JSON") << u"said Zq-Secret/Key+01\\n23 here"_qs << hidden;
+        QTest::newRow("upper-cased, wrapped") << u"said ZQ-SECRET/\nKEY%2B0123 here"_qs << hidden;
+        QTest::newRow("a part of it") << u"said Zq-Secret/Key+012 here"_qs << u"said Zq-Secret/Key+012 here"_qs;
+        QTest::newRow("another key") << u"said Zq-Other/Key+0123 here"_qs << u"said Zq-Other/Key+0123 here"_qs;
+        QTest::newRow("broken by a word")
+            << u"said Zq-Secret/Key\nand +0123 here"_qs << u"said Zq-Secret/Key\nand +0123 here"_qs;
+    }
+    void echoesOfASentSecretAreMasked()
+    {
+        QFETCH(QString, echo);
+        QFETCH(QString, masked);
+        const QStringList sent{u"Zq-Secret/Key+0123"_qs};
+        QCOMPARE(secretMask::maskedKnown(echo, sent), masked);
+        QCOMPARE(secretMask::masked(echo, sent), masked);
+    }
+
     // What of a service's answer may be kept: short, on one line, masked before it is cut, so
     // that a secret at the cut is masked too.
     void excerpts_data()

@@ -57,6 +57,27 @@ private Q_SLOTS:
             QCOMPARE(messagesOf(stream, chunk), messages);
     }
 
+    // An agent that sends one line past 64 MiB does not have it held and handed over whole: it
+    // is dropped, and the line after it is read as ever.
+    void aLinePastTheCapIsDropped()
+    {
+        ACPMessageReader reader;
+        QStringList messages;
+        const auto feed = [&](const QByteArray& bytes) {
+            reader.append(bytes);
+            while (reader.hasLine())
+                if (const auto message = reader.next())
+                    messages << QString::fromUtf8(QJsonDocument(*message).toJson(QJsonDocument::Compact));
+        };
+        feed("{\"id\":1,\"text\":\"");
+        const QByteArray mebibyte(qsizetype(1) << 20, 'x');
+        for (int i = 0; i < 65; ++i)
+            feed(mebibyte);
+        feed("\"}\n{\"id\":2}\n");
+        QCOMPARE(messages, QStringList{u"{\"id\":2}"_qs});
+        QCOMPARE(reader.dropped(), qint64(1));
+    }
+
     // The agent's answers name the request they answer; only whole numbers the client can have
     // sent match, and a number beyond 64 bits is refused rather than converted (which C++ leaves
     // undefined).
