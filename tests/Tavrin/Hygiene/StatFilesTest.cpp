@@ -92,6 +92,32 @@ private Q_SLOTS:
         QCOMPARE(openFiles(), openBefore);
     }
 
+    // The walk keeps a sixty-fourth of the file limit open, never more than 16 files: the rest of
+    // the limit stays for everything else the program opens.
+    void theHeldFilesAreASmallShareOfTheLimit_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("held");
+        QTest::newRow("below one share") << 63 << 0;
+        QTest::newRow("one share") << 64 << 1;
+        QTest::newRow("ten shares") << 640 << 10;
+        QTest::newRow("the usual soft limit") << 1024 << 16;
+        QTest::newRow("a raised limit") << 4096 << 16;
+    }
+    void theHeldFilesAreASmallShareOfTheLimit()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, held);
+        rlimit before{};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &before) == 0);
+        rlimit lowered = before;
+        lowered.rlim_cur = rlim_t(limit);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+        const qsizetype found = StatFiles::heldWithinLimit();
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &before) == 0);
+        QCOMPARE(found, qsizetype(held));
+    }
+
     void withoutRoomNothingStaysOpen()
     {
         const qsizetype openBefore = openFiles();
