@@ -1,10 +1,12 @@
 #include "common/OwnFolders.h"
 
+#include "common/FileDescriptor.h"
 #include "common/Locations.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,8 +48,14 @@ void keepOwnersOnly(const QString& path)
     if (!contains(path) || ::lstat(name.constData(), &facts) != 0 || facts.st_uid != ::geteuid()
         || !(S_ISDIR(facts.st_mode) || S_ISREG(facts.st_mode)) || (facts.st_mode & 077) == 0)
         return;
-    // A link put in its place meanwhile is left alone: the kernel refuses to change one.
-    ::fchmodat(AT_FDCWD, name.constData(), narrowed(facts.st_mode), AT_SYMLINK_NOFOLLOW);
+    // Changed through a descriptor of the very file looked at: a link or a FIFO put in its place
+    // meanwhile is neither followed nor waited for.
+    const FileDescriptor opened(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat now {};
+    if (opened.isOpen() && ::fstat(opened.get(), &now) == 0 && now.st_dev == facts.st_dev && now.st_ino == facts.st_ino)
+        ::fchmod(opened.get(), narrowed(now.st_mode));
+    else if (!opened.isOpen() && errno == EACCES) // one its owner cannot read: by name, never through a link
+        ::fchmodat(AT_FDCWD, name.constData(), narrowed(facts.st_mode), AT_SYMLINK_NOFOLLOW);
 }
 
 void keepOwnersOnly(int descriptor)

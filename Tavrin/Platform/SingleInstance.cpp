@@ -36,7 +36,7 @@ constexpr auto quittingPoll = std::chrono::milliseconds(50);
 // In the support folder, so the user's alone as every file there.
 int openLockFile(const QString& path)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor >= 0)
         ownFolders::keepOwnersOnly(descriptor);
     return descriptor;
