@@ -97,9 +97,7 @@ private Q_SLOTS:
     void invisibleCharactersShow()
     {
         QFETCH(QString, characters);
-        QString shown = u"alpha"_qs;
-        for (const char32_t c : characters.toUcs4())
-            shown += test::invisible::escaped(c);
+        const QString shown = test::invisible::shownAs(u"alpha"_qs + characters);
         const RorarodorTools::Result list = call(u"list_projects"_qs, {{"limit", 100}});
         QVERIFY2(list.text.contains(u"- **"_qs + shown + u"** · "_qs), qPrintable(list.text));
         QVERIFY2(list.text.contains(u"  `"_qs + root + u'/' + shown + u'`'), qPrintable(list.text));
@@ -115,9 +113,7 @@ private Q_SLOTS:
         const RorarodorTools::Result list = call(ignorableRoot, u"list_projects"_qs, {{"limit", 1000}});
         QVERIFY2(!list.isError, qPrintable(list.text));
         for (const QString& name : ignorableNames) {
-            QString shown;
-            for (const char32_t c : name.toUcs4())
-                shown += c < 0x80 ? QString(QChar(char16_t(c))) : test::invisible::escaped(c);
+            const QString shown = test::invisible::shownAs(name);
             QVERIFY2(list.text.contains(u"- **"_qs + shown + u"** · "_qs), qPrintable(shown));
             QVERIFY2(list.text.contains(u"  `"_qs + ignorableRoot + u'/' + shown + u'`'), qPrintable(shown));
             const QList<char32_t> raw = test::invisible::rawIn(list.text, name);

@@ -72,6 +72,14 @@ QString escaped(char32_t c)
                       : u"\\u"_qs + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 
+QString shownAs(const QString& name)
+{
+    QString shown;
+    for (const char32_t c : name.toUcs4())
+        shown += c < 0x80 ? QString(QChar(char16_t(c))) : escaped(c);
+    return shown;
+}
+
 QList<char32_t> rawIn(const QString& shown, const QString& text)
 {
     QList<char32_t> raw;

@@ -21,6 +21,8 @@ QList<char32_t> defaultIgnorable();
 QStringList namesHolding(const QList<char32_t>& codePoints, const QString& prefix, int perName = 40);
 // The escape a name shows for `c`: "\uXXXX", or "\UXXXXXXXX" beyond U+FFFF.
 QString escaped(char32_t c);
+// How a name of ASCII and these characters shows: each code point beyond ASCII as its escape.
+QString shownAs(const QString& name);
 // The code points of `text` beyond printable ASCII that `shown` carries raw.
 QList<char32_t> rawIn(const QString& shown, const QString& text);
 

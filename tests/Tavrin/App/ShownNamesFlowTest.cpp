@@ -36,10 +36,7 @@ private Q_SLOTS:
         for (const auto& [what, characters] : half == 0 ? cases.mid(0, middle) : cases.mid(middle)) {
             options.repositories << u"alpha"_qs + characters;
             hidden += characters;
-            QString name = u"alpha"_qs;
-            for (const char32_t c : characters.toUcs4())
-                name += test::invisible::escaped(c);
-            shown << name;
+            shown << test::invisible::shownAs(u"alpha"_qs + characters);
         }
         QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();

@@ -159,12 +159,9 @@ private Q_SLOTS:
         QTest::newRow("direction marks") << u"al\u200Epha\u200F"_qs << u"al\\u200Epha\\u200F"_qs;
         QTest::newRow("Arabic letter mark") << u"\u061Calpha"_qs << u"\\u061Calpha"_qs;
         QTest::newRow("line feed") << u"al\npha"_qs << u"al\\u000Apha"_qs;
-        for (const auto& [what, characters] : test::invisible::namedCases()) {
-            QString shown = u"alpha"_qs;
-            for (const char32_t c : characters.toUcs4())
-                shown += test::invisible::escaped(c);
-            QTest::newRow(qPrintable(what)) << u"alpha"_qs + characters << shown;
-        }
+        for (const auto& [what, characters] : test::invisible::namedCases())
+            QTest::newRow(qPrintable(what))
+                << u"alpha"_qs + characters << test::invisible::shownAs(u"alpha"_qs + characters);
     }
     void namesShowTheirHiddenCharacters()
     {
@@ -190,12 +187,8 @@ private Q_SLOTS:
         for (const auto& project : projectDiscovery::discover({WatchFolder::create(root)}, {}))
             shown << project.name;
         QCOMPARE(shown.size(), names.size());
-        for (const QString& name : names) {
-            QString escaped;
-            for (const char32_t c : name.toUcs4())
-                escaped += c < 0x80 ? QString(QChar(char16_t(c))) : test::invisible::escaped(c);
-            QVERIFY2(shown.contains(escaped), qPrintable(escaped));
-        }
+        for (const QString& name : names)
+            QVERIFY2(shown.contains(test::invisible::shownAs(name)), qPrintable(test::invisible::shownAs(name)));
     }
 
     // A folder whose name is not UTF-8 cannot be opened under the name it reads as: the user
