@@ -2,9 +2,9 @@
 
 #include "HarniskRunApp/StackTrace.h"
 #include "common/AtomicFile.h"
+#include "common/Locations.h"
 #include "common/SignalNames.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -227,7 +227,7 @@ void giveThreadAlternateStack()
 
 void setup(const QString& path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    locations::ensureDir(QFileInfo(path).absolutePath());
     const QByteArray encoded = QFile::encodeName(path);
     havePath.store(false);
     if (std::size_t(encoded.size()) >= sizeof crashPath)
@@ -264,7 +264,7 @@ void appendRecord(const char* type, const char* message) noexcept
     if (!havePath.load())
         return;
     // Never through a link planted at the crash file's name, and never blocking on a FIFO there.
-    const int fd = files::openForAppending(crashPath, 0644);
+    const int fd = files::openForAppending(crashPath, 0600);
     if (fd < 0)
         return;
     if (takeRecordBuffer()) {

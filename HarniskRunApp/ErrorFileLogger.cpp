@@ -5,8 +5,8 @@
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/FileDescriptor.h"
+#include "common/Locations.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace tavrin::runapp {
@@ -41,7 +41,7 @@ void ErrorFileLogger::initialize()
         state.initialized = false;
         state.file.reset();
         state.descriptor.close();
-        if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
+        if (!locations::ensureDir(QFileInfo(m_filePath).absolutePath()))
             return;
         if (QFileInfo::exists(m_filePath) && !rotateIfLarge(m_filePath, m_maxFileSize))
             return;

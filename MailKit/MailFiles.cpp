@@ -4,8 +4,8 @@
 #include "common/FileDescriptor.h"
 #include "common/FileLock.h"
 #include "common/GuardedWriteError.h"
+#include "common/Locations.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -75,7 +75,7 @@ bool writeAll(int fd, const QByteArray& data)
 Result<void> appendMailLines(const QString& path, const QByteArray& lines)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!locations::ensureDir(folder))
         return Result<void>::failure(QStringLiteral("could not create the folder %1").arg(folder));
     const FileDescriptor file = openForAppending(path);
     if (!file.isOpen())

@@ -8,9 +8,9 @@
 #include "portfolio-library/Portfolio.h"
 
 #include "common/Json.h"
+#include "common/Locations.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,7 +49,7 @@ QStringList scan(const QString& domain)
 {
     const Cloudflare::Snapshot snapshot = Cloudflare::scan(scanDays, QDateTime::currentDateTimeUtc());
     const QString file = Cloudflare::cacheURL(domain);
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (!locations::ensureDir(QFileInfo(file).absolutePath()))
         throw Cloudflare::FetchError::transport(QStringLiteral("cannot create the folder ")
                                                 + QFileInfo(file).absolutePath());
     // A snapshot that cannot be encoded leaves the old file; the scan itself went well.

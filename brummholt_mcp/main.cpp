@@ -8,6 +8,7 @@
 #include "portfolio-library/Portfolio.h"
 
 #include "common/Locations.h"
+#include "common/OwnFolders.h"
 #include "common/TlsKeyLog.h"
 #include "common/WibbeltLogger.h"
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
     dropTlsKeyLogVariable();
     // Standard output carries the protocol; Qt's own warnings go to the log instead.
     WibbeltLogger::installAsQtHandler();
+    ownFolders::keepAllOwnersOnly();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

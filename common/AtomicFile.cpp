@@ -4,6 +4,8 @@
 #include "common/Dates.h"
 #include "common/FileDescriptor.h"
 #include "common/GuardedWriteError.h"
+#include "common/Locations.h"
+#include "common/OwnFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +127,13 @@ int openForAppending(const char* path, mode_t mode) noexcept
 
 FileDescriptor openForAppending(const QString& path, mode_t mode)
 {
-    return FileDescriptor(openForAppending(QFile::encodeName(path).constData(), mode));
+    // In the program's own folders the file is the user's alone, also one made wider before.
+    if (!ownFolders::contains(path))
+        return FileDescriptor(openForAppending(QFile::encodeName(path).constData(), mode));
+    FileDescriptor opened(openForAppending(QFile::encodeName(path).constData(), mode & 0600));
+    if (opened.isOpen())
+        ownFolders::keepOwnersOnly(opened.get());
+    return opened;
 }
 
 namespace {
@@ -164,7 +172,7 @@ Result<void> writeAtomically(const QString& path, const QByteArray& data,
             return writeAtomically(**target, data, permissions, Links::refuse);
         }
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!locations::ensureDir(folder))
         return Outcome::failure(QStringLiteral("cannot create folder %1").arg(folder));
     const QByteArray name = QFile::encodeName(path);
     struct stat place {};
@@ -178,8 +186,11 @@ Result<void> writeAtomically(const QString& path, const QByteArray& data,
     if (present && ::access(name.constData(), W_OK) != 0)
         return Outcome::failure(QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno)));
     // The file replaced keeps its mode; the temporary stays private until it has the one it keeps.
+    // In the program's own folders a file is the user's alone, also one an earlier version made.
+    const bool own = ownFolders::contains(path);
     const std::optional<mode_t> mode = permissions ? std::optional(modeOf(*permissions))
-        : present                                  ? std::optional(mode_t(place.st_mode & 07777))
+        : present                                  ? std::optional(mode_t(place.st_mode & (own ? 0700 : 07777)))
+        : own                                      ? std::optional(mode_t(0600))
                                                    : std::nullopt;
     NewFile temporary = createBeside(path, mode ? 0600 : 0666);
     if (!temporary.file.isOpen())

@@ -1,11 +1,15 @@
 #include "common/Locations.h"
 
 #include "common/CommonLog.h"
+#include "common/OwnFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 #ifndef TAVRIN_BUNDLE_ID
 #define TAVRIN_BUNDLE_ID "org.tavrin.Tavrin"
@@ -123,7 +127,24 @@ QString supportFileMovedFrom(const QString& stem, const QString& extension, cons
 
 bool ensureDir(const QString& folder)
 {
-    return QDir().mkpath(folder);
+    const QString own = ownFolders::containing(QDir(folder).absolutePath());
+    if (own.isEmpty())
+        return QDir().mkpath(folder);
+    // Above the own folder lie the user's XDG folders, theirs to shape; from it down each
+    // folder is made the user's alone (common/OwnFolders), never wider for a moment.
+    if (!QDir().mkpath(QFileInfo(own).path()))
+        return false;
+    const QStringList below =
+        QDir::cleanPath(QDir(folder).absolutePath()).mid(own.size()).split(u'/', Qt::SkipEmptyParts);
+    QString current = own;
+    for (qsizetype i = -1; i < below.size(); ++i) {
+        if (i >= 0)
+            current += QLatin1Char('/') + below.at(i);
+        if (::mkdir(QFile::encodeName(current).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        ownFolders::keepOwnersOnly(current);
+    }
+    return QFileInfo(current).isDir();
 }
 
 } // namespace tavrin::locations

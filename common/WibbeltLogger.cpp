@@ -5,9 +5,9 @@
 #include "common/AtomicFile.h"
 #include "common/FileDescriptor.h"
 #include "common/Locations.h"
+#include "common/OwnFolders.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,10 +17,8 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
-#include <sys/stat.h>
 #include <syslog.h>
 #include <thread>
-#include <unistd.h>
 
 namespace tavrin {
 
@@ -81,37 +79,25 @@ private:
 
     // The file is opened per line so that it may be moved or deleted while the program runs, and
     // never through a link planted at its name. What a line says (a server's answer among it) is
-    // the user's alone: the file is theirs only (0600) in a folder theirs only (0700), also where
-    // both were made wider before.
+    // the user's alone: the file is theirs only in a folder theirs only, as everything in the
+    // program's own folders (common/OwnFolders), also where both were made wider before.
     static void append(const QByteArray& line)
     {
         const QString path = WibbeltLogger::logFilePath();
         QFile file(path);
         if (!file.exists())
-            QDir().mkpath(QFileInfo(path).absolutePath());
+            locations::ensureDir(QFileInfo(path).absolutePath());
         else if (file.size() + line.size() > maxFileSize.load())
             rotate(path);
-        keepOwnersOnly(QFileInfo(path).absolutePath(), 0700);
+        ownFolders::keepOwnersOnly(QFileInfo(path).absolutePath());
         // Closed by our code, not inside Qt: ThreadSanitizer ignores Qt's own calls, and a close
         // it never saw makes the number's next owner look like a race (tests/tsan.supp).
-        const FileDescriptor opened = files::openForAppending(path, 0600);
-        if (struct stat facts{}; opened.isOpen() && ::fstat(opened.get(), &facts) == 0 && (facts.st_mode & 077) != 0)
-            ::fchmod(opened.get(), 0600);
+        const FileDescriptor opened = files::openForAppending(path);
         if (opened.isOpen()
             && file.open(opened.get(), QIODevice::WriteOnly | QIODevice::Append, QFileDevice::DontCloseHandle)) {
             file.write(line);
             file.close();
         }
-    }
-
-    // A folder of the user's (no link) that others may read or enter gets `mode`.
-    static void keepOwnersOnly(const QString& folder, mode_t mode)
-    {
-        const QByteArray name = QFile::encodeName(folder);
-        struct stat facts {};
-        if (::lstat(name.constData(), &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == ::geteuid()
-            && (facts.st_mode & 077) != 0)
-            ::chmod(name.constData(), mode);
     }
 
     // The full file becomes the one older file; an earlier older file goes.

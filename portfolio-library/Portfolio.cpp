@@ -141,37 +141,77 @@ QStringList Portfolio::watchFolders(const QString& domain)
     return paths;
 }
 
-QStringList Portfolio::subfolders(const QString& folder)
+QStringList Portfolio::subfolders(const QString& folder, QStringList* undecodable)
 {
+    // Read with readdir, not QDir: Qt lists no name that is not UTF-8, and the entry's type
+    // spares a stat of each plain folder.
     QStringList result;
-    const QDir dir(folder);
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort)) {
-        if (entry.fileName() == QStringLiteral("_Archive") || entry.isBundle())
+    QStringList notUtf8;
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return result;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
             continue;
-        result << folder + QLatin1Char('/') + entry.fileName();
+        struct stat facts {};
+        const bool isFolder = entry->d_type == DT_DIR
+            || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+                && ::fstatat(::dirfd(listing), entry->d_name, &facts, 0) == 0 && S_ISDIR(facts.st_mode));
+        if (!isFolder)
+            continue;
+        const std::optional<QString> decoded = utf8::decode(name);
+        if (!decoded) {
+            notUtf8 << folder + QLatin1Char('/') + QString::fromUtf8(name);
+            continue;
+        }
+        if (decoded->startsWith(QLatin1Char('.')) || *decoded == QStringLiteral("_Archive"))
+            continue;
+        const QString path = folder + QLatin1Char('/') + *decoded;
+#ifdef Q_OS_DARWIN
+        if (QFileInfo(path).isBundle())
+            continue;
+#endif
+        result << path;
     }
+    ::closedir(listing);
     std::sort(result.begin(), result.end());
+    std::sort(notUtf8.begin(), notUtf8.end());
+    if (undecodable)
+        *undecodable << notUtf8;
     return result;
 }
 
-QStringList Portfolio::repoPaths(const QString& root)
+Portfolio::Search Portfolio::search(const QString& root)
 {
-    if (isRepo(root))
-        return {root};
-    QStringList found;
-    for (const QString& sub : subfolders(root)) {
+    Search found;
+    if (isRepo(root)) {
+        found.repositories << root;
+        return found;
+    }
+    for (const QString& sub : subfolders(root, &found.undecodable)) {
         if (isRepo(sub)) {
-            found << sub;
+            found.repositories << sub;
             continue;
         }
         if (hasGitEntry(sub))
             continue; // a linked worktree: neither it nor anything inside it
-        for (const QString& inner : subfolders(sub)) {
+        for (const QString& inner : subfolders(sub, &found.undecodable)) {
             if (isRepo(inner))
-                found << inner;
+                found.repositories << inner;
         }
     }
     return found;
+}
+
+QStringList Portfolio::repoPaths(const QString& root)
+{
+    return search(root).repositories;
+}
+
+QStringList Portfolio::undecodableFolders(const QString& root)
+{
+    return search(root).undecodable;
 }
 
 QStringList Portfolio::foldersWithoutGit(const QString& root)
@@ -195,42 +235,6 @@ QStringList Portfolio::foldersWithoutGit(const QString& root)
     return found;
 }
 
-namespace {
-
-// The folders directly in `folder` whose names are not UTF-8, as shown.
-QStringList undecodableIn(const QString& folder)
-{
-    QStringList found;
-    const QByteArray path = QFile::encodeName(folder);
-    DIR* listing = ::opendir(path.constData());
-    if (!listing)
-        return found;
-    while (const dirent* entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        struct stat facts {};
-        if (name == "." || name == ".." || utf8::decode(name)
-            || ::fstatat(::dirfd(listing), entry->d_name, &facts, 0) != 0 || !S_ISDIR(facts.st_mode))
-            continue;
-        found << folder + QLatin1Char('/') + QString::fromUtf8(name);
-    }
-    ::closedir(listing);
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-} // namespace
-
-QStringList Portfolio::undecodableFolders(const QString& root)
-{
-    if (isRepo(root))
-        return {};
-    QStringList found = undecodableIn(root);
-    for (const QString& sub : subfolders(root))
-        if (!isRepo(sub))
-            found << undecodableIn(sub);
-    return found;
-}
-
 Portfolio Portfolio::load(const QStringList& roots)
 {
     Portfolio portfolio;
@@ -240,12 +244,13 @@ Portfolio Portfolio::load(const QStringList& roots)
     for (const QString& root : roots) {
         // Resolved once: below it only the folders that are links need resolving again.
         const QString resolvedRoot = normalize(root);
-        for (const QString& folder : undecodableFolders(resolvedRoot)) {
+        const Search found = search(resolvedRoot);
+        for (const QString& folder : found.undecodable) {
             qCWarning(lcPortfolio).noquote()
                 << QStringLiteral("Folder %1 is left out: its name is not UTF-8").arg(folder);
             portfolio.leftOut << folder;
         }
-        for (const QString& repo : repoPaths(resolvedRoot)) {
+        for (const QString& repo : found.repositories) {
             const QString path = resolvedBelow(resolvedRoot, repo);
             if (seen.contains(path))
                 continue;

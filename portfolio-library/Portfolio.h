@@ -51,9 +51,17 @@ public:
     static QStringList watchFolders(const QString& domain);
     // Every repository under the roots, each loaded once, sorted by name.
     static Portfolio load(const QStringList& roots);
-    // Repositories at most two levels below `root` (the root alone when it is one).
+    // What one search below `root` finds, in one look at each folder: the repositories at most
+    // two levels below it (the root alone when it is one), and the folders at the depths searched
+    // whose names are not UTF-8, as shown.
+    struct Search {
+        QStringList repositories;
+        QStringList undecodable;
+    };
+    static Search search(const QString& root);
+    // search(root).repositories.
     static QStringList repoPaths(const QString& root);
-    // The folders in `root` and one level below whose names are not UTF-8, as shown.
+    // search(root).undecodable.
     static QStringList undecodableFolders(const QString& root);
     // Plain folders below `root` that hold no repository, for pointing at them in the app.
     static QStringList foldersWithoutGit(const QString& root);
@@ -61,7 +69,9 @@ public:
     Match find(const QString& query, bool exact) const;
 
 private:
-    static QStringList subfolders(const QString& folder);
+    // The subfolders of `folder` a search looks into, sorted (neither hidden ones, "_Archive"
+    // nor bundles); those whose names are not UTF-8 go to `undecodable`, as shown.
+    static QStringList subfolders(const QString& folder, QStringList* undecodable = nullptr);
 };
 
 } // namespace tavrin

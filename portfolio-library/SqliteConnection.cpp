@@ -1,9 +1,16 @@
 #include "portfolio-library/SqliteConnection.h"
 
+#include "common/FileDescriptor.h"
+#include "common/OwnFolders.h"
+
+#include <QFile>
+
 #include <sqlite3.h>
 
 #include <chrono>
 #include <thread>
+
+#include <fcntl.h>
 
 namespace tavrin::sqlite {
 
@@ -82,9 +89,27 @@ std::optional<QByteArray> Statement::blob(int column) const
     return QByteArray(bytes, sqlite3_column_bytes(m_statement, column));
 }
 
+namespace {
+
+// A database in the program's own folders holds the user's captures: it is made owner-only, not
+// with SQLite's 0644, and one made wider before is narrowed with its journal files. SQLite gives
+// the journal files it makes the database's mode.
+void keepOwnersOnly(const QString& path, Connection::Access access)
+{
+    if (!ownFolders::contains(path))
+        return;
+    if (access == Connection::Access::CreateIfMissing)
+        FileDescriptor(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    for (const QString& file : QStringList{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        ownFolders::keepOwnersOnly(file);
+}
+
+} // namespace
+
 std::unique_ptr<Connection> Connection::open(const QString& path, Access access, QString* error)
 {
     const int flags = SQLITE_OPEN_READWRITE | (access == Access::CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+    keepOwnersOnly(path, access);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
         if (error)

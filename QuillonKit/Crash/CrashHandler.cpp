@@ -7,8 +7,8 @@
 #include "QuillonKit/Storage/FileStorage.h"
 #include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
+#include "common/Locations.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -106,7 +106,7 @@ std::optional<QString> defaultLogPath(const QString& projectId, const std::optio
     const QString folder = directory.value_or(FileStorage::defaultDirectory());
     if (folder.isEmpty())
         return std::nullopt;
-    QDir().mkpath(folder);
+    locations::ensureDir(folder);
     return folder + QStringLiteral("/crash-") + FileStorage::sanitised(projectId) + QStringLiteral(".log");
 }
 

@@ -7,7 +7,6 @@
 #include "common/BoundedRead.h"
 #include "common/Locations.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
@@ -35,7 +34,7 @@ bool existsAsEntry(const QString& path)
 FileStorage::FileStorage(const std::optional<QString>& directory, std::shared_ptr<KitCredentials> credentials)
     : m_directory(directory.value_or(defaultDirectory())), m_credentials(std::move(credentials))
 {
-    if (m_directory.isEmpty() || !QDir().mkpath(m_directory) || !QFileInfo(m_directory).isDir())
+    if (m_directory.isEmpty() || !locations::ensureDir(m_directory) || !QFileInfo(m_directory).isDir())
         throw KitStorageError(QStringLiteral("The kit's folder %1 cannot be created.").arg(m_directory));
 }
 

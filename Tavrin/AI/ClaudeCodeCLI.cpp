@@ -8,7 +8,6 @@
 #include "common/Text.h"
 #include "common/ToolLocator.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -296,7 +295,7 @@ std::optional<QString> progressLine(const QString& line)
 Response run(const Request& request, const QString& claudePath, const ProgressHandler& progress, std::stop_token stop)
 {
     if (request.cwd == workFolder())
-        QDir().mkpath(request.cwd);
+        locations::ensureDir(request.cwd);
     const QStringList args = arguments(request);
     checkArgumentLengths(args);
     const QStringList removing = request.subscriptionOnly ? anthropicVariables() : QStringList();

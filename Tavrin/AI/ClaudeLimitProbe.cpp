@@ -8,8 +8,6 @@
 #include "common/ProcessRunner.h"
 #include "common/WibbeltLogger.h"
 
-#include <QDir>
-
 #include <chrono>
 #include <exception>
 
@@ -87,7 +85,7 @@ void run(std::stop_token stop)
     const std::optional<QString> claude = ClaudeCodeCLI::discover();
     if (!claude)
         return;
-    QDir().mkpath(ClaudeCodeCLI::workFolder()); // a failure shows as a failed run
+    locations::ensureDir(ClaudeCodeCLI::workFolder()); // a failure shows as a failed run
     const bool ok = ranOk(*claude, std::move(stop));
     WibbeltLogger::write(lcAi(), QtInfoMsg,
                          QStringLiteral("Claude limits: probe ") + QLatin1String(ok ? "ok" : "failed"));

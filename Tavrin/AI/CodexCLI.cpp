@@ -145,7 +145,7 @@ QString makeFreshFolder()
     // Below the cache folder, private to the user: the tool writes the answer there.
     const QString folder = locations::cacheDir() + QStringLiteral("/brummholt-codex-")
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    if (!QDir().mkpath(folder)
+    if (!locations::ensureDir(folder)
         || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         throw std::runtime_error(QString("Could not create the folder for a Codex run: " + folder).toStdString());
     return folder;

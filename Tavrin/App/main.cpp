@@ -7,6 +7,7 @@
 #include "Tavrin/Platform/QuitSignals.h"
 #include "common/GraphicsDrivers.h"
 #include "common/Locations.h"
+#include "common/OwnFolders.h"
 #include "common/RunOnIoPool.h"
 #include "common/TlsKeyLog.h"
 #include "common/WalkMemory.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     // Closing every window leaves the application in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
     WibbeltLogger::installAsQtHandler();
+    ownFolders::keepAllOwnersOnly();
     // A logout, a shutdown, Ctrl+C in a terminal: the program quits as Ctrl+Q quits it.
     const QuitSignals quitSignals([](int) { QCoreApplication::quit(); });
     // The background walks of the disk take unchanged folders from what the last ones found.

@@ -6,7 +6,6 @@
 #include "common/Json.h"
 #include "common/Locations.h"
 
-#include <QDir>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -51,7 +50,7 @@ QMap<QString, QStringList> BrainTopics::byPath() const
 
 QString BrainTopics::defaultPath()
 {
-    QDir().mkpath(locations::supportDir()); // a failure shows when the file is written
+    locations::ensureDir(locations::supportDir()); // a failure shows when the file is written
     return locations::supportDir() + QStringLiteral("/brain-topics.json");
 }
 

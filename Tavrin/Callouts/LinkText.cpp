@@ -5,7 +5,6 @@
 #include "common/Locations.h"
 #include "common/Text.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,7 +41,7 @@ void LinkText::save(const QUuid& id, const std::optional<QString>& root) const
                        {QStringLiteral("points"), QJsonArray::fromStringList(points)}};
     if (spoken)
         record.insert(QStringLiteral("spoken"), *spoken);
-    QDir().mkpath(folder(root));
+    locations::ensureDir(folder(root));
     (void)files::writeAtomically(fileOf(id, root), QJsonDocument(record).toJson(QJsonDocument::Compact));
 }
 

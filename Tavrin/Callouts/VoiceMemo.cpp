@@ -7,7 +7,6 @@
 #include "common/RemovalWalker.h"
 #include "common/ToolLocator.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -62,7 +61,7 @@ public:
         : m_path(locations::cacheDir() + QStringLiteral("/voice-memo-")
                  + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
-        if (!QDir().mkpath(m_path))
+        if (!locations::ensureDir(m_path))
             throw RecognitionFailed(QStringLiteral("No work folder for speech recognition: ") + m_path);
         QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }

@@ -9,7 +9,7 @@ namespace tavrin {
 QString VoiceMemoFolder::defaultPath()
 {
     const QString path = locations::supportDir() + QStringLiteral("/zuruf-media");
-    QDir().mkpath(path); // a failure shows as an empty folder
+    locations::ensureDir(path); // a failure shows as an empty folder
     return path;
 }
 

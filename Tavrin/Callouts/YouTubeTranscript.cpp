@@ -69,7 +69,7 @@ public:
         : m_path(locations::cacheDir() + QStringLiteral("/brummholt-yt-")
                  + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
     {
-        m_made = QDir().mkpath(m_path);
+        m_made = locations::ensureDir(m_path);
         if (m_made)
             QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }

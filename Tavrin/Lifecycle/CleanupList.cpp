@@ -5,7 +5,6 @@
 #include "common/JsonCodecs.h"
 #include "common/Locations.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -38,7 +37,7 @@ std::optional<QMap<QString, QStringList>> resolvedOf(const QJsonObject& root, QS
 
 QString CleanupList::defaultPath()
 {
-    QDir().mkpath(locations::supportDir());
+    locations::ensureDir(locations::supportDir());
     return locations::supportDir() + QStringLiteral("/cleanup.json");
 }
 

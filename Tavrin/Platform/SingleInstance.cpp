@@ -3,12 +3,14 @@
 
 #include "Tavrin/Platform/ReopenListener.h"
 #include "common/Locations.h"
+#include "common/OwnFolders.h"
 #include "common/WibbeltLogger.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QFile>
 
 #include <cerrno>
 #include <chrono>
@@ -31,9 +33,13 @@ int lifeDescriptor = -1;
 
 constexpr auto quittingPoll = std::chrono::milliseconds(50);
 
+// In the support folder, so the user's alone as every file there.
 int openLockFile(const QString& path)
 {
-    return ::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor >= 0)
+        ownFolders::keepOwnersOnly(descriptor);
+    return descriptor;
 }
 
 // Takes the life lock, waiting up to `wait` for a quitting instance that holds it to end. A

@@ -8,7 +8,6 @@
 #include "portfolio-library/DefaultDomain.h"
 #include "portfolio-library/InternetDate.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -294,7 +293,7 @@ namespace {
 // The lock on the cache file, its folder made first so that the lock file can be.
 FileLock lockCache(const QString& file)
 {
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    locations::ensureDir(QFileInfo(file).absolutePath());
     return FileLock(cacheLockPath(file), cacheLockWait);
 }
 

@@ -44,7 +44,8 @@ private Q_SLOTS:
         QCOMPARE(lock.size(), 0);
         struct stat status {};
         QCOMPARE(::stat(QFile::encodeName(lock.filePath()).constData(), &status), 0);
-        QCOMPARE(status.st_mode & 0777, 0644u);
+        // The user's alone, as every file in the program's own folders.
+        QCOMPARE(status.st_mode & 0777, 0600u);
         QCOMPARE(SingleInstance::tryLock(), SingleInstance::LockOutcome::heldByAnother);
     }
 

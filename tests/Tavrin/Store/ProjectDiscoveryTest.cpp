@@ -1,6 +1,7 @@
 #include "Tavrin/Store/ProjectDiscovery.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/InvisibleCharacters.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -158,6 +159,9 @@ private Q_SLOTS:
         QTest::newRow("direction marks") << u"al\u200Epha\u200F"_qs << u"al\\u200Epha\\u200F"_qs;
         QTest::newRow("Arabic letter mark") << u"\u061Calpha"_qs << u"\\u061Calpha"_qs;
         QTest::newRow("line feed") << u"al\npha"_qs << u"al\\u000Apha"_qs;
+        for (const auto& [what, characters] : test::invisible::namedCases())
+            QTest::newRow(qPrintable(what))
+                << u"alpha"_qs + characters << test::invisible::shownAs(u"alpha"_qs + characters);
     }
     void namesShowTheirHiddenCharacters()
     {
@@ -170,6 +174,21 @@ private Q_SLOTS:
         QCOMPARE(found.size(), size_t(1));
         QCOMPARE(found[0].name, shown);
         QCOMPARE(found[0].path, root + u'/' + folder);
+    }
+
+    // Every default-ignorable code point shows as its escape in the list.
+    void everyDefaultIgnorableCodePointShows()
+    {
+        const QString root = test::homeDir() + QStringLiteral("/ignorable");
+        const QStringList names = test::invisible::namesHolding(test::invisible::defaultIgnorable(), u"ignorable"_qs);
+        for (const QString& name : names)
+            QVERIFY(QDir().mkpath(root + u'/' + name + u"/.git"_qs));
+        QStringList shown;
+        for (const auto& project : projectDiscovery::discover({WatchFolder::create(root)}, {}))
+            shown << project.name;
+        QCOMPARE(shown.size(), names.size());
+        for (const QString& name : names)
+            QVERIFY2(shown.contains(test::invisible::shownAs(name)), qPrintable(test::invisible::shownAs(name)));
     }
 
     // A folder whose name is not UTF-8 cannot be opened under the name it reads as: the user
