@@ -3,7 +3,6 @@
 
 #include "Tavrin/Platform/ReopenListener.h"
 #include "common/Locations.h"
-#include "common/OwnFolders.h"
 #include "common/WibbeltLogger.h"
 
 #include <QCoreApplication>
@@ -33,13 +32,11 @@ int lifeDescriptor = -1;
 
 constexpr auto quittingPoll = std::chrono::milliseconds(50);
 
-// In the support folder, so the user's alone as every file there.
+// Empty, and readable by all as the lock's format has it: it holds nothing, and its folder is
+// the user's alone.
 int openLockFile(const QString& path)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor >= 0)
-        ownFolders::keepOwnersOnly(descriptor);
-    return descriptor;
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
 }
 
 // Takes the life lock, waiting up to `wait` for a quitting instance that holds it to end. A

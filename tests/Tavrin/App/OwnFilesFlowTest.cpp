@@ -7,6 +7,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -48,14 +49,21 @@ QStringList everythingInOwnFolders()
     return found;
 }
 
+// The single-instance locks: empty, and 0644 as their format has it.
+bool isInstanceLock(const QString& path)
+{
+    static const QRegularExpression name(uR"(^org\.tavrin\.Tavrin(\.(?!json\b)\w+)?\.(lock|running)$)"_qs);
+    return name.match(QFileInfo(path).fileName()).hasMatch() && QFileInfo(path).size() == 0;
+}
+
 // What of `paths` others may reach: "path 0755" for each folder that is not 0700 and each
-// file that is not 0600.
+// file that is not 0600 (an instance lock: 0644).
 QStringList widerThanTheOwners(const QStringList& paths)
 {
     QStringList wider;
     for (const QString& path : paths) {
         const mode_t mode = modeOf(path);
-        const mode_t wanted = S_ISDIR(mode) ? 0700 : 0600;
+        const mode_t wanted = S_ISDIR(mode) ? 0700 : isInstanceLock(path) ? 0644 : 0600;
         if ((mode & 07777) != wanted)
             wider << path + u' ' + QString::number(mode & 07777, 8);
     }
