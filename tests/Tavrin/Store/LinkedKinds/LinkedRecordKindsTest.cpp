@@ -176,6 +176,11 @@ private Q_SLOTS:
                 QTest::addRow("%s: %s", qPrintable(kind.noun), tag) << kind.noun << bytes << false;
             QTest::addRow("%s: empty", qPrintable(kind.noun)) << kind.noun << QByteArray() << true;
             QTest::addRow("%s: its own", qPrintable(kind.noun)) << kind.noun << kind.own << true;
+            // A whole record holds its own members alone: one beside another program's is not its.
+            if (kind.noun != u"settings"_qs && kind.own.startsWith('{'))
+                QTest::addRow("%s: its own beside a registry login", qPrintable(kind.noun))
+                    << kind.noun << QByteArray(kind.own).insert(1, R"("auths":{"registry.example.com":{"auth":"x"}},)")
+                    << false;
         }
     }
     void aLinkIsWrittenOnlyOntoTheRecordItNames()
