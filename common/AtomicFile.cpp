@@ -271,7 +271,7 @@ int copyBytes(const QString& path, const QString& target, const struct stat& fac
 } // namespace
 
 Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime& at, Uncopyable uncopyable,
-                          Links links)
+                          Links links, const RecordKind& kind)
 {
     const QByteArray name = QFile::encodeName(path);
     // The user's link is the user's: never moved; the file it leads to is what is copied.
@@ -279,6 +279,8 @@ Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime
                                                                              : std::optional<Result<QString>>();
     if (ownLink && !*ownLink)
         return Result<QString>::failure(QStringLiteral("%1 is not copied: %2").arg(path, ownLink->error()));
+    if (const QString other = ownLink ? notOfKind(**ownLink, kind) : QString(); !other.isEmpty())
+        return Result<QString>::failure(QStringLiteral("%1 is not copied: %2").arg(path, other));
     struct stat facts {};
     if ((ownLink ? ::stat(QFile::encodeName(**ownLink).constData(), &facts) : ::lstat(name.constData(), &facts)) != 0)
         return Result<QString>::failure(errno == ENOENT
@@ -310,8 +312,11 @@ Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime
 }
 
 Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDateTime& at, Uncopyable uncopyable,
-                              Links links)
+                              Links links, const RecordKind& kind)
 {
+    // Not even an earlier copy is named for what a link leads to that is no such record.
+    if (const QString other = links == Links::toOwnFile ? notOfKindBehindLink(path, kind) : QString(); !other.isEmpty())
+        return Result<QString>::failure(QStringLiteral("%1 is not copied: %2").arg(path, other));
     const std::optional<QByteArray> bytes = readBounded(path, cap::record, links).bytes;
     if (bytes) {
         const QFileInfo file(path);
@@ -323,7 +328,7 @@ Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDate
                 return Result<QString>::success(copy);
         }
     }
-    return copyAside(path, stamp, at, uncopyable, links);
+    return copyAside(path, stamp, at, uncopyable, links, kind);
 }
 
 QString keptAsideText(const QString& path, const QString& copy)
@@ -342,7 +347,7 @@ Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
         qCCritical(lcCommon).noquote() << refusal;
         return Result<QString>::failure(refusal);
     }
-    const auto copy = copyAsideOnce(path, stamp, at, Uncopyable::renameAside, links);
+    const auto copy = copyAsideOnce(path, stamp, at, Uncopyable::renameAside, links, kind);
     if (!copy) {
         const auto refusal = GuardedWriteError::copyAsideFailed(path, copy.error());
         qCCritical(lcCommon).noquote() << QString::fromUtf8(refusal.what());

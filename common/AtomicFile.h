@@ -82,17 +82,22 @@ enum class Uncopyable { renameAside, leaveInPlace };
 // nothing is read through a link, nothing blocks and no huge file is copied. With
 // Links::toOwnFile a link to the user's own file has that file copied, and no link is ever
 // renamed: one that leads elsewhere fails, named ("… is not copied: it is a link to …").
-// `at` is the time the stamp names.
+// A link of the user's is followed only to a file that is empty or holds `kind` (a kind without
+// `holds` to an empty one alone): what is no record of the program's, such as a key or another
+// program's settings, is never copied into its folders ("… is not copied: it is a link to …,
+// which does not hold …"). `at` is the time the stamp names.
 Result<QString> copyAside(const QString& path, AsideStamp stamp = AsideStamp::localTime,
                           const QDateTime& at = QDateTime::currentDateTime(),
-                          Uncopyable uncopyable = Uncopyable::renameAside, Links links = Links::refuse);
+                          Uncopyable uncopyable = Uncopyable::renameAside, Links links = Links::refuse,
+                          const RecordKind& kind = {});
 
 // As copyAside, but when an earlier copy beside `path` already holds the same bytes, that copy
 // is returned and no new one is made: a file that stays unreadable from start to start is
 // kept aside once, not once per start.
 Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp = AsideStamp::localTime,
                               const QDateTime& at = QDateTime::currentDateTime(),
-                              Uncopyable uncopyable = Uncopyable::renameAside, Links links = Links::refuse);
+                              Uncopyable uncopyable = Uncopyable::renameAside, Links links = Links::refuse,
+                              const RecordKind& kind = {});
 
 // How a copy aside of `path` at `copy` was kept, for a message: "copied aside to COPY" while the
 // file still stands at its name, "renamed to COPY" once it was moved there whole.

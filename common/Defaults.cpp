@@ -8,7 +8,6 @@
 #include "common/Json.h"
 #include "common/KeptDefaults.h"
 #include "common/Locations.h"
-#include "common/RecordFile.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -36,15 +35,7 @@ namespace {
 // The settings are the user's own: a link to a file of theirs is read and written through.
 constexpr files::Links settingsLinks = files::Links::toOwnFile;
 
-// What a linked file must hold to be written through: settings (one object) or nothing.
-const files::RecordKind& settingsKind()
-{
-    static const files::RecordKind kind = RecordFile::recordOf(QStringLiteral("settings"), [](const QJsonValue& value) {
-        if (!value.isObject())
-            throw json::DecodeError(QStringLiteral("not an object"));
-    });
-    return kind;
-}
+const QString markMember = QString::fromLatin1(Defaults::markKey);
 
 // The settings file as the bounded reader gives it.
 files::BoundedRead readSettings(const QString& path)
@@ -53,6 +44,20 @@ files::BoundedRead readSettings(const QString& path)
 }
 
 } // namespace
+
+const files::RecordKind& Defaults::kind()
+{
+    static const files::RecordKind settings{QStringLiteral("settings"), [](const QByteArray& bytes) {
+                                                try {
+                                                    const QJsonObject object = json::parseObject(bytes);
+                                                    return object.contains(markMember)
+                                                        || object.contains(QString::fromLatin1(configurationKey));
+                                                } catch (const json::DecodeError&) {
+                                                    return false;
+                                                }
+                                            }};
+    return settings;
+}
 
 QJsonObject Defaults::all() const
 {
@@ -65,6 +70,7 @@ QJsonObject Defaults::all() const
             object = {};
         }
     }
+    object.remove(markMember);
     return keptDefaults::applied(m_domain, std::move(object));
 }
 
@@ -113,15 +119,13 @@ QJsonValue Defaults::value(const QString& key) const
 
 bool Defaults::setValue(const QString& key, const QJsonValue& value)
 {
-    return change(key, value);
+    return change(key, value).ok();
 }
 
 Result<void> Defaults::store(const QString& key, const QJsonValue& value)
 {
     try {
-        if (setValue(key, value))
-            return Result<void>::success();
-        return Result<void>::failure(QStringLiteral("%1 could not be written").arg(filePath()));
+        return change(key, value);
     } catch (const GuardedWriteError& error) {
         return Result<void>::failure(QString::fromUtf8(error.what()));
     }
@@ -129,15 +133,15 @@ Result<void> Defaults::store(const QString& key, const QJsonValue& value)
 
 bool Defaults::remove(const QString& key)
 {
-    return change(key, std::nullopt);
+    return change(key, std::nullopt).ok();
 }
 
 bool Defaults::write(const std::function<void(QJsonObject&)>& apply)
 {
-    return change(apply, lockWait);
+    return change(apply, lockWait).ok();
 }
 
-bool Defaults::change(const QString& key, const std::optional<QJsonValue>& value)
+Result<void> Defaults::change(const QString& key, const std::optional<QJsonValue>& value)
 {
     const auto edit = [&](QJsonObject& object) {
         if (value)
@@ -160,14 +164,20 @@ bool Defaults::change(const QString& key, const std::optional<QJsonValue>& value
         }
     }
     keptDefaults::keep(m_domain, key, value);
-    return true;
+    return Result<void>::success();
 }
 
-bool Defaults::change(const std::function<void(QJsonObject&)>& edit, std::chrono::milliseconds wait)
+Result<void> Defaults::change(const std::function<void(QJsonObject&)>& edit, std::chrono::milliseconds wait)
 {
     const QString path = filePath();
     locations::ensureDir(locations::configDir());
     const FileLock lock(path + QStringLiteral(".lock"), wait);
+    // The user's link to what holds no settings of the program's is not written, whatever it holds.
+    if (const QString other = files::notOfKindBehindLink(path, kind()); !other.isEmpty()) {
+        const QString refusal = QStringLiteral("%1 is not written: %2").arg(path, other);
+        qCCritical(lcCommon).noquote() << QStringLiteral("Defaults ") + refusal;
+        return Result<void>::failure(refusal);
+    }
     QJsonObject object;
     // A file that is there but that the reader refuses (a link, a FIFO, past the cap, not
     // readable) is unreadable like one that does not parse: it is not an empty one.
@@ -187,11 +197,12 @@ bool Defaults::change(const std::function<void(QJsonObject&)>& edit, std::chrono
     // Settings that could not be read stay as they are until the user chooses to start afresh:
     // a write of one key would leave a file holding only that key.
     if (unreadable && !mayReplace(m_domain)) {
-        qCCritical(lcCommon).noquote()
-            << QStringLiteral("Defaults %1 unreadable: not written until replacing it is chosen").arg(path);
-        return false;
+        const QString refusal = QStringLiteral("%1 unreadable: not written until replacing it is chosen").arg(path);
+        qCCritical(lcCommon).noquote() << QStringLiteral("Defaults ") + refusal;
+        return Result<void>::failure(refusal);
     }
     edit(object);
+    object.insert(markMember, m_domain);
     const QByteArray data = json::prettySorted(object);
     // Never write over what we could not read without keeping a copy; that helper logs its outcome.
     // Starting afresh is the user's choice: a link that leads to no file of theirs is then set
@@ -199,14 +210,14 @@ bool Defaults::change(const std::function<void(QJsonObject&)>& edit, std::chrono
     if (unreadable) {
         const std::optional<Result<QString>> link = files::ownLinkTarget(path);
         const files::Links replacing = link && !*link ? files::Links::refuse : settingsLinks;
-        return files::replaceUnreadable(path, data, std::nullopt, files::AsideStamp::localTime,
-                                        QDateTime::currentDateTime(), replacing, settingsKind())
-            .ok();
+        const Result<QString> replaced = files::replaceUnreadable(
+            path, data, std::nullopt, files::AsideStamp::localTime, QDateTime::currentDateTime(), replacing, kind());
+        return replaced ? Result<void>::success() : Result<void>::failure(replaced.error());
     }
-    const auto written = files::writeAtomically(path, data, std::nullopt, settingsLinks, settingsKind());
+    const auto written = files::writeAtomically(path, data, std::nullopt, settingsLinks, kind());
     if (!written)
         qCCritical(lcCommon).noquote() << QStringLiteral("Defaults write failed: %1").arg(written.error());
-    return written.ok();
+    return written;
 }
 
 } // namespace tavrin

@@ -4,6 +4,7 @@
 // shared by the application and the MCP server. Every change rewrites the file atomically
 // under an exclusive lock, so two programs never lose each other's keys.
 
+#include "common/AtomicFile.h"
 #include "common/Result.h"
 
 #include <QJsonObject>
@@ -26,6 +27,18 @@ public:
     // before it is refused (GuardedWriteError). On the GUI thread a change never waits: one that
     // cannot take the lock at once is kept and written off the GUI thread (common/KeptDefaults.h).
     static constexpr std::chrono::milliseconds lockWait{2000};
+
+    // The member every settings file the program writes holds, naming its domain: what tells the
+    // program's settings from another program's object, for the user's link to be written
+    // through. It is no setting: all() and value() leave it out.
+    static constexpr const char* markKey = "settingsDomain";
+    // The member the program's configuration is kept under: the files written before the mark
+    // are the program's by it.
+    static constexpr const char* configurationKey = "wibbelt_config";
+
+    // What a settings file behind the user's link must hold to be written through or copied
+    // aside: an object with the mark or the configuration, or nothing.
+    static const files::RecordKind& kind();
 
     const QString& domain() const { return m_domain; }
     QString filePath() const;
@@ -57,8 +70,8 @@ public:
 
 private:
     // One key's change (absent value: a removal), kept on the GUI thread when the lock is held.
-    bool change(const QString& key, const std::optional<QJsonValue>& value);
-    bool change(const std::function<void(QJsonObject&)>& edit, std::chrono::milliseconds wait);
+    Result<void> change(const QString& key, const std::optional<QJsonValue>& value);
+    Result<void> change(const std::function<void(QJsonObject&)>& edit, std::chrono::milliseconds wait);
 
     QString m_domain;
 };

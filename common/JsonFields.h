@@ -176,6 +176,9 @@ public:
         return object;
     }
 
+    // True when the table names `key`: a member of this record, not of another program's.
+    bool names(const QString& key) const { return named(key); }
+
     // True when every member the table names is equal.
     bool equal(const Record& left, const Record& right) const
     {

@@ -29,11 +29,18 @@ RecordFile::RecordFile(QString path, files::AsideStamp stamp, std::function<QDat
 {
 }
 
-files::RecordKind RecordFile::recordOf(QString noun, std::function<void(const QJsonValue&)> decode)
+files::RecordKind RecordFile::recordOf(QString noun, std::function<bool(const QString& member)> owns,
+                                       std::function<void(const QJsonValue&)> decode)
 {
-    return {std::move(noun), [decode = std::move(decode)](const QByteArray& bytes) {
+    return {std::move(noun), [owns = std::move(owns), decode = std::move(decode)](const QByteArray& bytes) {
                 try {
-                    decode(json::parseValue(bytes));
+                    const QJsonValue document = json::parseValue(bytes);
+                    if (!document.isObject())
+                        return false;
+                    const QStringList members = document.toObject().keys();
+                    if (!std::all_of(members.begin(), members.end(), owns))
+                        return false;
+                    decode(document);
                     return true;
                 } catch (const json::DecodeError&) {
                     return false;
@@ -197,7 +204,11 @@ void RecordFile::keepAsideIfNeeded(Report& report)
         m_guarded = true;
         return;
     }
-    const auto copy = files::copyAsideOnce(m_path, m_stamp, now(), files::Uncopyable::renameAside, m_links);
+    if (m_asideBeforeWriting) {
+        m_guarded = true; // the write keeps the copy (files::replaceUnreadable)
+        return;
+    }
+    const auto copy = files::copyAsideOnce(m_path, m_stamp, now(), files::Uncopyable::renameAside, m_links, m_kind);
     if (copy) {
         report.keptAs = *copy;
         return;

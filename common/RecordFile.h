@@ -74,8 +74,14 @@ public:
                            });
                 }};
     }
-    // One record, the whole document, that `decode` reads without throwing json::DecodeError.
-    static files::RecordKind recordOf(QString noun, std::function<void(const QJsonValue&)> decode);
+    // One record, the whole document: an object whose every member `owns` names, so that nothing
+    // in it is another program's, and that `decode` reads without throwing json::DecodeError.
+    static files::RecordKind recordOf(QString noun, std::function<bool(const QString& member)> owns,
+                                      std::function<void(const QJsonValue&)> decode);
+
+    // What a load could not read is copied aside only before the next write replaces it, not at
+    // the load: a file nobody writes over stays alone.
+    void keepAsideBeforeWriting() { m_asideBeforeWriting = true; }
 
     const QString& path() const { return m_path; }
     // True while the file on disk holds what the last load could not read and no copy of it
@@ -191,6 +197,7 @@ private:
     files::Links m_links;
     files::RecordKind m_kind;
     bool m_guarded = false;
+    bool m_asideBeforeWriting = false;
     // The bytes last read or written; absent for a file that was not there.
     std::optional<QByteArray> m_known;
 };

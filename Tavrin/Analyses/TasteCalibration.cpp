@@ -108,7 +108,8 @@ Result<void> TasteCalibration::save(const QString& path) const
 {
     // An unreadable file is replaced only once a copy of it is kept.
     RecordFile file(path, files::AsideStamp::localTime, {}, files::Links::toOwnFile,
-                    RecordFile::recordOf(QStringLiteral("taste ratings"), &TasteCalibration::fromJson));
+                    RecordFile::recordOf(QStringLiteral("taste ratings"), &TasteCalibration::ownsMember,
+                                         &TasteCalibration::fromJson));
     RecordFile::Report report;
     const auto result = file.saveRecord<TasteCalibration>(json::prettySorted(toJson()), report, &fromJson);
     if (report.unreadable)
@@ -119,6 +120,11 @@ Result<void> TasteCalibration::save(const QString& path) const
 TasteCalibration TasteCalibration::fromJson(const QJsonValue& value)
 {
     return tasteCalibrationFields.read(value);
+}
+
+bool TasteCalibration::ownsMember(const QString& member)
+{
+    return tasteCalibrationFields.names(member);
 }
 
 QJsonObject TasteCalibration::toJson() const

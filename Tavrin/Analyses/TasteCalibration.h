@@ -72,6 +72,8 @@ struct TasteCalibration {
 
     static TasteCalibration fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
+    // True when `member` is one of the ratings' own: a file with any other member holds none.
+    static bool ownsMember(const QString& member);
 
     // Elo rating of every key that occurs in a comparison (start 1500, scale 400, step 32).
     QMap<QString, double> ratings() const;

@@ -163,7 +163,7 @@ void AppDelegate::askAboutUnreadableSettings(const QString& problem)
     // The copy's name says when it was made on this machine: the wall clock, not the store's.
     const Result<QString> copy = files::copyAsideOnce(defaults.filePath(), files::AsideStamp::localTime,
                                                       QDateTime::currentDateTime(), files::Uncopyable::leaveInPlace,
-                                                      files::Links::toOwnFile);
+                                                      files::Links::toOwnFile, Defaults::kind());
     const QString text = unreadableSettingsText(defaults.filePath(), problem,
                                                 copy ? std::optional(*copy) : std::nullopt,
                                                 files::ownLinkTarget(defaults.filePath()).has_value());

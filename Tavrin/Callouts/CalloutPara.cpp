@@ -76,6 +76,9 @@ bool CalloutPara::changeParaIf(const std::function<bool(ParaBook&)>& edit)
 Result<void> CalloutPara::savePara()
 {
     WibbeltStore& store = m_callouts.store();
+    // A link of the user's to what is no book of areas is refused by name: nothing of it is copied.
+    if (const QString other = m_guarded ? ParaBook::notABookBehindLink(m_path) : QString(); !other.isEmpty())
+        return reportNotSaved(Result<void>::failure(QStringLiteral("%1 is not written: %2").arg(m_path, other)));
     // An unreadable file is replaced only once a copy of it is kept.
     if (m_guarded && QFileInfo::exists(m_path) && !ParaBook::keepAside(m_path, store.now())) {
         const QString problem = QStringLiteral("PARA book not saved: no copy of the unreadable ") + m_path
@@ -86,12 +89,17 @@ Result<void> CalloutPara::savePara()
     }
     m_guarded = false;
     // The change stays in memory; the next save that succeeds writes it too.
-    Result<void> written = m_book.save(m_path);
     m_saveProblem.reset();
+    return reportNotSaved(m_book.save(m_path));
+}
+
+Result<void> CalloutPara::reportNotSaved(Result<void> written)
+{
     if (!written) {
-        m_saveProblem = QStringLiteral("PARA book not saved: ") + m_path;
-        store.reportFailure(lcRouting(), *m_saveProblem, *m_saveProblem + QStringLiteral(" - ") + written.error(),
-                            QtCriticalMsg);
+        // The status line names the book, the answer and the log say why.
+        const QString problem = QStringLiteral("PARA book not saved: ") + m_path;
+        m_saveProblem = problem + QStringLiteral(" - ") + written.error();
+        m_callouts.store().reportFailure(lcRouting(), problem, *m_saveProblem, QtCriticalMsg);
     }
     return written;
 }

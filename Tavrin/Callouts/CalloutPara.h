@@ -62,6 +62,9 @@ public:
     QCoro::Task<> deleteArea(QUuid id);
 
 private:
+    // A failed save as the user is told it (the status line, saveProblem, the log); `written` as given.
+    Result<void> reportNotSaved(Result<void> written);
+
     CalloutStore& m_callouts;
     ParaBook m_book;
     // The PARA file could not be read and no copy of it was kept: it is not replaced until one is.

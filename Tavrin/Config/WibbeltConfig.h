@@ -13,6 +13,7 @@
 #include "Tavrin/Config/MaintenanceConfig.h"
 #include "Tavrin/Config/SavedReset.h"
 #include "Tavrin/Config/WatchFolder.h"
+#include "common/Defaults.h"
 #include "common/Json.h"
 #include "common/Result.h"
 
@@ -30,7 +31,7 @@
 namespace tavrin {
 
 struct WibbeltConfig {
-    static constexpr auto defaultsKey = "wibbelt_config";
+    static constexpr auto defaultsKey = Defaults::configurationKey;
 
     std::vector<WatchFolder> watchedFolders;
     qint64 scanIntervalHours = 24;

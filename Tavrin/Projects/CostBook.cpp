@@ -16,6 +16,11 @@ CostBook CostBook::fromJson(const QJsonValue& value)
     return costBookFields.read(value);
 }
 
+bool CostBook::ownsMember(const QString& member)
+{
+    return costBookFields.names(member);
+}
+
 QJsonObject CostBook::toJson() const
 {
     return costBookFields.write(*this);

@@ -25,6 +25,8 @@ struct CostBook {
     // Throws json::DecodeError unless the value is an object with "amounts", every amount a number.
     static CostBook fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
+    // True when `member` is one of a book's own: a file with any other member is no cost book.
+    static bool ownsMember(const QString& member);
     // The file's bytes: absent when they do not decode; written compact.
     static std::optional<CostBook> fromBytes(const QByteArray& bytes);
     QByteArray fileBytes() const;

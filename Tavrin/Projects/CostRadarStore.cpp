@@ -45,7 +45,8 @@ CostRadarStore::CostRadarStore(WibbeltStore& store, QString bookPath, QObject* p
       m_store(store),
       // The amounts are the user's own: a link to a file of theirs is read and written through.
       m_bookFile(bookPath.isEmpty() ? CostBook::defaultPath() : std::move(bookPath), files::AsideStamp::localTime, {},
-                 files::Links::toOwnFile, RecordFile::recordOf(QStringLiteral("a cost book"), &CostBook::fromJson)),
+                 files::Links::toOwnFile,
+                 RecordFile::recordOf(QStringLiteral("a cost book"), &CostBook::ownsMember, &CostBook::fromJson)),
       m_scanner([](const std::vector<CostCandidate>& candidates, const QStringList& paths) {
           return CostRadar::scan(candidates, paths);
       }),

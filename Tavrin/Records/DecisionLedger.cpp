@@ -39,7 +39,7 @@ QJsonObject DecisionLedger::Entry::toJson() const
 DecisionLedger DecisionLedger::fromJson(const QJsonValue& value, QStringList* problems)
 {
     const json::ObjectReader r(value);
-    const QJsonObject stored = r.required<QJsonObject>(QStringLiteral("entries"));
+    const QJsonObject stored = r.required<QJsonObject>(entriesMember);
     DecisionLedger ledger;
     for (auto it = stored.begin(); it != stored.end(); ++it) {
         try {
@@ -59,7 +59,7 @@ QJsonObject DecisionLedger::toJson() const
     QJsonObject stored;
     for (const auto& [path, entry] : entries)
         stored.insert(path, entry.toJson());
-    return QJsonObject{{QStringLiteral("entries"), stored}};
+    return QJsonObject{{entriesMember, stored}};
 }
 
 DecisionLedger::Reconciliation DecisionLedger::repairs(const std::vector<RecordState>& files,

@@ -55,6 +55,8 @@ struct DecisionLedger {
     // (or is left out), and `problems` hears one line per such entry. A document without
     // an "entries" object fails.
     static DecisionLedger fromJson(const QJsonValue& value, QStringList* problems = nullptr);
+    // The file's one member: a document with any other holds no ledger of this program's.
+    static constexpr QLatin1StringView entriesMember{"entries"};
     QJsonObject toJson() const;
     bool operator==(const DecisionLedger&) const = default;
 

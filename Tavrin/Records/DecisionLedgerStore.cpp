@@ -12,21 +12,24 @@ namespace tavrin {
 
 namespace {
 
-// The decisions are the user's own record: a link to a file of theirs is read and written through.
-constexpr files::Links ledgerLinks = files::Links::toOwnFile;
-
-// What a linked file must hold to be written through: a ledger of decisions or nothing.
+// What a linked file must hold to be written through or copied aside: a ledger of decisions,
+// its one member, or nothing.
 const files::RecordKind& ledgerKind()
 {
     static const files::RecordKind kind = RecordFile::recordOf(
-        QStringLiteral("decisions"), [](const QJsonValue& value) { DecisionLedger::fromJson(value); });
+        QStringLiteral("decisions"), [](const QString& member) { return member == DecisionLedger::entriesMember; },
+        [](const QJsonValue& value) { DecisionLedger::fromJson(value); });
     return kind;
 }
 
 } // namespace
 
-DecisionLedgerStore::DecisionLedgerStore(QString path) : m_path(std::move(path))
+DecisionLedgerStore::DecisionLedgerStore(QString path)
+    : m_path(std::move(path)),
+      // The decisions are the user's own record: a link to a file of theirs is read and written through.
+      m_file(m_path, files::AsideStamp::localTime, {}, files::Links::toOwnFile, ledgerKind())
 {
+    m_file.keepAsideBeforeWriting();
     load();
 }
 
@@ -48,26 +51,24 @@ QString DecisionLedgerStore::defaultPath()
 
 void DecisionLedgerStore::load()
 {
-    if (!files::standsThere(m_path))
-        return;
     const QString prefix = QStringLiteral("decision ledger %1: ").arg(m_path);
-    const auto bytes = files::readAll(m_path, files::cap::record, ledgerLinks);
-    if (!bytes) {
-        m_unreadableOnDisk = true;
-        qCWarning(lcRecords).noquote() << prefix + QStringLiteral("cannot be read, starting empty");
-        return;
-    }
-    try {
-        QStringList problems;
-        m_ledger = DecisionLedger::fromJson(json::parseObject(*bytes), &problems);
-        for (const QString& problem : problems)
-            qCWarning(lcRecords).noquote() << prefix + QStringLiteral("entry unreadable — ") + problem;
-        m_unreadableOnDisk = !problems.isEmpty();
-    } catch (const json::DecodeError& error) {
-        m_unreadableOnDisk = true;
+    RecordFile::Report report;
+    const std::function<DecisionLedger(const QJsonValue&, RecordFile::Report&)> decode =
+        [](const QJsonValue& value, RecordFile::Report& entries) {
+            QStringList problems;
+            DecisionLedger ledger = DecisionLedger::fromJson(value, &problems);
+            for (const QString& problem : problems)
+                entries.skip(problem);
+            return ledger;
+        };
+    // What could not be read is copied aside before the first write replaces it (RecordFile).
+    m_ledger = m_file.loadRecord<DecisionLedger>(report, decode).value_or(DecisionLedger());
+    if (report.unreadable)
         qCWarning(lcRecords).noquote() << prefix + QStringLiteral("unreadable, starting empty — ")
-                + QString::fromUtf8(error.what());
-    }
+                + report.problems.join(QStringLiteral("; "));
+    else
+        for (const QString& problem : report.problems)
+            qCWarning(lcRecords).noquote() << prefix + QStringLiteral("entry unreadable — ") + problem;
 }
 
 void DecisionLedgerStore::recordDecision(const std::optional<PortfolioDecision>& decision, const QString& projectPath)
@@ -99,35 +100,14 @@ void DecisionLedgerStore::update(const std::function<void(DecisionLedger&)>& cha
     if (changed == m_ledger)
         return;
     m_ledger = std::move(changed);
-    if (setAsideUnreadableFile())
-        write();
-}
-
-bool DecisionLedgerStore::setAsideUnreadableFile()
-{
-    if (!m_unreadableOnDisk)
-        return true;
-    if (!files::standsThere(m_path)) {
-        m_unreadableOnDisk = false;
-        return true;
-    }
-    if (const auto copy = files::copyAside(m_path, files::AsideStamp::localTime, QDateTime::currentDateTime(),
-                                           files::Uncopyable::renameAside, ledgerLinks)) {
-        qCWarning(lcRecords).noquote()
-            << QStringLiteral("decision ledger %1: unreadable file kept as %2").arg(m_path, *copy);
-        m_unreadableOnDisk = false;
-        return true;
-    }
-    // Replacing the file now would lose what could not be read; the change waits in memory.
-    qCCritical(lcRecords).noquote()
-        << QStringLiteral("decision ledger %1: not written, the unreadable file could not be copied aside").arg(m_path);
-    return false;
+    write();
 }
 
 void DecisionLedgerStore::write()
 {
-    const auto result = files::writeAtomically(m_path, json::compact(m_ledger.toJson()), std::nullopt, ledgerLinks,
-                                               ledgerKind());
+    // An unreadable file is replaced only once a copy of it is kept; while none can be, and
+    // through a link to what holds no decisions, the change waits in memory.
+    const auto result = m_file.write(json::compact(m_ledger.toJson()));
     if (!result)
         qCCritical(lcRecords).noquote()
             << QStringLiteral("decision ledger %1: write failed — %2").arg(m_path, result.error());

@@ -6,6 +6,7 @@
 // successful write carries the change.
 
 #include "Tavrin/Records/DecisionLedger.h"
+#include "common/RecordFile.h"
 
 #include <QString>
 
@@ -39,16 +40,14 @@ public:
 private:
     void load();
     void update(const std::function<void(DecisionLedger&)>& change);
-    // True when nothing unreadable stands in the way of a write any more.
-    bool setAsideUnreadableFile();
     void write();
 
     const QString m_path;
     mutable std::mutex m_mutex;
+    // What the file on disk holds that the ledger could not take over is copied aside before
+    // the first write replaces it.
+    RecordFile m_file;
     DecisionLedger m_ledger;
-    // The file on disk holds something the ledger could not take over; it is copied aside
-    // before the first write replaces it.
-    bool m_unreadableOnDisk = false;
 };
 
 } // namespace tavrin

@@ -120,15 +120,23 @@ ParaBook ParaBook::load(const QString& path, const QDateTime& now)
 
 namespace {
 
-// The areas are the user's own: a link to a file of theirs is read, and written through when it
-// holds a book of areas or nothing.
+// A book of areas holds the book's members alone: an object of another program's is none.
+const files::RecordKind& bookKind()
+{
+    static const files::RecordKind kind = RecordFile::recordOf(
+        QStringLiteral("PARA areas"), [](const QString& member) { return paraBookFields.names(member); },
+        [](const QJsonValue& value) {
+            QStringList problems;
+            ParaBook::fromJsonEntries(value, problems);
+        });
+    return kind;
+}
+
+// The areas are the user's own: a link to a file of theirs is read, and written through (or
+// copied aside) when it holds a book of areas or nothing.
 RecordFile bookFile(const QString& path, files::AsideStamp stamp, std::function<QDateTime()> clock = {})
 {
-    return RecordFile(path, stamp, std::move(clock), files::Links::toOwnFile,
-                      RecordFile::recordOf(QStringLiteral("PARA areas"), [](const QJsonValue& value) {
-                          QStringList problems;
-                          ParaBook::fromJsonEntries(value, problems);
-                      }));
+    return RecordFile(path, stamp, std::move(clock), files::Links::toOwnFile, bookKind());
 }
 
 } // namespace
@@ -155,11 +163,15 @@ ParaBook::Loaded ParaBook::read(const QString& path, const QDateTime& now)
     return loaded;
 }
 
-std::optional<QString> ParaBook::keepAside(const QString& path, const QDateTime& now)
+Result<QString> ParaBook::keepAside(const QString& path, const QDateTime& now)
 {
-    const Result<QString> copy = files::copyAsideOnce(path, files::AsideStamp::brokenJson, now,
-                                                      files::Uncopyable::renameAside, files::Links::toOwnFile);
-    return copy ? std::optional(*copy) : std::nullopt;
+    return files::copyAsideOnce(path, files::AsideStamp::brokenJson, now, files::Uncopyable::renameAside,
+                                files::Links::toOwnFile, bookKind());
+}
+
+QString ParaBook::notABookBehindLink(const QString& path)
+{
+    return files::notOfKindBehindLink(path, bookKind());
 }
 
 Result<void> ParaBook::save(const QString& path) const

@@ -67,8 +67,11 @@ struct ParaBook {
     static ParaBook load(const QString& path, const QDateTime& now);
     // Copies the file to "<stem>.broken-<seconds since 1970>.json" beside it (a numbered
     // suffix when that name is taken), or names an earlier copy that holds the same bytes;
-    // absent when no copy could be made.
-    static std::optional<QString> keepAside(const QString& path, const QDateTime& now);
+    // a failure when no copy could be made, also for a link of the user's to what is no book.
+    static Result<QString> keepAside(const QString& path, const QDateTime& now);
+    // Why the user's link at `path` is neither written through nor copied aside: "it is a link to
+    // …, which does not hold PARA areas"; empty when no such link stands there.
+    static QString notABookBehindLink(const QString& path);
     // Writes the whole book atomically; a failure says why it could not be written.
     Result<void> save(const QString& path) const;
 

@@ -90,8 +90,10 @@ private Q_SLOTS:
         QCOMPARE(entriesOf(dotfiles), targetFolder);
         QCOMPARE(entriesOf(folder), QStringList{u"settings.json"_qs});
 
+        const files::RecordKind newNotes{u"notes"_qs, [](const QByteArray& bytes) { return bytes == "new"; }};
         const Result<QString> copy = files::copyAside(path, files::AsideStamp::localTime, QDateTime::currentDateTime(),
-                                                      files::Uncopyable::renameAside, files::Links::toOwnFile);
+                                                      files::Uncopyable::renameAside, files::Links::toOwnFile,
+                                                      newNotes);
         QVERIFY2(copy, qPrintable(copy.error()));
         QCOMPARE(test::entryAt(path), link);
         QVERIFY(!QFileInfo(*copy).isSymLink());
@@ -156,6 +158,47 @@ private Q_SLOTS:
         QCOMPARE(entriesOf(folder), QStringList{u"goals.json"_qs});
         if (place == test::Place::linkToOthersFile && ::geteuid() == 0)
             QCOMPARE(test::readFile(target), QByteArray("[]"));
+    }
+
+    // A copy aside through the user's link is made only of a file of the kind it is kept for: a
+    // key behind it, or anything but nothing behind a link whose kind is not named, is copied
+    // nowhere and the refusal says why.
+    void aCopyAsideThroughALinkAsksTheKind_data()
+    {
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("copied");
+        const QByteArray key = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEA\n";
+        QTest::newRow("a key") << key << true << false;
+        QTest::newRow("a record of the kind") << QByteArray("lines: broken") << true << true;
+        QTest::newRow("a key, no kind named") << key << false << false;
+    }
+    void aCopyAsideThroughALinkAsksTheKind()
+    {
+        QFETCH(QByteArray, held);
+        QFETCH(bool, named);
+        QFETCH(bool, copied);
+        const QString folder = test::homeDir() + "/asides/" + QTest::currentDataTag();
+        const QString path = folder + "/lines.json";
+        const QString target = test::homeDir() + "/dotfiles/asides/" + QTest::currentDataTag();
+        test::makePlace(test::Place::linkToFile, path, target, held);
+        const files::RecordKind lines{u"lines"_qs, [](const QByteArray& bytes) { return bytes.startsWith("lines:"); }};
+        for (const files::Uncopyable uncopyable : {files::Uncopyable::leaveInPlace, files::Uncopyable::renameAside}) {
+            const Result<QString> copy = files::copyAsideOnce(
+                path, files::AsideStamp::unixSeconds, QDateTime::currentDateTime(), uncopyable, files::Links::toOwnFile,
+                named ? lines : files::RecordKind{});
+            if (copied) {
+                QVERIFY2(copy, qPrintable(copy.error()));
+                QCOMPARE(test::readFile(*copy), held);
+                continue;
+            }
+            QCOMPARE(copy.error(),
+                     path + " is not copied: it is a link to " + target + ", which does not hold "
+                         + (named ? u"lines"_qs : u"this record"_qs));
+            QCOMPARE(entriesOf(folder), QStringList{u"lines.json"_qs});
+        }
+        QCOMPARE(test::readFile(target), held);
+        QVERIFY(QFileInfo(path).isSymLink());
     }
 
     // A link to the user's own file that the reader does not read whole (past the cap of records)
@@ -285,12 +328,13 @@ private Q_SLOTS:
             QCOMPARE(test::entryAt(settings.filePath()), link);
             QCOMPARE(test::readFile(target), held);
         }
-        // Settings behind the link are written through as ever.
+        // Settings behind the link are written through as ever, also those written before they
+        // carried their mark.
         Defaults settings("org.example.settings-kind");
         const QString target = test::homeDir() + "/dotfiles/settings/kind.json";
-        test::makePlace(test::Place::linkToFile, settings.filePath(), target, R"({"a": 1})");
+        test::makePlace(test::Place::linkToFile, settings.filePath(), target, R"({"a": 1, "wibbelt_config": {}})");
         QVERIFY(settings.setValue("b", 2));
-        QCOMPARE(json::parseObject(test::readFile(target)), QJsonObject({{"a", 1}, {"b", 2}}));
+        QCOMPARE(settings.all(), QJsonObject({{"a", 1}, {"b", 2}, {"wibbelt_config", QJsonObject()}}));
     }
 
     // The settings kept in a dotfiles folder: read and written through their link.
@@ -298,14 +342,16 @@ private Q_SLOTS:
     {
         Defaults settings("org.example.dotfiles");
         const QString target = test::homeDir() + "/dotfiles/settings/org.example.dotfiles.json";
-        test::makePlace(test::Place::linkToFile, settings.filePath(), target, R"({"kept": 1})");
+        test::makePlace(test::Place::linkToFile, settings.filePath(), target,
+                        R"({"kept": 1, "settingsDomain": "org.example.dotfiles"})");
         QVERIFY(!settings.readProblem());
         QCOMPARE(settings.value("kept").toInt(), 1);
         QVERIFY(settings.setValue("added", true));
         QVERIFY(QFileInfo(settings.filePath()).isSymLink());
         QCOMPARE(QFileInfo(settings.filePath()).symLinkTarget(), target);
         QCOMPARE(settings.all(), QJsonObject({{"kept", 1}, {"added", true}}));
-        QCOMPARE(json::parseObject(test::readFile(target)), QJsonObject({{"kept", 1}, {"added", true}}));
+        QCOMPARE(json::parseObject(test::readFile(target)),
+                 QJsonObject({{"kept", 1}, {"added", true}, {"settingsDomain", "org.example.dotfiles"}}));
     }
 
     // Settings behind a link that leads elsewhere: the problem names the link, no key is written,

@@ -179,7 +179,8 @@ private Q_SLOTS:
     }
 
     // A stored file written by an earlier build, read and saved again, stays the same to the
-    // byte: the stored format is what other builds and the MCP server read.
+    // byte but for the mark of its domain that every settings file now carries: the stored
+    // format is what other builds and the MCP server read.
     void storedFileIsWrittenBackUnchanged_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -195,7 +196,10 @@ private Q_SLOTS:
         const QByteArray written = test::readFile(test::fixturePath(fixture));
         test::writeFile(Defaults::standard().filePath(), written);
         QVERIFY(WibbeltConfig::load().save());
-        QCOMPARE(test::readFile(Defaults::standard().filePath()), written);
+        QByteArray marked = written;
+        marked.insert(marked.indexOf('\n') + 1,
+                      "  \"settingsDomain\": \"" + Defaults::standard().domain().toUtf8() + "\",\n");
+        QCOMPARE(test::readFile(Defaults::standard().filePath()), marked);
         QVERIFY(asideCopies().isEmpty());
     }
 
@@ -220,6 +224,7 @@ private Q_SLOTS:
         config.insert(u"mail"_qs,
                       QJsonDocument::fromJson(R"({"enabled":false,"accounts":[],"aiOffDomains":[]})").object());
         expected.insert(u"wibbelt_config"_qs, config);
+        expected.insert(u"settingsDomain"_qs, Defaults::standard().domain());
         QCOMPARE(QJsonDocument::fromJson(test::readFile(Defaults::standard().filePath())).object(), expected);
     }
 
