@@ -91,6 +91,25 @@ private Q_SLOTS:
                  (QStringList{u"09:30 Standup"_qs, u"10:00 Dentist"_qs, u"11:00 Team lunch"_qs}));
     }
 
+    // The service's text is paid for as a file's is, part by part, from the reading's budget:
+    // with nothing left of it, no calendar is read and each says why.
+    void theServicesTextIsPaidFromTheReadingsBudget()
+    {
+        RecurrenceBudget spent({4'000'000, std::chrono::minutes(2), 0});
+        const std::optional<EvolutionCalendars::Reading> reading = EvolutionCalendars::read(
+            serviceNow, serviceNow.addSecs(43200), serviceMe, serviceZone, std::chrono::seconds(90), &spent);
+        QVERIFY(reading);
+        QVERIFY(reading->calendars.contains(u"work"_qs));
+        QVERIFY(reading->appointments.empty());
+        // Every calendar read says so, whichever others the service keeps besides the test's.
+        const QString why = u": The calendars read before it took all a reading may spend; it is left out."_qs;
+        QCOMPARE(reading->notes.size(), reading->calendars.size());
+        for (const QString& note : reading->notes)
+            QVERIFY2(note.endsWith(why), qPrintable(note));
+        for (const char* name : {"Work", "Team", "Shared"})
+            QVERIFY(reading->notes.contains(QString::fromLatin1(name) + why));
+    }
+
     // What the service hands back goes through the same budget as a file: an event counted
     // hourly since 1990 is left out and named after its calendar, the other calendars are read.
     void aServiceEventPastItsBudgetIsNamedAfterItsCalendar()
