@@ -21,8 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const LocalCalendar calendar{QTimeZone(QByteArrayLiteral("Europe/Berlin")), Qt::Monday};
     const QDateTime from(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
     const QDateTime to = from.addSecs(AgendaText::windowSeconds);
+    // Every other input is read on a budget that its text may pass: cut short, what was read
+    // before it holds the same.
+    AgendaCalendarFile::Budgets budgets;
+    if (size % 2 == 1)
+        budgets.file.parts = std::int64_t(size / 64);
     const AgendaReading reading = AgendaCalendarFile::appointments(bytes, from, to, {QStringLiteral("me@example.org")},
-                                                                   calendar);
+                                                                   calendar, budgets);
     const std::vector<AgendaItem>& items = reading.appointments;
     for (const AgendaItem& item : items)
         if (item.start < from || item.start > to || item.title.isEmpty())

@@ -110,6 +110,10 @@ UITopologyNode widgetNode(QWidget* widget, const QString& id, const std::optiona
     node.metadata.insert(QStringLiteral("class"), QString::fromLatin1(widget->metaObject()->className()));
     if (!widget->toolTip().isEmpty())
         node.metadata.insert(QStringLiteral("toolTip"), widget->toolTip());
+    // A named text says what it is in its label; its words are read here.
+    if (const auto* text = qobject_cast<const QLabel*>(widget);
+        text && !widget->accessibleName().isEmpty() && !text->text().isEmpty())
+        node.metadata.insert(QStringLiteral("text"), text->text().simplified().left(maxLabel));
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable())
         node.metadata.insert(QStringLiteral("checked"),
                              button->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));

@@ -1,6 +1,7 @@
 #include "Tavrin/Display/AgendaCalendarFile.h"
 
 #include "Tavrin/Display/AgendaText.h"
+#include "Tavrin/Display/CalendarFeed.h"
 
 #include <libical/ical.h>
 
@@ -15,21 +16,6 @@
 namespace tavrin::AgendaCalendarFile {
 
 namespace {
-
-struct ComponentFree {
-    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentFree>;
-
-// Damaged files must not end the program: libical's default is to abort on a parse error.
-void keepErrorsQuiet()
-{
-    static const bool once = [] {
-        icalerror_set_errors_are_fatal(0);
-        return true;
-    }();
-    (void)once;
-}
 
 QString addressOf(const char* value)
 {
@@ -465,6 +451,48 @@ QString zoneNote(const QStringList& zones)
                          "on this computer's clock.");
 }
 
+// What was read of a calendar cut short may be changed by what was not: a series by its moved or
+// cancelled instances, a time by its zone's definition. Only the events that neither can change
+// are kept.
+bool namesAZoneNotRead(icalcomponent* root, icalcomponent* event)
+{
+    for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); property;
+         property = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+        icalparameter* zone = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+        const char* name = zone ? icalparameter_get_tzid(zone) : nullptr;
+        if (name && !icalcomponent_get_timezone(root, name))
+            return true;
+    }
+    return false;
+}
+
+void keepWhatIsSound(icalcomponent* root)
+{
+    std::vector<icalcomponent*> unsound;
+    for (icalcomponent* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); event;
+         event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+        const bool series = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
+            || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+        if (series || namesAZoneNotRead(root, event))
+            unsound.push_back(event);
+    }
+    for (icalcomponent* event : unsound) {
+        icalcomponent_remove_component(root, event);
+        icalcomponent_free(event);
+    }
+}
+
+// A calendar cut short: past its own parts it is too large, past the reading's the calendars
+// read before it took what a reading may spend.
+QString cutNote(bool ownBudget, bool partly)
+{
+    const QString what = ownBudget ? QStringLiteral("Too large to read")
+                                   : QStringLiteral("The calendars read before it took all a reading may spend");
+    if (!partly)
+        return what + QStringLiteral("; it is left out.");
+    return what + QStringLiteral("; only the events at its beginning that do not repeat are read.");
+}
+
 QString restNote(int count)
 {
     return QStringLiteral("Too many repeating appointments to read them all; ") + QString::number(count)
@@ -499,29 +527,36 @@ AgendaReading appointments(const QByteArray& ics, const QDateTime& from, const Q
                            const QStringList& ownAddresses, const LocalCalendar& calendar, const Budgets& budgets,
                            RecurrenceBudget* whole)
 {
-    keepErrorsQuiet();
     AgendaReading reading;
-    const QByteArray text = ics + '\0';
-    Component root(icalparser_parse_string(text.constData()));
-    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
-        return reading;
     RecurrenceBudget file(budgets.file, whole);
+    const CalendarFeed::Fed fed = CalendarFeed::read(ics, file);
+    const bool tooLarge = file.partsSpentItself();
+    if (!fed.calendar) {
+        if (fed.cut)
+            reading.notes << cutNote(tooLarge, false);
+        return reading;
+    }
+    icalcomponent* const root = fed.calendar.get();
     // A zone-less time may lie up to a day off UTC: walk a wider window, then cut.
     const icaltimetype first = icalMoment(from.addDays(-1));
     const icaltimetype last = icalMoment(to.addDays(1));
     // No time past `last`'s year is read (afterTheYearsRead), and libical expands up to five
     // years past the later of the time read and today.
     const int lastYear = std::max(last.year, QDate::currentDate().year()) + 10;
-    const QStringList zones = dropRunawayZones(root.get(), lastYear, budgets, file);
+    if (fed.cut) {
+        keepWhatIsSound(root);
+        reading.notes << cutNote(tooLarge, true);
+    }
+    const QStringList zones = dropRunawayZones(root, lastYear, budgets, file);
     QSet<QString> own;
     for (const QString& address : ownAddresses)
         own.insert(address.trimmed().toLower());
-    const QHash<QString, QSet<qint64>> moved = movedInstances(root.get(), calendar, last.year);
+    const QHash<QString, QSet<qint64>> moved = movedInstances(root, calendar, last.year);
     const Occurrences occurrences{calendar, from, to, reading.appointments};
     QStringList overBudget;
     int rest = 0;
-    for (icalcomponent* event = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); event;
-         event = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
+    for (icalcomponent* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); event;
+         event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
         if (!shown(event, own) || tooFrequent(event))
             continue;
         RecurrenceBudget budget(budgets.event, &file);

@@ -11,6 +11,10 @@
 // extra or an exception date). An event past its budget is left out, a zone past its budget (or one whose
 // changes recur more often than yearly) is dropped and its times read on the user's calendar,
 // and once the file's budget is spent the events after it are left out; each says so in a note.
+// Reading the text is paid from the same budgets, part by part (CalendarFeed): a text past the
+// file's parts is too large, one past the reading's is left for the calendars before it, and of
+// what was read before only the events that do not repeat are kept, as what follows may move a
+// series' instances or define a zone.
 
 #include "Tavrin/Display/AgendaReading.h"
 #include "Tavrin/Display/RecurrenceBudget.h"
@@ -24,12 +28,13 @@ namespace tavrin::AgendaCalendarFile {
 
 // A subscription of many years with hourly events stays well inside these.
 struct Budgets {
-    RecurrenceBudget::Limits file{2'000'000, std::chrono::seconds(4)};
+    // A part of the text costs libical some hundred bytes to hold while the file is read.
+    RecurrenceBudget::Limits file{2'000'000, std::chrono::seconds(4), 500'000};
     RecurrenceBudget::Limits event{200'000, std::chrono::seconds(1)};
     RecurrenceBudget::Limits zone{20'000, std::chrono::milliseconds(500)};
     // All the calendars of one reading together: a dozen subscriptions at their budget would hold
     // the agenda for a minute.
-    RecurrenceBudget::Limits reading{4'000'000, std::chrono::seconds(6)};
+    RecurrenceBudget::Limits reading{4'000'000, std::chrono::seconds(6), 2'000'000};
 };
 
 // The occurrences starting in [from, to], in file order, each occurrence of a series in time

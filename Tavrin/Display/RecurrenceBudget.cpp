@@ -12,7 +12,7 @@ std::chrono::nanoseconds RecurrenceBudget::threadTime()
 }
 
 RecurrenceBudget::RecurrenceBudget(Limits limits, RecurrenceBudget* whole)
-    : m_left(limits.instances), m_deadline(threadTime() + limits.time), m_whole(whole)
+    : m_left(limits.instances), m_partsLeft(limits.parts), m_deadline(threadTime() + limits.time), m_whole(whole)
 {
 }
 
@@ -42,6 +42,18 @@ bool RecurrenceBudget::take(std::int64_t instances)
         }
     for (RecurrenceBudget* budget = this; budget; budget = budget->m_whole)
         budget->m_left -= instances;
+    return true;
+}
+
+bool RecurrenceBudget::takeParts(std::int64_t parts)
+{
+    for (RecurrenceBudget* budget = this; budget; budget = budget->m_whole)
+        if (budget->m_partsSpent || budget->m_partsLeft < parts) {
+            budget->m_partsSpent = true;
+            return false;
+        }
+    for (RecurrenceBudget* budget = this; budget; budget = budget->m_whole)
+        budget->m_partsLeft -= parts;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Display/AgendaCalendarFile.h"
 #include "Tavrin/Display/AgendaSources.h"
 #include "common/Locations.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/Calendars.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -123,6 +124,30 @@ QStringList fileDescribed(const std::vector<AgendaItem>& items)
     return out;
 }
 
+// The left-out counts the notes name ("…; 9 are left out.").
+int leftOutIn(const QStringList& notes)
+{
+    int leftOut = 0;
+    for (const QString& note : notes)
+        leftOut += QRegularExpression(u"; (\\d+) (is|are) left out"_qs).match(note).captured(1).toInt();
+    return leftOut;
+}
+
+// An hourly series of two, beginning so long before the window that the walk from its start
+// steps `steps` hours to reach the window's end (the walk reaches a day past it).
+QByteArray longAgoSeries(const QByteArray& uid, int steps)
+{
+    const QDateTime start = fileNow.addSecs(43200).addDays(1).addSecs(-3600 * qint64(steps - 1));
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTART:" + start.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1()
+        + "\r\nRRULE:FREQ=HOURLY;COUNT=2\r\nSUMMARY:" + uid + "\r\nEND:VEVENT\r\n";
+}
+
+// `piece` again and again, up to `size` bytes.
+QByteArray repeatedTo(const QByteArray& piece, qsizetype size)
+{
+    return piece.repeated(int(size / piece.size()));
+}
+
 } // namespace
 
 // The agenda read from iCalendar files: what is left out, how series are expanded.
@@ -219,6 +244,9 @@ private Q_SLOTS:
             << u"never-daily-february-30-every-minute-counted"_qs << true;
         QTest::newRow("every second of five hours on the 30th of February, from 2020")
             << u"never-hourly-february-30-every-second-counted"_qs << true;
+        // A day steps through each second of each hour: 40 days of them, not 40 of 3,600.
+        QTest::newRow("every second of each hour of five 30ths of February, from a month before")
+            << u"never-daily-february-30-every-second-of-each-hour-counted"_qs << true;
     }
     void aRuleThatNeverMatchesEndsWithinTheBudget()
     {
@@ -514,6 +542,150 @@ private Q_SLOTS:
             leftOut += QRegularExpression(u"; (\\d+) (is|are) left out"_qs).match(note).captured(1).toInt();
         QVERIFY2(leftOut >= files * seriesEach - budgets.reading.instances / stepsEach,
                  qPrintable(QString::number(leftOut)));
+    }
+
+    // The reading's own budget, as it is by default: two files at their budget leave the third
+    // too little to walk all its series, and what it did not pay for is left out and said.
+    void theReadingsDefaultBudgetHoldsForAllItsCalendars()
+    {
+        const AgendaCalendarFile::Budgets budgets;
+        // Ten series of 190,000 steps: each within its event's budget, each file within its own.
+        constexpr int steps = 190'000;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QStringList paths;
+        for (const char* name : {"a.ics", "b.ics", "c.ics"}) {
+            QByteArray events;
+            for (int series = 0; series < 10; ++series)
+                events += longAgoSeries("s" + QByteArray::number(series), steps);
+            paths << folder.filePath(QString::fromLatin1(name));
+            test::writeFile(paths.back(), calendarOf(events + singleEvent));
+        }
+        const AgendaReading reading = AgendaSources::upcomingIn(paths, fileNow, fileMe, fileZone, budgets);
+        QCOMPARE(fileDescribed(reading.appointments), QStringList(3, u"09:30 Standup"_qs));
+        // 4,000,000 steps pay for 21 of the 30 series.
+        QCOMPARE(reading.notes,
+                 QStringList{u"c.ics: Too many repeating appointments to read them all; 9 are left out."_qs});
+    }
+
+    // Series whose days never come make libical step without handing an instance back, each
+    // within its event's budget: together they are cut off by the reading's, which the file's
+    // budget leaves to decide here, and those left out are said.
+    void neverMatchingSeriesAreCutOffByTheReadingsBudget()
+    {
+        AgendaCalendarFile::Budgets budgets = countedBudgets();
+        budgets.file.instances = std::numeric_limits<std::int64_t>::max();
+        // Each second of 3,166 hours on the 30th of February: 189,960 steps, within 200,000.
+        const QDateTime start = fileNow.addSecs(43200).addDays(1).addSecs(-3600 * 3165);
+        QByteArray events;
+        for (int series = 0; series < 200; ++series)
+            events += "BEGIN:VEVENT\r\nUID:never" + QByteArray::number(series)
+                + "\r\nDTSTART:" + start.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1()
+                + "\r\nRRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30;BYSECOND=" + numberList(0, 59)
+                + ";COUNT=5\r\nSUMMARY:Never\r\nEND:VEVENT\r\n";
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(u"never.ics"_qs);
+        test::writeFile(path, calendarOf(events + singleEvent));
+        const AgendaReading reading = AgendaSources::upcomingIn({path}, fileNow, fileMe, fileZone, budgets);
+        QCOMPARE(fileDescribed(reading.appointments), QStringList{u"09:30 Standup"_qs});
+        QCOMPARE(reading.notes.size(), 1);
+        QVERIFY2(reading.notes.front().startsWith(u"never.ics: Too many repeating appointments"_qs),
+                 qPrintable(reading.notes.front()));
+        const int leftOut = leftOutIn(reading.notes);
+        QVERIFY2(leftOut >= 200 - budgets.reading.instances / 189'960 && leftOut < 200,
+                 qPrintable(QString::number(leftOut)));
+    }
+
+    // What a calendar costs libical to hold is paid before libical holds it: each of these
+    // shapes, near the file cap, would take libical past a gigabyte. With the process held to a
+    // few hundred MB more than it has, the calendar is too large and said to be, what it began
+    // with that nothing after it can change is read, and a calendar beside it is read whole.
+    void aCalendarPastItsBudgetIsTooLarge_data()
+    {
+        QTest::addColumn<QByteArray>("costly");
+        const QByteArray yesterday = "DTSTART:20260309T080000Z\r\n";
+        QTest::newRow("30 MiB of one-line X- properties")
+            << repeatedTo("BEGIN:VEVENT\r\n" + yesterday + QByteArray("X-A:b\r\n").repeated(40) + "END:VEVENT\r\n",
+                          qsizetype(30) << 20);
+        QTest::newRow("30 MiB of one event's X- properties")
+            << "BEGIN:VEVENT\r\n" + yesterday + repeatedTo("X-A:b\r\n", qsizetype(30) << 20) + "END:VEVENT\r\n";
+        QTest::newRow("attendees of many parameters")
+            << repeatedTo("BEGIN:VEVENT\r\n" + yesterday + "ATTENDEE" + QByteArray(";X-A=b").repeated(60)
+                              + ":mailto:a@example.org\r\nEND:VEVENT\r\n",
+                          qsizetype(30) << 20);
+        QTest::newRow("one attendee of a million parameters") << "BEGIN:VEVENT\r\n" + yesterday + "ATTENDEE"
+                + repeatedTo(";X-A=b", qsizetype(8) << 20) + ":mailto:a@example.org\r\nEND:VEVENT\r\n";
+        QTest::newRow("60 MiB of empty events") << repeatedTo("BEGIN:VEVENT\r\nEND:VEVENT\r\n", qsizetype(60) << 20);
+        QTest::newRow("a time zone of 800,000 parts") << "BEGIN:VTIMEZONE\r\nTZID:Big\r\n"
+                + QByteArray("BEGIN:STANDARD\r\nEND:STANDARD\r\n").repeated(400'000) + "END:VTIMEZONE\r\n";
+    }
+    void aCalendarPastItsBudgetIsTooLarge()
+    {
+        QFETCH(QByteArray, costly);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // The standup comes before what costs; a series before it could be moved by what
+        // follows, and so could a time in a zone the calendar defines later.
+        const QByteArray series = "BEGIN:VEVENT\r\nUID:early\r\nDTSTART:20260309T094500Z\r\nRRULE:FREQ=DAILY\r\n"
+                                  "SUMMARY:Early series\r\nEND:VEVENT\r\n";
+        const QByteArray zoned = "BEGIN:VEVENT\r\nUID:zoned\r\nDTSTART;TZID=Later:20260310T100000\r\n"
+                                 "SUMMARY:Zoned later\r\nEND:VEVENT\r\n";
+        const QString big = folder.filePath(u"big.ics"_qs);
+        test::writeFile(big, calendarOf(singleEvent + series + zoned + costly));
+        const QString good = folder.filePath(u"good.ics"_qs);
+        test::writeFile(good,
+                        calendarOf("BEGIN:VEVENT\r\nUID:r\r\nDTSTART:20260310T100000Z\r\nSUMMARY:Review\r\n"
+                                   "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:l\r\nDTSTART:20260309T110000Z\r\n"
+                                   "RRULE:FREQ=DAILY\r\nSUMMARY:Lunch\r\nEND:VEVENT\r\n"));
+        costly.clear();
+        costly.squeeze();
+        AgendaReading reading;
+        {
+            const test::AddressSpaceLimit limit(rlim_t(320) << 20);
+            QVERIFY(limit.holds());
+            reading = AgendaSources::upcomingIn({big, good}, fileNow, fileMe, fileZone);
+        }
+        QCOMPARE(fileDescribed(reading.appointments),
+                 (QStringList{u"09:30 Standup"_qs, u"10:00 Review"_qs, u"11:00 Lunch"_qs}));
+        QCOMPARE(reading.notes,
+                 QStringList{u"big.ics: Too large to read; only the events at its beginning that do not "
+                             "repeat are read."_qs});
+    }
+
+    // The text's cost is paid from the reading's budget: past it, a calendar is not read, and
+    // the note says why; within it, the same text is read whole.
+    void readingTheTextIsPaidFromTheReadingsBudget_data()
+    {
+        QTest::addColumn<std::int64_t>("reading"); // parts
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("nothing left") << std::int64_t(0) << QStringList()
+                                      << QStringList{u"The calendars read before it took all a reading may spend; it "
+                                                     "is left out."_qs};
+        // The calendar's two lines and the standup's five are seven parts, the next event's five more.
+        QTest::newRow("enough for the first event")
+            << std::int64_t(10) << QStringList{u"09:30 Standup"_qs}
+            << QStringList{u"The calendars read before it took all a reading may spend; only the events at its "
+                           "beginning that do not repeat are read."_qs};
+        QTest::newRow("enough for all") << std::int64_t(10'000) << (QStringList{u"09:30 Standup"_qs, u"10:00 Late"_qs})
+                                        << QStringList();
+    }
+    void readingTheTextIsPaidFromTheReadingsBudget()
+    {
+        QFETCH(std::int64_t, reading);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, notes);
+        AgendaCalendarFile::Budgets budgets = countedBudgets();
+        budgets.reading.parts = reading;
+        RecurrenceBudget whole(budgets.reading);
+        const AgendaReading read = AgendaCalendarFile::appointments(
+            calendarOf(singleEvent
+                       + "BEGIN:VEVENT\r\nUID:late\r\nDTSTART:20260310T100000Z\r\nSUMMARY:Late\r\n"
+                         "END:VEVENT\r\n"),
+            fileNow, fileNow.addSecs(43200), fileMe, fileZone, budgets, &whole);
+        QCOMPARE(fileDescribed(read.appointments), shown);
+        QCOMPARE(read.notes, notes);
     }
 
     void theSourcesTogetherGiveTheThreeEarliest()

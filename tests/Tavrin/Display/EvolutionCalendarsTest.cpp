@@ -91,23 +91,47 @@ private Q_SLOTS:
                  (QStringList{u"09:30 Standup"_qs, u"10:00 Dentist"_qs, u"11:00 Team lunch"_qs}));
     }
 
-    // What the service hands back goes through the same budget as a file: an event counted
-    // hourly since 1990 is left out and named after its calendar, the other calendars are read.
+    // The service's text is paid for as a file's is, part by part, from the reading's budget:
+    // with nothing left of it, no calendar is read and each says why.
+    void theServicesTextIsPaidFromTheReadingsBudget()
+    {
+        RecurrenceBudget spent({4'000'000, std::chrono::minutes(2), 0});
+        const std::optional<EvolutionCalendars::Reading> reading = EvolutionCalendars::read(
+            serviceNow, serviceNow.addSecs(43200), serviceMe, serviceZone, std::chrono::seconds(90), &spent);
+        QVERIFY(reading);
+        QVERIFY(reading->calendars.contains(u"work"_qs));
+        QVERIFY(reading->appointments.empty());
+        // Every calendar read says so, whichever others the service keeps besides the test's.
+        const QString why = u": The calendars read before it took all a reading may spend; it is left out."_qs;
+        QCOMPARE(reading->notes.size(), reading->calendars.size());
+        for (const QString& note : reading->notes)
+            QVERIFY2(note.endsWith(why), qPrintable(note));
+        for (const char* name : {"Work", "Team", "Shared"})
+            QVERIFY(reading->notes.contains(QString::fromLatin1(name) + why));
+    }
+
+    // What the service hands back goes through the same budget as a file: an event counted by
+    // the hour since 2000 is left out and named after its calendar, the other calendars are read.
     void aServiceEventPastItsBudgetIsNamedAfterItsCalendar()
     {
         QVERIFY2(m_service.stop().isEmpty(), "the service did not end");
         m_service.addLocalCalendar(u"hourly"_qs, u"Hourly"_qs, serviceFixture("hourly.ics"));
         const QString error = m_service.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        // The service takes its time over that event on a busy machine: the budget is what is
-        // tested here, not the wait (the test below holds that).
+        // The budget is what is tested here, not the wait (the test below holds that): the event
+        // walks 228,000 hours to reach today, past its budget, but has one instance a year (on
+        // the 10th of March at 09:30), so the service, which spends on each instance, answers
+        // at once; one counted hourly took it a second here and past the wait on a busy
+        // two-core machine.
         const std::optional<EvolutionCalendars::Reading> reading = readDay(std::chrono::seconds(90));
         QVERIFY(reading);
         QVERIFY(reading->calendars.contains(u"hourly"_qs));
         QVERIFY(described(reading->appointments).contains(u"09:30 Standup"_qs));
-        QVERIFY(!described(reading->appointments).join(u'|').contains(u"Hourly since 1990"_qs));
-        QCOMPARE(reading->notes,
-                 QStringList{u"Hourly: \u201CHourly since 1990\u201D repeats too often to read; it is left out."_qs});
+        QVERIFY(!described(reading->appointments).join(u'|').contains(u"Counted by the hour since 2000"_qs));
+        QCOMPARE(
+            reading->notes,
+            QStringList{
+                u"Hourly: \u201CCounted by the hour since 2000\u201D repeats too often to read; it is left out."_qs});
     }
 
     void aCalendarThatGivesNoAnswerInTimeIsLeftOut()
