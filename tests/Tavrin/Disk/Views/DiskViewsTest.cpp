@@ -623,8 +623,11 @@ private Q_SLOTS:
         QCOMPARE(picker.works().size(), std::size_t(1));
     }
 
+    // The offers come before the developer space after a start: with them alone a tier tells a
+    // part of itself, so every line says it is unmeasured until the developer space is measured.
     void volumeTierLinesLinkToTheirPages()
     {
+        QDir(test::homeDir() + "/.npm").removeRecursively();
         test::StoreFixture fixture;
         DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         disk.devSpace().setDiskOffers(
@@ -633,6 +636,14 @@ private Q_SLOTS:
         VolumePage page(fixture.store(), disk, "Data");
         const auto lines = page.findChildren<TierLine*>("tierLine");
         QCOMPARE(lines.size(), 3);
+        for (TierLine* line : lines) {
+            const QStringList labels = labelsOf(*line);
+            QVERIFY2(labels.contains("unmeasured") && !labels.contains("0 B") && !labels.contains("5 KB"),
+                     qPrintable(labels.join('|')));
+            QVERIFY(!line->view().isVisibleTo(line));
+        }
+        fixture.await(disk.devSpace().scanDevSpace());
+        QVERIFY(disk.devSpace().devSpaceReport());
         QVERIFY(labelsOf(*lines[0]).contains("Safe to Remove"));
         QVERIFY(labelsOf(*lines[0]).contains("0 B"));
         QVERIFY(!lines[0]->view().isVisibleTo(lines[0]));
