@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/FolderUsers.h"
 
+#include "Tavrin/DevSpace/InodeSearch.h"
 #include "Tavrin/DevSpace/KernelThreads.h"
 #include "common/BoundedRead.h"
 #include "common/Concurrently.h"
@@ -77,13 +78,23 @@ std::vector<T> lookAtEach(std::vector<Process> processes, std::function<T(const 
 // What the kernel adds to the name of a file deleted while it was open or mapped.
 constexpr std::string_view deletedMark = " (deleted)";
 
-// A link's target as the kernel wrote it, bytes kept; empty when it cannot be read.
-QByteArray linkTarget(const QByteArray& link)
+// Whether a link of /proc that could not be read (`length`, errno) names a path the kernel does not
+// write, one past PATH_MAX: the place is there, under no name.
+bool unnamedLink(ssize_t length, std::size_t buffer)
+{
+    return length < 0 ? errno == ENAMETOOLONG : std::size_t(length) >= buffer;
+}
+
+// A link's target as the kernel wrote it, bytes kept; empty when it cannot be read (the process is
+// gone, or the kernel lets no one look); nothing when the kernel names no path for it.
+std::optional<QByteArray> linkTarget(const QByteArray& link)
 {
     std::array<char, 4096> target{};
     const ssize_t length = ::readlink(link.constData(), target.data(), target.size());
-    if (length <= 0 || std::size_t(length) >= target.size())
-        return {};
+    if (unnamedLink(length, target.size()))
+        return std::nullopt;
+    if (length <= 0)
+        return QByteArray();
     return QByteArray(target.data(), qsizetype(length));
 }
 
@@ -183,15 +194,35 @@ QList<QByteArray> spellings(const QString& folder)
     return spelled;
 }
 
+// A file's device and inode: what it is, whatever its name.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+// A folder's way up by "..", one step at most for each two bytes of a path the kernel would still
+// walk: a longer way is not followed to its end.
+constexpr int mostStepsUp = 1 << 16;
+// The entries a look for a file in a folder's tree reads at most: a larger tree cannot tell.
+constexpr std::size_t mostEntriesSearched = 200'000;
+
 // The folders of one look in every spelling, sorted, so that a path finds each folder it is or lies
-// below by its own leading parts: a handful of searches, however many folders there are.
+// below by its own leading parts: a handful of searches, however many folders there are. Each
+// folder's identity tells a place the kernel cannot name (a path past PATH_MAX) by the folders
+// above it.
 class FolderSet final {
 public:
     explicit FolderSet(const QStringList& folders)
     {
-        for (qsizetype index = 0; index < folders.size(); ++index)
+        for (qsizetype index = 0; index < folders.size(); ++index) {
             for (const QByteArray& spelled : spellings(folders.at(index)))
                 m_spelled.emplace_back(spelled.toStdString(), int(index));
+            struct stat folder {};
+            const QByteArray path = QFile::encodeName(folders.at(index));
+            if (!path.isEmpty() && ::stat(path.constData(), &folder) == 0)
+                m_identities.push_back({{folder.st_dev, folder.st_ino}, path, int(index)});
+        }
         std::sort(m_spelled.begin(), m_spelled.end());
         // What every spelling starts with turns most paths (the system's libraries) away at once.
         if (!m_spelled.empty())
@@ -218,32 +249,175 @@ public:
         find(path, hit);
     }
 
-    bool holds(std::string_view path) const
+    // Calls `hit` with the index of each folder a path that begins with `start`, cut short at
+    // an unknown byte, may lie in: told for the folders it names whole, unsure for those whose
+    // spelling it cuts; whether it was unsure of any.
+    template <typename Hit>
+    bool eachMaybeHolding(std::string_view start, Hit&& hit) const
     {
-        bool held = false;
-        eachHolding(path, [&held](int) { held = true; });
-        return held;
+        if (m_spelled.empty() || !(start.starts_with(m_common) || std::string_view(m_common).starts_with(start)))
+            return false;
+        for (std::size_t at = 1; at < start.size(); ++at)
+            if (start[at] == '/')
+                find(start.substr(0, at), hit);
+        bool unsure = false;
+        for (auto entry = lowerBound(start); entry != m_spelled.end() && entry->first.starts_with(start); ++entry) {
+            unsure = true;
+            hit(entry->second);
+        }
+        return unsure;
+    }
+
+    // Calls `hit` with the index of each folder the place `name` (relative to `base`, a /proc link
+    // the kernel names no path for) is or lies below, told by what it is, and `unsure` with each
+    // it cannot tell of. A folder is told by the identities of it and of each folder above it; a
+    // file by a look for it in each folder's tree. A link gone meanwhile holds nothing.
+    template <typename Hit, typename Unsure>
+    void eachHoldingUnnamed(int base, const char* name, Hit&& hit, Unsure&& unsure) const
+    {
+        FileDescriptor here(::openat(base, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (here.isOpen()) {
+            if (!eachHoldingFolder(std::move(here), hit))
+                eachFolder(unsure);
+            return;
+        }
+        struct stat file {};
+        if (errno == ENOTDIR && ::fstatat(base, name, &file, 0) == 0) {
+            for (const Identified& folder : m_identities)
+                switch (inodeSearch::below(folder.path, file.st_dev, file.st_ino, mostEntriesSearched)) {
+                case inodeSearch::Found::yes:
+                    hit(folder.index);
+                    break;
+                case inodeSearch::Found::cannotTell:
+                    unsure(folder.index);
+                    break;
+                case inodeSearch::Found::no:
+                    break;
+                }
+            return;
+        }
+        if (errno != ENOENT && errno != ESRCH)
+            eachFolder(unsure);
+    }
+
+    // Calls `hit` with the index of every folder.
+    template <typename Hit>
+    void eachFolder(Hit&& hit) const
+    {
+        for (const auto& entry : m_spelled)
+            hit(entry.second);
     }
 
 private:
+    // A folder of the set told by what it is, and the path it was given by.
+    struct Identified {
+        Identity identity;
+        QByteArray path;
+        int index = 0;
+    };
+
+    // Calls `hit` with the index of each folder `here` is or lies below; false when its way up
+    // cannot be followed to the top.
+    template <typename Hit>
+    bool eachHoldingFolder(FileDescriptor here, Hit& hit) const
+    {
+        struct stat place {};
+        if (::fstat(here.get(), &place) != 0)
+            return false;
+        for (int step = 0; step < mostStepsUp; ++step) {
+            for (const Identified& folder : m_identities)
+                if (folder.identity == Identity{place.st_dev, place.st_ino})
+                    hit(folder.index);
+            FileDescriptor up(::openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            struct stat above {};
+            if (!up.isOpen() || ::fstat(up.get(), &above) != 0)
+                return false;
+            if (above.st_dev == place.st_dev && above.st_ino == place.st_ino)
+                return true;
+            here = std::move(up);
+            place = above;
+        }
+        return false;
+    }
+
+    std::vector<std::pair<std::string, int>>::const_iterator lowerBound(std::string_view spelled) const
+    {
+        return std::lower_bound(m_spelled.begin(), m_spelled.end(), spelled,
+                                [](const std::pair<std::string, int>& one, std::string_view key) {
+                                    return std::string_view(one.first) < key;
+                                });
+    }
+
     template <typename Hit>
     void find(std::string_view spelled, Hit& hit) const
     {
-        auto entry = std::lower_bound(m_spelled.begin(), m_spelled.end(), spelled,
-                                      [](const std::pair<std::string, int>& one, std::string_view key) {
-                                          return std::string_view(one.first) < key;
-                                      });
-        for (; entry != m_spelled.end() && entry->first == spelled; ++entry)
+        for (auto entry = lowerBound(spelled); entry != m_spelled.end() && entry->first == spelled; ++entry)
             hit(entry->second);
     }
 
     std::vector<std::pair<std::string, int>> m_spelled;
+    std::vector<Identified> m_identities;
     std::string m_common;
 };
 
+// What the look at one process meets, handed to the folder set: `hit` takes the index of each
+// folder held and answers true to end the look. A place the kernel names no path for, and that
+// cannot be told by what it is, holds the folders it may lie in, and the look is unsure then:
+// "cannot tell" keeps a folder as surely as "in use".
+class Meeting final {
+public:
+    Meeting(const FolderSet& folders, std::function<bool(int)> hit) : m_folders(folders), m_hit(std::move(hit)) {}
+
+    // A whole path, as the kernel writes it.
+    bool path(std::string_view path)
+    {
+        m_folders.eachHolding(path, [this](int index) { take(index); });
+        return m_ended;
+    }
+    // The start of a path too long to be read whole.
+    bool pathStart(std::string_view start)
+    {
+        const bool unsure = m_folders.eachMaybeHolding(start, [this](int index) { take(index); });
+        m_unsure = m_unsure || (unsure && m_ended);
+        return m_ended;
+    }
+    // A link of /proc (`name` relative to `base`) whose target the kernel names no path for,
+    // told by what it is.
+    bool unnamed(int base, const char* name)
+    {
+        m_folders.eachHoldingUnnamed(
+            base, name, [this](int index) { take(index); },
+            [this](int index) {
+                if (!m_ended)
+                    m_unsure = m_ended = m_hit(index);
+            });
+        return m_ended;
+    }
+    // Whether what ended the look was a place that could not be told.
+    bool unsure() const { return m_unsure; }
+
+private:
+    void take(int index)
+    {
+        if (!m_ended)
+            m_ended = m_hit(index);
+    }
+
+    const FolderSet& m_folders;
+    std::function<bool(int)> m_hit;
+    bool m_ended = false;
+    bool m_unsure = false;
+};
+
+// The name a process is shown by: the agent's own under the program that wraps it.
+QString shownName(const QString& command)
+{
+    return command == QLatin1String("disclaimer") ? QStringLiteral("Claude") : command;
+}
+
 QString reasonOf(const QString& command, Use use)
 {
-    const QString name = command == QLatin1String("disclaimer") ? QStringLiteral("Claude") : command;
+    const QString name = shownName(command);
     switch (use) {
     case Use::workingFolder:
         return name + QStringLiteral(" is running in it");
@@ -255,8 +429,25 @@ QString reasonOf(const QString& command, Use use)
     return name;
 }
 
-// Hands each file the process holds open to `visit` until it answers true.
-bool anyOpenFile(const QByteArray& process, const std::function<bool(std::string_view)>& visit)
+// The reason a folder stays when a place of the process could not be told (a file whose path is
+// too long for the kernel to write).
+QString unsureReasonOf(const QString& command, Use use)
+{
+    const QString name = shownName(command);
+    switch (use) {
+    case Use::workingFolder:
+        return QStringLiteral("could not tell where ") + name + QStringLiteral(" is running");
+    case Use::openFile:
+        return QStringLiteral("could not tell which files ") + name + QStringLiteral(" has open");
+    case Use::mappedFile:
+        return QStringLiteral("could not tell which files ") + name + QStringLiteral(" has loaded");
+    }
+    return name;
+}
+
+// Hands each file the process holds open to the meeting until it ends the look; one whose link
+// cannot be read (a path past PATH_MAX) by what it is.
+bool anyOpenFile(const QByteArray& process, Meeting& meeting)
 {
     // The listing is read straight from its descriptor, and each descriptor's link relative to
     // it, into one buffer: a check reads thousands of them, and a stream over the listing would
@@ -269,36 +460,47 @@ bool anyOpenFile(const QByteArray& process, const std::function<bool(std::string
     std::array<char, 4096> target{};
     const auto listed = directoryEntries::each(folder.get(), entries, [&](const dirent64& entry) {
         const ssize_t length = ::readlinkat(folder.get(), entry.d_name, target.data(), target.size());
-        return !(length > 0 && std::size_t(length) < target.size() && target[0] == '/'
-                 && visit(std::string_view(target.data(), std::size_t(length))));
+        if (unnamedLink(length, target.size()))
+            return !meeting.unnamed(folder.get(), entry.d_name);
+        return !(length > 0 && target[0] == '/' && meeting.path(std::string_view(target.data(), std::size_t(length))));
     });
     return listed == directoryEntries::Listed::stopped;
 }
 
+// Whether a line of a listing was read to its end or cut short.
+enum class Line { whole, start };
+
 // Hands each line of a /proc listing to `line` until it answers true, through one fixed buffer: a
-// large process's memory map is never held whole (a look per removal, several at once).
-bool anyLine(const QByteArray& path, const std::function<bool(std::string_view)>& line)
+// large process's memory map is never held whole (a look per removal, several at once). A line
+// longer than the buffer (a path past it) is handed as its start, the rest passed over.
+bool anyLine(const QByteArray& path, const std::function<bool(std::string_view, Line)>& line)
 {
     const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
     if (!file.isOpen())
         return false;
     std::array<char, 16384> buffer{};
     std::size_t kept = 0;
+    bool passingOver = false;
     for (;;) {
         const ssize_t got = ::read(file.get(), buffer.data() + kept, buffer.size() - kept);
         if (got <= 0)
-            return kept > 0 && line(std::string_view(buffer.data(), kept));
+            return kept > 0 && !passingOver && line(std::string_view(buffer.data(), kept), Line::whole);
         const std::size_t filled = kept + std::size_t(got);
         std::size_t start = 0;
         for (std::size_t at = kept; at < filled; ++at) {
             if (buffer[at] != '\n')
                 continue;
-            if (line(std::string_view(buffer.data() + start, at - start)))
+            if (!std::exchange(passingOver, false)
+                && line(std::string_view(buffer.data() + start, at - start), Line::whole))
                 return true;
             start = at + 1;
         }
-        // A line longer than the buffer (no path is) is dropped rather than split.
-        kept = filled - start == buffer.size() ? 0 : filled - start;
+        if (filled - start == buffer.size()) {
+            if (!std::exchange(passingOver, true) && line(std::string_view(buffer.data(), buffer.size()), Line::start))
+                return true;
+            start = filled;
+        }
+        kept = filled - start;
         std::memmove(buffer.data(), buffer.data() + start, kept);
     }
 }
@@ -329,19 +531,30 @@ std::string decoded(std::string_view written)
     return path;
 }
 
-// Hands each file the process has mapped to `visit` until it answers true; a file mapped on several
-// lines in a row is handed over once.
-bool anyMappedFile(const QByteArray& process, const std::function<bool(std::string_view)>& visit)
+// The start of a path cut short, decoded, without an escape it cuts.
+std::string decodedStart(std::string_view written)
+{
+    const std::size_t escape = written.rfind('\\');
+    if (escape != std::string_view::npos && written.size() - escape < 4)
+        written = written.substr(0, escape);
+    return decoded(written);
+}
+
+// Hands each file the process has mapped to the meeting until it ends the look; a file mapped on
+// several lines in a row is handed over once.
+bool anyMappedFile(const QByteArray& process, Meeting& meeting)
 {
     std::string previous;
-    return anyLine(process + "/maps", [&](std::string_view line) {
+    return anyLine(process + "/maps", [&](std::string_view line, Line read) {
         const std::string_view written = pathOfLine(line);
         if (written.empty() || written == previous)
             return false;
         previous.assign(written);
+        if (read == Line::start)
+            return meeting.pathStart(decodedStart(written));
         if (written.find("\\012") == std::string_view::npos)
-            return visit(written);
-        return visit(decoded(written));
+            return meeting.path(written);
+        return meeting.path(decoded(written));
     });
 }
 
@@ -369,58 +582,56 @@ std::optional<bool> kernelThread(const Process& process)
     return kernel;
 }
 
-// Where a process works and what it takes for its root (chroot), as the kernel writes them.
-struct Places {
-    QByteArray workingFolder;
-    QByteArray root;
-};
-
-// The places of a process of the user's that can hold files (each empty when it cannot be read);
-// nothing for another user's process and for a kernel thread.
-std::optional<Places> userPlaces(const Process& process, uid_t uid)
+// Whether the process is one of the user's that can hold files: not another user's process, not a
+// kernel thread.
+bool holdsUserFiles(const Process& process, uid_t uid)
 {
-    if ((!process.program && kernelThread(process).value_or(false)) || !ownedByUser(process.folder.constData(), uid))
-        return std::nullopt;
-    return Places{linkTarget(process.folder + "/cwd"), linkTarget(process.folder + "/root")};
+    return !(!process.program && kernelThread(process).value_or(false)) && ownedByUser(process.folder.constData(), uid);
 }
 
-// Hands the places of the process that name a file to `visit` until it answers true.
-bool anyPlace(const Places& places, const std::function<bool(std::string_view)>& visit)
+// Hands where the process works and what it takes for its root (chroot) to the meeting until it
+// ends the look: by name, or where the kernel cannot write the name, by what the folder is.
+bool anyPlace(const QByteArray& process, Meeting& meeting)
 {
-    return (namesAFile(places.workingFolder) && visit(viewOf(places.workingFolder)))
-        || (namesAFile(places.root) && visit(viewOf(places.root)));
+    for (const char* place : {"/cwd", "/root"}) {
+        const QByteArray link = process + place;
+        const std::optional<QByteArray> target = linkTarget(link);
+        if (!target ? meeting.unnamed(AT_FDCWD, link.constData())
+                    : namesAFile(*target) && meeting.path(viewOf(*target)))
+            return true;
+    }
+    return false;
 }
 
-// How the process uses a folder of the set, if it does; the memory maps only when asked for.
-std::optional<Use> useOf(const Process& process, const FolderSet& folders, Reads reads, uid_t uid)
+// How the process uses a folder of the set, if it does, and whether only as far as could not be
+// told; the memory maps only when asked for.
+std::optional<std::pair<Use, bool>> useOf(const Process& process, const FolderSet& folders, Reads reads, uid_t uid)
 {
-    const auto held = [&folders](std::string_view path) { return folders.holds(path); };
-    const std::optional<Places> places = userPlaces(process, uid);
-    if (!places)
+    if (!holdsUserFiles(process, uid))
         return std::nullopt;
-    if (anyPlace(*places, held))
-        return Use::workingFolder;
-    if (anyOpenFile(process.folder, held))
-        return Use::openFile;
-    if (reads == Reads::everything && anyMappedFile(process.folder, held))
-        return Use::mappedFile;
+    Meeting meeting(folders, [](int) { return true; });
+    if (anyPlace(process.folder, meeting))
+        return std::pair(Use::workingFolder, meeting.unsure());
+    if (anyOpenFile(process.folder, meeting))
+        return std::pair(Use::openFile, meeting.unsure());
+    if (reads == Reads::everything && anyMappedFile(process.folder, meeting))
+        return std::pair(Use::mappedFile, meeting.unsure());
     return std::nullopt;
 }
 
-// The indices of the folders of the set the process uses in any way.
+// The indices of the folders of the set the process uses in any way, or may use.
 std::vector<int> usedBy(const Process& process, const FolderSet& folders, uid_t uid)
 {
     std::vector<int> used;
-    const auto mark = [&folders, &used](std::string_view path) {
-        folders.eachHolding(path, [&used](int index) { used.push_back(index); });
-        return false;
-    };
-    const std::optional<Places> places = userPlaces(process, uid);
-    if (!places)
+    if (!holdsUserFiles(process, uid))
         return used;
-    anyPlace(*places, mark);
-    anyOpenFile(process.folder, mark);
-    anyMappedFile(process.folder, mark);
+    Meeting meeting(folders, [&used](int index) {
+        used.push_back(index);
+        return false;
+    });
+    anyPlace(process.folder, meeting);
+    anyOpenFile(process.folder, meeting);
+    anyMappedFile(process.folder, meeting);
     return used;
 }
 
@@ -444,8 +655,11 @@ std::optional<QString> firstUse(const QString& folder, Reads reads, std::stop_to
         [folders, stop, reads, uid](const Process& process) -> std::optional<QString> {
             if (stop.stop_requested())
                 return std::nullopt;
-            const std::optional<Use> use = useOf(process, *folders, reads, uid);
-            return use ? std::optional(reasonOf(commandOf(process.folder), *use)) : std::nullopt;
+            const std::optional<std::pair<Use, bool>> use = useOf(process, *folders, reads, uid);
+            if (!use)
+                return std::nullopt;
+            return use->second ? unsureReasonOf(commandOf(process.folder), use->first)
+                               : reasonOf(commandOf(process.folder), use->first);
         },
         reads == Reads::everything ? lookWidth : cheapLookWidth);
     for (const std::optional<QString>& reason : reasons)
@@ -487,7 +701,7 @@ std::optional<std::vector<User>> workingFolders(qint32 ownPid)
     for (const Process& process : *processes) {
         if (!ownedByUser(process.folder.constData(), uid))
             continue;
-        const QByteArray cwd = linkTarget(process.folder + "/cwd");
+        const QByteArray cwd = linkTarget(process.folder + "/cwd").value_or(QByteArray());
         if (namesAFile(cwd))
             users.push_back({process.listed.pid, commandOf(process.folder), QFile::decodeName(cwd)});
     }

@@ -30,7 +30,9 @@ std::vector<QByteArray> mappedFiles(const QByteArray& maps);
 // Nothing when no other process of the user works in `folder` or below it, takes it for its root,
 // holds a file below it open or has one mapped; else the reason it must stay ("sleep is running
 // in it"). A /proc that cannot be read keeps it too, as does a check stopped before its end. The
-// folders count as given and with their links resolved.
+// folders count as given and with their links resolved. A place the kernel names no path for (one
+// past PATH_MAX) is told by what it is; one that cannot be told keeps the folder too ("could not
+// tell which files … has open").
 std::optional<QString> inUse(const QString& folder, std::stop_token stop = {});
 // The same without the memory maps, which cost the most to read: only the working folders, the
 // roots and the open files, path descriptors among them.

@@ -159,6 +159,27 @@ QString FreePageText::tierDescription(DevSpace::Tier tier, const std::optional<D
     return parts.isEmpty() ? description : description + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
 
+QString FreePageText::packageText(std::size_t ticked, std::size_t lines, bool measuring)
+{
+    if (lines == 0)
+        return measuring ? QStringLiteral("Measuring \u2026")
+                         : QStringLiteral("Everything you could safely do without is already free \u2014 or not "
+                                          "measured yet.");
+    const QString free = QStringLiteral("then choose \u201CFree Up\u2026\u201D. ");
+    QString lead;
+    if (ticked >= lines)
+        lead = QStringLiteral("Everything is ticked. Untick what should stay, ") + free;
+    else if (ticked == 0)
+        lead = QStringLiteral("Nothing is ticked. Tick what should go, ") + free;
+    else
+        lead =
+            QStringLiteral("%1 of %2 are ticked. Tick what should go, untick what should stay, ").arg(ticked).arg(lines)
+            + free;
+    return lead
+        + QStringLiteral("The package holds what belongs to dormant projects or to none at all, and what comes back "
+                         "on its own: test devices, unused Docker images, left-behind Chrome copies.");
+}
+
 std::optional<QString> FreePageText::tierRoute(DevSpace::Tier tier, qint64 bytes)
 {
     // The In Use line leads to its list too: what is ticked there is freed anyway.

@@ -47,6 +47,9 @@ struct FreePageText final {
     static QString tierDescription(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
                                    const std::optional<DiskWatch::Report>& diskReport,
                                    const std::vector<DiskOffer>& offers, const QDateTime& now);
+    // What the advice page says of its package: how many of the lines that may be ticked are
+    // (`ticked` of `lines`), or, with none listed, whether it is being measured.
+    static QString packageText(std::size_t ticked, std::size_t lines, bool measuring);
     // The tier page a line links to; none for "In Use" and for a tier that holds nothing.
     static std::optional<QString> tierRoute(DevSpace::Tier tier, qint64 bytes);
 };

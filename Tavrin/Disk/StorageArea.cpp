@@ -94,4 +94,13 @@ qint64 tierBytes(DevSpace::Tier tier, const std::optional<DevSpace::Report>& dev
     return total;
 }
 
+std::optional<qint64> measuredTierBytes(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
+                                        const std::optional<DiskWatch::Report>& diskReport,
+                                        const std::vector<DiskOffer>& offers, const QDateTime& now)
+{
+    if (!devSpace)
+        return std::nullopt;
+    return tierBytes(tier, devSpace, diskReport, offers, now);
+}
+
 } // namespace tavrin::storageAreas

@@ -37,6 +37,12 @@ std::vector<StorageArea> of(const std::optional<DevSpace::Report>& devSpace,
 qint64 tierBytes(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
                  const std::optional<DiskWatch::Report>& diskReport, const std::vector<DiskOffer>& offers,
                  const QDateTime& now);
+// The same as a page shows it as a fact: nothing while the developer space, which every tier
+// holds, has not been measured since the start, as the offers and the leftovers then tell only a
+// part of it.
+std::optional<qint64> measuredTierBytes(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
+                                        const std::optional<DiskWatch::Report>& diskReport,
+                                        const std::vector<DiskOffer>& offers, const QDateTime& now);
 
 } // namespace storageAreas
 } // namespace tavrin

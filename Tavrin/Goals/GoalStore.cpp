@@ -43,10 +43,15 @@ GoalStore::GoalStore(WibbeltStore& store)
     // The e-ink display and the keypad list the open goals.
     model.provide<OpenGoalsReading>(this);
     // The panel's Goals gauge shows the overdue goals or the next one.
-    model.panel().goal.fill([this](const QDateTime& now) { return goalGauge::reading(m_goals, now, calendar()); },
-                            [this](QObject* context, const PanelPart<PanelGoal>::Changed& changed) {
-                                connect(this, &GoalStore::goalsChanged, context, changed);
-                            });
+    model.panel().goal.fill(
+        [this](const QDateTime& now) {
+            PanelGoal shown = goalGauge::reading(m_goals, now, calendar());
+            shown.unsaved = saveProblem().has_value();
+            return shown;
+        },
+        [this](QObject* context, const PanelPart<PanelGoal>::Changed& changed) {
+            connect(this, &GoalStore::goalsChanged, context, changed);
+        });
 }
 
 std::vector<DisplayGoal> GoalStore::openGoals() const

@@ -58,6 +58,8 @@ public:
     const std::optional<QString>& saveProblem() const { return m_file.saveProblem(); }
     // The copies an earlier reading set aside, named with how to take them back; absent when none.
     const std::optional<QString>& asideNote() const { return m_file.asideNote(); }
+    // The three above, those there are, as every page that shows the records says them.
+    QStringList notices() const { return m_file.notices(); }
 
     // Replaces the goal with the same id in place, or appends it; then "Goal saved: …" or
     // `message`. A failure when the file was not written (already reported; the list keeps the

@@ -38,6 +38,15 @@ StoredRecordList::StoredRecordList(WibbeltStore& store, QString path, QString no
 {
 }
 
+QStringList StoredRecordList::notices() const
+{
+    QStringList said;
+    for (const std::optional<QString>* notice : {&m_problem, &m_saveProblem, &m_asideNote})
+        if (*notice)
+            said << **notice;
+    return said;
+}
+
 void StoredRecordList::watch(std::function<void()> changed)
 {
     m_watcher = std::make_unique<QFileSystemWatcher>();

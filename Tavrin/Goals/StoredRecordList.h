@@ -12,6 +12,7 @@
 #include <QFileSystemWatcher>
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,9 @@ public:
     // could not read it): what they hold is not in the list, so the list names them and how to
     // take it back. Absent when there is none.
     const std::optional<QString>& asideNote() const { return m_asideNote; }
+    // What every page that shows the records says above them, in this order: the problem, the
+    // save problem and the set-aside note, those there are.
+    QStringList notices() const;
 
     template <typename Record>
     std::vector<Record> load()

@@ -73,6 +73,8 @@ public:
     const std::optional<QString>& saveProblem() const { return m_file.saveProblem(); }
     // The copies an earlier reading set aside, named with how to take them back; absent when none.
     const std::optional<QString>& asideNote() const { return m_file.asideNote(); }
+    // The three above, those there are, as every page that shows the records says them.
+    QStringList notices() const { return m_file.notices(); }
 
     // Asks for the editor with a new to-do, due then or else at the start of tomorrow; the
     // list changes only when the editor saves it.

@@ -12,6 +12,10 @@ struct SidebarHint {
     bool alert = false; // calls for attention
 
     bool operator==(const SidebarHint&) const = default;
+
+    // What a list's badge says while a change to its records could not be written: its count or
+    // its soonest date would tell of records that are in memory only.
+    static SidebarHint notSaved() { return {QStringLiteral("not saved"), true}; }
 };
 
 } // namespace tavrin

@@ -67,6 +67,8 @@ struct PanelGoal {
     };
     qsizetype overdue = 0;
     std::optional<Next> next;
+    // The last write of the goals failed: what is counted is in memory only.
+    bool unsaved = false;
 
     bool operator==(const PanelGoal&) const = default;
 };

@@ -49,7 +49,7 @@ std::vector<ListRow> areas(WibbeltStore& store)
     if (!callouts)
         return {};
     const AreaSuggester& suggester = callouts->areaSuggester();
-    return paraListRows::areaRows({
+    std::vector<ListRow> rows = paraListRows::areaRows({
         .para = callouts->para().book(),
         .folders = store.state().cachedFolders,
         .finds = callouts->finds(),
@@ -57,6 +57,10 @@ std::vector<ListRow> areas(WibbeltStore& store)
         .suggestions = suggester.areaSuggestions(),
         .suggesting = suggester.areaSuggesting(),
     });
+    // An area only in memory is gone at the next start: the list says so above the areas.
+    if (const std::optional<QString>& unsaved = callouts->para().saveProblem())
+        rows.insert(rows.begin(), ListRow::warningLine(*unsaved));
+    return rows;
 }
 
 void areaAction(WibbeltStore& store, const QString& key, const QString& action)

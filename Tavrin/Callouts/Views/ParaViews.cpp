@@ -53,6 +53,13 @@ MainListEntry areasEntry(WibbeltStore& store)
 {
     MainListEntry entry = paraEntry(store, QStringLiteral("areasList"), &paraListSources::areas,
                                     &paraListSources::areaCount, 0);
+    // A count of areas only in memory is no count: the badge says they are not saved.
+    entry.text = [&store, counted = entry.text](const QDateTime& now) {
+        const CalloutStore* callouts = store.findSlice<CalloutStore>();
+        if (callouts && callouts->para().saveProblem())
+            return ListText{SidebarHint::notSaved(), std::nullopt};
+        return counted(now);
+    };
     entry.widget = [&store]() -> QWidget* {
         auto* list = new ParaList(store, QStringLiteral("areasList"),
                                   [&store] { return paraListSources::areas(store); });

@@ -10,6 +10,7 @@
 #include "Tavrin/Disk/BrowserStopQuestion.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/FreePageText.h"
 #include "Tavrin/Disk/FreePick.h"
 #include "Tavrin/Disk/StorageArea.h"
 #include "Tavrin/Disk/Views/FreePicker.h"
@@ -96,6 +97,7 @@ AdvicePage::AdvicePage(WibbeltStore& store, DiskStore& disk, QWidget* parent)
         connect(&disk.devSpace(), signal, this, &AdvicePage::refresh);
     connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, &AdvicePage::refresh);
     connect(&disk, &DiskStore::progressChanged, this, &AdvicePage::showProgress);
+    connect(m_picker, &FreePicker::changed, this, &AdvicePage::showPackage);
     refresh();
 }
 
@@ -109,6 +111,12 @@ void AdvicePage::showProgress()
 {
     m_page->setWhen((m_disk.storageMeasuring() ? statusText::waitingMark() + u' ' : QString())
                     + m_disk.storageMeasureLine(m_store.now()));
+}
+
+void AdvicePage::showPackage()
+{
+    const auto [ticked, lines] = m_picker->ticks();
+    m_package->setText(PlatformText::shown(FreePageText::packageText(ticked, lines, m_disk.storageMeasuring())));
 }
 
 void AdvicePage::refresh()
@@ -127,17 +135,10 @@ void AdvicePage::refresh()
                          : new PageHeading(QStringLiteral("The package"), QStringLiteral("Measure Again"),
                                            [this] { m_disk.measureStorage(); });
     });
-    m_package->setText(!works.empty() ? PlatformText::shown(QStringLiteral(
-                           "Everything is ticked. Untick what should stay, then choose \u201CFree Up\u2026\u201D. "
-                           "The package holds what belongs to dormant projects or to none at all, and what comes "
-                           "back on its own: test devices, unused Docker images, left-behind Chrome copies."))
-                           : measuring
-                           ? QStringLiteral("Measuring \u2026")
-                           : QStringLiteral("Everything you could safely do without is already free \u2014 or not "
-                                            "measured yet."));
-    // The picker keeps its ticks while the recommendation changes.
+    // The picker keeps its ticks while the recommendation changes; the package's words follow them.
     m_picker->setLines(FreePick::of(works));
     m_picker->setVisible(!works.empty());
+    showPackage();
     const DevSpaceStore& devSpace = m_disk.devSpace();
     const DiskWatch::Report& report = devSpace.diskReport();
     const qint64 remainder = storageAreas::tierBytes(DevSpace::Tier::wahrscheinlich, devSpace.devSpaceReport(),

@@ -36,6 +36,8 @@ private:
     void refresh();
     // The measurement's line alone: a running measurement's steps change nothing else here.
     void showProgress();
+    // The package's words: what of it is ticked.
+    void showPackage();
     QWidget* buildCauses();
     std::vector<StorageAdvice::Browser> browsersOf(const std::vector<qint32>& pids) const;
     void confirmStop(const std::vector<qint32>& pids);

@@ -86,6 +86,19 @@ bool FreePicker::enabled(const FreePick::Line& line) const
     return line.selectable && FreePick::open(line.key, [&queue](const QString& key) { return queue.state(key); });
 }
 
+std::pair<std::size_t, std::size_t> FreePicker::ticks() const
+{
+    std::size_t ticked = 0;
+    std::size_t lines = 0;
+    for (const FreePick::Group& group : m_lines.groups(m_devSpace.now()))
+        for (const FreePick::Line& line : group.lines)
+            if (enabled(line)) {
+                ++lines;
+                ticked += m_chosen.contains(line.key) ? 1 : 0;
+            }
+    return {ticked, lines};
+}
+
 void FreePicker::toggle(const QString& key)
 {
     for (const FreePick::Group& group : m_lines.groups(m_devSpace.now()))
@@ -162,6 +175,7 @@ void FreePicker::refresh()
     }
     m_list->rows().setRows(std::move(rows));
     m_list->fitRows();
+    Q_EMIT changed();
 }
 
 } // namespace tavrin

@@ -31,6 +31,8 @@ public:
     // The lines to list; ticks of lines that went stay without effect.
     void setLines(FreePick lines);
     const QSet<QString>& chosen() const { return m_chosen; }
+    // How many of the lines that may be ticked now are ticked, and how many there are.
+    std::pair<std::size_t, std::size_t> ticks() const;
     // What the ticked lines make, as "Free Up…" hands them on.
     std::vector<FreeWork> works() const;
     // Ticks or unticks one line, when the line may be ticked now.
@@ -40,6 +42,10 @@ public:
     void clearSelection();
     // Asks, and queues the ticked lines once the user agreed.
     void askToFree();
+
+Q_SIGNALS:
+    // The ticks, the lines or what the queue holds of them changed.
+    void changed();
 
 private:
     void refresh();

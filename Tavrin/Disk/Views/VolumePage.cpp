@@ -201,15 +201,11 @@ void VolumePage::refresh()
                              + QStringLiteral(" · ") + leftovers->subtitle);
     m_leftovers->setVisible(leftovers.has_value());
     m_leftoversLink->setVisible(leftovers && leftovers->bytes > 0);
-    // After a start nothing of the developer space, the leftovers or the offers may be measured yet.
-    const bool measured = devSpace.devSpaceReport() || diskReport || !devSpace.diskOffers().empty();
     for (TierLine* line : m_tiers) {
         const DevSpace::Tier tier = line->tier();
         line->show(
             FreePageText::tierDescription(tier, devSpace.devSpaceReport(), diskReport, devSpace.diskOffers(), now),
-            measured ? std::optional(
-                storageAreas::tierBytes(tier, devSpace.devSpaceReport(), diskReport, devSpace.diskOffers(), now))
-                     : std::nullopt);
+            storageAreas::measuredTierBytes(tier, devSpace.devSpaceReport(), diskReport, devSpace.diskOffers(), now));
     }
 }
 

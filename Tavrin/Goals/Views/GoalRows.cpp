@@ -33,9 +33,8 @@ std::vector<ListRow> listLines(const GoalStore& goals, const QDateTime& now)
     std::vector<ListRow> lines;
     // What the file held and could not be read stays in sight above the list, not only on the
     // status line, which the next message replaces.
-    for (const auto& problem : {goals.loadProblem(), goals.saveProblem(), goals.asideNote()})
-        if (problem)
-            lines.push_back(ListRow::warningLine(*problem));
+    for (const QString& notice : goals.notices())
+        lines.push_back(ListRow::warningLine(notice));
     const std::size_t warnings = lines.size();
     for (const GoalSection& section : Goals::timeline(goals.goals(), now, goals.calendar())) {
         const QString title = goalBucketTitle(section.bucket);

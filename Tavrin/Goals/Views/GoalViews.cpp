@@ -23,9 +23,11 @@ namespace tavrin {
 
 namespace {
 
-// The tile's badge: how the soonest open goal stands.
+// The tile's badge: how the soonest open goal stands, unless the goals are not saved.
 std::optional<SidebarHint> soonestGoalBadge(const GoalStore& goals, const QDateTime& now)
 {
+    if (goals.saveProblem())
+        return SidebarHint::notSaved();
     const std::vector<Goal> open = Goals::open(goals.goals());
     if (open.empty())
         return std::nullopt;

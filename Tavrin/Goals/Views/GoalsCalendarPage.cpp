@@ -53,10 +53,19 @@ ListRow sideHeading(const QString& key, const QString& title)
     return heading;
 }
 
+// The goals and to-dos the calendar shows, below what their lists say above them (a write that
+// failed, copies set aside): a goal only in memory is no goal set.
 std::vector<ListRow> sideLines(const GoalStore& goals, const std::vector<CalendarTodo>& calendarTodos,
-                               const QDateTime& now)
+                               const QStringList& notices, const QDateTime& now)
 {
     std::vector<ListRow> lines;
+    for (const QString& notice : notices) {
+        ListRow warning = ListRow::warningLine(notice);
+        // One row per key: the goals' and the to-dos' lines each keep their own.
+        warning.key += QString::number(lines.size());
+        warning.titleStyle = TextStyle::callout;
+        lines.push_back(std::move(warning));
+    }
     const LocalCalendar& calendar = goals.calendar();
     for (const auto& [bucket, todos] : CalendarTodoGroups::grouped(calendarTodos, now, calendar)) {
         const QString title = QStringLiteral("To-Dos · ") + CalendarTodoGroups::title(bucket);
@@ -250,7 +259,8 @@ void GoalsCalendarPage::refresh()
     // The open to-dos, when the to-dos are kept at all.
     const std::vector<CalendarTodo> todos = m_todos ? m_todos->calendarTodos() : std::vector<CalendarTodo>();
     m_grid->setDays(CalendarWeeks::days(m_start, entries, todos, now, calendar));
-    m_side->rows().setRows(sideLines(m_goals, todos, now));
+    m_side->rows().setRows(
+        sideLines(m_goals, todos, m_goals.notices() + (m_todos ? m_todos->notices() : QStringList()), now));
 }
 
 void GoalsCalendarPage::openRoute(const QString& route)

@@ -57,9 +57,8 @@ std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, boo
     std::vector<ListRow> lines;
     // What the file held and could not be read stays in sight above the list, not only on the
     // status line, which the next message replaces.
-    for (const auto& problem : {todos.loadProblem(), todos.saveProblem(), todos.asideNote()})
-        if (problem)
-            lines.push_back(ListRow::warningLine(*problem));
+    for (const QString& notice : todos.notices())
+        lines.push_back(ListRow::warningLine(notice));
     const std::size_t warnings = lines.size();
     for (const Todos::Group& group : Todos::grouped(todos.todos(), now, todos.calendar())) {
         const QString title = todoBucketTitle(group.bucket);

@@ -19,9 +19,12 @@ namespace tavrin {
 
 namespace {
 
-// The number due (an alert when one is overdue), else the number open.
+// The number due (an alert when one is overdue), else the number open; unless the to-dos are not
+// saved.
 std::optional<SidebarHint> todosBadge(const TodoStore& todos, const QDateTime& now)
 {
+    if (todos.saveProblem())
+        return SidebarHint::notSaved();
     goalBadges::Todos reading;
     for (const Todo& todo : Todos::due(todos.todos(), now, todos.calendar())) {
         ++reading.due;

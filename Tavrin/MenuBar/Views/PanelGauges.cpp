@@ -23,6 +23,8 @@ std::optional<GaugeReading> focus(const QStringList& names)
 
 GaugeReading goal(const PanelGoal& goal)
 {
+    if (goal.unsaved) // a goal only in memory is no goal set
+        return {QStringLiteral("not saved"), std::nullopt, Color::systemRed()};
     if (goal.overdue > 0)
         return {QString::number(goal.overdue) + QStringLiteral(" overdue"), 1.0, Color::systemRed()};
     if (!goal.next)

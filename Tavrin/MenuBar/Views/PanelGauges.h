@@ -17,8 +17,8 @@ namespace tavrin::panelGauges {
 GaugeReading continuing(qsizetype active, qint64 limit, qsizetype inProgress);
 // The names in Focus joined with ", " in gray; none when Focus is empty.
 std::optional<GaugeReading> focus(const QStringList& names);
-// "2 overdue" in red, "none set" in gray, or the next goal's text and its status: orange when it
-// is near, else green.
+// "not saved" in red while the goals' last write failed, "2 overdue" in red, "none set" in gray,
+// or the next goal's text and its status: orange when it is near, else green.
 GaugeReading goal(const PanelGoal& goal);
 // "empty", "1 callout", "4 callouts" in gray; "could not be read" in red when the callout
 // database could not be read.

@@ -1,3 +1,4 @@
+#include "Tavrin/Callouts/Views/ParaViews.h"
 #include "Tavrin/Callouts/AreaSuggester.h"
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
@@ -18,6 +19,7 @@
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/RowFilterModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -154,6 +157,39 @@ private Q_SLOTS:
         QCOMPARE(views.store().state().mainSelection,
                  paraListRows::areaRoute(views.callouts().para().book().areas.back().id));
         QCOMPARE(header.nameField().text(), QString());
+    }
+
+    // An area the book's file did not take is gone at the next start: the areas list says so above
+    // the areas and the sidebar's badge says they are not saved, until a save succeeds.
+    void anAreaNotSavedIsShownAsNotSaved()
+    {
+        ViewsStore views;
+        MainRegistry registry(views.store());
+        registerParaViews(registry);
+        const auto badge = [&registry] {
+            return registry.lists().entry(MainList::Bereiche)->text(QDateTime::currentDateTimeUtc()).badge;
+        };
+        const auto warnings = [&views] {
+            QStringList said;
+            for (const ListRow& row : paraListSources::areas(views.store()))
+                if (row.kind == ListRow::Kind::warning)
+                    said << row.title;
+            return said;
+        };
+        const QString blocker = QDir(views.fixture().root()).filePath(u"blocker"_qs);
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly)); // a file where the book's folder should be
+        file.close();
+        views.callouts().para().loadPara(blocker + u"/para.json"_qs);
+        QVERIFY(views.callouts().para().addArea(u"Clients"_qs));
+        QCOMPARE(warnings(), QStringList{u"PARA book not saved: "_qs + blocker + u"/para.json"_qs});
+        QCOMPARE(paraListSources::areas(views.store()).front().kind, ListRow::Kind::warning);
+        QCOMPARE(badge(), std::optional(SidebarHint{u"not saved"_qs, true}));
+
+        QVERIFY(file.remove());
+        QVERIFY(views.callouts().para().savePara());
+        QCOMPARE(warnings(), QStringList());
+        QCOMPARE(badge(), std::optional(SidebarHint{u"1"_qs}));
     }
 
     void suggestionsAcceptedAndDismissed()

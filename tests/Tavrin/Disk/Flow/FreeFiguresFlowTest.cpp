@@ -5,6 +5,7 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -79,6 +80,59 @@ private Q_SLOTS:
         builder.kill();
         builder.waitForFinished();
         QVERIFY(QFileInfo::exists(app.watchFolder() + "/shop/node_modules/big.bin"));
+    }
+
+    // After a restart the developer space is not measured yet, though the offers are: the volume
+    // page's tier lines say "unmeasured" until it is, never "0 B" for what was listed before the
+    // quit and is still on disk.
+    void aRestartLeavesTheTiersUnmeasuredUntilMeasured()
+    {
+        RunningApp& app = prepared();
+        const QString cache = test::homeDir() + "/.gradle/caches";
+        QVERIFY(test::allocated(cache + "/big.bin", "60M"));
+        const auto labels = [&app] {
+            QStringList texts;
+            for (const UITopologyNode& node : app.topology())
+                texts << node.label.value_or(QString());
+            return texts;
+        };
+        const auto measured = [&app] {
+            return app.action("devSpaceScan").success && app.waitForState("devspace.items", test::valueIs("1"), 60000)
+                && app.waitForState("devspace.measuring", test::valueIs("false"), 60000);
+        };
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(measured());
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
+        QVERIFY(app.waitForNode(containing("belongs to dormant projects or to none at all: 1 ")));
+        QVERIFY2(!labels().contains("unmeasured"), qPrintable(labels().join('|')));
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+
+        // The offers come at once after the start; the developer space waits for its measurement.
+        const QString seed = test::homeDir() + "/offers.tsv";
+        test::writeFile(seed,
+                        "nodeVersion\t1\twerkzeuge\t5000000\t\t" + test::homeDir().toUtf8() + "/v18\tNode v18\t\n");
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
+        // One look at the page that shows the offer also shows the figures read with it. An offer
+        // scan the start runs replaces the seeded offers: they are seeded again until one is seen.
+        const QString withOffer =
+            "belongs to active projects but unused for 30 days — test devices after 3 days: 1 Node version";
+        QStringList seen;
+        QDeadlineTimer deadline(60000);
+        while (!seen.contains(withOffer) && !deadline.hasExpired()) {
+            const ActionResult seeded = app.action("offersSeed", {{"file", seed}});
+            QVERIFY2(seeded.success && seeded.message == "1 rows", qPrintable(seeded.message));
+            QTest::qWait(200);
+            seen = labels();
+        }
+        QVERIFY2(seen.contains(withOffer), qPrintable(seen.join('|')));
+        QVERIFY2(seen.count("unmeasured") == 3 && !seen.contains("0 B") && !seen.contains("5 MB"),
+                 qPrintable(seen.join('|')));
+        QVERIFY(measured());
+        QVERIFY(app.waitForNode(containing("belongs to dormant projects or to none at all: 1 ")));
+        QVERIFY2(!labels().contains("unmeasured"), qPrintable(labels().join('|')));
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+        QVERIFY(QFileInfo::exists(cache + "/big.bin"));
     }
 
     void aFreedCacheStopsCountingAtOnce()

@@ -8,7 +8,9 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/FreePageText.h"
 #include "Tavrin/Disk/StorageArea.h"
+#include "Tavrin/Disk/Views/AdvicePage.h"
 #include "Tavrin/Disk/Views/DevSpaceLinks.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
@@ -623,8 +625,67 @@ private Q_SLOTS:
         QCOMPARE(picker.works().size(), std::size_t(1));
     }
 
+    // The recommended package says how much of it is ticked: "Everything is ticked" only while
+    // every line that may be ticked is.
+    void thePackageSaysWhatOfItIsTicked()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
+        const QString home = test::homeDir();
+        disk.devSpace().setDiskOffers({DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/a/target", "a", "", 3000,
+                                                       DevSpace::Tier::kannWeg, "projekte"),
+                                       DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/b/target", "b", "", 2000,
+                                                       DevSpace::Tier::kannWeg, "projekte")});
+        AdvicePage page(fixture.store(), disk);
+        auto* picker = page.findChild<FreePicker*>();
+        QVERIFY(picker);
+        const auto package = [&page] {
+            const QStringList texts = labelsOf(page);
+            const auto said = std::find_if(texts.begin(), texts.end(),
+                                           [](const QString& text) { return text.contains(" ticked. "); });
+            return said == texts.end() ? QString("no word of the ticks in: " + texts.join('|')) : *said;
+        };
+        QVERIFY2(package().startsWith("Everything is ticked."), qPrintable(package()));
+        picker->toggle("O:buildFiles:" + home + "/b/target");
+        QVERIFY2(package().startsWith("1 of 2 are ticked."), qPrintable(package()));
+        picker->toggle("O:buildFiles:" + home + "/a/target");
+        QVERIFY2(package().startsWith("Nothing is ticked."), qPrintable(package()));
+        picker->toggle("O:buildFiles:" + home + "/a/target");
+        picker->toggle("O:buildFiles:" + home + "/b/target");
+        QVERIFY2(package().startsWith("Everything is ticked."), qPrintable(package()));
+    }
+
+    // The package's words with nothing listed, and the words' table.
+    void thePackageWords_data()
+    {
+        QTest::addColumn<int>("ticked");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("measuring");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("all") << 3 << 3 << false << "Everything is ticked. Untick what should stay, then choose";
+        QTest::newRow("one of two") << 1 << 2 << false << "1 of 2 are ticked.";
+        QTest::newRow("two of three") << 2 << 3 << true << "2 of 3 are ticked.";
+        QTest::newRow("none") << 0 << 2 << false << "Nothing is ticked. Tick what should go, then choose";
+        QTest::newRow("nothing listed") << 0 << 0 << false
+                                        << "Everything you could safely do without is already free — or not "
+                                           "measured yet.";
+        QTest::newRow("nothing listed yet") << 0 << 0 << true << "Measuring …";
+    }
+    void thePackageWords()
+    {
+        QFETCH(int, ticked);
+        QFETCH(int, lines);
+        QFETCH(bool, measuring);
+        QFETCH(QString, opening);
+        const QString said = FreePageText::packageText(std::size_t(ticked), std::size_t(lines), measuring);
+        QVERIFY2(said.startsWith(opening), qPrintable(said));
+    }
+
+    // The offers come before the developer space after a start: with them alone a tier tells a
+    // part of itself, so every line says it is unmeasured until the developer space is measured.
     void volumeTierLinesLinkToTheirPages()
     {
+        QDir(test::homeDir() + "/.npm").removeRecursively();
         test::StoreFixture fixture;
         DiskStore& disk = fixture.store().attachOnce<DiskStore>(fixture.store().attachOnce<DevSpaceStore>());
         disk.devSpace().setDiskOffers(
@@ -633,6 +694,14 @@ private Q_SLOTS:
         VolumePage page(fixture.store(), disk, "Data");
         const auto lines = page.findChildren<TierLine*>("tierLine");
         QCOMPARE(lines.size(), 3);
+        for (TierLine* line : lines) {
+            const QStringList labels = labelsOf(*line);
+            QVERIFY2(labels.contains("unmeasured") && !labels.contains("0 B") && !labels.contains("5 KB"),
+                     qPrintable(labels.join('|')));
+            QVERIFY(!line->view().isVisibleTo(line));
+        }
+        fixture.await(disk.devSpace().scanDevSpace());
+        QVERIFY(disk.devSpace().devSpaceReport());
         QVERIFY(labelsOf(*lines[0]).contains("Safe to Remove"));
         QVERIFY(labelsOf(*lines[0]).contains("0 B"));
         QVERIFY(!lines[0]->view().isVisibleTo(lines[0]));

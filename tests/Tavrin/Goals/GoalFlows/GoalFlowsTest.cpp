@@ -8,6 +8,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -131,6 +132,39 @@ private Q_SLOTS:
         const std::vector<Goal> after = programGoals(report);
         QVERIFY(after[0].reached());
         QCOMPARE(after[1].due.toLocalTime().date(), goals[1].due.toLocalTime().date().addDays(14));
+    }
+
+    // A goal the program could not write is answered as not saved, and the calendar the toolbar's
+    // Goals opens and the Goals tile say so rather than show it as set.
+    void aGoalNotSavedShowsAsNotSavedOnTheCalendar()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        locations::setBundleIdentifier(programBundle());
+        const QString folder = QFileInfo(GoalStore::goalsFilePath()).absolutePath();
+        locations::setBundleIdentifier(std::nullopt);
+        // A file where the support folder should be: the goals file cannot be written.
+        QDir().mkpath(folder);
+        QVERIFY(QDir().rename(folder, folder + u".kept"_qs));
+        test::writeFile(folder, "in the way");
+        const ActionResult refused = app.action(u"goalSet"_qs, {{u"text"_qs, u"G2-new"_qs}, {u"days"_qs, u"5"_qs}});
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(folder + u".kept"_qs, folder));
+        QVERIFY2(!refused.success && refused.message.startsWith(u"Goal not saved"_qs), qPrintable(refused.message));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"ziele"_qs}, {u"select"_qs, u"calendar"_qs}}).success);
+        QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"calendar"_qs)));
+        // On the calendar's side, not only on the status line; and on the sidebar's tile.
+        const auto side = [](const UITopologyNode& node) { return node.accessibilityID == u"calendarSide"_qs; };
+        QVERIFY2(app.waitForChild(side,
+                                  [](const UITopologyNode& node) {
+                                      return node.label.value_or(QString()).startsWith(u"⚠️ Goals not saved ("_qs);
+                                  }),
+                 "the calendar shows the lost goal as set");
+        QVERIFY2(app.waitForNode([](const UITopologyNode& node) { return node.label == u"Goals, not saved"_qs; }),
+                 "the Goals tile shows the lost goal as set");
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
     // A goals file an editor saved with a byte-order mark in front shows its goals, and the

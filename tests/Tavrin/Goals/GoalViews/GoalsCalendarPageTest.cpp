@@ -6,8 +6,12 @@
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Views/WeeksGrid.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -50,6 +54,52 @@ private Q_SLOTS:
         QCOMPARE(page.grid().days().front().day, fixture.at("2026-12-28 00:00"));
         page.button(QStringLiteral("weeksToday"))->click();
         QCOMPARE(page.start(), fixture.at("2026-11-30 00:00"));
+    }
+
+    // A goal or a to-do the file did not take is no goal set: the calendar says so above them, as
+    // their lists do, until a write succeeds; and it names the copies an earlier reading set aside.
+    void theSideSaysWhatIsNotSavedOrSetAside()
+    {
+        test::GoalViewsFixture fixture;
+        TodoStore& todos = fixture.store().attach<TodoStore>();
+        fixture.store().clock().setCalendar([calendar = fixture.calendar()] { return calendar; });
+        GoalsCalendarPage page(fixture.store(), fixture.goals());
+        const auto warnings = [&page] {
+            QStringList said;
+            for (const ListRow& row : page.sideList().rows().rows())
+                if (row.kind == ListRow::Kind::warning)
+                    said << row.title;
+            return said;
+        };
+        // A file where the support folder should be: neither file can be written.
+        const QString folder = QFileInfo(GoalStore::goalsFilePath()).absolutePath();
+        QCOMPARE(QFileInfo(TodoStore::todosFilePath()).absolutePath(), folder);
+        QVERIFY(QDir(folder).removeRecursively());
+        test::writeFile(folder, "in the way");
+        fixture.add(QStringLiteral("G2-new"), "2026-12-14 00:00");
+        todos.saveTodo(pageTodo(fixture, "Lost call", "2026-12-10 09:00"));
+        QVERIFY(QFile::remove(folder));
+        QStringList said = warnings();
+        QVERIFY2(said.size() == 2, qPrintable(said.join(u'|')));
+        QVERIFY2(said[0].startsWith(QStringLiteral("⚠️ Goals not saved (")), qPrintable(said[0]));
+        QVERIFY2(said[1].startsWith(QStringLiteral("⚠️ To-dos not saved (")), qPrintable(said[1]));
+        QCOMPARE(page.sideList().rows().rows().front().kind, ListRow::Kind::warning);
+
+        fixture.add(QStringLiteral("Next"), "2026-12-21 00:00");
+        todos.saveTodo(pageTodo(fixture, "Next call", "2026-12-11 09:00"));
+        QCOMPARE(warnings(), QStringList());
+
+        test::writeFile(GoalStore::goalsFilePath() + QStringLiteral(".unreadable-1700000000"), "{");
+        test::writeFile(TodoStore::todosFilePath() + QStringLiteral(".unreadable-1700000000"), "{");
+        fixture.goals().loadGoals();
+        todos.loadTodos();
+        said = warnings();
+        QVERIFY2(said.size() == 2, qPrintable(said.join(u'|')));
+        for (const QString& note : said)
+            QVERIFY2(note.contains(QStringLiteral(".unreadable-1700000000")), qPrintable(note));
+        QVERIFY2(said[0].contains(QStringLiteral("Goals an earlier reading"))
+                     && said[1].contains(QStringLiteral("To-dos an earlier reading")),
+                 qPrintable(said.join(u'|')));
     }
 
     void theSideListsToDosThenGoals()

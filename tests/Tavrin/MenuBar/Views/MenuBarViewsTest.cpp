@@ -32,7 +32,10 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QDir>
 #include <QEnterEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QToolButton>
 #include <QtTest>
@@ -288,6 +291,33 @@ private Q_SLOTS:
         QCOMPARE(goalCalls, 2);
         QCOMPARE(panel.goal.read(now).overdue, 1);
         QCOMPARE(limitCalls, 1);
+    }
+
+    // A goal the goals file did not take is no goal set: the gauge says the goals are not saved
+    // until a write succeeds.
+    void theGoalGaugeSaysNotSaved()
+    {
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const QDateTime now = test::localAt(berlin, "2025-03-10 12:00");
+        GoalStore& goals = store.attach<GoalStore>();
+        store.clock().setCalendar([] { return berlin; });
+        const PanelReading& panel = panelReading(store);
+        // A file where the support folder should be: the goals file cannot be written.
+        const QString folder = QFileInfo(GoalStore::goalsFilePath()).absolutePath();
+        QDir(folder).removeRecursively();
+        test::writeFile(folder, "in the way");
+        Goal lost = goalDue(u"G2-new"_qs, "2025-03-10 00:00", "2025-03-15 00:00");
+        lost.id = QUuid::createUuid();
+        QVERIFY(!goals.saveGoal(lost));
+        QVERIFY(QFile::remove(folder));
+        const GaugeReading unsaved = panelGauges::goal(panel.goal.read(now));
+        QCOMPARE(unsaved.word, u"not saved"_qs);
+        QCOMPARE(unsaved.tint, Color::systemRed());
+        Goal kept = goalDue(u"G3"_qs, "2025-03-10 00:00", "2025-03-20 00:00");
+        kept.id = QUuid::createUuid();
+        QVERIFY(goals.saveGoal(kept));
+        QCOMPARE(panelGauges::goal(panel.goal.read(now)).word, u"G2-new: 5 days left"_qs);
     }
 
     // Each part the panel reads redraws the lines that show it when its owner tells of a
