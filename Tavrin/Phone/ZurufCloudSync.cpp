@@ -59,11 +59,11 @@ void modify(RecordStore& store, const QUuid& id, const std::function<void(Stored
     }
 }
 
-// A callout's text fields that hold something other than text: read as absent, they would
-// leave a callout without its words or its status.
 // The texts a new record hands in, which become the callout's.
 constexpr std::array calloutKeys{"text", "type", "projectPath", "link", "source", "placeName"};
 
+// A callout's text fields that hold something other than text: read as absent, they would
+// leave a callout without its words or its status.
 bool hasMistypedText(const StoredRecord& record)
 {
     for (const char* key : {"status", "text", "type", "projectPath", "link", "source", "placeName", "request"}) {
