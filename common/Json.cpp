@@ -137,6 +137,37 @@ QJsonObject parseObject(const QByteArray& bytes)
     return doc.object();
 }
 
+qsizetype partCount(QByteArrayView bytes, qsizetype limit)
+{
+    qsizetype parts = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == ',' || c == ':' || c == '[' || c == '{') {
+            if (++parts > limit)
+                return parts;
+        }
+    }
+    return parts;
+}
+
+void requireParts(QByteArrayView bytes, qsizetype maxParts)
+{
+    if (partCount(bytes, maxParts) > maxParts)
+        throw DecodeError(QStringLiteral("more than %1 members and elements").arg(maxParts));
+}
+
 namespace {
 
 // Qt indents by four spaces; the stored files use two. Written through a pointer: the files

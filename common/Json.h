@@ -259,6 +259,14 @@ QJsonObject parseObject(const QByteArray& bytes);
 // Parses any JSON document (object, array or scalar); throws DecodeError when it is not JSON.
 QJsonValue parseValue(const QByteArray& bytes);
 
+// The parts (members, elements and containers) of a JSON text, counted without parsing it and no
+// further than `limit` + 1: each comma, colon or opening bracket outside a string starts one, so a
+// parsed document holds at most one value more. What a parser's memory grows with, besides the bytes.
+qsizetype partCount(QByteArrayView bytes, qsizetype limit);
+// Throws DecodeError when `bytes` holds more than `maxParts` parts: for a text another party
+// writes, checked before a parser is handed it.
+void requireParts(QByteArrayView bytes, qsizetype maxParts);
+
 // Pretty output with sorted keys (QJsonObject keeps its keys sorted) and two-space indentation.
 QByteArray prettySorted(const QJsonValue& value);
 // Compact output.

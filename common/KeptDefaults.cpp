@@ -9,10 +9,12 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
+#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,15 +65,28 @@ SerialLane& keptLane()
     return *writes;
 }
 
+// The keys of `changes`, for the log.
+QString keysOf(const std::vector<std::pair<QString, Change>>& changes)
+{
+    QStringList keys;
+    for (const auto& change : changes)
+        keys << change.first;
+    return keys.join(QStringLiteral(", "));
+}
+
 // Writes what is kept for `domain` until nothing is, each attempt waiting the lock's bounded time.
+// Past the quit one attempt more waits that time; what it cannot write is logged as not saved, as
+// the user can no longer be told. A refusal is told at the end even when a later round wrote.
 void writeKept(const QString& domain)
 {
+    std::optional<QString> refused;
     for (;;) {
         std::vector<std::pair<QString, Change>> changes;
         {
             const QMutexLocker locker(&keptMutex);
             changes = keptChanges[domain].changes;
         }
+        const bool afterQuit = quitStop::requested();
         bool written = false;
         QString refusal;
         try {
@@ -79,9 +94,14 @@ void writeKept(const QString& domain)
             if (!written)
                 refusal = QStringLiteral("%1 could not be written").arg(Defaults(domain).filePath());
         } catch (const GuardedWriteError& error) {
-            if (error.held() && !quitStop::requested())
+            if (error.held() && !afterQuit)
                 continue; // the other program still holds it: try again
             refusal = QString::fromUtf8(error.what());
+        }
+        if (!written) {
+            qCWarning(lcCommon).noquote()
+                << QStringLiteral("Defaults %1: %2 not saved (%3)").arg(domain, keysOf(changes), refusal);
+            refused = refused.value_or(refusal);
         }
         const QMutexLocker locker(&keptMutex);
         KeptChanges& entry = keptChanges[domain];
@@ -92,10 +112,10 @@ void writeKept(const QString& domain)
         if (!entry.changes.empty())
             continue;
         keptChanges.erase(domain);
-        if (written)
+        if (!refused)
             tellOnGuiThread(QStringLiteral("Settings saved: another program had held them"));
         else
-            tellOnGuiThread(QStringLiteral("Settings not saved (") + refusal + u')', true);
+            tellOnGuiThread(QStringLiteral("Settings not saved (") + *refused + u')', true);
         return;
     }
 }

@@ -67,14 +67,20 @@ QJsonObject WibbeltFile::readObject(const QString& project)
         throw Failure(Failure::Kind::link, project);
     if (!recordExists(project))
         throw Failure(Failure::Kind::missing, project);
-    const auto bytes = files::readAll(url(project), files::cap::projectFile, files::Links::refuse);
+    const auto bytes = files::readAll(url(project), recordCap, files::Links::refuse);
     if (!bytes)
         throw Failure(Failure::Kind::unreadable, project);
     try {
-        return json::parseObject(*bytes);
+        return parseRecord(*bytes);
     } catch (const json::DecodeError&) {
         throw Failure(Failure::Kind::unreadable, project);
     }
+}
+
+QJsonObject WibbeltFile::parseRecord(const QByteArray& bytes)
+{
+    json::requireParts(bytes, recordParts);
+    return json::parseObject(bytes);
 }
 
 std::optional<Rorarodor> WibbeltFile::decodeRorarodor(const QJsonObject& record)
@@ -161,11 +167,11 @@ Rorarodor WibbeltFile::updateRorarodor(const QString& project, bool create,
 
     QJsonObject base = skeleton(project);
     if (exists) {
-        const auto bytes = files::readAll(url(project), files::cap::projectFile, files::Links::refuse);
+        const auto bytes = files::readAll(url(project), recordCap, files::Links::refuse);
         if (!bytes)
             throw FileError(QStringLiteral("Cannot read %1").arg(url(project)));
         try {
-            base = json::parseObject(*bytes);
+            base = parseRecord(*bytes);
         } catch (const json::DecodeError&) {
             throw Failure(Failure::Kind::unreadable, project);
         }

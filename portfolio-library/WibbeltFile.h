@@ -42,6 +42,14 @@ public:
 
     // <project>/.wibbelt; the project path is used unchanged.
     static QString url(const QString& project);
+    // What every reader of the record (this library's and the application's) takes of it: it lies
+    // in the project's folder, which a cloned repository fills. The program writes a record of a
+    // few kilobytes, one with a long loop history some hundred; a parse costs with the bytes and
+    // with the parts (members and elements), each bounded far above that.
+    static constexpr qint64 recordCap = qint64(4) << 20;
+    static constexpr qsizetype recordParts = 100'000;
+    // The record's object, parsed only within recordParts; throws json::DecodeError.
+    static QJsonObject parseRecord(const QByteArray& bytes);
     // Throws Failure (missing, unreadable, link).
     static QJsonObject readObject(const QString& project);
     // The stored loop, or absent when the record or its loop cannot be read.

@@ -6,6 +6,7 @@
 #include "Tavrin/Callouts/CalloutDedupe.h"
 #include "Tavrin/Callouts/CalloutEnrichment.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/OtherCalloutWriters.h"
 #include "Tavrin/PortfolioDigests/PortfolioBrief.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -17,6 +18,7 @@
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -333,6 +335,11 @@ void CalloutActions::announceEnriched(const Find& merged)
 
 QCoro::Task<bool> CalloutActions::storeNew(Find find)
 {
+    // Whichever way the words came in, past the cap they are refused whole, and said so.
+    if (!handedText::fits(find.rawValue)) {
+        m_store.reportFailure(lcStore(), CalloutText::notCapturedTooLong(find.rawValue));
+        co_return false;
+    }
     QPointer self(this);
     const std::function<bool()> insert = [finds = m_finds, find] { return finds->insert(find); };
     const bool stored = co_await runOnIoPool(insert);

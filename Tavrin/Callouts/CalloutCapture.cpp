@@ -4,6 +4,7 @@
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "Tavrin/Callouts/CalloutReminder.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/ClipboardCapture.h"
 #include "Tavrin/Callouts/LinkText.h"
 #include "Tavrin/Callouts/RoutingLog.h"
@@ -14,6 +15,7 @@
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QPointer>
 
@@ -268,6 +270,11 @@ QCoro::Task<> CalloutCapture::rereadLink(QUuid id)
 
 std::optional<QUuid> CalloutCapture::captureZuruf(const CalloutDraft& draft)
 {
+    // Refused before the routing reads the words; the insert would refuse them too.
+    if (!handedText::fits(draft.text)) {
+        m_callouts.store().reportFailure(lcRouting(), CalloutText::notCapturedTooLong(draft.text));
+        return std::nullopt;
+    }
     const std::optional<Find> callout = m_callouts.routing().prepareZuruf(draft);
     if (!callout)
         return std::nullopt;

@@ -2,11 +2,13 @@
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "common/Formatters.h"
 #include "common/StatusText.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QLocale>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <vector>
 
 namespace tavrin::CalloutText {
@@ -21,6 +23,17 @@ QString firstGraphemes(const QString& text, int count)
     while (taken < count && finder.toNextBoundary() != -1)
         ++taken;
     return taken < count ? text : text.left(finder.position());
+}
+
+// The start of `words` within `count` UTF-16 units, cut where a character ends.
+QString startOf(const QString& words, qsizetype count)
+{
+    const QString head = words.left(count + 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
+    finder.setPosition(count);
+    if (!finder.isAtBoundary())
+        finder.toPreviousBoundary();
+    return head.left(std::max<qsizetype>(finder.position(), 0));
 }
 
 // Each sign with its tooltip words, in the row's order: a pin, a picture and an hourglass (a
@@ -102,6 +115,30 @@ QString rowSubtitle(const Find& find, const std::optional<QString>& place)
     else if (parts.isEmpty())
         parts << captureTime(find.capturedAt);
     return parts.join(QStringLiteral(" · "));
+}
+
+QString notCapturedTooLong(const QString& words)
+{
+    return QStringLiteral("Not captured — too long (%1)").arg(handedText::tooLong(words.size()));
+}
+
+QString rowWords(const QString& words)
+{
+    return words.size() <= rowCharacters ? words : startOf(words, rowCharacters) + u'…';
+}
+
+QString pageWords(const QString& words)
+{
+    return words.size() <= pageCharacters ? words : startOf(words, pageCharacters) + u'…';
+}
+
+std::optional<QString> leftOutLine(const QString& words)
+{
+    if (words.size() <= pageCharacters)
+        return std::nullopt;
+    const QLocale english(QLocale::English);
+    return QStringLiteral("Only the first %1 of its %2 characters are shown.")
+        .arg(english.toString(pageCharacters), english.toString(words.size()));
 }
 
 QString rowSigns(const Find& find, const QDateTime& now, bool notPrepared)

@@ -27,6 +27,20 @@ bool beingPrepared(const Find& find, const QDateTime& now);
 // characters; the capture time stands alone when nothing else is there. Joined with " · ".
 QString rowSubtitle(const Find& find, const std::optional<QString>& place);
 
+// Words refused at the door for their length (past the cap on handed texts): "Not captured —
+// too long (2,096,900 characters, at most 65,536)".
+QString notCapturedTooLong(const QString& words);
+
+// A callout's words as a row or its page shows them. Words stored before the cap, or by another
+// program, can run to megabytes, which no label lays out in time: past so many characters a row
+// or a page shows their start and "…", and the page a line saying how much it left out.
+inline constexpr qsizetype rowCharacters = 300;
+inline constexpr qsizetype pageCharacters = 10000;
+QString rowWords(const QString& words);
+QString pageWords(const QString& words);
+// "Only the first 10,000 of its 2,000,000 characters are shown."; absent for words shown whole.
+std::optional<QString> leftOutLine(const QString& words);
+
 // When a callout was captured, abbreviated: "Mar 10, 2026 at 2:15 PM".
 QString captureTime(const QDateTime& moment);
 

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Callouts/CalloutRequests.h"
+#include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/Phone/PhoneStore.h"
@@ -11,6 +12,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/EnumText.h"
+#include "portfolio-library/HandedText.h"
 
 namespace tavrin {
 
@@ -32,6 +34,9 @@ QString cardSummary(const RemoteOrderStore& orders)
 QCoro::Task<ActionResult> remoteOrder(WibbeltStore* store, Parameters parameters)
 {
     const std::optional<QString> text = ActionParameters::text(parameters, u"text"_qs);
+    // Refused whole before anything reads it, as at every door.
+    if (text && !handedText::fits(*text))
+        co_return ActionResult::failed(CalloutText::notCapturedTooLong(*text));
     if (!text || !RemoteOrders::parse(*text))
         co_return ActionResult::failed(u"no order verb in text"_qs);
     const QDateTime now = store->now();

@@ -6,12 +6,15 @@
 #include "common/Dates.h"
 #include "common/Locations.h"
 #include "common/Uuid.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace tavrin::ZurufCloudSync {
@@ -56,6 +59,9 @@ void modify(RecordStore& store, const QUuid& id, const std::function<void(Stored
     }
 }
 
+// The texts a new record hands in, which become the callout's.
+constexpr std::array calloutKeys{"text", "type", "projectPath", "link", "source", "placeName"};
+
 // A callout's text fields that hold something other than text: read as absent, they would
 // leave a callout without its words or its status.
 bool hasMistypedText(const StoredRecord& record)
@@ -66,6 +72,14 @@ bool hasMistypedText(const StoredRecord& record)
             return true;
     }
     return false;
+}
+
+// A text past the cap on handed texts: the callout is refused whole, as at every door.
+bool hasTooLongText(const StoredRecord& record)
+{
+    return std::any_of(calloutKeys.begin(), calloutKeys.end(), [&record](const char* key) {
+        return !handedText::fits(record.fields.value(QLatin1String(key)).toString());
+    });
 }
 
 // Why a record was not taken, in a word.
@@ -204,8 +218,14 @@ Fetched fetchNew(RecordStore& store, const std::optional<ChangeToken>& token, co
         if (const std::optional<ZurufRequest> request = ZurufRequest::parse(record.string(QStringLiteral("request")),
                                                                             *id))
             fetched.requests.push_back(*request);
-        if (record.string(QStringLiteral("status")) == statusNew)
-            fetched.incoming.push_back(incoming(record, *id, store, media, stop));
+        if (record.string(QStringLiteral("status")) != statusNew)
+            continue;
+        if (hasTooLongText(record)) {
+            qCWarning(lcPhone).noquote() << "The record" << name << "holds a text past the cap; it is not taken.";
+            fetched.notTaken.insert(name, QStringLiteral("too long"));
+            continue;
+        }
+        fetched.incoming.push_back(incoming(record, *id, store, media, stop));
     }
     fetched.token = std::move(seen);
     return fetched;

@@ -25,7 +25,7 @@ namespace tavrin::ZurufCloudSync {
 using ChangeToken = QHash<QString, QByteArray>;
 
 // Records that were fetched but not taken, by name, each with why in a word ("too large",
-// "damaged"). A record stays in it until it changes or is gone.
+// "damaged", "too long": a text past the cap on handed texts). A record stays in it until it changes or is gone.
 using NotTaken = QHash<QString, QString>;
 
 struct Fetched {

@@ -121,6 +121,12 @@ ProjectScanner::ReadOutcome ProjectScanner::read(const QString& filePath) const
     if (!read.bytes)
         throw RecordReadError(read.refusal);
     const QByteArray bytes = std::move(*read.bytes);
+    // Past its parts the record is not read, as past its bytes: never taken for a missing one.
+    try {
+        json::requireParts(bytes, WibbeltFile::recordParts);
+    } catch (const json::DecodeError& error) {
+        throw RecordReadError(QStringLiteral("%1: %2").arg(filePath, QString::fromUtf8(error.what())));
+    }
 
     QString recordError;
     try {

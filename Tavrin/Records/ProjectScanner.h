@@ -15,6 +15,7 @@
 #include "Tavrin/Records/ScanTier.h"
 #include "Tavrin/Records/WibbeltData.h"
 #include "common/BoundedRead.h"
+#include "portfolio-library/WibbeltFile.h"
 
 #include <QString>
 #include <QUuid>
@@ -47,7 +48,7 @@ public:
     // <path>/.wibbelt
     static QString recordPath(const QString& projectPath);
     // The largest project record read, by every reader of it: it lies in the project's folder.
-    static constexpr qint64 recordCap = files::cap::projectFile;
+    static constexpr qint64 recordCap = WibbeltFile::recordCap;
     // The record with which a project without a file starts.
     static WibbeltData newRecord(const QString& projectPath);
 

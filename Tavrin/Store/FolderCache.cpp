@@ -4,6 +4,7 @@
 #include "Tavrin/Store/WatchFolderMatch.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
+#include "portfolio-library/WibbeltFile.h"
 
 namespace tavrin {
 
@@ -46,6 +47,7 @@ FolderCache FolderCache::of(const ProjectScanner::DiscoveredProject& project, co
 std::optional<WibbeltData> FolderCache::decodeRecord(const QByteArray& bytes)
 {
     try {
+        json::requireParts(bytes, WibbeltFile::recordParts);
         return WibbeltData::fromJson(json::parseValue(bytes));
     } catch (const json::DecodeError&) {
         return std::nullopt;

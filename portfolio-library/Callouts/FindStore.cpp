@@ -4,6 +4,7 @@
 #include "common/Locations.h"
 #include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindsTable.h"
+#include "portfolio-library/HandedText.h"
 #include "portfolio-library/PortfolioLog.h"
 
 #include <QDir>
@@ -164,6 +165,12 @@ std::vector<sqlite::Value> FindStore::columnValues(const Find& find)
 
 bool FindStore::insert(const Find& find)
 {
+    // Every way a callout comes in passes here: words past the cap are refused whole.
+    if (!handedText::fits(find.rawValue)) {
+        logError(QStringLiteral("FindStore insert refused: the words are too long (%1)")
+                     .arg(handedText::tooLong(find.rawValue.size())));
+        return false;
+    }
     QMutexLocker lock(&m_mutex);
     openIfNeeded();
     if (!m_db)

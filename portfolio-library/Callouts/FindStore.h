@@ -30,8 +30,8 @@ public:
 
     QString url() const { return m_url; }
 
-    // Adds a new callout. A row with the same id is never replaced: that is false, as is any
-    // failure (logged).
+    // Adds a new callout. A row with the same id is never replaced: that is false, as are words
+    // past the cap on handed texts and any failure (logged).
     bool insert(const Find& find);
     // Writes the columns in which `after` differs from `before` (the copy it was made from).
     // True when nothing differs or the row was changed; false when the row is gone or the

@@ -4,6 +4,7 @@
 #include "common/Text.h"
 #include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindsTable.h"
+#include "portfolio-library/HandedText.h"
 #include "portfolio-library/SqliteConnection.h"
 
 #include <QFileInfo>
@@ -112,6 +113,8 @@ Result<std::vector<ZurufDB::Row>> ZurufDB::open(const std::optional<QString>& pr
 std::optional<QString> ZurufDB::insert(const QString& text, const QString& type, const std::optional<QString>& project,
                                        const QString& source) const
 {
+    if (!handedText::fits(text))
+        return std::nullopt;
     const auto db = connect(path);
     if (!db)
         return std::nullopt;

@@ -48,7 +48,8 @@ struct ZurufDB {
     // there and could not be opened or read to its end (damaged, a link, no table): that is no
     // empty list.
     Result<std::vector<Row>> open(const std::optional<QString>& project) const;
-    // The new callout's id (upper-case UUID), or absent when nothing was written.
+    // The new callout's id (upper-case UUID), or absent when nothing was written (words past the
+    // cap on handed texts are not).
     std::optional<QString> insert(const QString& text, const QString& type, const std::optional<QString>& project,
                                   const QString& source) const;
     // Sets the taker, closes ("used") and/or appends a note after a blank line, on an open

@@ -45,7 +45,9 @@ QWidget* textSection(const QString& heading, const QString& body, const QString&
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(new PageHeading(heading));
-    column->addWidget(prose(body));
+    column->addWidget(prose(CalloutText::pageWords(body)));
+    if (const std::optional<QString> leftOut = CalloutText::leftOutLine(body))
+        column->addWidget(new PageLine({*leftOut}));
     return box;
 }
 
@@ -146,7 +148,7 @@ bool CalloutPage::showFind(const Find& find)
     const QString revision = QString::number(m_revision);
     CalloutStore& callouts = m_store.slice<CalloutStore>();
     bool changed = m_page->setWhen(PlatformText::shown(CalloutPageText::whenLine(find, now)));
-    changed = m_page->setTitle(find.title.value_or(find.rawValue)) || changed;
+    changed = m_page->setTitle(CalloutText::rowWords(find.title.value_or(find.rawValue))) || changed;
     changed = m_page->setMeta(CalloutPageText::metaLine(find)) || changed;
     const bool web = CalloutAnswers::answerUsesWeb(find, m_store.aiProvider().get());
     const auto put = [this, &changed](Part part, const QString& key, const std::function<QWidget*()>& make) {

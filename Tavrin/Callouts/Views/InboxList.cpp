@@ -9,6 +9,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/StatusText.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -85,6 +86,12 @@ void InboxList::draftChanged()
 void InboxList::send()
 {
     const QString typed = m_field->text();
+    // Refused before anything reads the words; they stay in the field.
+    if (!handedText::fits(typed)) {
+        showStatus(statusText::failure(CalloutText::notCapturedTooLong(typed)
+                                       + QStringLiteral(". Your words are still here.")));
+        return;
+    }
     CalloutDraft draft;
     draft.text = typed.trimmed();
     draft.capturedAt = m_store.now();

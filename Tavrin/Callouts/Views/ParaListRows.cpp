@@ -37,7 +37,7 @@ QString firstCharacters(const QString& text, qsizetype count)
 
 QString titleOf(const Find& find)
 {
-    return find.title.value_or(find.rawValue);
+    return CalloutText::rowWords(find.title.value_or(find.rawValue));
 }
 
 std::optional<QString> placeOf(const Find& find, const Names& names)

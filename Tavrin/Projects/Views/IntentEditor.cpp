@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "common/StatusText.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -53,6 +54,14 @@ IntentEditor::IntentEditor(const QString& name, const QString& text, QWidget* pa
     layout->addLayout(buttons);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] {
+        // Past the cap on handed texts the description is refused whole, before the record.
+        if (const QString typed = this->text(); !handedText::fits(typed)) {
+            m_warning->setText(statusText::failure(QStringLiteral("Not saved — too long (%1). Your description is "
+                                                                  "still here.")
+                                                       .arg(handedText::tooLong(typed.size()))));
+            m_warning->show();
+            return;
+        }
         m_save->setEnabled(false);
         m_warning->hide();
         Q_EMIT saveRequested(this->text());

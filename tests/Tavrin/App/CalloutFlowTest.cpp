@@ -1,5 +1,7 @@
+#include "Tavrin/Callouts/ClipboardCapture.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "common/Locations.h"
+#include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -432,6 +434,69 @@ private Q_SLOTS:
         QVERIFY(!test::shows(app, showingText(u"⏳"_qs)));
         QVERIFY(!test::shows(app, showingText(u"**maps**"_qs)));
         QVERIFY(!m_flow->screenshot(u"callout-not-prepared"_qs).isNull());
+    }
+
+    // Words one character past the cap on handed texts, pasted into the Inbox's field and sent:
+    // refused whole, said under the field, nothing stored.
+    void wordsPastTheCapSentFromTheInboxAreRefusedWhole()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"market"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        QVERIFY2(app.start(), qPrintable(m_flow->error()));
+        const QString said = u"Idea for market: "_qs + QString(65537 - 17, u'a');
+        QCOMPARE(said.size(), 65537);
+        QVERIFY2(m_flow->holdClipboard(said), "no program holds the clipboard");
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"eingang"_qs}}).success);
+        const auto field = app.waitForNode(namedNode(u"inboxDraft"_qs));
+        QVERIFY2(field, "no capture field in the Inbox");
+        QVERIFY(app.click(*field));
+        QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+v"_qs}));
+        QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"Return"_qs}));
+        const QString refusal =
+            u"Not captured — too long (65,537 characters, at most 65,536). Your words are still here."_qs;
+        QVERIFY2(app.waitForNode(
+                     [&refusal](const UITopologyNode& node) {
+                         return node.accessibilityID == u"inboxStatus"_qs
+                             && node.label.value_or(QString()).contains(refusal);
+                     },
+                     30000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QCOMPARE(app.snapshot().value(u"callouts"_qs), u"0"_qs);
+    }
+
+    // A callout of two million characters already in the database (stored before the cap, or by
+    // another program): the Inbox lists it and its page opens at once, showing its start and how
+    // much it left out.
+    void aHugeStoredCalloutOpensWithoutStalling()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.repositories = {u"market"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".rovivotest"_qs);
+        const QString database = FindStore::defaultURL();
+        locations::setBundleIdentifier(std::nullopt);
+        Find small = ClipboardCapture::newCallout(u"a long log"_qs, QDateTime::currentDateTimeUtc());
+        Find huge = small;
+        huge.rawValue = QString(2'000'000, u'b');
+        {
+            FindStore finds(database);
+            QVERIFY(finds.insert(small));
+            QVERIFY(finds.update(small, huge)); // a change, not a door: the way an old copy lies there
+        }
+        QVERIFY2(app.start(), qPrintable(m_flow->error()));
+        QCOMPARE(app.snapshot().value(u"callouts"_qs), u"1"_qs);
+
+        const QString route = u"find:"_qs + small.id.toString(QUuid::WithoutBraces).toUpper();
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"eingang"_qs}, {u"select"_qs, route}}).success);
+        QVERIFY2(showsInside(app, u"calloutAsSaid"_qs,
+                             showingText(u"Only the first 10,000 of its 2,000,000 characters are shown."_qs), 20000),
+                 "the page does not say how much it left out");
+        // Its start, as far as the window's description of a label reaches.
+        QVERIFY(app.waitForChild(namedNode(u"calloutAsSaid"_qs), showingText(QString(200, u'b'))));
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
 private:

@@ -240,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(!FolderCache::read(discovered, folders).data);
         // Past the scan's cap for a project record, the cache does not read it either.
         QByteArray large = json::compact(record.toJson());
-        large.append(QByteArray((qint64(32) << 20) + 1 - large.size(), ' '));
+        large.append(QByteArray((qint64(4) << 20) + 1 - large.size(), ' '));
         test::writeFile(ProjectScanner::recordPath(project), large);
         QVERIFY(!FolderCache::read(discovered, folders).data);
         large.chop(1);

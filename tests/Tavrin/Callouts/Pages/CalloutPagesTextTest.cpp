@@ -101,6 +101,38 @@ private Q_SLOTS:
         QVERIFY(!subtitle.contains(u" · "_qs));
     }
 
+    // Words a row or page could not lay out in time are cut to their start, never inside a
+    // character; words within the bound are shown whole.
+    void shownWords_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("leftOut");
+        const QString fits = QString(300, u'a');
+        QTest::newRow("within both") << fits << fits << fits << QString();
+        const QString long10k = QString(10000, u'b');
+        QTest::newRow("past the row's, within the page's")
+            << long10k << QString(300, u'b') + u"…"_qs << long10k << QString();
+        QTest::newRow("past both") << QString(2'000'000, u'c') << QString(300, u'c') + u"…"_qs
+                                   << QString(10000, u'c') + u"…"_qs
+                                   << u"Only the first 10,000 of its 2,000,000 characters are shown."_qs;
+        // "é" as e and a combining accent across the row's bound: the whole letter goes.
+        QTest::newRow("an accent at the bound")
+            << QString(299, u'd') + u"e\u0301 and more"_qs << QString(299, u'd') + u"…"_qs
+            << QString(299, u'd') + u"e\u0301 and more"_qs << QString();
+    }
+    void shownWords()
+    {
+        QFETCH(QString, words);
+        QFETCH(QString, row);
+        QFETCH(QString, page);
+        QCOMPARE(CalloutText::rowWords(words), row);
+        QFETCH(QString, leftOut);
+        QCOMPARE(CalloutText::pageWords(words), page);
+        QCOMPARE(CalloutText::leftOutLine(words).value_or(QString()), leftOut);
+    }
+
     void rowSigns_data()
     {
         QTest::addColumn<bool>("place");

@@ -21,11 +21,7 @@ private Q_SLOTS:
 
     void aSpokenOrderIsConfirmedShownAndUndone()
     {
-        // The orders decide on the user's projects: only the test bundle carries them out.
-        RunningApp::Options options;
-        options.program = QStringLiteral("Tavrin-rovivotest");
-        options.repositories = {QStringLiteral("kiosk")};
-        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        QVERIFY2(m_flow->start(withKiosk()), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
         QCOMPARE(app.lastState(QStringLiteral("zuruf.cloud")), QStringLiteral("aus"));
         QCOMPARE(app.lastState(QStringLiteral("remote.count")), QStringLiteral("0"));
@@ -60,7 +56,33 @@ private Q_SLOTS:
                  qPrintable(m_flow->error()));
     }
 
+    // An order one character past the cap on handed texts: refused whole with words, no callout
+    // stored and no card made.
+    void anOrderPastTheCapIsRefusedWhole()
+    {
+        QVERIFY2(m_flow->start(withKiosk()), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        const QString order = QStringLiteral("park kiosk ") + QString(65537 - 11, u'b');
+        QCOMPARE(order.size(), 65537);
+
+        const ActionResult made = app.action(QStringLiteral("remoteOrder"), {{QStringLiteral("text"), order}});
+        QVERIFY(!made.success);
+        QCOMPARE(made.message, QStringLiteral("Not captured — too long (65,537 characters, at most 65,536)"));
+        const QMap<QString, QString> snapshot = app.snapshot();
+        QCOMPARE(snapshot.value(QStringLiteral("remote.count")), QStringLiteral("0"));
+        QCOMPARE(snapshot.value(QStringLiteral("callouts")), QStringLiteral("0"));
+    }
+
 private:
+    // The orders decide on the user's projects: only the test bundle carries them out.
+    static RunningApp::Options withKiosk()
+    {
+        RunningApp::Options options;
+        options.program = QStringLiteral("Tavrin-rovivotest");
+        options.repositories = {QStringLiteral("kiosk")};
+        return options;
+    }
+
     std::unique_ptr<BridgeFlowFixture> m_flow;
 };
 

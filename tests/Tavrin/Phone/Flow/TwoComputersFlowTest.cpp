@@ -53,10 +53,7 @@ private Q_SLOTS:
     {
         test::DavServer server(davUser, QString::fromLatin1(davPassword));
         QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
-        QUrl withUser = server.collection();
-        withUser.setUserName(davUser);
-        withUser.setPassword(QString::fromLatin1(davPassword));
-        test::FakePhone phone(withUser);
+        test::FakePhone phone = phoneOf(server);
 
         // The desk holds kiosk, the laptop atlas; each finds the server's password in its own
         // keychain, on a bus of its own.
@@ -110,10 +107,59 @@ private Q_SLOTS:
         QCOMPARE(desk.lastState(QStringLiteral("zuruf.cloud")), QStringLiteral("an"));
     }
 
+    // A callout and a spoken order past the cap on handed texts, sent from the phone: neither is
+    // taken, both stay new on the server, and the phone pane says why; a callout sent after them
+    // is taken as always.
+    void textsPastTheCapFromThePhoneAreNotTaken()
+    {
+        test::DavServer server(davUser, QString::fromLatin1(davPassword));
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        test::FakePhone phone = phoneOf(server);
+        QCOMPARE(keepPassword(test::homeDir(), server), QString());
+        QVERIFY2(m_flow->start(computer({}, server, QStringLiteral("kiosk"))), qPrintable(m_flow->error()));
+        RunningApp& desk = m_flow->app();
+
+        // 65,537 characters each: one past the cap.
+        const QString thought = QStringLiteral("A thought about kiosk: ") + QString(65537 - 23, u'a');
+        const QString order = QStringLiteral("park kiosk ") + QString(65537 - 11, u'b');
+        QCOMPARE(thought.size(), 65537);
+        QCOMPARE(order.size(), 65537);
+        const QUuid longThought = phone.capture(
+            {{QStringLiteral("text"), thought}, {QStringLiteral("source"), QStringLiteral("iphone")}});
+        const QUuid longOrder = phone.capture(
+            {{QStringLiteral("text"), order}, {QStringLiteral("source"), QStringLiteral("watch")}});
+        const QUuid later = phone.capture({{QStringLiteral("text"), QStringLiteral("A short thought about kiosk")},
+                                           {QStringLiteral("source"), QStringLiteral("iphone")}});
+        QVERIFY2(desk.waitForState(QStringLiteral("zuruf.lastId"), test::valueIs(idText(later)), 60000),
+                 qPrintable(desk.lastState(QStringLiteral("zuruf.lastId"))));
+        QTRY_COMPARE_WITH_TIMEOUT(phone.fields(later)->value(QStringLiteral("status")).toString(),
+                                  QStringLiteral("aufgenommen"), 30000);
+
+        QCOMPARE(desk.snapshot().value(QStringLiteral("callouts")), QStringLiteral("1"));
+        QCOMPARE(desk.lastState(QStringLiteral("remote.count")), QStringLiteral("0"));
+        for (const QUuid& refused : {longThought, longOrder})
+            QCOMPARE(phone.fields(refused)->value(QStringLiteral("status")).toString(), QStringLiteral("neu"));
+        QVERIFY(
+            desk.navigate(QStringLiteral("settings"), {{QStringLiteral("section"), QStringLiteral("Phone")}}).success);
+        const QString said = QStringLiteral("2 records from the phone were not taken (too long)");
+        QVERIFY2(desk.waitForNode(
+                     [&said](const UITopologyNode& node) { return node.label.value_or(QString()).contains(said); }),
+                 "the phone pane does not say why the records were not taken");
+    }
+
 private:
     static KeychainItem itemOf(const test::DavServer& server)
     {
         return PhoneAccount{server.collection(), davUser}.passwordItem();
+    }
+
+    // The phone, signed in to the server as the user.
+    static test::FakePhone phoneOf(const test::DavServer& server)
+    {
+        QUrl withUser = server.collection();
+        withUser.setUserName(davUser);
+        withUser.setPassword(QString::fromLatin1(davPassword));
+        return test::FakePhone(withUser);
     }
 
     static QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }

@@ -274,6 +274,31 @@ private Q_SLOTS:
         }
     }
 
+    // A description one character past the cap on handed texts is refused whole in the editor:
+    // it says so, keeps the words, and the record keeps the description it had.
+    void aDescriptionPastTheCapIsRefusedWhole()
+    {
+        WibbeltData record = cockpitRecord();
+        record.ownerIntent = OwnerIntent{u"Old words"_qs, std::nullopt};
+        ReportStore report({{u"notes"_qs, record}});
+        ProjectReportPage page(report.store(), report.row(0).id, ProjectTab::Bericht);
+        StatusLog statuses(report.store());
+        page.openIntentEditor();
+        QPointer<IntentEditor> editor = page.intentEditor();
+        QVERIFY(editor);
+        const QString typed(65537, u'w');
+        editor->field()->setPlainText(typed);
+        editor->saveButton()->click();
+        QCOMPARE(
+            editor->warning(),
+            u"⚠️ Not saved — too long (65,537 characters, at most 65,536). Your description is still here."_qs);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), typed);
+        QVERIFY(editor->saveButton()->isEnabled());
+        QVERIFY(statuses.lines().isEmpty());
+        QCOMPARE(report.onDisk(0)->ownerIntent->text, u"Old words"_qs);
+    }
+
     // Cancel leaves the stored text, and the next opening starts from it again.
     void cancelLeavesTheDescription()
     {
