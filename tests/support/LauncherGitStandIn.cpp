@@ -50,7 +50,7 @@ void standIn(const QString& home, const QString& records)
                        "exit 97\n");
 }
 
-int printFound(const QString& records)
+int printRefusedRuns(const QString& records)
 {
     const QStringList runs = QDir(records).entryList({QStringLiteral("run.*")}, QDir::Files, QDir::Name);
     int found = 0;

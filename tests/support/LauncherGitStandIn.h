@@ -16,6 +16,6 @@ namespace tavrin::test::launcherGit {
 void standIn(const QString& home, const QString& records);
 
 // Prints each run recorded in `records` and returns how many there were.
-int printFound(const QString& records);
+int printRefusedRuns(const QString& records);
 
 } // namespace tavrin::test::launcherGit

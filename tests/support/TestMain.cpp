@@ -137,7 +137,7 @@ int main(int argc, char** argv)
     int status = tavrin::endAfterIoPool(failures == 0 ? 0 : 1, 10000);
     if (tavrin::test::childSanitizerReports::printFound(childReports) > 0)
         status = 1;
-    if (tavrin::test::launcherGit::printFound(gitRuns) > 0)
+    if (tavrin::test::launcherGit::printRefusedRuns(gitRuns) > 0)
         status = 1;
     // QTemporaryDir cannot name a file whose name is no UTF-8, and tests make such files on
     // purpose: without the walker, which goes by bytes, both folders would stay in /tmp.
