@@ -30,6 +30,12 @@ constexpr char launched[] = R"(launched() {
 }
 )";
 
+QString& standInPath()
+{
+    static QString path;
+    return path;
+}
+
 } // namespace
 
 void standIn(const QString& home, const QString& records)
@@ -39,7 +45,8 @@ void standIn(const QString& home, const QString& records)
         return;
     QDir().mkpath(home + QStringLiteral("/.local/bin"));
     QDir().mkpath(records);
-    writeStandIn(home + QStringLiteral("/.local/bin/git"),
+    standInPath() = home + QStringLiteral("/.local/bin/git");
+    writeStandIn(standInPath(),
                  QByteArray(launched) + "real=" + quoted(real) + "\n"
                      + "if { [ \"$#\" -eq 1 ] && [ \"$1\" = --version ]; } || launched \"$@\"; then\n"
                        "  exec \"$real\" \"$@\"\n"
@@ -48,6 +55,11 @@ void standIn(const QString& home, const QString& records)
                      + quoted(records) + "/run.$$\n"
                      + "echo \"git started without the launcher's settings: git $*\" >&2\n"
                        "exit 97\n");
+}
+
+QString git()
+{
+    return standInPath().isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("git")) : standInPath();
 }
 
 int printRefusedRuns(const QString& records)

@@ -15,6 +15,10 @@ namespace tavrin::test::launcherGit {
 // Puts the stand-in into `home` (when PATH holds a real git), recording into the folder `records`.
 void standIn(const QString& home, const QString& records);
 
+// The git a test hands the program when it narrows the tool path to a folder of its own: the
+// stand-in where there is one, else the real git.
+QString git();
+
 // Prints each run recorded in `records` and returns how many there were.
 int printRefusedRuns(const QString& records);
 
