@@ -1,5 +1,6 @@
 #include "tests/support/FakeGh.h"
 
+#include "tests/support/LauncherGitStandIn.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ FakeGh::FakeGh()
 {
     QDir().mkpath(m_toolFolder);
     QFile::link(m_tool.executable(), m_toolFolder + QStringLiteral("/gh"));
-    QFile::link(QStandardPaths::findExecutable(QStringLiteral("git")), m_toolFolder + QStringLiteral("/git"));
+    QFile::link(launcherGit::git(), m_toolFolder + QStringLiteral("/git"));
     qputenv("TAVRIN_TOOL_PATH", m_toolFolder.toUtf8());
     m_tool.setRules({});
 }

@@ -7,6 +7,7 @@
 #include "tests/support/AppLog.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/HelperServer.h"
+#include "tests/support/LauncherGitStandIn.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XvfbDisplay.h"
 
@@ -126,8 +127,8 @@ QString RunningApp::socketPath() const
     return m_socketFolder.path() + QStringLiteral("/bridge.sock");
 }
 
-// The tool folder holds every fake of tests/fixtures/bin; the fake Claude Code prints the
-// deep-analysis fixture unless a test scripts it otherwise.
+// The tool folder holds every fake of tests/fixtures/bin and git's stand-in; the fake Claude Code
+// prints the deep-analysis fixture unless a test scripts it otherwise.
 void RunningApp::linkFakeTools()
 {
     const QString tools = home() + QStringLiteral("/fake-tools");
@@ -138,6 +139,9 @@ void RunningApp::linkFakeTools()
         if (QFile::exists(tool) && !QFile::exists(tools + u'/' + name))
             QFile::link(tool, tools + u'/' + name);
     }
+    // The program's git is the launcher's stand-in, found first through the tool path and PATH alike.
+    if (!QFile::exists(tools + QStringLiteral("/git")))
+        QFile::link(launcherGit::git(), tools + QStringLiteral("/git"));
     const QString script = claudeScript() + QStringLiteral("/default.jsonl");
     if (!QFile::exists(script))
         writeFile(script, readFile(fixturePath(QStringLiteral("claude/deep-analysis.jsonl"))));

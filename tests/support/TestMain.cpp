@@ -10,6 +10,7 @@
 #include "common/RemovalWalker.h"
 #include "common/TlsKeyLog.h"
 #include "tests/support/ChildSanitizerReports.h"
+#include "tests/support/LauncherGitStandIn.h"
 #include "tests/support/LeftoverGuard.h"
 #include "tests/support/TestRegistry.h"
 
@@ -90,6 +91,9 @@ int main(int argc, char** argv)
     isolateMachineFolders(machine.path());
     const QString childReports = machine.path() + "/sanitizer-reports";
     tavrin::test::childSanitizerReports::collectIn(childReports);
+    // Every git the program starts on its own is checked for the launcher's settings.
+    const QString gitRuns = machine.path() + "/git-without-launcher";
+    tavrin::test::launcherGit::standIn(home.path(), gitRuns);
 #ifdef TAVRIN_TEST_GUI
     const QByteArray application = qgetenv("TAVRIN_TEST_APPLICATION");
     // The windows of an Xvfb class are real X11 windows on a display of its own, so that clicks
@@ -132,6 +136,8 @@ int main(int argc, char** argv)
     // their objects gone and end, instead of staying suspended (which LeakSanitizer reports).
     int status = tavrin::endAfterIoPool(failures == 0 ? 0 : 1, 10000);
     if (tavrin::test::childSanitizerReports::printFound(childReports) > 0)
+        status = 1;
+    if (tavrin::test::launcherGit::printRefusedRuns(gitRuns) > 0)
         status = 1;
     // QTemporaryDir cannot name a file whose name is no UTF-8, and tests make such files on
     // purpose: without the walker, which goes by bytes, both folders would stay in /tmp.

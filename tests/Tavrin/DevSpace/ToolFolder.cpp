@@ -1,5 +1,6 @@
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 
+#include "tests/support/LauncherGitStandIn.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>
@@ -30,7 +31,10 @@ ToolFolder::ToolFolder(const QStringList& realTools)
     : m_previous(qgetenv("TAVRIN_TOOL_PATH")), m_hadPrevious(qEnvironmentVariableIsSet("TAVRIN_TOOL_PATH"))
 {
     for (const QString& tool : realTools) {
-        const QString real = QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+        // git the launcher's stand-in, which checks every run of it.
+        const QString real = tool == u"git"_qs
+            ? launcherGit::git()
+            : QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
         if (real.isEmpty())
             qFatal("a tool the tests need is missing: %s", qPrintable(tool));
         QFile::link(real, m_folder.path() + u'/' + tool);

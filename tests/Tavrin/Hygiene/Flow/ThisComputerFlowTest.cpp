@@ -1,4 +1,5 @@
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/LauncherGitStandIn.h"
 #include "tests/support/StandInScript.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -296,7 +297,7 @@ esac
         script.replace("@LOG@", log.toUtf8()).replace("@KILLED@", killed.toUtf8());
         test::writeFile(tools.filePath(u"adb"_qs), script);
         QFile::setPermissions(tools.filePath(u"adb"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::link(QStandardPaths::findExecutable(u"git"_qs), tools.filePath(u"git"_qs));
+        QFile::link(test::launcherGit::git(), tools.filePath(u"git"_qs));
         QTcpServer adbServer;
         QVERIFY(adbServer.listen(QHostAddress::LocalHost));
         RunningApp& app = m_flow->prepare(RunningApp::Options{
