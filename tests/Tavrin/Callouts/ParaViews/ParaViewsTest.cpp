@@ -182,7 +182,11 @@ private Q_SLOTS:
         file.close();
         views.callouts().para().loadPara(blocker + u"/para.json"_qs);
         QVERIFY(views.callouts().para().addArea(u"Clients"_qs));
-        QCOMPARE(warnings(), QStringList{u"PARA book not saved: "_qs + blocker + u"/para.json"_qs});
+        // The path, then why it could not be written.
+        const QStringList said = warnings();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.front().startsWith(u"PARA book not saved: "_qs + blocker + u"/para.json - "_qs),
+                 qPrintable(said.front()));
         QCOMPARE(paraListSources::areas(views.store()).front().kind, ListRow::Kind::warning);
         QCOMPARE(badge(), std::optional(SidebarHint{u"not saved"_qs, true}));
 
