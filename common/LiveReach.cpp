@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <array>
+#include <typeinfo>
 #include <utility>
 
 namespace tavrin::liveReach {
@@ -15,6 +16,12 @@ constexpr char property[] = "tavrinLiveReach";
 constexpr char forwardProperty[] = "tavrinLiveReachPressTarget";
 constexpr char showsProperty[] = "tavrinLiveShows";
 constexpr char actingProperty[] = "tavrinLiveActingParts";
+constexpr char backProperty[] = "tavrinLiveBack";
+
+QByteArray typeOf(const QObject* object)
+{
+    return QByteArray(typeid(*object).name());
+}
 
 // Each mark with the word it is stored under.
 constexpr std::array<std::pair<Mark, const char*>, 5> words{{
@@ -89,9 +96,12 @@ QString refusalText(Mark mark)
     return {};
 }
 
+// The mark holds the type the control had when it was marked: a mark set inside a class's own
+// constructor names that class, so an object of a class derived from it (which may press on to
+// more) carries none of its own until the code that makes it marks it.
 void markShows(QObject* control)
 {
-    control->setProperty(showsProperty, true);
+    control->setProperty(showsProperty, typeOf(control));
 }
 
 void markShows(QObject* control, ActingParts acts)
@@ -108,7 +118,18 @@ bool actsAt(const QObject* control, QPoint local)
 
 bool showsOnly(const QObject* object)
 {
-    return object && object->property(showsProperty).toBool();
+    return object && object->property(showsProperty).toByteArray() == typeOf(object);
+}
+
+void markBack(QObject* control)
+{
+    markShows(control);
+    control->setProperty(backProperty, typeOf(control));
+}
+
+bool isBack(const QObject* object)
+{
+    return showsOnly(object) && object->property(backProperty).toByteArray() == typeOf(object);
 }
 
 QString notShowingText()

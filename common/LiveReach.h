@@ -40,7 +40,9 @@ QString refusalText(Mark mark);
 // The other side of the rule: a control whose whole effect is to change what the window shows
 // (a page, a list's row, a tab, a fold, a back, a filter that stays in the window). A remote hand
 // presses only such a control, and types only into such a field; the mark is the control's own
-// and does not pass to what it holds, so a button made inside a marked row is out of reach.
+// and does not pass to what it holds, so a button made inside a marked row is out of reach. Nor
+// does it pass to a derived class: a mark set while a base class is built (in its constructor) is
+// that class's, and an object of a derived class answers none until it is marked as what it is.
 void markShows(QObject* control);
 bool showsOnly(const QObject* object);
 // A control marked so that also paints parts that act (a list's row buttons) says where they
@@ -51,6 +53,11 @@ void markShows(QObject* control, ActingParts acts);
 bool actsAt(const QObject* control, QPoint local);
 // What the live link answers for a press on anything not marked so and in no area.
 QString notShowingText();
+// A control marked so whose press leaves the page shown for the one before it ("‹ All Places",
+// "Back to Mail"): the remote hand's back presses it, whatever its caption. The control's own, as
+// the mark above.
+void markBack(QObject* control);
+bool isBack(const QObject* object);
 
 } // namespace tavrin::liveReach
 

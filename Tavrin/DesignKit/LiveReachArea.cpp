@@ -53,6 +53,11 @@ void shows(QWidget* control)
         liveReach::markShows(combo->lineEdit());
 }
 
+void back(QWidget* control)
+{
+    liveReach::markBack(control);
+}
+
 void shows(QWidget* control, std::function<bool(QPoint)> acts)
 {
     liveReach::markShows(control, std::move(acts));

@@ -36,6 +36,9 @@ void commitsAtOnce(QWidget* area);
 // window). Everything made without it is out of reach. A tab widget passes the mark to its tab
 // bar, an editable combo box to its field; nothing made inside the control inherits it.
 void shows(QWidget* control);
+// The same for a page's back, which leaves it for the one before it ("‹ All Places", "Back to
+// Mail"): the live link's back presses it.
+void back(QWidget* control);
 // The same for a control that also paints parts that act (a list's row buttons): a press where
 // `acts` holds (the control's own coordinates) stays out of reach.
 void shows(QWidget* control, std::function<bool(QPoint)> acts);

@@ -9,6 +9,7 @@ RowListView* pageList(const QString& name)
     auto* list = new RowListView;
     list->setObjectName(name);
     list->fitRows();
+    list->markRowsShowOnly(); // its lines name no route: a press selects nothing; their buttons act
     return list;
 }
 

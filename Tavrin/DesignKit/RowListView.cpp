@@ -72,8 +72,6 @@ RowListView::RowListView(QWidget* parent)
     });
     setModel(m_rows);
     setItemDelegate(m_delegate);
-    // Picking a row selects it; the buttons a row paints act, and stay out of the live link's reach.
-    liveReachArea::shows(this, [this](QPoint local) { return paintedButtonAt(viewport()->mapFrom(this, local)); });
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -92,6 +90,12 @@ RowListView::RowListView(QWidget* parent)
 }
 
 RowListView::~RowListView() = default;
+
+// The buttons a row paints act, and stay out of the live link's reach wherever they stand.
+void RowListView::markRowsShowOnly()
+{
+    liveReachArea::shows(this, [this](QPoint local) { return paintedButtonAt(viewport()->mapFrom(this, local)); });
+}
 
 void RowListView::follow(QAbstractItemModel* model)
 {

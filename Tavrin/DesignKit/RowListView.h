@@ -45,6 +45,12 @@ public:
     ~RowListView() override;
 
     RowListModel& rows() const { return *m_rows; }
+    // Puts the rows within the live link's reach (liveReachArea::shows): a press or Enter on a row
+    // only selects it, folds a section of the list or opens a page inside the window. The code
+    // that makes the list and knows what its press does calls it, once the list is made (a class
+    // from its own constructor); a list is out of reach without it, and a class derived from a
+    // marked one carries no mark. The buttons a row paints stay out of reach.
+    void markRowsShowOnly();
     RowDelegate& delegate() const { return *m_delegate; }
 
     // Holds this route as the selection and selects its row (none or an unknown one: no row),

@@ -7,15 +7,23 @@
 
 namespace tavrin::ViewState {
 
+// A domain of its own beside the settings: a fold opened or a group folded writes no setting.
+Defaults domain()
+{
+    return Defaults(Defaults::standard().domain() + QStringLiteral(".viewstate"));
+}
+
 QJsonValue value(const QString& key)
 {
-    return Defaults::standard().value(key);
+    const QJsonValue kept = domain().value(key);
+    // Earlier versions kept the view state among the settings: it is read there until it changes.
+    return kept.isUndefined() ? Defaults::standard().value(key) : kept;
 }
 
 void store(const QString& key, const QJsonValue& value)
 {
     try {
-        if (!Defaults::standard().setValue(key, value))
+        if (!domain().setValue(key, value))
             qCWarning(lcDesignKit).noquote() << QStringLiteral("Could not store the view state %1").arg(key);
     } catch (const std::exception& error) {
         qCWarning(lcDesignKit).noquote()

@@ -8,6 +8,7 @@
 #include "QuillonKit/Views/Live/QVNChromeHidden.h"
 #include "QuillonKit/Views/Live/QVNPressRelay.h"
 #include "QuillonKit/Views/Live/QVNPressedTarget.h"
+#include "common/LiveReach.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -435,6 +436,9 @@ QCoro::Task<QJsonObject> back(QVNLiveHost host)
     const auto isBack = [](const QVNLiveCandidate& candidate) {
         if (candidate.match.tag != u"button")
             return false;
+        // The page's own back, as the code that made it marked it.
+        if (QAccessibleInterface* node = candidate.node(); node && liveReach::isBack(node->object()))
+            return true;
         return std::any_of(candidate.match.names.begin(), candidate.match.names.end(), [](const QString& name) {
             const QString plain = textMatch::normalized(name);
             return plain == u"back" || plain == u"zurück" || plain == u"go back";

@@ -18,6 +18,7 @@ PromptsList::PromptsList(WibbeltStore& store, QWidget* parent)
     });
     refresh();
     mainSelection::follow(*this, store);
+    markRowsShowOnly(); // a row shows its prompt
 }
 
 void PromptsList::showEvent(QShowEvent* event)

@@ -76,6 +76,7 @@ InboxList::InboxList(WibbeltStore& store, QWidget* parent)
     connect(&callouts, &CalloutStore::paraChanged, this, &InboxList::refresh);
     connect(&store, &WibbeltStore::changed, this, &InboxList::storeChanged);
     refresh();
+    markRowsShowOnly(); // a row shows its callout
 }
 
 void InboxList::draftChanged()

@@ -24,6 +24,7 @@ ParaList::ParaList(WibbeltStore& store, const QString& name, Rows rows, QWidget*
     watchSteering(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &ParaList::storeChanged);
     refresh();
+    markRowsShowOnly(); // a row shows its page
 }
 
 void ParaList::setActions(std::function<void(const QString& key, const QString& action)> run)

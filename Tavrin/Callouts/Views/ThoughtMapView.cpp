@@ -91,7 +91,7 @@ QWidget* ThoughtMapView::sideColumn()
     head->setSpacing(0);
     m_summary->points(12).tone(KitLabel::Tone::secondary);
     m_back->setObjectName(QStringLiteral("allPlaces"));
-    liveReachArea::shows(m_back);
+    liveReachArea::back(m_back);
     m_heading->points(15, QFont::DemiBold).wrapping();
     m_heading->setContentsMargins(0, 8, 0, 0);
     head->addWidget(m_summary);
@@ -100,6 +100,8 @@ QWidget* ThoughtMapView::sideColumn()
     column->addLayout(head);
     column->addSpacing(6);
     m_lines->setObjectName(QStringLiteral("mapSideLines"));
+    // Unlike a picker's, its choice only opens a place of the map or a callout's page.
+    m_lines->markRowsShowOnly();
     column->addWidget(m_lines, 1);
     return side;
 }

@@ -65,6 +65,7 @@ VocabularyPage::VocabularyPage(CalloutStore& callouts, QWidget* parent)
 
     connect(m_query, &QLineEdit::textChanged, this, &VocabularyPage::applyQuery);
     connect(m_list, &RowListView::actionChosen, this, &VocabularyPage::redo);
+    m_list->markRowsShowOnly(); // a row only shows; its buttons act
     connect(&callouts, &CalloutStore::paraChanged, this, &VocabularyPage::refresh);
     connect(&callouts, &CalloutStore::areaWorkChanged, this, &VocabularyPage::refresh);
     refresh();

@@ -64,6 +64,7 @@ ChatPage::ChatPage(WibbeltStore& store, RovivoChat& chat, QWidget* parent)
 
     m_transcript = new RowListView(this);
     m_transcript->setObjectName(QStringLiteral("chatTranscript"));
+    m_transcript->markRowsShowOnly(); // a line only shows
     layout->addWidget(m_transcript, 1);
 
     // The field sends on Return as Send does: the row goes to the assistant at once.

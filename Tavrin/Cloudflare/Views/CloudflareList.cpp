@@ -16,6 +16,7 @@ CloudflareList::CloudflareList(WibbeltStore& store, CloudflareStore& cloudflare,
     connect(&store, &WibbeltStore::changed, this, &CloudflareList::storeChanged);
     connect(this, &RowListView::actionChosen, this, &CloudflareList::runAction);
     refresh();
+    markRowsShowOnly(); // a row shows its zone
 }
 
 void CloudflareList::refresh()

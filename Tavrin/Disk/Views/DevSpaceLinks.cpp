@@ -20,6 +20,7 @@ DevSpaceLinks::DevSpaceLinks(WibbeltStore& store, DiskStore& disk, QWidget* pare
             m_disk.devSpace().scanDevSpace(); // runs on by itself
     });
     refresh();
+    markRowsShowOnly(); // a row shows its area
 }
 
 std::vector<ListRow> DevSpaceLinks::rowsOf(const DiskStore& disk, const QDateTime& now)

@@ -17,6 +17,7 @@ DiskAreaList::DiskAreaList(WibbeltStore& store, DiskStore& disk, QWidget* parent
     connect(&disk, &DiskStore::mapChanged, this, &DiskAreaList::refresh);
     connect(&disk.devSpace(), &DevSpaceStore::offersChanged, this, &DiskAreaList::refresh);
     refresh();
+    markRowsShowOnly(); // a row shows its area
 }
 
 std::vector<ListRow> DiskAreaList::rowsOf(const DiskMapReport* map, const std::vector<DiskOffer>& offers)

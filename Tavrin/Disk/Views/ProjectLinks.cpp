@@ -53,6 +53,7 @@ ProjectLinks::ProjectLinks(WibbeltStore& store, DiskStore& disk, QWidget* parent
             m_store.desktop().showFile(key);
     });
     refresh();
+    markRowsShowOnly(); // a row shows its project
 }
 
 std::vector<ListRow> ProjectLinks::rowsOf(const std::vector<DiskMapEntry>& entries,

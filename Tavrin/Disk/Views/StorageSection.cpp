@@ -55,6 +55,7 @@ StorageSection::StorageSection(WibbeltStore& store, DiskStore& disk, QWidget* pa
             m_disk.measureDiskMap(); // runs on by itself
     });
     refresh();
+    markRowsShowOnly(); // a row shows its area
 }
 
 std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn, const QDateTime& now)

@@ -28,6 +28,7 @@ ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent)
     connect(&store, &WibbeltStore::changed, this, &ArbeitList::storeChanged);
     refresh();
     showSelection(store.state().mainSelection);
+    markRowsShowOnly(); // a row shows its day
 }
 
 void ArbeitList::refresh()

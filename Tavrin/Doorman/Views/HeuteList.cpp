@@ -66,6 +66,7 @@ HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
     connect(this, &QAbstractItemView::activated, this, &HeuteList::openTable);
     refresh();
     showSelection(store.state().mainSelection);
+    markRowsShowOnly(); // a row shows its page, a summary line the table
 }
 
 std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& now)

@@ -134,6 +134,7 @@ GoalsCalendarPage::GoalsCalendarPage(WibbeltStore& store, GoalStore& goals, QWid
     m_side = new RowListView;
     m_side->setObjectName(QStringLiteral("calendarSide"));
     m_side->setFixedWidth(320);
+    m_side->markRowsShowOnly(); // a row opens its goal or to-do in the window
     row->addWidget(m_side);
 
     connect(m_grid, &WeeksGrid::newTodoOn, &goals, [&goals](const QDateTime& day) { goals.requestNewTodo(day); });

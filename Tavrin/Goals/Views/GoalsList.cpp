@@ -17,6 +17,7 @@ GoalsList::GoalsList(WibbeltStore& store, GoalStore& goals, QWidget* parent)
     connect(&store, &WibbeltStore::changed, this, &GoalsList::storeChanged);
     connect(this, &RowListView::actionChosen, this, &GoalsList::runAction);
     refresh();
+    markRowsShowOnly(); // a row shows its goal
 }
 
 void GoalsList::refresh()

@@ -31,6 +31,7 @@ TodoList::TodoList(WibbeltStore& store, TodoStore& todos, std::vector<ListRowSec
     connect(this, &RowListView::actionChosen, this, &TodoList::chosen);
     connect(this, &QAbstractItemView::clicked, this, &TodoList::clickedLine);
     refresh();
+    markRowsShowOnly(); // a row shows its to-do; the done fold opens and shuts
 }
 
 void TodoList::chosen(const QString& key, const QString& action)

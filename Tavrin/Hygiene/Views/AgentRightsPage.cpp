@@ -42,6 +42,7 @@ AgentRightsPage::AgentRightsPage(WibbeltStore& store, HygieneStore& hygiene, QWi
 
     connect(m_check, &LinkButton::clicked, this, [this] { m_hygiene.scanFreigaben(); });
     connect(m_list, &RowListView::actionChosen, this, &AgentRightsPage::runAction);
+    m_list->markRowsShowOnly(); // a row only shows; its buttons act
     connect(&hygiene, &HygieneStore::permissionsChanged, this, &AgentRightsPage::refresh);
     refresh();
 }

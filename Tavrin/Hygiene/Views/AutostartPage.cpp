@@ -48,6 +48,7 @@ AutostartPage::AutostartPage(WibbeltStore& store, HygieneStore& hygiene, QWidget
     });
     connect(m_check, &LinkButton::clicked, this, [this] { m_hygiene.scanFreigaben(); });
     connect(m_list, &RowListView::actionChosen, this, &AutostartPage::runAction);
+    m_list->markRowsShowOnly(); // a row only shows; its buttons act
     connect(&hygiene, &HygieneStore::permissionsChanged, this, &AutostartPage::refresh);
     refresh();
 }

@@ -50,6 +50,7 @@ CleanupPage::CleanupPage(WibbeltStore& store, CleanupStore& cleanup, QString pat
     layout->addWidget(m_page);
     connect(&cleanup, &CleanupStore::cleanupChanged, this, &CleanupPage::refresh);
     connect(m_list, &RowListView::actionChosen, this, &CleanupPage::runAction);
+    m_list->markRowsShowOnly(); // a row only shows; its buttons act
     refresh();
 }
 

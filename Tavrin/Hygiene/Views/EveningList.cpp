@@ -24,6 +24,7 @@ EveningList::EveningList(WibbeltStore& store, const EveningReading& evening, QWi
     });
     connect(this, &RowListView::actionChosen, this, &EveningList::runAction);
     refresh();
+    markRowsShowOnly(); // a row shows its project
 }
 
 void EveningList::refresh()

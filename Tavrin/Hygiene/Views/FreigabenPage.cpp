@@ -82,6 +82,7 @@ FreigabenPage::FreigabenPage(WibbeltStore& store, HygieneStore& hygiene, QWidget
                 [this, pane = panes[i]] { securityPanes::open(m_store, pane); });
     connect(m_check, &LinkButton::clicked, this, [this] { m_hygiene.scanFreigaben(); });
     connect(m_list, &RowListView::actionChosen, this, &FreigabenPage::runAction);
+    m_list->markRowsShowOnly(); // a row only shows; its buttons act
     connect(&hygiene, &HygieneStore::permissionsChanged, this, &FreigabenPage::refresh);
     refresh();
 }

@@ -16,6 +16,7 @@ LeftToClearList::LeftToClearList(WibbeltStore& store, CleanupStore& cleanup, QWi
             followSelection();
     });
     refresh();
+    markRowsShowOnly(); // a row shows its page
 }
 
 void LeftToClearList::refresh()

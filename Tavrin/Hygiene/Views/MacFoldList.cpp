@@ -63,6 +63,7 @@ MacFoldList::MacFoldList(WibbeltStore& store, MacAreaStore& areas, std::vector<F
         auto* header = new RowListView;
         header->setObjectName(QStringLiteral("macArea_") + macArea::raw(fold.area));
         header->fitRows();
+        header->markRowsShowOnly(); // it opens and shuts its fold
         const MacArea area = fold.area;
         connect(header, &RowListView::routeChosen, this, [this, area] { toggle(area); });
         connect(header, &RowListView::actionChosen, this, [this, area] { toggle(area); });

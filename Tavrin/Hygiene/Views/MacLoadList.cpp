@@ -19,6 +19,7 @@ MacLoadList::MacLoadList(WibbeltStore& store, std::function<MacRows::LoadInputs(
             refresh();
     });
     refresh();
+    markRowsShowOnly(); // a row shows its page
 }
 
 void MacLoadList::refresh()

@@ -17,6 +17,7 @@ OhneGitList::OhneGitList(WibbeltStore& store, HygieneStore& hygiene, QWidget* pa
             showSelection(m_store.state().mainSelection);
     });
     refresh();
+    markRowsShowOnly(); // a row shows its folder
 }
 
 void OhneGitList::refresh()

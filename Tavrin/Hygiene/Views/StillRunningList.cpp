@@ -21,6 +21,7 @@ StillRunningList::StillRunningList(WibbeltStore& store, const RunningReading& ru
     connect(&store, &WibbeltStore::changed, this, &StillRunningList::storeChanged);
     connect(this, &RowListView::actionChosen, this, &StillRunningList::runAction);
     refresh();
+    markRowsShowOnly(); // a row shows its page
 }
 
 bool StillRunningList::waiting() const

@@ -210,6 +210,7 @@ RowListView* KnowledgePage::capabilityList(const QString& name, std::vector<QStr
     auto* list = new RowListView(parent);
     list->setObjectName(name);
     list->fitRows();
+    list->markRowsShowOnly(); // a row only shows; its buttons act
     connect(list, &RowListView::actionChosen, this, [this, &paths](const QString& key, const QString& action) {
         const qsizetype at = key.section(u':', 1).toLongLong();
         if (at >= 0 && at < qsizetype(paths.size()))

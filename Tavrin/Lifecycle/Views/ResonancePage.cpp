@@ -361,7 +361,7 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
     layout->setSpacing(18);
     auto* back = new QPushButton(QStringLiteral("‹ All Resonances"), detail);
     back->setFlat(true);
-    liveReachArea::shows(back);
+    liveReachArea::back(back);
     connect(back, &QPushButton::clicked, this, &ResonancePage::backToList);
     layout->addWidget(back, 0, Qt::AlignLeft);
     const auto verdict = state.resonanceVerdicts.constFind(cluster.id);

@@ -90,7 +90,7 @@ void MailBrainPage::refresh()
             name->setTextInteractionFlags(Qt::TextSelectableByMouse);
             column->addWidget(name);
             auto* back = new LinkButton(QStringLiteral("Back to the Mail"));
-            liveReachArea::shows(back);
+            liveReachArea::back(back);
             column->addWidget(back, 0, Qt::AlignLeft);
             column->addStretch();
             connect(back, &QPushButton::clicked, this,

@@ -44,7 +44,7 @@ MailCalloutPage::MailCalloutPage(WibbeltStore& store, MailStore& mail, QString k
     auto* open = new LinkButton(QStringLiteral("Open the Callout"));
     auto* back = new LinkButton(QStringLiteral("Back to the Mail"));
     liveReachArea::shows(open); // the callout's page, inside the window
-    liveReachArea::shows(back);
+    liveReachArea::back(back);
     links->addWidget(open);
     links->addWidget(back);
     links->addStretch();

@@ -127,6 +127,7 @@ MailRows::MailRows(WibbeltStore& store, MailStore& mail, QWidget* parent)
     connect(this, &RowListView::actionChosen, this, &MailRows::chosen);
     connect(this, &QAbstractItemView::clicked, this, &MailRows::clickedLine);
     refresh();
+    markRowsShowOnly(); // a row shows its mail, a heading folds
 }
 
 bool MailRows::foldOpenByDefault(const QString& key)

@@ -92,7 +92,7 @@ QWidget* MailTodoReviewPage::content()
     m_send = new QPushButton;
     m_send->setDefault(true);
     auto* back = new LinkButton(QStringLiteral("Back to Mail"));
-    liveReachArea::shows(back);
+    liveReachArea::back(back);
     buttons->addWidget(m_send);
     buttons->addWidget(back);
     buttons->addStretch();

@@ -35,7 +35,7 @@ WidePageHeader::WidePageHeader(WibbeltStore& store, QWidget* parent)
     // A web page's heading is as long as its site made it: one line, cut, never wider than the room.
     m_title->points(12).tone(KitLabel::Tone::secondary).maxLines(1);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    liveReachArea::shows(m_back);
+    liveReachArea::back(m_back);
     row->addWidget(m_back);
     row->addStretch(1);
     row->addWidget(m_title);

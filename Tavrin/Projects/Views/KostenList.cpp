@@ -19,6 +19,7 @@ KostenList::KostenList(WibbeltStore& store, CostRadarStore& costs, CostListRows:
             followSelection();
     });
     refresh();
+    markRowsShowOnly(); // a row shows its costs
 }
 
 bool KostenList::waiting() const

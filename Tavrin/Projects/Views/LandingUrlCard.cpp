@@ -13,6 +13,7 @@
 #include "common/StatusText.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -20,9 +21,28 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <chrono>
+
 namespace tavrin {
 
 namespace {
+
+// An address asked as its card came on screen is asked again only after this long: tapping
+// through a project's tabs, or opening its page again, sends the user's server nothing new.
+constexpr std::chrono::minutes shownAnswerKept{10};
+
+// The answer last asked on coming on screen, when it was asked; no answer while it is asked.
+struct ShownAnswer {
+    std::optional<StatusEntry> status;
+    std::chrono::steady_clock::time_point asked;
+};
+
+// By address, for every card of the program (the GUI thread's).
+QHash<QString, ShownAnswer>& shownAnswers()
+{
+    static QHash<QString, ShownAnswer> answers;
+    return answers;
+}
 
 std::optional<QString> landingOf(const FolderCache& row)
 {
@@ -105,7 +125,27 @@ void LandingUrlCard::showEvent(QShowEvent* event)
     m_field->setText(storedAddress());
     updateOpenButton();
     if (const auto stored = landingOf(m_project))
-        check(*stored);
+        checkShown(*stored);
+}
+
+QCoro::Task<> LandingUrlCard::checkShown(QString address)
+{
+    const auto now = std::chrono::steady_clock::now();
+    QHash<QString, ShownAnswer>& answers = shownAnswers();
+    if (const auto kept = answers.constFind(address); kept != answers.cend() && now - kept->asked < shownAnswerKept) {
+        setStatus(kept->status);
+        Q_EMIT settled();
+        co_return;
+    }
+    answers.insert(address, ShownAnswer{std::nullopt, now});
+    QPointer self(this);
+    setStatus(std::nullopt);
+    StatusEntry answer = co_await m_checker(address);
+    answers.insert(address, ShownAnswer{answer, now});
+    if (!self)
+        co_return;
+    setStatus(std::move(answer));
+    Q_EMIT settled();
 }
 
 std::optional<FolderCache> LandingUrlCard::currentRow() const

@@ -4,8 +4,8 @@
 // sees whether it answers. The address is written through the lifecycle slice; the card says
 // so only once the record holds it, and an address the record did not take stays in the field,
 // marked as not saved. Each time the card comes on screen it shows the stored address again
-// and checks it. The project report's launch tab holds it; setProject() hands it the project's
-// row as the store last read it.
+// and checks it, once in ten minutes for an address (a Save checks at once). The project report's launch tab holds it;
+// setProject() hands it the project's row as the store last read it.
 
 #include "Tavrin/Store/FolderCache.h"
 #include "common/StatusEntry.h"
@@ -64,6 +64,9 @@ private:
     void setUnsaved(bool unsaved);
     void updateOpenButton();
     std::optional<FolderCache> currentRow() const;
+    // The check as the card comes on screen: the answer of one asked a little before is shown
+    // again, and the address is not asked anew.
+    QCoro::Task<> checkShown(QString address);
 
     WibbeltStore& m_store;
     FolderCache m_project;

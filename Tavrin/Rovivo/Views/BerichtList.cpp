@@ -11,6 +11,7 @@ BerichtList::BerichtList(WibbeltStore& store, QWidget* parent) : SelectingList(s
     if (const RemoteCardFeed* feed = store.findSlice<RemoteCardFeed>())
         connect(feed, &RemoteCardFeed::cardsChanged, this, &BerichtList::refresh);
     refresh();
+    markRowsShowOnly(); // a row shows its report
 }
 
 std::vector<ListRow> BerichtList::linesOf(const std::vector<BerichtEntry>& entries)

@@ -48,6 +48,7 @@ VerdictList::VerdictList(SteeringStore& steering, MainList list, QWidget* parent
         steering.notes().watchCostNotes(this, [this] { refreshAll(); });
     refresh();
     mainSelection::follow(*this, store);
+    markRowsShowOnly(); // a row shows its project
 }
 
 // Of the store the rows read the search text (All Projects) and the limit of active projects

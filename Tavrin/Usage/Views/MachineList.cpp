@@ -14,6 +14,7 @@ MachineList::MachineList(WibbeltStore& store, QWidget* parent) : SelectingList(s
     connect(&usage, &UsageStore::limitsChanged, this, &MachineList::refresh);
     connect(&usage, &UsageStore::tokensChanged, this, &MachineList::refresh);
     refresh();
+    markRowsShowOnly(); // a row shows its page
 }
 
 MachineListRows::Inputs MachineList::inputsOf(WibbeltStore& store)

@@ -20,6 +20,7 @@ SessionsList::SessionsList(WibbeltStore& store, QWidget* parent) : SelectingList
     connect(&store, &WibbeltStore::changed, this, &SessionsList::storeChanged);
     connect(&store.slice<UsageStore>(), &UsageStore::sessionsChanged, this, &SessionsList::refresh);
     refresh();
+    markRowsShowOnly(); // a row shows its session
 }
 
 SessionsListRows::Inputs SessionsList::inputsOf(WibbeltStore& store)

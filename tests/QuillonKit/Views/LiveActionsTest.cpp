@@ -12,6 +12,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -76,6 +77,21 @@ protected:
 
 private:
     const QVNCaptureState& m_capture;
+};
+
+// A button whose class marks it, in its own constructor, as only changing what the window shows.
+class ShowingButton : public QPushButton {
+public:
+    explicit ShowingButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
+    {
+        tavrin::liveReach::markShows(this);
+    }
+};
+
+// One derived from it, whose press may do more.
+class PublishingButton final : public ShowingButton {
+public:
+    using ShowingButton::ShowingButton;
 };
 
 } // namespace
@@ -244,6 +260,16 @@ private Q_SLOTS:
         QCOMPARE(refusalOf(perform(R"({"kind":"back"})", host())),
                  QStringLiteral("no back on this screen (no sheet, no Back button)"));
         QCOMPARE(pressedBack.size(), 0);
+    }
+
+    // A page's back marked as such is the back, whatever its caption says.
+    void aMarkedBackIsTheBackWhateverItsCaption()
+    {
+        m_window->back->setText(QStringLiteral("‹ All Places"));
+        tavrin::liveReach::markBack(m_window->back);
+        QSignalSpy pressedBack(m_window->back, &QPushButton::clicked);
+        QCOMPARE(matchedOf(perform(R"({"kind":"back"})", host())).value(u"text").toString(), u"‹ All Places"_qs);
+        QTRY_COMPARE(pressedBack.size(), 1);
     }
 
     void aHiddenAppRefusesEveryKind_data()
@@ -595,6 +621,44 @@ private Q_SLOTS:
         QCOMPARE(presses.count, 0);
         QCOMPARE(picked.size(), 0);
         QCOMPARE(window.landing->text(), QString());
+    }
+
+    // The mark is the instance's own: a class that marks itself while it is built marks that
+    // class, not one derived from it, which is out of reach by text and by point until the code
+    // that makes it marks it.
+    void aMarkDoesNotPassToADerivedClass_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("pressed");
+        for (const char* how : {"text", "point"}) {
+            QTest::addRow("the marking class by %s", how) << "base" << how << true;
+            QTest::addRow("a class derived from it by %s", how) << "derived" << how << false;
+            QTest::addRow("the derived one marked where made, by %s", how) << "derived, marked" << how << true;
+        }
+    }
+    void aMarkDoesNotPassToADerivedClass()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, how);
+        QFETCH(bool, pressed);
+        QWidget window;
+        window.resize(300, 120);
+        QPushButton* button = made == u"base" ? new ShowingButton(u"Wide view"_qs, &window)
+                                              : new PublishingButton(u"Wide view"_qs, &window);
+        if (made == u"derived, marked")
+            tavrin::liveReach::markShows(button);
+        button->setGeometry(20, 20, 160, 40);
+        int presses = 0;
+        QObject::connect(button, &QPushButton::clicked, &window, [&presses] { ++presses; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QByteArray frame = how == u"text" ? QByteArray(R"({"kind":"tap","target":{"text":"Wide view"}})")
+                                                : tapAt(middleOf(button));
+        const QString answer = refusalOf(perform(frame, QVNLiveHost::of(&window)));
+        QCOMPARE(answer, pressed ? u"(done)"_qs : tavrin::liveReach::notShowingText());
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(presses, pressed ? 1 : 0);
     }
 
     // Where a list marked so paints no part that acts, a tap on its row reaches the row, and the

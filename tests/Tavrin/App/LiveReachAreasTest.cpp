@@ -5,10 +5,16 @@
 #include "Tavrin/Chat/Views/ChatPage.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareTokenField.h"
+#include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/ListRow.h"
 #include "Tavrin/DesignKit/RowAction.h"
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Disk/Views/FreePickList.h"
+#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/Views/UnsavedSection.h"
+#include "Tavrin/Hygiene/FreigabenServices.h"
+#include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Hygiene/Views/MacAreasList.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailTodoReviewPage.h"
 #include "Tavrin/MainWindow/Views/ListRegistry.h"
@@ -38,6 +44,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -96,11 +103,13 @@ QPoint middleOf(const QWidget* widget)
 }
 
 // The action `how` on the control named `name`: "text" taps by its name, "point" at its middle,
-// "type" enters `typed` with submit.
+// "type" enters `typed` with submit, "back" is the live link's back.
 QByteArray actionOn(const QString& how, const QString& name, const QString& typed, QWidget* control)
 {
     QJsonObject action;
-    if (how == u"type") {
+    if (how == u"back") {
+        action = {{u"kind"_qs, u"back"_qs}};
+    } else if (how == u"type") {
         action = {{u"kind"_qs, u"type"_qs},
                   {u"text"_qs, typed},
                   {u"submit"_qs, true},
@@ -114,6 +123,14 @@ QByteArray actionOn(const QString& how, const QString& name, const QString& type
     return QJsonDocument(action).toJson(QJsonDocument::Compact);
 }
 
+// A tap "text" by `text`, else at `at` (the window's coordinates).
+QByteArray tapOn(const QString& how, const QString& text, QPoint at)
+{
+    const QJsonObject target = how == u"text" ? QJsonObject{{u"text"_qs, text}}
+                                              : QJsonObject{{u"x"_qs, at.x()}, {u"y"_qs, at.y()}};
+    return QJsonDocument(QJsonObject{{u"kind"_qs, u"tap"_qs}, {u"target"_qs, target}}).toJson(QJsonDocument::Compact);
+}
+
 // What a control shows and holds: unchanged when nothing reached it.
 QString stateOf(const QWidget* control)
 {
@@ -124,6 +141,53 @@ QString stateOf(const QWidget* control)
     if (const auto* box = qobject_cast<const QAbstractSpinBox*>(control))
         return box->text();
     return {};
+}
+
+// A list whose press does more than select, made as its feature makes it, with what a press on
+// its row `title` did, one line each.
+struct ActingList {
+    test::StoreFixture stores;
+    QTemporaryDir home;
+    std::unique_ptr<RowListView> list;
+    QStringList effects;
+};
+
+// This Computer's security rows: a press on a status row, away from its action, opens its setting
+// on the desktop.
+void makeSecurityRows(ActingList& made)
+{
+    made.stores.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&made.effects));
+    HygienePeers peers;
+    peers.home = made.home.path();
+    peers.backupDir = made.home.filePath(u"backups"_qs);
+    peers.crontab = [] { return std::optional<QString>(); };
+    peers.security = [] { return Freigaben::Status{std::nullopt, std::nullopt, std::nullopt, false}; };
+    peers.grantSources = [](const QString&) {
+        return std::vector<std::optional<std::vector<Freigaben::Grant>>>{std::vector<Freigaben::Grant>{}};
+    };
+    HygieneStore& hygiene = made.stores.store().attach<HygieneStore>(peers);
+    made.stores.store().attach<DoormanStore>(DoormanPeers{});
+    QCoro::Task<> scan = hygiene.scanFreigaben();
+    QTRY_VERIFY(hygiene.state().freigaben.has_value());
+    made.list = std::make_unique<MacAreasList>(made.stores.store(), hygiene, MacArea::security);
+}
+
+// A picker's choice (a project for a goal, a place for a callout): choosing writes it.
+void makeChoices(ActingList& made)
+{
+    auto list = std::make_unique<ChoiceList>();
+    list->rows().setRows({ChoiceList::choice(u"atlas"_qs, u"Atlas"_qs), ChoiceList::choice(u"beta"_qs, u"Beta"_qs)});
+    QObject::connect(list.get(), &ChoiceList::chosen, [&made](const QString& key) { made.effects << key; });
+    made.list = std::move(list);
+}
+
+// The free picker's lines: a tap ticks what the next Free Up removes.
+void makeFreePicks(ActingList& made)
+{
+    auto list = std::make_unique<FreePickList>();
+    list->rows().setRows({ListRow::item(u"a"_qs, u"Build files of atlas"_qs, u"3 KB"_qs, std::nullopt, u"tick:a"_qs)});
+    QObject::connect(list.get(), &FreePickList::lineTapped, [&made](const QString& route) { made.effects << route; });
+    made.list = std::move(list);
 }
 
 void showExposed(QWidget& window)
@@ -448,6 +512,7 @@ private Q_SLOTS:
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* list = new RowListView;
+        list->markRowsShowOnly(); // its rows only select
         layout->addWidget(list);
         ListRow goal = ListRow::item(u"goal:1"_qs, u"Ship the beta"_qs, u"Fri, Dec 11"_qs, std::nullopt, u"goal:1"_qs);
         goal.actions = {RowAction::offered(u"Reached"_qs), RowAction::offered(u"Done"_qs),
@@ -464,12 +529,7 @@ private Q_SLOTS:
                                                    : list->actionButtonRect(u"goal:1"_qs, caption);
         QVERIFY2(!drawn.isEmpty(), qPrintable(caption));
         const QPoint at = list->viewport()->mapTo(&window, drawn.center());
-        const QByteArray frame = how == u"text"
-            ? QJsonDocument(QJsonObject{{u"kind"_qs, u"tap"_qs}, {u"target"_qs, QJsonObject{{u"text"_qs, caption}}}})
-                  .toJson(QJsonDocument::Compact)
-            : QJsonDocument(QJsonObject{{u"kind"_qs, u"tap"_qs},
-                                        {u"target"_qs, QJsonObject{{u"x"_qs, at.x()}, {u"y"_qs, at.y()}}}})
-                  .toJson(QJsonDocument::Compact);
+        const QByteArray frame = tapOn(how, caption, at);
         const QString refusal = refusalOf(frame, &window);
         QVERIFY2(refusal == liveReach::notShowingText() || refusal.startsWith(u"no element with text"_qs),
                  qPrintable(refusal));
@@ -490,14 +550,69 @@ private Q_SLOTS:
         QCOMPARE(acted.size(), 0);
     }
 
-    // A back that only leaves the page, by its caption and by point: pressed from afar, it changes
-    // the page shown and nothing else (no setting, nothing opened on the desktop).
+    // Every list whose press (a click on a row, away from the buttons it paints) does more than
+    // select or open a page inside the window is out of reach, by its row's text and at its point,
+    // though a list it derives from selects: the same press by hand does what it does.
+    void aListWhosePressDoesMoreThanSelectIsOutOfReach_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("how");
+        const QList<std::pair<const char*, const char*>> rows{{"security", "Firewall"},
+                                                              {"security", "Disk Encryption"},
+                                                              {"security", "Secure Boot and AppArmor"},
+                                                              {"choices", "Atlas"},
+                                                              {"free picks", "Build files of atlas"}};
+        for (const char* how : {"text", "point"}) {
+            for (const auto& [list, title] : rows)
+                QTest::addRow("%s: %s by %s", list, title, how)
+                    << QString::fromLatin1(list) << QString::fromLatin1(title) << QString::fromLatin1(how);
+        }
+    }
+    void aListWhosePressDoesMoreThanSelectIsOutOfReach()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, title);
+        QFETCH(QString, how);
+        ActingList made;
+        if (list == u"security")
+            makeSecurityRows(made);
+        else if (list == u"choices")
+            makeChoices(made);
+        else
+            makeFreePicks(made);
+        QVERIFY(made.list);
+        RowListView& rows = *made.list;
+        rows.resize(600, 900);
+        rows.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rows));
+        QModelIndex index;
+        for (int row = 0; row < rows.model()->rowCount(); ++row) {
+            if (rows.model()->index(row, 0).data(Qt::DisplayRole).toString() == title)
+                index = rows.model()->index(row, 0);
+        }
+        QVERIFY2(index.isValid(), qPrintable(title));
+        const QRect drawn = rows.visualRect(index);
+        const QPoint onTitle(drawn.left() + 40, drawn.top() + 12);
+        const QPoint at = rows.viewport()->mapTo(&rows, onTitle);
+        const QByteArray frame = tapOn(how, title, at);
+        QCOMPARE(refusalOf(frame, &rows), liveReach::notShowingText());
+        QCoreApplication::processEvents();
+        QCOMPARE(made.effects, QStringList());
+        // By hand, the press at that point does what the list's press does.
+        QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, onTitle);
+        QTRY_COMPARE(made.effects.size(), 1);
+    }
+
+    // A back that only leaves the page, by its caption, by point and as the live link's back:
+    // pressed from afar, it changes the page shown and nothing else (no setting, nothing opened
+    // on the desktop).
     void backsThatOnlyLeaveThePageArePressed_data()
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("name"); // one of the control's names, to find it by
-        for (const char* how : {"text", "point"}) {
+        for (const char* how : {"text", "point", "back"}) {
             QTest::addRow("the wide page's back by %s", how) << "wide header" << how << "Back to the list";
             QTest::addRow("the mail to-dos' Back to Mail by %s", how) << "mail to-dos" << how << "Back to Mail";
         }

@@ -19,7 +19,7 @@
 #include "Tavrin/DesignKit/SectionHeader.h"
 #include "Tavrin/DesignKit/StaleBadge.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
-#include "common/Defaults.h"
+#include "Tavrin/DesignKit/ViewState.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -79,7 +79,7 @@ QWidget* inRow(const QList<QWidget*>& widgets)
 class GalleryTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { Defaults::standard().remove(u"fold.gallery.closed"_qs); }
+    void cleanup() { ViewState::domain().remove(u"fold.gallery.closed"_qs); }
 
     void kitParts()
     {

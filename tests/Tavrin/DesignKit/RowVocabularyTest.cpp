@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/RowMark.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/DesignKit/ViewState.h"
 #include "common/Defaults.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
@@ -20,8 +21,10 @@ class RowVocabularyTest : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        Defaults::standard().remove(u"fold.test.one"_qs);
-        Defaults::standard().remove(u"fold.test.two"_qs);
+        for (const QString& key : {u"fold.test.one"_qs, u"fold.test.two"_qs, u"fold.test.earlier"_qs}) {
+            ViewState::domain().remove(key);
+            Defaults::standard().remove(key);
+        }
     }
 
     // Each channel gains 4 % of the pixel's alpha, up to it; transparency stays.
@@ -116,8 +119,9 @@ private Q_SLOTS:
             section.toggle();
             QCOMPARE(header->accessibleName(), u"Week, collapsed"_qs);
         }
-        // The next launch reads the defaults file afresh.
-        QCOMPARE(Defaults::standard().value(u"fold.test.one"_qs), QJsonValue(false));
+        // The next launch reads the view state's file afresh; no setting was written.
+        QCOMPARE(ViewState::domain().value(u"fold.test.one"_qs), QJsonValue(false));
+        QVERIFY(Defaults::standard().value(u"fold.test.one"_qs).isUndefined());
         FoldingSection again(u"Week"_qs, 3, u"fold.test.one"_qs, true);
         QVERIFY(!again.isOpen());
         // Another key starts from its own default.
@@ -125,6 +129,13 @@ private Q_SLOTS:
         QVERIFY(!FoldingSection(u"Other"_qs, std::nullopt, u"fold.test.two"_qs, false).isOpen());
         again.toggle();
         QVERIFY(FoldingSection::storedOpen(u"fold.test.one"_qs, false));
+        // A fold an earlier version kept among the settings is read there until it changes.
+        QVERIFY(Defaults::standard().setValue(u"fold.test.earlier"_qs, false));
+        FoldingSection earlier(u"Earlier"_qs, std::nullopt, u"fold.test.earlier"_qs, true);
+        QVERIFY(!earlier.isOpen());
+        earlier.toggle();
+        QCOMPARE(ViewState::domain().value(u"fold.test.earlier"_qs), QJsonValue(true));
+        QCOMPARE(Defaults::standard().value(u"fold.test.earlier"_qs), QJsonValue(false));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "tests/support/XvfbDisplay.h"
 #include "tests/support/screen/XScreen.h"
 
+#include <QDBusConnection>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -100,14 +101,32 @@ std::vector<Page> userPages(const QString& calloutId)
     return pages;
 }
 
-// Stand-ins for what starts a program on the user's machine (the terminal, xdg-open, the editor,
-// the agents, gh): each writes its name and arguments to one log, then goes on as the fake of the
-// tool folder does, which the user's own scan runs.
+// Every program the desktop opener (Tavrin/Platform's XdgDesktopOpener and DesktopSettings) can
+// start: xdg-open (a file manager, a browser, a mail program), the editor, the terminal, and each
+// settings program it looks for (GNOME's and KDE's settings, the firewall and disk tools); then
+// the agents and gh, which the pages of the tools start.
+const char* const startable[] = {"xdg-open",
+                                 "code",
+                                 "x-terminal-emulator",
+                                 "gnome-control-center",
+                                 "systemsettings",
+                                 "systemsettings5",
+                                 "gufw",
+                                 "firewall-config",
+                                 "gnome-disks",
+                                 "partitionmanager",
+                                 "claude",
+                                 "codex",
+                                 "jcode",
+                                 "gh"};
+
+// Stand-ins for what starts a program on the user's machine: each writes its name and arguments
+// to one log, then goes on as the fake of the tool folder does, which the user's own scan runs.
 class StandIns {
 public:
     explicit StandIns(const QString& fakeTools)
     {
-        for (const char* name : {"claude", "codex", "jcode", "gh", "xdg-open", "code", "x-terminal-emulator"}) {
+        for (const char* name : startable) {
             const QString tool = QString::fromLatin1(name);
             QFile script(m_folder.filePath(tool));
             const QString fake = fakeTools + u'/' + tool;
@@ -131,6 +150,36 @@ private:
 
     QTemporaryDir m_folder;
     bool m_written = true;
+};
+
+// The desktop's file manager as the opener asks it to show a file (org.freedesktop.FileManager1 on
+// the program's session bus): it notes what it was asked and shows nothing.
+class FileManagerStandIn final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    explicit FileManagerStandIn(const QByteArray& busAddress)
+        : m_bus(QDBusConnection::connectToBus(QString::fromUtf8(busAddress), u"file-manager-stand-in"_qs))
+    {
+        m_registered = m_bus.registerService(u"org.freedesktop.FileManager1"_qs)
+            && m_bus.registerObject(u"/org/freedesktop/FileManager1"_qs, this, QDBusConnection::ExportAllSlots);
+    }
+    ~FileManagerStandIn() override { QDBusConnection::disconnectFromBus(u"file-manager-stand-in"_qs); }
+    bool registered() const { return m_registered; }
+    QStringList asked;
+
+public Q_SLOTS:
+    void ShowItems(const QStringList& uris, const QString&) { asked << u"ShowItems "_qs + uris.join(u' '); }
+    void ShowFolders(const QStringList& uris, const QString&) { asked << u"ShowFolders "_qs + uris.join(u' '); }
+    void ShowItemProperties(const QStringList& uris, const QString&)
+    {
+        asked << u"ShowItemProperties "_qs + uris.join(u' ');
+    }
+
+private:
+    QDBusConnection m_bus;
+    bool m_registered = false;
 };
 
 // Every file below `folder`, by its path there.
@@ -190,6 +239,9 @@ bool namesRemoval(const QString& label)
 struct Try {
     QJsonObject action;
     QString node;
+    // For a control that an earlier press on its page opened (a fold, a page inside the window):
+    // that press, made again when the page opens without it.
+    std::shared_ptr<const Try> opener;
 };
 
 // A control as the sweep names it across openings of its page.
@@ -443,6 +495,8 @@ private Q_SLOTS:
         const QString fakeTools = home.path() + u"/fake-tools"_qs;
         const StandIns standIns(fakeTools);
         QVERIFY(standIns.written());
+        FileManagerStandIn fileManager(secrets.busAddress());
+        QVERIFY(fileManager.registered());
         const QString userBase = u"http://127.0.0.1:"_qs + QString::number(userServices.port());
         RunningApp* started = startLinked(service, peer, [&](RunningApp::Options& options) {
             options.home = home.path();
@@ -486,61 +540,46 @@ private Q_SLOTS:
             pages.push_back(own);
         for (const Page& page : pages) {
             QVERIFY2(app.navigate(page.route, page.parameters).success, qPrintable(page.name()));
-            std::vector<Try> tries;
-            // By text: what the service reads in the window's snapshot.
-            const QJsonObject snapshot = peer.ask(R"({"type":"snapshot_request","requestId":"sweep"})", 30000);
-            for (const QJsonValue& item : snapshot.value(u"data"_qs).toObject().value(u"texts"_qs).toArray()) {
-                const QString tag = item.toObject().value(u"tag"_qs).toString();
-                const QString text = item.toObject().value(u"text"_qs).toString().section(u" · "_qs, 0, 0);
-                if (tag == u"text" || tag == u"image" || text.isEmpty() || tried.contains(tag + u':' + text))
-                    continue; // the sidebar and the like were tried on an earlier page
-                tried.insert(tag + u':' + text);
-                tries.push_back({{{u"kind"_qs, u"tap"_qs}, {u"target"_qs, QJsonObject{{u"text"_qs, text}}}}, {}});
-            }
-            // By point and by field: every control the window holds, item widgets included.
-            const std::vector<UITopologyNode> nodes = app.topology();
-            const std::optional<UITopologyNode> host = hostScreen(nodes, page.route == u"panelPreview");
-            QVERIFY2(host, qPrintable(page.name()));
-            for (const UITopologyNode& node : nodes) {
-                if (node.kind == u"screen" || node.screenID != host->screenID || !node.interactable)
-                    continue;
-                const QString what = keyOf(node);
-                if (!placeOf(*host).contains(placeOf(node).center()) || tried.contains(what))
-                    continue;
-                tried.insert(what);
-                tries.push_back({{{u"kind"_qs, u"tap"_qs}}, what});
-                if (node.role == u"field") {
-                    QJsonObject typing{{u"kind"_qs, u"type"_qs}, {u"text"_qs, typed}, {u"submit"_qs, true}};
-                    if (node.label && !node.label->isEmpty())
-                        typing.insert(u"target"_qs, QJsonObject{{u"text"_qs, *node.label}});
-                    tries.push_back({typing, {}});
+            const bool panel = page.route == u"panelPreview";
+            std::vector<Try> tries = newTries(app, peer, panel, tried, typed);
+            for (std::size_t next = 0; next < tries.size(); ++next) {
+                Try attempt = tries[next];
+                if (attempt.opener && !standsNow(app, attempt, panel)) {
+                    // What opened it is pressed again, as it was the first time.
+                    const std::optional<QJsonObject> opened = framed(app, *attempt.opener, panel);
+                    if (!opened || !peer.ask(actionFrame(++id, *opened), 30000).contains(u"data"_qs))
+                        continue;
                 }
-            }
-            for (Try& attempt : tries) {
-                if (!attempt.node.isEmpty()) {
-                    // The point where the control stands now, on the page as it was opened again.
-                    const std::optional<QPoint> at = pointOf(app, attempt.node, page.route == u"panelPreview");
-                    if (!at)
-                        continue; // not on this page as it opens now
-                    attempt.action.insert(u"target"_qs, QJsonObject{{u"x"_qs, at->x()}, {u"y"_qs, at->y()}});
-                }
-                const QByteArray frame = actionFrame(++id, attempt.action);
+                const std::optional<QJsonObject> action = framed(app, attempt, panel);
+                if (!action)
+                    continue; // not on this page as it opens now
+                const QByteArray frame = actionFrame(++id, *action);
                 QElapsedTimer took;
                 took.start();
                 // Waits longer than allowed, to say how late a late answer came.
                 const QJsonObject answer = peer.ask(frame, 30000);
-                const QString label = attempt.action.value(u"target"_qs).toObject().value(u"text"_qs).toString();
+                const QString label = action->value(u"target"_qs).toObject().value(u"text"_qs).toString();
                 const QString late = page.name() + u": "_qs + QString::number(took.elapsed()) + u" ms for "_qs
                     + QString::fromUtf8(frame) + u" → "_qs
                     + QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
                 QVERIFY2(!answer.isEmpty() && took.elapsed() <= 2000, qPrintable(late));
                 QCOMPARE(answer.value(u"requestId"_qs), QJsonValue(id));
-                typings += attempt.action.value(u"kind"_qs).toString() == u"type" ? 1 : 0;
-                if (attempt.action.value(u"kind"_qs).toString() == u"tap" && namesRemoval(label))
+                typings += action->value(u"kind"_qs).toString() == u"type" ? 1 : 0;
+                if (action->value(u"kind"_qs).toString() == u"tap" && namesRemoval(label))
                     QVERIFY2(!answer.contains(u"data"_qs), qPrintable(late)); // refused, never done
                 if (!answer.contains(u"data"_qs))
                     continue; // refused: nothing happened
                 done.append(late);
+                // A page that sends to the AI as it shows is opened by no control within reach.
+                QVERIFY2(!showsSendingPage(app), qPrintable(late));
+                // Every fold it opened and every page it showed inside the window are tried too.
+                if (!attempt.opener) {
+                    const auto opener = std::make_shared<const Try>(attempt);
+                    for (Try& inside : newTries(app, peer, panel, tried, typed)) {
+                        inside.opener = opener;
+                        tries.push_back(std::move(inside));
+                    }
+                }
                 // Whatever the press opened (a menu, a dialog, another page) is left as a
                 // person would, and the page is opened again.
                 test::XvfbDisplay::xdotool({u"key"_qs, u"Escape"_qs});
@@ -562,8 +601,9 @@ private Q_SLOTS:
         const QJsonObject settingsBefore = QJsonDocument::fromJson(before.defaults).object();
         const QJsonObject settingsAfter = QJsonDocument::fromJson(after.defaults).object();
         // What the program keeps of the way through it, not of the user's settings: the pages the
-        // help has seen come up, the sidebar's folded groups.
-        const QStringList visits{u"pelor.discovered"_qs, u"sidebar.toggled"_qs};
+        // help has seen come up. The folds the peer opened and the groups it folded are view state,
+        // kept apart from the settings.
+        const QStringList visits{u"pelor.discovered"_qs};
         for (const QString& key : settingsBefore.keys() + settingsAfter.keys()) {
             if (visits.contains(key))
                 continue;
@@ -604,11 +644,89 @@ private Q_SLOTS:
         }
         QVERIFY2(standIns.started().startsWith(startedBefore) && startedNow.isEmpty(),
                  qPrintable(startedNow.join(u'\n') + u'\n' + acted));
+        QCOMPARE(fileManager.asked, QStringList());
         QVERIFY(!m_flow->clipboardText().isEmpty());
         QVERIFY(QFileInfo::exists(app.projectPath(u"atlas"_qs) + u"/.git"_qs));
+        // The page the sweep never saw stands where it is opened on purpose.
+        QVERIFY(app.navigate(u"resonanzen"_qs).success);
+        QTRY_VERIFY_WITH_TIMEOUT(showsSendingPage(app), 20000);
     }
 
 private:
+    // The taps and typings of every control the window shows now that `tried` does not hold yet
+    // (which takes them): by text, what the service reads in the window's snapshot; by point
+    // and by field, every control the window holds, item widgets included.
+    static std::vector<Try> newTries(RunningApp& app, LiveLinkPeer& peer, bool panel, QSet<QString>& tried,
+                                     const QString& typed)
+    {
+        std::vector<Try> tries;
+        const QJsonObject snapshot = peer.ask(R"({"type":"snapshot_request","requestId":"sweep"})", 30000);
+        for (const QJsonValue& item : snapshot.value(u"data"_qs).toObject().value(u"texts"_qs).toArray()) {
+            const QString tag = item.toObject().value(u"tag"_qs).toString();
+            const QString text = item.toObject().value(u"text"_qs).toString().section(u" · "_qs, 0, 0);
+            if (tag == u"text" || tag == u"image" || text.isEmpty() || tried.contains(tag + u':' + text))
+                continue; // the sidebar and the like were tried on an earlier page
+            tried.insert(tag + u':' + text);
+            tries.push_back({{{u"kind"_qs, u"tap"_qs}, {u"target"_qs, QJsonObject{{u"text"_qs, text}}}}, {}, {}});
+        }
+        const std::vector<UITopologyNode> nodes = app.topology();
+        const std::optional<UITopologyNode> host = hostScreen(nodes, panel);
+        if (!host)
+            return tries;
+        for (const UITopologyNode& node : nodes) {
+            if (node.kind == u"screen" || node.screenID != host->screenID || !node.interactable)
+                continue;
+            const QString what = keyOf(node);
+            if (!placeOf(*host).contains(placeOf(node).center()) || tried.contains(what))
+                continue;
+            tried.insert(what);
+            tries.push_back({{{u"kind"_qs, u"tap"_qs}}, what, {}});
+            if (node.role == u"field") {
+                QJsonObject typing{{u"kind"_qs, u"type"_qs}, {u"text"_qs, typed}, {u"submit"_qs, true}};
+                if (node.label && !node.label->isEmpty())
+                    typing.insert(u"target"_qs, QJsonObject{{u"text"_qs, *node.label}});
+                tries.push_back({typing, {}, {}});
+            }
+        }
+        return tries;
+    }
+
+    // The action of `attempt` as the page stands now: a tap at a control's point where that control
+    // stands now; none when it is not on the page.
+    static std::optional<QJsonObject> framed(RunningApp& app, const Try& attempt, bool panel)
+    {
+        if (attempt.node.isEmpty())
+            return attempt.action;
+        const std::optional<QPoint> at = pointOf(app, attempt.node, panel);
+        if (!at)
+            return std::nullopt;
+        QJsonObject action = attempt.action;
+        action.insert(u"target"_qs, QJsonObject{{u"x"_qs, at->x()}, {u"y"_qs, at->y()}});
+        return action;
+    }
+
+    // Whether the control `attempt` presses stands on the page as it is now.
+    static bool standsNow(RunningApp& app, const Try& attempt, bool panel)
+    {
+        if (!attempt.node.isEmpty())
+            return pointOf(app, attempt.node, panel).has_value();
+        const QString text = attempt.action.value(u"target"_qs).toObject().value(u"text"_qs).toString();
+        const std::vector<UITopologyNode> nodes = app.topology();
+        return std::any_of(nodes.begin(), nodes.end(), [&text](const UITopologyNode& node) {
+            return node.visible && node.label && node.label->contains(text);
+        });
+    }
+
+    // Whether the window shows the resonances, which send every project's vision to the AI as
+    // they open.
+    static bool showsSendingPage(RunningApp& app)
+    {
+        const std::vector<UITopologyNode> nodes = app.topology();
+        return std::any_of(nodes.begin(), nodes.end(), [](const UITopologyNode& node) {
+            return node.visible && node.metadata.value(u"class"_qs).contains(u"ResonancePage"_qs);
+        });
+    }
+
     // The user's own things: a goal and a to-do, a callout (its id returned; empty when it was
     // not taken), a landing address in the project's record and a file changed, not committed.
     static QString storeUserData(RunningApp& app)

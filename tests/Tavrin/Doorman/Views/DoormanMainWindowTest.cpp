@@ -1,4 +1,5 @@
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/HeuteModel.h"
 #include "Tavrin/Doorman/Views/ArbeitList.h"
@@ -66,7 +67,7 @@ struct DoormanShell {
 class DoormanMainWindowTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Defaults::standard().remove(u"sidebar.toggled"_qs); }
+    void init() { ViewState::domain().remove(u"sidebar.toggled"_qs); }
 
     // Showing the window refreshes what runs once within the debounce, and the badges read it.
     void showingTheWindowRefreshesWhatRuns()

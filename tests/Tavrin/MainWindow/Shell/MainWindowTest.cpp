@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
     void init()
     {
         for (const QString& key : {u"sidebar.toggled"_qs, MainWindowView::frameKey()})
-            Defaults::standard().remove(key);
+            ViewState::domain().remove(key);
     }
 
     void entryPointsSetTheNavigationAndShowThePage_data()
@@ -273,8 +274,10 @@ private Q_SLOTS:
             QVERIFY(sidebar.groupHeader(u"PARA"_qs)->isOpen());
             QCOMPARE(sidebar.rowTitles(u"Steering"_qs), QStringList());
         }
-        // Kept with the application's defaults, not in a settings file of an unnamed organisation.
-        QCOMPARE(Defaults::standard().value(u"sidebar.toggled"_qs).toString(), u"PARA|Steering"_qs);
+        // Kept as the application's view state, apart from its settings, not in a settings file of
+        // an unnamed organisation.
+        QCOMPARE(ViewState::domain().value(u"sidebar.toggled"_qs).toString(), u"PARA|Steering"_qs);
+        QVERIFY(Defaults::standard().value(u"sidebar.toggled"_qs).isUndefined());
         const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         QVERIFY(!QFileInfo::exists(config + u"/Unknown Organization"_qs));
         // A new store and window, as after a restart.
@@ -314,7 +317,7 @@ private Q_SLOTS:
 
     void sidebarRowsTilesAndToolsNavigate()
     {
-        Defaults::standard().setValue(u"sidebar.toggled"_qs, u"Tools"_qs);
+        ViewState::store(u"sidebar.toggled"_qs, u"Tools"_qs);
         ShellFixture fixture;
         WibbeltStore& store = fixture.store();
         MainWindow::show(MainList::Heute, u"advice"_qs);
@@ -685,7 +688,7 @@ private Q_SLOTS:
         first->resize(1024, 700);
         first->close();
         QVERIFY(!first->isVisible());
-        QVERIFY(Defaults::standard().value(MainWindowView::frameKey()).isString());
+        QVERIFY(ViewState::value(MainWindowView::frameKey()).isString());
         MainWindow::show();
         MainWindowView* second = MainWindow::window();
         QVERIFY(second != first.data());

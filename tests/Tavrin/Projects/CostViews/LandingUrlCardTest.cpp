@@ -61,6 +61,16 @@ struct LandingRig {
         card->field()->setText(text);
         fixture.await(card->save());
     }
+    // A new card (the page opened again) on a project whose record holds `address`, saved through
+    // a card of its own; no check counted yet.
+    LandingUrlCard& cardOnSaved(const QString& address)
+    {
+        makeCard();
+        save(address);
+        card.reset();
+        checks = 0;
+        return makeCard();
+    }
     void settle()
     {
         QSignalSpy settled(card.get(), &LandingUrlCard::settled);
@@ -139,18 +149,43 @@ private Q_SLOTS:
     void showingReloadsAndChecks()
     {
         LandingRig rig;
-        rig.makeCard();
         const QString address = rig.server.url(QStringLiteral("/ok"));
-        rig.save(address);
-        rig.card.reset();
-        rig.checks = 0;
-        LandingUrlCard& card = rig.makeCard();
+        LandingUrlCard& card = rig.cardOnSaved(address);
         card.field()->setText(QStringLiteral("an edit"));
         card.show();
         QCOMPARE(card.field()->text(), address);
         rig.settle();
         QCOMPARE(rig.checks, 1);
         QCOMPARE(card.status(), std::optional<QString>(QStringLiteral("✅ reachable (200)")));
+    }
+
+    // Coming on screen again, the card or a new one of the same page, within a few minutes, shows
+    // the answer it had and asks the user's server nothing new.
+    void comingOnScreenAgainAsksNothingNew()
+    {
+        LandingRig rig;
+        LandingUrlCard& card = rig.cardOnSaved(rig.server.url(QStringLiteral("/moved")));
+        const qsizetype asked = rig.server.requests().size();
+        card.show();
+        rig.settle();
+        QCOMPARE(rig.checks, 1);
+        const qsizetype shown = rig.server.requests().size();
+        QVERIFY(shown > asked);
+        for (int again = 0; again < 3; ++again) {
+            card.hide();
+            QSignalSpy settled(&card, &LandingUrlCard::settled);
+            card.show();
+            QTRY_COMPARE(settled.size(), 1);
+            QCOMPARE(card.status(), std::optional<QString>(QStringLiteral("✅ reachable (302)")));
+        }
+        rig.card.reset(); // the page opened again makes its card anew
+        LandingUrlCard& made = rig.makeCard();
+        QSignalSpy settled(&made, &LandingUrlCard::settled);
+        made.show();
+        QTRY_COMPARE(settled.size(), 1);
+        QCOMPARE(made.status(), std::optional<QString>(QStringLiteral("✅ reachable (302)")));
+        QCOMPARE(rig.checks, 1);
+        QCOMPARE(rig.server.requests().size(), shown);
     }
 
     // A record that cannot be written: the address stays in the field, marked, and is not checked.

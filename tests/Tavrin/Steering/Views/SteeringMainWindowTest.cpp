@@ -1,3 +1,4 @@
+#include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
@@ -87,7 +88,7 @@ struct ModelSignals {
 class SteeringMainWindowTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Defaults::standard().remove(u"sidebar.toggled"_qs); }
+    void init() { ViewState::domain().remove(u"sidebar.toggled"_qs); }
 
     void theListsStandInTheSteeringGroup()
     {
