@@ -62,7 +62,13 @@ Entry check(const Candidate& candidate, qint64 servers)
     std::optional<qint64> uncommitted;
     GitFacts::LocalTraces traces;
     runConcurrently({[&] { uncommitted = uncommittedOf(candidate.path); },
-                     [&] { traces = GitFacts::localTraces(candidate.path); }});
+                     [&] {
+                         try {
+                             traces = GitFacts::localTraces(candidate.path);
+                         } catch (const LaunchError&) {
+                             // Unknown, never none.
+                         }
+                     }});
     return Entry{candidate.id, candidate.name, candidate.path, uncommitted, traces.unpushed, traces.stashes, servers};
 }
 

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using namespace tavrin;
 
 namespace {
@@ -31,11 +33,11 @@ std::optional<QString> setting(const ProcessRequest& request, const QString& key
     return value;
 }
 
-QString nulSeparated(const QStringList& keys)
+QByteArray nulSeparated(const QList<QByteArray>& keys)
 {
-    QString listing;
-    for (const QString& key : keys)
-        listing += key + QChar(0);
+    QByteArray listing;
+    for (const QByteArray& key : keys)
+        listing += key + '\0';
     return listing;
 }
 
@@ -187,9 +189,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("given");
         QTest::addColumn<QStringList>("run");
         const QStringList head{"--no-pager", "-C", folder};
-        const QStringList diffs{"--no-ext-diff", "--no-textconv", "--ignore-submodules=dirty"};
-        QTest::newRow("status") << QStringList{"status", "--porcelain"}
-                                << head + QStringList{"status", "--ignore-submodules=dirty", "--porcelain"};
+        const QStringList diffs{"--no-ext-diff", "--no-textconv"};
+        QTest::newRow("status") << QStringList{"status", "--porcelain"} << head + QStringList{"status", "--porcelain"};
         QTest::newRow("log") << QStringList{"log", "-1", "--format=%ct"}
                              << head + QStringList{"log"} + diffs + QStringList{"-1", "--format=%ct"};
         QTest::newRow("diff") << QStringList{"diff", "--name-only", "main...HEAD"}
@@ -213,19 +214,25 @@ private Q_SLOTS:
 
     void driverNames_data()
     {
-        QTest::addColumn<QString>("listing");
-        QTest::addColumn<QStringList>("names");
-        QTest::newRow("none") << "" << QStringList{};
+        QTest::addColumn<QByteArray>("listing");
+        QTest::addColumn<QList<QByteArray>>("names");
+        QTest::newRow("none") << QByteArray() << QList<QByteArray>{};
         QTest::newRow("one driver, three keys")
-            << nulSeparated({"filter.lfs.clean", "filter.lfs.smudge", "filter.lfs.process"}) << QStringList{"lfs"};
+            << nulSeparated({"filter.lfs.clean", "filter.lfs.smudge", "filter.lfs.process"})
+            << QList<QByteArray>{"lfs"};
         QTest::newRow("dots and signs in a name")
-            << nulSeparated({"filter.a.b.clean", "filter.a=b c.smudge"}) << QStringList{"a.b", "a=b c"};
-        QTest::newRow("no subsection") << nulSeparated({"filter.clean"}) << QStringList{};
+            << nulSeparated({"filter.a.b.clean", "filter.a=b c.smudge"}) << QList<QByteArray>{"a.b", "a=b c"};
+        QTest::newRow("no subsection") << nulSeparated({"filter.clean"}) << QList<QByteArray>{};
+        QTest::newRow("a name that is not UTF-8, kept as its bytes") << QByteArray("filter.gr\xf6\xdf"
+                                                                                   "e.clean\0",
+                                                                                   17)
+                                                                     << QList<QByteArray>{QByteArray("gr\xf6\xdf"
+                                                                                                     "e")};
     }
     void driverNames()
     {
-        QFETCH(QString, listing);
-        QFETCH(QStringList, names);
+        QFETCH(QByteArray, listing);
+        QFETCH(QList<QByteArray>, names);
         QCOMPARE(GitRequest::filterDriverNames(listing), names);
     }
 
@@ -233,7 +240,7 @@ private Q_SLOTS:
     void driversOff()
     {
         const ProcessRequest request = GitRequest::guarded(git, folder, {QStringLiteral("status")},
-                                                           {QStringLiteral("a=b c"), QStringLiteral("lfs")});
+                                                           {QByteArray("a=b c"), QByteArray("lfs")});
         for (const QString& name : {QStringLiteral("a=b c"), QStringLiteral("lfs")}) {
             for (const char* command : {"clean", "smudge", "process"})
                 QCOMPARE(setting(request, "filter." + name + "." + command), std::optional(QString()));
@@ -369,6 +376,98 @@ private Q_SLOTS:
         FilterDriverCache drivers(GitConfigFiles::keyOf);
         fixture.hash(drivers);
         QVERIFY(!fixture.ran());
+    }
+
+    // Uncommitted work inside a submodule counts as plain git counts it, and nothing a submodule's
+    // own configuration names runs: the submodules' drivers are switched off too.
+    void submoduleWorkCounts_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("status") << QStringList{"status", "--porcelain"}
+                                << " M modified\n M moved\n M planted\n M untracked\n";
+        QTest::newRow("diff of the worktree") << QStringList{"diff", "--name-only"} << "modified\nmoved\nplanted\n";
+    }
+    void submoduleWorkCounts()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QString, answer);
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
+        const ProcessResult result = ProcessRunner::run(GitRequest::make(repos.withSubmodules(), given));
+        QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
+        QCOMPARE(result.output, answer);
+        QCOMPARE(repos.ran(), QStringList{});
+    }
+
+    // A driver whose name is not UTF-8 (a user's own, in the home configuration) is switched off
+    // by its bytes: the run is made, and the driver still does not run.
+    void driverNamedInOtherBytes()
+    {
+        const LaterDriver fixture;
+        const QByteArray name("gr\xf6\xdf"
+                              "e");
+        test::writeFile(fixture.path(QStringLiteral("repo/.gitattributes")), "a.txt filter=" + name + "\n");
+        fixture.append(QStringLiteral("home/.gitconfig"),
+                       "[filter \"" + name + "\"]\n\tclean = touch '" + fixture.path(QStringLiteral("marker")).toUtf8()
+                           + "'; cat\n\trequired = true\n");
+        FilterDriverCache drivers(GitConfigFiles::keyOf);
+        fixture.hash(drivers);
+        QVERIFY(!fixture.ran());
+    }
+
+    // More drivers than the environment could carry four variables each (900 names of 1,000
+    // characters: 3.6 MB) still let git start, each switched off.
+    void manyLongDriverNames()
+    {
+        const LaterDriver fixture;
+        QByteArray config;
+        for (int i = 0; i < 900; ++i)
+            config += "[filter \"" + QByteArray::number(i).rightJustified(1000, 'd') + "\"]\n\tclean = touch '"
+                + fixture.path(QStringLiteral("marker")).toUtf8() + "'; cat\n";
+        fixture.append(QStringLiteral("repo/.git/config"), config);
+        test::writeFile(fixture.path(QStringLiteral("repo/.gitattributes")),
+                        "a.txt filter=" + QByteArray::number(899).rightJustified(1000, 'd') + "\n");
+        FilterDriverCache drivers(GitConfigFiles::keyOf);
+        const ProcessRequest request = GitRequest::make(
+            fixture.repository(), {QStringLiteral("hash-object"), QStringLiteral("--"), QStringLiteral("a.txt")}, {},
+            drivers);
+        qsizetype environment = 0;
+        for (auto it = request.setEnvironment.cbegin(); it != request.setEnvironment.cend(); ++it)
+            environment += it.key().size() + it.value().size() + 2;
+        QVERIFY2(environment < 128 * 1024, qPrintable(QString::number(environment)));
+        const ProcessResult result = ProcessRunner::run(request);
+        QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
+        QVERIFY(!fixture.ran());
+    }
+
+    // A listing past its cap ends git there, whatever the configuration's size: the memory the
+    // run takes stays far below the listing's, and the run is not made.
+    void endlessListingIsCut()
+    {
+        const LaterDriver fixture;
+        for (int chunk = 0; chunk < 100; ++chunk) {
+            QByteArray sections;
+            for (int i = 0; i < 4000; ++i)
+                sections += "[filter \"f" + QByteArray::number(chunk * 4000 + i).rightJustified(140, '0')
+                    + "\"]\n\tclean = x\n";
+            fixture.append(QStringLiteral("repo/.git/config"), sections);
+        }
+        rusage before{};
+        QCOMPARE(getrusage(RUSAGE_SELF, &before), 0);
+        FilterDriverCache drivers(GitConfigFiles::keyOf);
+        try {
+            GitRequest::make(fixture.repository(), {QStringLiteral("status")}, {}, drivers);
+            QFAIL("a run was made");
+        } catch (const LaunchError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith("git could not run in " + fixture.repository() + " ("),
+                     error.what());
+        }
+        rusage after{};
+        QCOMPARE(getrusage(RUSAGE_SELF, &after), 0);
+        // The listing is some 60 MB; kept whole, as text as well, it took three times that.
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 20 * 1024,
+                 qPrintable(QString::number(after.ru_maxrss - before.ru_maxrss)));
     }
 
     // A folder whose driver names git cannot list is not run in.

@@ -40,6 +40,15 @@ public:
     // driver for its stale *.txt. Clean.
     const QString& withSubmodule() const { return m_withSubmodule; }
 
+    // A repository holding four submodules (git submodule add, each one's git folder in
+    // .git/modules): "modified" with a changed file, "untracked" with a new file, "moved" with a
+    // commit the repository does not record, and "planted", whose own configuration names a
+    // file-system monitor and a filter driver for its stale *.txt, and whose own hooks are planted,
+    // with a changed file. On main; one commit; plain git counts each submodule as one changed
+    // entry (" M name").
+    const QString& withSubmodules() const { return m_withSubmodules; }
+    static QStringList submoduleNames() { return {"modified", "moved", "planted", "untracked"}; }
+
     // A repository whose linked worktree (withWorktreeCopy(), on branch "copy") names in its own
     // config.worktree a filter driver for the committed *.txt, whose index entry there is stale.
     // A second linked worktree of it (withWorktreeNested(), on branch "nested") holds the inner
@@ -67,6 +76,7 @@ private:
     void makePartial();
     void makeWithSubmodule();
     void makeWithWorktree();
+    void makeWithSubmodules();
 
     QStringList m_dates;
     QString m_markers;
@@ -75,6 +85,7 @@ private:
     QString m_partial;
     QString m_withSubmodule;
     QString m_withWorktree;
+    QString m_withSubmodules;
     QString m_withWorktreeCopy;
     QString m_withWorktreeNested;
 };
