@@ -224,9 +224,12 @@ QStringList submodulesOf(const QString& git, const QString& folder)
             found << submodule;
     };
     const ProcessResult result = ProcessRunner::run(request);
-    if (!result.succeeded())
-        throw LaunchError(
-            couldNotRun(folder, QStringLiteral("its submodules could not be listed: ") + result.errorOutput.trimmed()));
+    // A git that answered with a failure (no repository, no work tree, an index it cannot read)
+    // fails the run itself the same way, before it could enter a submodule.
+    if (result.timedOut || result.outputCut || result.signal)
+        throw LaunchError(couldNotRun(folder, QStringLiteral("its submodules could not be listed")));
+    if (result.exitCode != 0)
+        return {};
     if (unreadable)
         throw LaunchError(couldNotRun(folder, QStringLiteral("a submodule's path is not UTF-8")));
     return found;

@@ -148,7 +148,27 @@ private Q_SLOTS:
                                                 0);
         QVERIFY(!checked.uncommitted);
         QVERIFY(checked.isOpen());
-        QVERIFY(checked.summary().contains(QStringLiteral("Git state unknown")));
+        QVERIFY2(checked.summary().contains(QStringLiteral("Git state unknown")), qPrintable(checked.summary()));
+    }
+
+    // A repository git cannot run in (more filter drivers than the listing takes) is open, with
+    // no count, and its summary says why.
+    void gitThatCannotRunIsSaid()
+    {
+        test::GitRepo repo;
+        repo.commit(QStringLiteral("a.txt"), "a", QStringLiteral("first"));
+        test::writeFile(repo.file(QStringLiteral("b.txt")), "changed");
+        QByteArray sections;
+        for (int i = 0; i < 8000; ++i)
+            sections += "[filter \"f" + QByteArray::number(i).rightJustified(140, '0') + "\"]\n\tclean = x\n";
+        QFile config(repo.file(QStringLiteral(".git/config")));
+        QVERIFY(config.open(QIODevice::Append) && config.write(sections) == sections.size());
+        config.close();
+        const Entry checked = Feierabend::check({QUuid::createUuid(), QStringLiteral("repo"), repo.path(), {}, {}}, 0);
+        QVERIFY(!checked.uncommitted && !checked.unpushed && !checked.stashes);
+        QVERIFY(checked.isOpen());
+        QVERIFY2(checked.summary().startsWith("git could not run in " + repo.path() + " ("),
+                 qPrintable(checked.summary()));
     }
 
     void emptyReport()
