@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
 #include "common/FilterDriverCache.h"
+#include "common/GitConfigFiles.h"
 #include "common/LaunchError.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
@@ -10,8 +11,15 @@
 #include "common/ToolLocator.h"
 
 #include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <QSet>
+
 #include <QUtf8StringView>
+#include <atomic>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace tavrin::GitRequest {
 
@@ -27,8 +35,14 @@ constexpr qsizetype environmentBytesPerSetting = 64;
 constexpr qsizetype maxEnvironmentSettingsBytes = 64 * 1024;
 // Far more than a project holds; past it the run is not made.
 constexpr qsizetype maxSubmodules = 1000;
+// Far more folders than a scan meets; past it the gitlinks are listed afresh.
+constexpr qsizetype maxKeptFolders = 20'000;
 
 const QString unstartable = QStringLiteral("/dev/null");
+
+std::atomic<qint64> runsMade{0};
+std::atomic<qint64> driverListingsMade{0};
+std::atomic<qint64> submoduleListingsMade{0};
 
 const Settings& launcherSettings()
 {
@@ -198,9 +212,10 @@ std::optional<QByteArray> unquotedPath(const QByteArray& path)
     return bytes;
 }
 
-// The populated submodules of the index of `folder`: every gitlink whose folder holds a .git,
-// where git would start a git of the submodule's own.
-QStringList submodulesOf(const QString& git, const QString& folder)
+// The gitlink paths `ls-files --stage` lists in `folder`; none where git answers with a failure
+// (no repository, no work tree, an index it cannot read), which fails the run itself the same way
+// before it could enter a submodule.
+QStringList listedGitlinks(const QString& git, const QString& folder)
 {
     QStringList found;
     bool unreadable = false;
@@ -215,17 +230,13 @@ QStringList submodulesOf(const QString& git, const QString& folder)
         const auto path = tab < 0 || line.contains(QChar::ReplacementCharacter)
             ? std::nullopt
             : unquotedPath(line.mid(tab + 1).toUtf8());
-        if (!path || !QUtf8StringView(*path).isValidUtf8() || path->isEmpty()) {
+        if (!path || !QUtf8StringView(*path).isValidUtf8() || path->isEmpty())
             unreadable = true;
-            return;
-        }
-        const QString submodule = folder + u'/' + QString::fromUtf8(*path);
-        if (files::standsThere(submodule + QStringLiteral("/.git")))
-            found << submodule;
+        else
+            found << QString::fromUtf8(*path);
     };
+    ++submoduleListingsMade;
     const ProcessResult result = ProcessRunner::run(request);
-    // A git that answered with a failure (no repository, no work tree, an index it cannot read)
-    // fails the run itself the same way, before it could enter a submodule.
     if (result.timedOut || result.outputCut || result.signal)
         throw LaunchError(couldNotRun(folder, QStringLiteral("its submodules could not be listed")));
     if (result.exitCode != 0)
@@ -233,6 +244,65 @@ QStringList submodulesOf(const QString& git, const QString& folder)
     if (unreadable)
         throw LaunchError(couldNotRun(folder, QStringLiteral("a submodule's path is not UTF-8")));
     return found;
+}
+
+// The index git reads in `folder`, by what changes whenever git writes it (it writes a new file
+// and renames it into place): absent where that index cannot be told without git.
+std::optional<QByteArray> indexKey(const QString& folder)
+{
+    const auto gitDir = GitConfigFiles::ownGitFolder(folder);
+    if (!gitDir)
+        return std::nullopt;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(*gitDir + QStringLiteral("/index")).constData(), &info) != 0)
+        return errno == ENOENT ? std::optional<QByteArray>("missing") : std::nullopt;
+    if (!S_ISREG(info.st_mode))
+        return std::nullopt;
+    return GitConfigFiles::identityOf(info);
+}
+
+// The gitlinks of a folder's index, kept while its index stays the same: a scan asks every
+// repository for a status on every round, and most hold none. Read before the listing, as the
+// filter drivers' key is.
+QStringList gitlinksOf(const QString& git, const QString& folder)
+{
+    struct Kept {
+        QByteArray key;
+        QStringList gitlinks;
+    };
+    static QMutex mutex;
+    static QHash<QString, Kept> kept;
+    const std::optional<QByteArray> key = indexKey(folder);
+    if (key) {
+        const QMutexLocker lock(&mutex);
+        const auto found = kept.constFind(folder);
+        if (found != kept.cend() && found->key == *key)
+            return found->gitlinks;
+    }
+    QStringList gitlinks = listedGitlinks(git, folder);
+    const QMutexLocker lock(&mutex);
+    if (!key) {
+        kept.remove(folder);
+        return gitlinks;
+    }
+    if (kept.size() >= maxKeptFolders)
+        kept.clear();
+    kept.insert(folder, Kept{*key, gitlinks});
+    return gitlinks;
+}
+
+// The populated submodules of the index of `folder`: every gitlink whose folder holds a .git,
+// where git would start a git of the submodule's own. Whether it holds one is looked at on every
+// run: a submodule is populated without a change of the index.
+QStringList submodulesOf(const QString& git, const QString& folder)
+{
+    QStringList populated;
+    for (const QString& path : gitlinksOf(git, folder)) {
+        const QString submodule = folder + u'/' + path;
+        if (files::standsThere(submodule + QStringLiteral("/.git")))
+            populated << submodule;
+    }
+    return populated;
 }
 
 // Whether a run of this subcommand may ask the populated submodules for their own state: status,
@@ -290,6 +360,7 @@ QList<QByteArray> filterDriversOf(const QString& git, const QString& folder)
     request.timeout = listingTimeout;
     request.decoding = ProcessRequest::Decoding::bytes;
     request.outputHeadBytes = maxListingBytes;
+    ++driverListingsMade;
     request.errorOutputTailBytes = maxErrorBytes;
     const ProcessResult result = ProcessRunner::run(request);
     if (result.outputCut)
@@ -341,7 +412,13 @@ ProcessRequest make(const QString& folder, const QStringList& arguments, const S
                 seen.insert(name);
                 off << name;
             }
+    ++runsMade;
     return guarded(git, folder, arguments, off, settings);
+}
+
+Starts starts()
+{
+    return {runsMade.load(), driverListingsMade.load(), submoduleListingsMade.load()};
 }
 
 ProcessRequest guarded(const QString& git, const QString& folder, const QStringList& arguments,

@@ -93,6 +93,15 @@ ProcessRequest guarded(const QString& git, const QString& folder, const QStringL
 // the bytes git has them.
 QList<QByteArray> filterDriverNames(const QByteArray& listing);
 
+// How many gits the launcher had started so far, by what for: the runs it made requests for, and
+// its own first steps before them (driver listings, submodule listings). Told by the benchmarks.
+struct Starts {
+    qint64 runs = 0;
+    qint64 driverListings = 0;
+    qint64 submoduleListings = 0;
+};
+Starts starts();
+
 // "git could not run in FOLDER (WHY)": what a caller tells the user of a git that could not run,
 // which is never "no repository" nor a figure. The second keeps the words of a LaunchError the
 // launcher made, and wraps any other's (a start the system refused).

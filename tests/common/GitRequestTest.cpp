@@ -400,6 +400,47 @@ private Q_SLOTS:
         QCOMPARE(repos.ran(), QStringList{});
     }
 
+    // The gitlinks of an index are kept only while the index stays the same: a submodule added
+    // after a first status is found on the next, its own driver switched off and its work counted.
+    void submoduleAddedLaterCounts()
+    {
+        QTemporaryDir root;
+        const QString top = root.path() + QStringLiteral("/top");
+        const QString marker = root.path() + QStringLiteral("/marker");
+        const auto git = [](const QString& folder, const QStringList& arguments) {
+            test::run(QStringLiteral("git"),
+                      QStringList{QStringLiteral("-c"), QStringLiteral("user.name=T"), QStringLiteral("-c"),
+                                  QStringLiteral("user.email=t@example.invalid"), QStringLiteral("-C"), folder}
+                          + arguments);
+        };
+        test::run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), top});
+        test::writeFile(top + QStringLiteral("/a.md"), "a\n");
+        git(top, {QStringLiteral("add"), QStringLiteral("-A")});
+        git(top, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("top")});
+        const auto status = [&] {
+            const ProcessResult result = ProcessRunner::run(
+                GitRequest::make(top, {QStringLiteral("status"), QStringLiteral("--porcelain")}));
+            return result.output;
+        };
+        QCOMPARE(status(), QString());
+        const QString sub = top + QStringLiteral("/sub");
+        test::run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), sub});
+        test::writeFile(sub + QStringLiteral("/.gitattributes"), "*.txt filter=inner\n");
+        test::writeFile(sub + QStringLiteral("/inner.txt"), "inner\n");
+        test::writeFile(sub + QStringLiteral("/notes.md"), "notes\n");
+        git(sub, {QStringLiteral("add"), QStringLiteral("-A")});
+        git(sub, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("sub")});
+        git(top, {QStringLiteral("add"), QStringLiteral("sub")});
+        git(sub,
+            {QStringLiteral("config"), QStringLiteral("filter.inner.clean"),
+             QStringLiteral("touch '%1'; cat").arg(marker)});
+        test::stampFile(sub + QStringLiteral("/inner.txt"),
+                        QDateTime(QDate(2025, 6, 1), QTime(8, 0), QTimeZone::utc()));
+        test::writeFile(sub + QStringLiteral("/notes.md"), "notes, changed\n");
+        QCOMPARE(status(), QStringLiteral("AM sub\n"));
+        QVERIFY(!QFile::exists(marker));
+    }
+
     // A driver whose name is not UTF-8 (a user's own, in the home configuration) is switched off
     // by its bytes: the run is made, and the driver still does not run.
     void driverNamedInOtherBytes()
