@@ -134,6 +134,26 @@ private Q_SLOTS:
                  QStringList{"Commit 1e2a1cf is not in shop on this computer yet."});
         QVERIFY(SecretIncidentCheck::checkText(QStringLiteral("no such word here"), folders).lines.isEmpty());
     }
+
+    // Where git cannot run (a configuration naming more filter drivers than the listing takes),
+    // the check says so, never that the commit is not there.
+    void gitThatCannotRunIsSaid()
+    {
+        const test::GitRepo repo(test::homeDir() + QStringLiteral("/unlistable/shop"));
+        repo.commit(QStringLiteral("README.md"), "start\n", QStringLiteral("start"));
+        const QString commit = head(repo);
+        QByteArray sections;
+        for (int i = 0; i < 8000; ++i)
+            sections += "[filter \"f" + QByteArray::number(i).rightJustified(140, '0') + "\"]\n\tclean = x\n";
+        QFile config(repo.file(QStringLiteral(".git/config")));
+        QVERIFY(config.open(QIODevice::Append) && config.write(sections) == sections.size());
+        config.close();
+        const SecretFinding finding = SecretIncidentCheck::check(
+            {QStringLiteral("shop"), commit, QStringLiteral("private key")}, {{QStringLiteral("shop"), repo.path()}});
+        QCOMPARE(finding.lines.size(), 1);
+        QVERIFY2(finding.lines.first().startsWith("git could not run in " + repo.path() + " ("),
+                 qPrintable(finding.lines.first()));
+    }
 };
 
 TAVRIN_TEST(SecretIncidentCheckTest)
