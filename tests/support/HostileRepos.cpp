@@ -263,6 +263,16 @@ void HostileRepos::makeWithWorktree()
 
 namespace tavrin::test {
 
+void HostileRepos::overfillDriverListing(const QString& repository)
+{
+    QByteArray sections;
+    for (int i = 0; i < 8000; ++i)
+        sections += "[filter \"f" + QByteArray::number(i).rightJustified(140, '0') + "\"]\n\tclean = x\n";
+    QFile config(repository + QStringLiteral("/.git/config"));
+    if (!config.open(QIODevice::Append) || config.write(sections) != sections.size())
+        qFatal("the configuration of %s could not be written", qPrintable(repository));
+}
+
 void HostileRepos::makeWithSubmodules()
 {
     const QString upstream = initialised(m_markers + QStringLiteral("/submodule-upstream"));

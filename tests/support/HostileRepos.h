@@ -58,6 +58,10 @@ public:
     const QString& withWorktreeCopy() const { return m_withWorktreeCopy; }
     const QString& withWorktreeNested() const { return m_withWorktreeNested; }
 
+    // Appends to the .git/config of `repository` more filter drivers than the launcher's listing
+    // takes (1.2 MB of names): no git can run there.
+    static void overfillDriverListing(const QString& repository);
+
     // The subjects and names of planted(): what the reads must still find.
     static QString plantedSubject() { return QStringLiteral("Signed work"); }
     static QString plantedAuthor() { return QStringLiteral("Planted Author"); }

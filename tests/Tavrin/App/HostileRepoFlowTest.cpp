@@ -58,12 +58,7 @@ private Q_SLOTS:
         // listing takes.
         const QString unlistable = app.watchFolder() + u"/unlistable"_qs;
         test::run(u"git"_qs, {u"init"_qs, u"-q"_qs, unlistable});
-        QByteArray sections;
-        for (int i = 0; i < 8000; ++i)
-            sections += "[filter \"f" + QByteArray::number(i).rightJustified(140, '0') + "\"]\n\tclean = x\n";
-        QFile config(unlistable + u"/.git/config"_qs);
-        QVERIFY(config.open(QIODevice::Append) && config.write(sections) == sections.size());
-        config.close();
+        test::HostileRepos::overfillDriverListing(unlistable);
         QVERIFY2(app.start(), qPrintable(app.error()));
 
         QVERIFY(app.action(u"maintenanceTick"_qs).success);

@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/Feierabend.h"
 
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -158,12 +159,7 @@ private Q_SLOTS:
         test::GitRepo repo;
         repo.commit(QStringLiteral("a.txt"), "a", QStringLiteral("first"));
         test::writeFile(repo.file(QStringLiteral("b.txt")), "changed");
-        QByteArray sections;
-        for (int i = 0; i < 8000; ++i)
-            sections += "[filter \"f" + QByteArray::number(i).rightJustified(140, '0') + "\"]\n\tclean = x\n";
-        QFile config(repo.file(QStringLiteral(".git/config")));
-        QVERIFY(config.open(QIODevice::Append) && config.write(sections) == sections.size());
-        config.close();
+        test::HostileRepos::overfillDriverListing(repo.path());
         const Entry checked = Feierabend::check({QUuid::createUuid(), QStringLiteral("repo"), repo.path(), {}, {}}, 0);
         QVERIFY(!checked.uncommitted && !checked.unpushed && !checked.stashes);
         QVERIFY(checked.isOpen());

@@ -1,5 +1,6 @@
 #include "Tavrin/Mail/SecretIncidentCheck.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -142,12 +143,7 @@ private Q_SLOTS:
         const test::GitRepo repo(test::homeDir() + QStringLiteral("/unlistable/shop"));
         repo.commit(QStringLiteral("README.md"), "start\n", QStringLiteral("start"));
         const QString commit = head(repo);
-        QByteArray sections;
-        for (int i = 0; i < 8000; ++i)
-            sections += "[filter \"f" + QByteArray::number(i).rightJustified(140, '0') + "\"]\n\tclean = x\n";
-        QFile config(repo.file(QStringLiteral(".git/config")));
-        QVERIFY(config.open(QIODevice::Append) && config.write(sections) == sections.size());
-        config.close();
+        test::HostileRepos::overfillDriverListing(repo.path());
         const SecretFinding finding = SecretIncidentCheck::check(
             {QStringLiteral("shop"), commit, QStringLiteral("private key")}, {{QStringLiteral("shop"), repo.path()}});
         QCOMPARE(finding.lines.size(), 1);

@@ -184,12 +184,7 @@ private Q_SLOTS:
     {
         test::GitRepo repo;
         repo.commit("a.txt", "a\n", "first");
-        QByteArray sections;
-        for (int i = 0; i < 8000; ++i)
-            sections += "[filter \"f" + QByteArray::number(i).rightJustified(140, '0') + "\"]\n\tclean = x\n";
-        QFile config(repo.file(".git/config"));
-        QVERIFY(config.open(QIODevice::Append) && config.write(sections) == sections.size());
-        config.close();
+        test::HostileRepos::overfillDriverListing(repo.path());
         QVERIFY_THROWS_EXCEPTION(LaunchError, GitFacts::isGitRepo(repo.path()));
         try {
             GitFacts::analyzeGit(repo.path());
