@@ -268,6 +268,12 @@ private Q_SLOTS:
                                               << true << "Signed work|Planted Author" << true << true;
         QTest::newRow("signature asked, log") << "planted" << QStringList{"log", "-1", "--format=%G?%s"} << none << true
                                               << "Signed work" << true << false;
+        QTest::newRow("x509 signature asked, log")
+            << "planted" << QStringList{"log", "-1", "--format=%G?%s", "x509-signed"} << none << true << "x509 signed"
+            << true << false;
+        QTest::newRow("ssh signature asked, log")
+            << "planted" << QStringList{"log", "-1", "--format=%G?%s", "ssh-signed"} << none << true << "ssh signed"
+            << true << false;
         QTest::newRow("external diff and driver, diff")
             << "planted" << QStringList{"diff", "HEAD~1", "HEAD"} << none << true << "+planted, twice" << true << true;
         QTest::newRow("text conversion, log -p") << "planted" << QStringList{"log", "-p", "-1", "--format="} << none
@@ -509,6 +515,55 @@ private Q_SLOTS:
         // The listing is some 60 MB; kept whole, as text as well, it took three times that.
         QVERIFY2(after.ru_maxrss - before.ru_maxrss < 20 * 1024,
                  qPrintable(QString::number(after.ru_maxrss - before.ru_maxrss)));
+    }
+
+    // A variable of the application's own environment that would send git to another repository's
+    // folders is withheld: the run still reads the repository it names.
+    void repositoryVariablesWithheld_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("elsewhere"); // relative to the test's folder
+        QTest::newRow("common folder") << QByteArray("GIT_COMMON_DIR") << "filtered/.git";
+        QTest::newRow("object folder") << QByteArray("GIT_OBJECT_DIRECTORY") << "empty-objects";
+    }
+    void repositoryVariablesWithheld()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, elsewhere);
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
+        QDir().mkpath(root.path() + QStringLiteral("/empty-objects"));
+        const test::ScopedVariable variable(name.constData(), (root.path() + u'/' + elsewhere).toUtf8());
+        const ProcessResult result = ProcessRunner::run(GitRequest::make(
+            repos.planted(), {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%s")}));
+        QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
+        QCOMPARE(result.output.trimmed(), test::HostileRepos::plantedSubject());
+    }
+
+    // Git asks for no credentials on a terminal: run in one, as from a shell, the credential
+    // question fails at once and no prompt is shown there (one that waits for an answer the
+    // program never gives).
+    void noPromptOnATerminal()
+    {
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
+        ProcessRequest request = GitRequest::make(repos.planted(),
+                                                  {QStringLiteral("credential"), QStringLiteral("fill")});
+        QString command;
+        for (QString word : QStringList{request.program} + request.arguments)
+            command += QStringLiteral(" '") + word.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+        // script runs the command as the leader of a session on a terminal of its own.
+        request.program = QStringLiteral("/usr/bin/script");
+        request.arguments = {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")};
+        request.input = QByteArray("protocol=https\nhost=example.invalid\n\n");
+        request.timeout = std::chrono::seconds(60);
+        const ProcessResult result = ProcessRunner::run(request);
+        QVERIFY(!result.timedOut);
+        // The prompt stands at the start of a line; git's own failure names it further on.
+        QVERIFY2(!result.output.contains(QRegularExpression(QStringLiteral("(^|\\n)Username for"))),
+                 qPrintable(result.output));
+        QVERIFY2(result.output.contains(QStringLiteral("terminal prompts disabled")), qPrintable(result.output));
+        QCOMPARE(repos.ran(), QStringList{});
     }
 
     // A folder whose driver names git cannot list is not run in.
