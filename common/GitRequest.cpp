@@ -182,36 +182,6 @@ void putSettings(ProcessRequest& request, const Settings& settings)
     }
 }
 
-// A gitlink's path as ls-files writes it: unquoted where git quoted it (C style), as bytes.
-std::optional<QByteArray> unquotedPath(const QByteArray& path)
-{
-    if (!path.startsWith('"'))
-        return path;
-    if (path.size() < 2 || !path.endsWith('"'))
-        return std::nullopt;
-    QByteArray bytes;
-    static const QByteArray escapes = "a\ab\bt\tn\nv\vf\fr\r\"\"\\\\";
-    for (qsizetype i = 1; i + 1 < path.size(); ++i) {
-        if (path[i] != '\\') {
-            bytes += path[i];
-            continue;
-        }
-        if (++i + 1 >= path.size())
-            return std::nullopt;
-        const auto octal = [&](qsizetype at) { return at + 1 < path.size() && path[at] >= '0' && path[at] <= '7'; };
-        if (path[i] <= '3' && octal(i) && octal(i + 1) && octal(i + 2)) {
-            bytes += char(((path[i] - '0') << 6) | ((path[i + 1] - '0') << 3) | (path[i + 2] - '0'));
-            i += 2;
-            continue;
-        }
-        const qsizetype at = escapes.indexOf(path[i]);
-        if (at < 0 || at % 2 != 0)
-            return std::nullopt;
-        bytes += escapes[at + 1];
-    }
-    return bytes;
-}
-
 // The gitlink paths `ls-files --stage` lists in `folder`; none where git answers with a failure
 // (no repository, no work tree, an index it cannot read), which fails the run itself the same way
 // before it could enter a submodule.
@@ -378,6 +348,35 @@ QList<QByteArray> filterDriversOf(const QString& git, const QString& folder)
 }
 
 } // namespace
+
+std::optional<QByteArray> unquotedPath(const QByteArray& path)
+{
+    if (!path.startsWith('"'))
+        return path;
+    if (path.size() < 2 || !path.endsWith('"'))
+        return std::nullopt;
+    QByteArray bytes;
+    static const QByteArray escapes = "a\ab\bt\tn\nv\vf\fr\r\"\"\\\\";
+    for (qsizetype i = 1; i + 1 < path.size(); ++i) {
+        if (path[i] != '\\') {
+            bytes += path[i];
+            continue;
+        }
+        if (++i + 1 >= path.size())
+            return std::nullopt;
+        const auto octal = [&](qsizetype at) { return at + 1 < path.size() && path[at] >= '0' && path[at] <= '7'; };
+        if (path[i] <= '3' && octal(i) && octal(i + 1) && octal(i + 2)) {
+            bytes += char(((path[i] - '0') << 6) | ((path[i + 1] - '0') << 3) | (path[i + 2] - '0'));
+            i += 2;
+            continue;
+        }
+        const qsizetype at = escapes.indexOf(path[i]);
+        if (at < 0 || at % 2 != 0)
+            return std::nullopt;
+        bytes += escapes[at + 1];
+    }
+    return bytes;
+}
 
 QString couldNotRun(const QString& folder, const QString& why)
 {

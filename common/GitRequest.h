@@ -60,6 +60,7 @@
 #include <QPair>
 
 #include <chrono>
+#include <optional>
 
 namespace tavrin {
 class FilterDriverCache;
@@ -92,6 +93,10 @@ ProcessRequest guarded(const QString& git, const QString& folder, const QStringL
 // The driver names of `git config -z --name-only --get-regexp '^filter\.'` output, each once, as
 // the bytes git has them.
 QList<QByteArray> filterDriverNames(const QByteArray& listing);
+
+// A path as git writes it in a listing, back as its bytes: a quoted one (C style, between double
+// quotes) unquoted, any other as it stands; absent when the quoting is broken.
+std::optional<QByteArray> unquotedPath(const QByteArray& path);
 
 // How many gits the launcher had started so far, by what for: the runs it made requests for, and
 // its own first steps before them (driver listings, submodule listings). Told by the benchmarks.

@@ -6,6 +6,7 @@
 #include "common/Sha256.h"
 #include "tests/support/HostileRepos.h"
 #include "tests/support/ScopedVariable.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -234,6 +235,28 @@ private Q_SLOTS:
         QFETCH(QByteArray, listing);
         QFETCH(QList<QByteArray>, names);
         QCOMPARE(GitRequest::filterDriverNames(listing), names);
+    }
+
+    // A path of a listing back as its bytes, as git quotes it (core.quotePath=false).
+    void unquotedPaths_data()
+    {
+        QTest::addColumn<QByteArray>("listed");
+        QTest::addColumn<std::optional<QByteArray>>("path");
+        QTest::newRow("plain") << QByteArray("lib/sub") << std::optional<QByteArray>("lib/sub");
+        QTest::newRow("quote and backslash") << QByteArray("\"a\\\"b\\\\c\"") << std::optional<QByteArray>("a\"b\\c");
+        QTest::newRow("line feed and tab") << QByteArray("\"a\\nb\\tc\"") << std::optional<QByteArray>("a\nb\tc");
+        QTest::newRow("octal byte") << QByteArray("\"gr\\366\\337e\"")
+                                    << std::optional<QByteArray>("gr\xf6\xdf"
+                                                                 "e");
+        QTest::newRow("unknown escape") << QByteArray("\"a\\qb\"") << std::optional<QByteArray>();
+        QTest::newRow("escape at the end") << QByteArray("\"a\\\"") << std::optional<QByteArray>();
+        QTest::newRow("no closing quote") << QByteArray("\"a") << std::optional<QByteArray>();
+    }
+    void unquotedPaths()
+    {
+        QFETCH(QByteArray, listed);
+        QFETCH(std::optional<QByteArray>, path);
+        QCOMPARE(GitRequest::unquotedPath(listed), path);
     }
 
     // Each named driver is switched off, exactly as named.

@@ -19,7 +19,6 @@ using namespace tavrin;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(std::optional<int>)
-Q_DECLARE_METATYPE(std::optional<QByteArray>)
 Q_DECLARE_METATYPE(tavrin::ProcessRequest::Decoding)
 
 namespace {

@@ -5,6 +5,7 @@
 // declared it would not compile.
 
 #include <QMetaType>
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -13,3 +14,4 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<bool>)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
