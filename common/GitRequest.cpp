@@ -55,6 +55,8 @@ const Settings& launcherSettings()
         {QStringLiteral("gpg.ssh.program"), unstartable},
         {QStringLiteral("credential.helper"), QString()},
         {QStringLiteral("core.askPass"), QString()},
+        {QStringLiteral("diff.submodule"), QStringLiteral("short")},
+        {QStringLiteral("status.submoduleSummary"), QStringLiteral("false")},
     };
     return settings;
 }

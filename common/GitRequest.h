@@ -16,6 +16,10 @@
 //  - external diff and text conversion drivers (diff.external, diff.<driver>.command,
 //    diff.<driver>.textconv, GIT_EXTERNAL_DIFF): --no-ext-diff --no-textconv after diff, log and
 //    show;
+//  - the diff a submodule's own git makes of its change (diff.submodule=diff), which --no-ext-diff
+//    and --no-textconv of the run do not reach, and the summary a status asks of a submodule's
+//    own git: diff.submodule=short and status.submoduleSummary=false, so that a submodule's change
+//    is shown by its commits, as git shows it by default;
 //  - a pager (core.pager, pager.<command>): --no-pager;
 //  - an editor (core.editor, sequence.editor): GIT_EDITOR and GIT_SEQUENCE_EDITOR set to ":",
 //    which git takes for "no editor";

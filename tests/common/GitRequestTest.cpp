@@ -141,6 +141,10 @@ private Q_SLOTS:
                                             << "";
         QTest::newRow("askpass") << "core.askPass"
                                  << "";
+        QTest::newRow("submodule changes by their commits") << "diff.submodule"
+                                                            << "short";
+        QTest::newRow("no submodule summary") << "status.submoduleSummary"
+                                              << "false";
     }
     void settings()
     {
@@ -416,6 +420,8 @@ private Q_SLOTS:
         QTest::newRow("status") << QStringList{"status", "--porcelain"}
                                 << " M modified\n M moved\n M planted\n M untracked\n";
         QTest::newRow("diff of the worktree") << QStringList{"diff", "--name-only"} << "modified\nmoved\nplanted\n";
+        QTest::newRow("long status") << QStringList{"status", "--untracked-files=no"} << "";
+        QTest::newRow("diff of the worktree, a patch") << QStringList{"diff"} << "";
     }
     void submoduleWorkCounts()
     {
@@ -425,7 +431,11 @@ private Q_SLOTS:
         const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
         const ProcessResult result = ProcessRunner::run(GitRequest::make(repos.withSubmodules(), given));
         QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
-        QCOMPARE(result.output, answer);
+        if (!answer.isEmpty())
+            QCOMPARE(result.output, answer);
+        else // submodule changes shown by their commits, as git shows them by default
+            QVERIFY2(result.output.contains("+Subproject commit ") || result.output.contains("moved (new commits"),
+                     qPrintable(result.output));
         QCOMPARE(repos.ran(), QStringList{});
     }
 

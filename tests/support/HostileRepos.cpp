@@ -289,9 +289,15 @@ void HostileRepos::makeWithSubmodules()
     const auto in = [&](const char* name) -> QString { return m_withSubmodules + u'/' + QLatin1String(name); };
     writeFile(in("modified") + QStringLiteral("/notes.md"), "notes, changed\n");
     writeFile(in("untracked") + QStringLiteral("/new.md"), "new\n");
+    writeFile(in("moved") + QStringLiteral("/notes.md"), "notes, moved on\n");
     git(in("moved"),
-        {QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("--allow-empty"), QStringLiteral("-m"),
+        {QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-a"), QStringLiteral("-m"),
          QStringLiteral("Moved on")});
+    // Shown inline, the moved submodule's change would be a diff its own git makes, with its own
+    // external diff program.
+    config(m_withSubmodules, QStringLiteral("diff.submodule"), QStringLiteral("diff"));
+    config(m_withSubmodules, QStringLiteral("status.submoduleSummary"), QStringLiteral("true"));
+    config(in("moved"), QStringLiteral("diff.external"), marker(QStringLiteral("external-diff-submodule")));
     const QString planted = in("planted");
     config(planted, QStringLiteral("core.fsmonitor"), marker(QStringLiteral("fsmonitor-submodule")));
     config(planted, QStringLiteral("filter.own.clean"), marker(QStringLiteral("filter-own")));

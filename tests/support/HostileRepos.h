@@ -44,8 +44,9 @@ public:
     // .git/modules): "modified" with a changed file, "untracked" with a new file, "moved" with a
     // commit the repository does not record, and "planted", whose own configuration names a
     // file-system monitor and a filter driver for its stale *.txt, and whose own hooks are planted,
-    // with a changed file. On main; one commit; plain git counts each submodule as one changed
-    // entry (" M name").
+    // with a changed file. The repository asks for submodule changes shown as diffs and summed up
+    // in its status, and "moved" names an external diff program. On main; one commit; plain git
+    // counts each submodule as one changed entry (" M name").
     const QString& withSubmodules() const { return m_withSubmodules; }
     static QStringList submoduleNames() { return {"modified", "moved", "planted", "untracked"}; }
 
