@@ -4,8 +4,8 @@
 // file (through TestRegistry.h): a file of a unity batch that used one undeclared before another
 // declared it would not compile.
 
-#include <QMetaType>
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
