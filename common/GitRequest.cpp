@@ -184,15 +184,18 @@ void putSettings(ProcessRequest& request, const Settings& settings)
     }
 }
 
-// The gitlink paths `ls-files --stage` lists in `folder`; none where git answers with a failure
+// The gitlink paths `ls-files --stage` lists in `folder`, of the whole work tree (a status in a
+// folder below its top enters every submodule), relative to the folder; none where git answers with a failure
 // (no repository, no work tree, an index it cannot read), which fails the run itself the same way
 // before it could enter a submodule.
 QStringList listedGitlinks(const QString& git, const QString& folder)
 {
     QStringList found;
     bool unreadable = false;
-    ProcessRequest request = guarded(git, folder, {QStringLiteral("ls-files"), QStringLiteral("--stage")}, {},
-                                     {{QStringLiteral("core.quotePath"), QStringLiteral("false")}});
+    ProcessRequest request = guarded(
+        git, folder,
+        {QStringLiteral("ls-files"), QStringLiteral("--stage"), QStringLiteral("--"), QStringLiteral(":/")}, {},
+        {{QStringLiteral("core.quotePath"), QStringLiteral("false")}});
     request.outputTailBytes = 1; // the lines are all that counts
     request.errorOutputTailBytes = maxErrorBytes;
     request.onLine = [&](const QString& line) {

@@ -439,6 +439,21 @@ private Q_SLOTS:
         QCOMPARE(repos.ran(), QStringList{});
     }
 
+    // A status in a folder below the repository's top enters every submodule of the work tree,
+    // those beside the folder too: their drivers are switched off as well.
+    void statusBelowTheTop()
+    {
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
+        const QString below = repos.withSubmodules() + QStringLiteral("/docs");
+        QDir().mkpath(below);
+        const ProcessResult result = ProcessRunner::run(
+            GitRequest::make(below, {QStringLiteral("status"), QStringLiteral("--porcelain")}));
+        QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
+        QVERIFY2(result.output.contains(QStringLiteral(" M planted\n")), qPrintable(result.output));
+        QCOMPARE(repos.ran(), QStringList{});
+    }
+
     // The gitlinks of an index are kept only while the index stays the same: a submodule added
     // after a first status is found on the next, its own driver switched off and its work counted.
     void submoduleAddedLaterCounts()
