@@ -100,11 +100,12 @@ int main(int argc, char** argv)
         const GitRequest::Starts startsBefore = GitRequest::starts();
         bench::StallMeter stalls;
         stalls.start();
-        system = std::min(system, bench::timeBest(1, [&] {
-                              store.scans().gitScanOnly();
-                              while (store.scans().scanTaskRunning())
-                                  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                          }));
+        const double thisSystem = bench::timeBest(1, [&] {
+            store.scans().gitScanOnly();
+            while (store.scans().scanTaskRunning())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        });
+        system = std::min(system, thisSystem);
         const qint64 stall = stalls.stop();
         std::printf("round %d: longest GUI-thread stall %lld ms, %.1f s into the scan; longest stretch of GUI-thread "
                     "processor time %lld ms\n",
@@ -127,7 +128,13 @@ int main(int argc, char** argv)
 
         serial = std::min(serial, bench::timeShell(1, serialScript));
         bench::checkGitFactsPeerOutput(peerOutput, repositories, work);
-        sideBySide = std::min(sideBySide, bench::timeShell(1, sideBySideScript));
+        const double thisSideBySide = bench::timeShell(1, sideBySideScript);
+        sideBySide = std::min(sideBySide, thisSideBySide);
+        // The first round is the one a start of the program pays: every cache empty.
+        if (round == 0)
+            std::printf("round 1 (caches empty): system %.4f s, peer per repository %d side by side %.4f s, ratio "
+                        "%.2f\n",
+                        thisSystem, storeWidth, thisSideBySide, thisSystem / thisSideBySide);
         bench::checkGitFactsPeerOutput(peerOutput, repositories, work);
         parallel = std::min(parallel, bench::timeShell(1, parallelScript));
         bench::checkGitFactsPeerOutput(peerOutput, repositories, work);
