@@ -11,6 +11,7 @@
 #include "common/ToolLocator.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -408,6 +409,8 @@ ProcessRequest make(const QString& folder, const QStringList& arguments, const S
                     FilterDriverCache& drivers)
 {
     const QString git = locatedGit();
+    if (!QFileInfo(folder).isDir())
+        throw LaunchError(couldNotRun(folder, QStringLiteral("no such folder")));
     QList<QByteArray> off;
     QSet<QByteArray> seen;
     for (const QString& touched : foldersTouched(git, folder, arguments))
