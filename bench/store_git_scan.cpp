@@ -16,6 +16,7 @@
 #include "bench/support/BenchSupport.h"
 #include "bench/support/GeneratedRepositories.h"
 #include "bench/support/StallMeter.h"
+#include "common/GitRequest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
     double firstSideBySide = 0;
     for (int round = 0; round < rounds; ++round) {
         const qint64 changesBefore = changes;
+        const GitRequest::Starts startsBefore = GitRequest::starts();
         bench::StallMeter stalls;
         stalls.start();
         const double scanned = bench::timeBest(1, [&] {
@@ -116,6 +118,16 @@ int main(int argc, char** argv)
         mostWork = std::max(mostWork, stalls.longestWork());
         changesPerScan = std::min(changesPerScan, changes - changesBefore);
         checkScan(store, repositories);
+        const GitRequest::Starts started = GitRequest::starts();
+        const auto perRepository = [&](qint64 after, qint64 before) { return double(after - before) / repositories; };
+        std::printf("round %d: the launcher started %.1f gits a repository: %.1f runs asked for, %.1f filter driver "
+                    "listings, %.1f submodule listings\n",
+                    round + 1,
+                    perRepository(started.runs + started.driverListings + started.submoduleListings,
+                                  startsBefore.runs + startsBefore.driverListings + startsBefore.submoduleListings),
+                    perRepository(started.runs, startsBefore.runs),
+                    perRepository(started.driverListings, startsBefore.driverListings),
+                    perRepository(started.submoduleListings, startsBefore.submoduleListings));
 
         serial = std::min(serial, bench::timeShell(1, serialScript));
         bench::checkGitFactsPeerOutput(peerOutput, repositories, work);

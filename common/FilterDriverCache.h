@@ -3,13 +3,16 @@
 // The filter driver names of a folder's configuration, listed by git once and kept while the key
 // of that configuration (common/GitConfigFiles) stays the same: a scan asks a repository a dozen
 // questions, and each would otherwise first start a git of its own to list the names. A folder
-// without a key is listed on every run.
+// without a key is listed on every run. One folder is listed once at a time: whoever asks first
+// lists, and whoever asks meanwhile under the same key waits for that listing.
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
-#include <QStringList>
+#include <QWaitCondition>
 
 #include <functional>
 #include <optional>
@@ -27,17 +30,25 @@ public:
     static FilterDriverCache& shared();
 
     // The names `list` gave for this key before, or what it gives now.
-    QStringList driversOf(const QString& git, const QString& folder, const std::function<QStringList()>& list);
+    // A listing that throws is kept by no one: whoever waited for it lists on its own.
+    QList<QByteArray> driversOf(const QString& git, const QString& folder,
+                                const std::function<QList<QByteArray>()>& list);
 
 private:
     struct Entry {
         QByteArray key;
-        QStringList drivers;
+        QList<QByteArray> drivers;
     };
+
+    std::optional<QList<QByteArray>> keptOrClaimed(const QString& folder, const QByteArray& key);
+    void settle(const QString& folder, const QByteArray& key, const std::optional<QList<QByteArray>>& drivers);
 
     Key m_key;
     QMutex m_mutex;
+    QWaitCondition m_listed;
     QHash<QString, Entry> m_entries;
+    // The folders being listed, by the key of their listing.
+    QHash<QString, QByteArray> m_listing;
 };
 
 } // namespace tavrin

@@ -45,10 +45,7 @@ std::optional<QByteArray> binaryIdentity(const QString& git)
     struct stat info {};
     if (::stat(QFile::encodeName(git).constData(), &info) != 0)
         return std::nullopt;
-    return QByteArray::number(qulonglong(info.st_dev)) + ':' + QByteArray::number(qulonglong(info.st_ino)) + ':'
-        + QByteArray::number(qlonglong(info.st_size)) + ':' + QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.'
-        + QByteArray::number(qlonglong(info.st_mtim.tv_nsec)) + ':' + QByteArray::number(qlonglong(info.st_ctim.tv_sec))
-        + '.' + QByteArray::number(qlonglong(info.st_ctim.tv_nsec));
+    return identityOf(info);
 }
 
 // `git config --system --edit` with an editor that prints the file it is handed: the one way this
@@ -94,20 +91,15 @@ bool validHead(const QString& path)
     return true;
 }
 
-// The folder's own .git folder, when git would take it for the repository: one of its own
-// (no commondir) with HEAD, objects and refs as git checks them.
-std::optional<QString> ownGitFolder(const QString& folder)
-{
-    const QString gitDir = folder + QStringLiteral("/.git");
-    if (!isSearchableFolder(gitDir) || files::standsThere(gitDir + QStringLiteral("/commondir")))
-        return std::nullopt;
-    if (!validHead(gitDir + QStringLiteral("/HEAD")) || !isSearchableFolder(gitDir + QStringLiteral("/objects"))
-        || !isSearchableFolder(gitDir + QStringLiteral("/refs")))
-        return std::nullopt;
-    return gitDir;
-}
-
 } // namespace
+
+QByteArray identityOf(const struct stat& info)
+{
+    return QByteArray::number(qulonglong(info.st_dev)) + ':' + QByteArray::number(qulonglong(info.st_ino)) + ':'
+        + QByteArray::number(qlonglong(info.st_size)) + ':' + QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.'
+        + QByteArray::number(qlonglong(info.st_mtim.tv_nsec)) + ':' + QByteArray::number(qlonglong(info.st_ctim.tv_sec))
+        + '.' + QByteArray::number(qlonglong(info.st_ctim.tv_nsec));
+}
 
 std::optional<QString> systemConfigOf(const QString& git)
 {
@@ -129,6 +121,17 @@ std::optional<QString> systemConfigOf(const QString& git)
         known.insert(key, *path);
     }
     return path;
+}
+
+std::optional<QString> ownGitFolder(const QString& folder)
+{
+    const QString gitDir = folder + QStringLiteral("/.git");
+    if (!isSearchableFolder(gitDir) || files::standsThere(gitDir + QStringLiteral("/commondir")))
+        return std::nullopt;
+    if (!validHead(gitDir + QStringLiteral("/HEAD")) || !isSearchableFolder(gitDir + QStringLiteral("/objects"))
+        || !isSearchableFolder(gitDir + QStringLiteral("/refs")))
+        return std::nullopt;
+    return gitDir;
 }
 
 std::optional<QStringList> filesOf(const QString& folder, const QString& systemConfig)

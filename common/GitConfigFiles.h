@@ -14,12 +14,21 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace tavrin::GitConfigFiles {
 
 // The system configuration file of the git at `git` under this environment (GIT_CONFIG_SYSTEM
 // or the place the git was built with), asked of that git once per binary and value; absent when
 // it cannot say.
 std::optional<QString> systemConfigOf(const QString& git);
+
+// A file by what changes whenever it is replaced or written: device, inode, size and both times.
+QByteArray identityOf(const struct stat& info);
+
+// The folder's own .git folder, when git would take it for the repository there: one of its own
+// (no commondir) with HEAD, objects and refs as git checks them; absent otherwise.
+std::optional<QString> ownGitFolder(const QString& folder);
 
 // Every file git may read its configuration from in a run in `folder`, given the system file:
 // the system one, the global ones (GIT_CONFIG_GLOBAL, the XDG one, ~/.gitconfig) and the

@@ -16,6 +16,10 @@
 //  - external diff and text conversion drivers (diff.external, diff.<driver>.command,
 //    diff.<driver>.textconv, GIT_EXTERNAL_DIFF): --no-ext-diff --no-textconv after diff, log and
 //    show;
+//  - the diff a submodule's own git makes of its change (diff.submodule=diff), which --no-ext-diff
+//    and --no-textconv of the run do not reach, and the summary a status asks of a submodule's
+//    own git: diff.submodule=short and status.submoduleSummary=false, so that a submodule's change
+//    is shown by its commits, as git shows it by default;
 //  - a pager (core.pager, pager.<command>): --no-pager;
 //  - an editor (core.editor, sequence.editor): GIT_EDITOR and GIT_SEQUENCE_EDITOR set to ":",
 //    which git takes for "no editor";
@@ -25,8 +29,6 @@
 //    fetch of a partial clone's missing objects: GIT_ALLOW_PROTOCOL names no protocol, which
 //    overrides any protocol.<name>.allow of the repository (the program's git never fetches);
 //  - optional index writes: GIT_OPTIONAL_LOCKS=0;
-//  - a submodule's own git, which reads the submodule's configuration: status, diff, log and
-//    show ask with --ignore-submodules=dirty, so a submodule counts by the commit it stands at;
 //  - filter drivers (filter.<driver>.clean/smudge/process, chosen by any attributes file). No
 //    single switch turns them off and in-tree attributes cannot be overridden in this git (no
 //    attribute source), so each run first reads the names of the filter drivers the folder's
@@ -40,10 +42,17 @@
 //    worktree with a status of its own, which reads its config.worktree. The program runs it
 //    without --force, so that this check still guards changes made since its own; and without
 //    --force git refuses a worktree holding a populated submodule before any status, so no
-//    submodule's configuration is read either.
+//    submodule's configuration is read either. A status, a diff or a commit asks every populated
+//    submodule (a gitlink of the index whose folder holds a .git) for its own state with a git of
+//    the submodule's own, which reads the submodule's configuration and asks its submodules in
+//    turn: the drivers of each are read and switched off too, so that uncommitted work in a
+//    submodule counts as plain git counts it.
 //
 // Settings go through GIT_CONFIG_COUNT/KEY/VALUE, not -c, so that a driver name holding "=" or
-// any other byte reaches git exactly; they reach the git processes git starts itself too.
+// any other character reaches git exactly; they reach the git processes git starts itself too (a
+// submodule's among them). Drivers too many for the environment to stay small, or a name that is
+// not UTF-8, are switched off in one file of the program's cache instead, which the environment's
+// include.path names: a file carries any bytes and any number of drivers.
 // Variables of the application's environment that would point git elsewhere or name a program
 // (GIT_DIR, GIT_CONFIG_PARAMETERS, GIT_SSH_COMMAND …) are withheld; so is GIT_CONFIG, which
 // would make the listing read that one file instead of the folder's configuration.
@@ -55,10 +64,12 @@
 #include <QPair>
 
 #include <chrono>
+#include <optional>
 
 namespace tavrin {
 class FilterDriverCache;
-}
+class LaunchError;
+} // namespace tavrin
 
 namespace tavrin::GitRequest {
 
@@ -72,18 +83,38 @@ using Settings = QList<QPair<QString, QString>>;
 bool available();
 
 // `git -C folder arguments…` (arguments: a subcommand and its operands). Reads the filter driver
-// names of the folder, and of a linked worktree the run checks, first (a short git run each, unless
-// `drivers` still holds them; the shared one by default). Throws LaunchError when no git is found
-// or the driver names cannot be read.
+// names of the folder, and of a linked worktree or the submodules the run enters, first (a short
+// git run each, unless `drivers` still holds them; the shared one by default). Throws LaunchError,
+// its words couldNotRun's, when no git is found or the driver names cannot be read.
 ProcessRequest make(const QString& folder, const QStringList& arguments, const Settings& settings = {});
 ProcessRequest make(const QString& folder, const QStringList& arguments, const Settings& settings,
                     FilterDriverCache& drivers);
 
 // The request make() builds once it knows the filter driver names: the program at `git`.
 ProcessRequest guarded(const QString& git, const QString& folder, const QStringList& arguments,
-                       const QStringList& filterDrivers, const Settings& settings = {});
+                       const QList<QByteArray>& filterDrivers, const Settings& settings = {});
 
-// The driver names of `git config -z --name-only --get-regexp '^filter\.'` output, each once.
-QStringList filterDriverNames(const QString& listing);
+// The driver names of `git config -z --name-only --get-regexp '^filter\.'` output, each once, as
+// the bytes git has them.
+QList<QByteArray> filterDriverNames(const QByteArray& listing);
+
+// A path as git writes it in a listing, back as its bytes: a quoted one (C style, between double
+// quotes) unquoted, any other as it stands; absent when the quoting is broken.
+std::optional<QByteArray> unquotedPath(const QByteArray& path);
+
+// How many gits the launcher had started so far, by what for: the runs it made requests for, and
+// its own first steps before them (driver listings, submodule listings). Told by the benchmarks.
+struct Starts {
+    qint64 runs = 0;
+    qint64 driverListings = 0;
+    qint64 submoduleListings = 0;
+};
+Starts starts();
+
+// "git could not run in FOLDER (WHY)": what a caller tells the user of a git that could not run,
+// which is never "no repository" nor a figure. The second keeps the words of a LaunchError the
+// launcher made, and wraps any other's (a start the system refused).
+QString couldNotRun(const QString& folder, const QString& why);
+QString couldNotRun(const QString& folder, const LaunchError& error);
 
 } // namespace tavrin::GitRequest

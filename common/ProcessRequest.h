@@ -33,6 +33,7 @@ struct ProcessRequest final {
     enum class Decoding {
         strict, // a stream that is not valid UTF-8 becomes an empty text
         lenient, // invalid sequences become U+FFFD
+        bytes, // each byte one character U+0000-U+00FF: toLatin1() gives the bytes back exactly
     };
 
     // An absolute path: PATH is never searched (ToolLocator finds tools).
@@ -61,6 +62,9 @@ struct ProcessRequest final {
     std::size_t outputTailBytes = 0;
     // The same for standard error.
     std::size_t errorOutputTailBytes = 0;
+    // Keep only this many first bytes of standard output (0: all of it); once more comes, the
+    // child's group is ended as on a stop (graces.afterStop) and the result says outputCut.
+    std::size_t outputHeadBytes = 0;
     Decoding decoding = Decoding::strict;
 };
 

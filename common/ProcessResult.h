@@ -18,9 +18,12 @@ struct ProcessResult final {
     std::optional<int> signal;
     // The request's time-out fired and the child's group was stopped.
     bool timedOut = false;
+    // More standard output came than the request's outputHeadBytes, and the child's group was
+    // ended: the output is its first bytes only.
+    bool outputCut = false;
 
-    // Ended on its own with exit code 0.
-    bool succeeded() const { return exitCode == 0 && !signal && !timedOut; }
+    // Ended on its own with exit code 0, its whole output kept.
+    bool succeeded() const { return exitCode == 0 && !signal && !timedOut && !outputCut; }
 };
 
 } // namespace tavrin

@@ -26,16 +26,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Collected bytes of one stream, optionally only the tail, optionally split into lines.
+// Collected bytes of one stream, optionally only the head or the tail, optionally split into
+// lines.
 class OutputCollector final {
 public:
-    OutputCollector(std::size_t tailLimit, const std::function<void(const QString&)>& onLine)
-        : m_tailLimit(tailLimit), m_onLine(onLine)
+    OutputCollector(std::size_t tailLimit, const std::function<void(const QString&)>& onLine, std::size_t headLimit = 0)
+        : m_tailLimit(tailLimit), m_headLimit(headLimit), m_onLine(onLine)
     {
     }
 
+    // Whether more came than the head limit: what came past it is dropped.
+    bool overHead() const { return m_overHead; }
+
     void append(const char* bytes, std::size_t count)
     {
+        if (m_headLimit > 0 && std::size_t(m_collected.size()) + count > m_headLimit) {
+            m_overHead = true;
+            count = m_headLimit - std::size_t(m_collected.size());
+        }
         m_collected.append(bytes, qsizetype(count));
         // Trim in large steps so that a long flood costs linear time.
         if (m_tailLimit > 0 && std::size_t(m_collected.size()) > 2 * m_tailLimit)
@@ -71,6 +79,8 @@ private:
     }
 
     std::size_t m_tailLimit;
+    std::size_t m_headLimit;
+    bool m_overHead = false;
     const std::function<void(const QString&)>& m_onLine;
     QByteArray m_collected;
     QByteArray m_line;
@@ -80,6 +90,8 @@ QString decode(const QByteArray& bytes, ProcessRequest::Decoding decoding)
 {
     if (decoding == ProcessRequest::Decoding::lenient)
         return QString::fromUtf8(bytes);
+    if (decoding == ProcessRequest::Decoding::bytes)
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder(bytes);
     return decoder.hasError() ? QString() : text;
@@ -175,7 +187,7 @@ public:
           // Without input the child reads the shared /dev/null: one pipe less to make and close.
           m_in(hasInput(request) ? Pipe::make() : Pipe{}),
           m_wake(request.stop),
-          m_outCollector(request.outputTailBytes, request.onLine),
+          m_outCollector(request.outputTailBytes, request.onLine, request.outputHeadBytes),
           m_errCollector(request.errorOutputTailBytes, request.onErrorLine)
     {
         throwIfCancelled(request.stop);
@@ -200,8 +212,11 @@ public:
         if (m_cancelled)
             throw Cancelled();
         return ProcessResult{decode(m_outCollector.take(), m_request.decoding),
-                             decode(m_errCollector.take(), m_request.decoding), ending.exitCode, ending.signal,
-                             m_timedOut};
+                             decode(m_errCollector.take(), m_request.decoding),
+                             ending.exitCode,
+                             ending.signal,
+                             m_timedOut,
+                             m_cut};
     }
 
 private:
@@ -269,6 +284,18 @@ private:
             fd.close();
         else
             collector.append(buffer, std::size_t(count));
+        if (&collector == &m_outCollector && collector.overHead() && !m_cut)
+            cutOutput();
+    }
+
+    // Past the head limit nothing more is read: the child gets a broken pipe, and its group the
+    // end a stop gives.
+    void cutOutput()
+    {
+        m_cut = true;
+        m_out.readEnd.close();
+        if (!m_ended)
+            stopGroup(m_request.graces.afterStop, m_cut);
     }
 
     // A child that stops reading only ends the write.
@@ -307,7 +334,7 @@ private:
         m_in.writeEnd.close();
         closeOutputWriteEnds(); // what the child wrote now ends with an end of file
         // What is left of a stopped group ends with its leader.
-        if (m_timedOut || m_cancelled)
+        if (m_timedOut || m_cancelled || m_cut)
             m_child->signalGroup(SIGKILL);
     }
 
@@ -384,6 +411,7 @@ private:
     bool m_ended = false;
     bool m_timedOut = false;
     bool m_cancelled = false;
+    bool m_cut = false; // more output came than outputHeadBytes
 };
 
 } // namespace

@@ -15,18 +15,15 @@ namespace {
 
 constexpr std::chrono::seconds gitStatusTimeout{20};
 
+// Absent when git answered with a failure; throws LaunchError when it could not run.
 std::optional<qint64> uncommittedOf(const QString& path)
 {
-    try {
-        ProcessRequest request = GitRequest::make(path, {QStringLiteral("status"), QStringLiteral("--porcelain")});
-        request.timeout = gitStatusTimeout;
-        const ProcessResult result = ProcessRunner::run(request);
-        if (!result.succeeded())
-            return std::nullopt;
-        return uncommittedCount(result.output);
-    } catch (const LaunchError&) {
+    ProcessRequest request = GitRequest::make(path, {QStringLiteral("status"), QStringLiteral("--porcelain")});
+    request.timeout = gitStatusTimeout;
+    const ProcessResult result = ProcessRunner::run(request);
+    if (!result.succeeded())
         return std::nullopt;
-    }
+    return uncommittedCount(result.output);
 }
 
 } // namespace
@@ -61,8 +58,20 @@ Entry check(const Candidate& candidate, qint64 servers)
 {
     std::optional<qint64> uncommitted;
     GitFacts::LocalTraces traces;
-    runConcurrently({[&] { uncommitted = uncommittedOf(candidate.path); },
-                     [&] { traces = GitFacts::localTraces(candidate.path); }});
+    try {
+        runConcurrently({[&] { uncommitted = uncommittedOf(candidate.path); },
+                         [&] { traces = GitFacts::localTraces(candidate.path); }});
+    } catch (const LaunchError& error) {
+        // No count of a git that could not run: the state is unknown, and why is said.
+        return Entry{candidate.id,
+                     candidate.name,
+                     candidate.path,
+                     {},
+                     {},
+                     {},
+                     servers,
+                     GitRequest::couldNotRun(candidate.path, error)};
+    }
     return Entry{candidate.id, candidate.name, candidate.path, uncommitted, traces.unpushed, traces.stashes, servers};
 }
 

@@ -24,9 +24,10 @@ qint64 changedEntries(const QString& porcelain)
 
 std::optional<SteeringEngine::LocalWork> read(const QString& folder)
 {
-    const GitFacts::LocalTraces traces = GitFacts::localTraces(folder);
+    GitFacts::LocalTraces traces;
     ProcessResult status;
     try {
+        traces = GitFacts::localTraces(folder);
         ProcessRequest request = GitRequest::make(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")});
         request.timeout = statusTimeout;
         status = ProcessRunner::run(request);

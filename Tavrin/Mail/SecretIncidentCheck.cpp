@@ -1,6 +1,7 @@
 #include "Tavrin/Mail/SecretIncidentCheck.h"
 
 #include "common/GitRequest.h"
+#include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 
 #include <QFileInfo>
@@ -35,6 +36,8 @@ const QRegularExpression& testish()
 struct GitRun {
     bool ok = false;
     QString output;
+    // "git could not run in … (why)": no answer of git's, and said as such.
+    std::optional<QString> failure;
 };
 
 // One git run in the folder through the git launcher, names given back unquoted.
@@ -47,6 +50,8 @@ GitRun git(const QStringList& arguments, const QString& folder)
         request.decoding = ProcessRequest::Decoding::lenient;
         const ProcessResult result = ProcessRunner::run(request);
         return {result.succeeded(), result.output.left(maxOutput)};
+    } catch (const LaunchError& error) {
+        return {false, {}, GitRequest::couldNotRun(folder, error)};
     } catch (const std::exception&) {
         return {};
     }
@@ -125,18 +130,24 @@ QList<SecretIncident> parse(const QString& text)
 SecretFinding check(const SecretIncident& incident, const std::vector<Folder>& folders)
 {
     std::optional<QString> repository;
+    std::optional<QString> failure;
     bool candidate = false;
     for (const Folder& folder : folders) {
         if (folder.name.compare(incident.repo, Qt::CaseInsensitive) != 0)
             continue;
         candidate = true;
-        if (git({QStringLiteral("cat-file"), QStringLiteral("-e"), incident.commit + QStringLiteral("^{commit}")},
-                folder.path)
-                .ok) {
+        const GitRun found = git(
+            {QStringLiteral("cat-file"), QStringLiteral("-e"), incident.commit + QStringLiteral("^{commit}")},
+            folder.path);
+        if (found.ok) {
             repository = folder.path;
             break;
         }
+        failure = failure ? failure : found.failure;
     }
+    // Not found where git could not look is not "not there".
+    if (!repository && failure)
+        return {{*failure}, false};
     if (!candidate)
         return {
             {incident.repo + QStringLiteral(" is not among your projects on this computer, so nothing was checked.")},
@@ -148,6 +159,8 @@ SecretFinding check(const SecretIncident& incident, const std::vector<Folder>& f
     const GitRun listing = git(
         {QStringLiteral("show"), QStringLiteral("--name-only"), QStringLiteral("--format="), incident.commit},
         *repository);
+    if (listing.failure)
+        return {{*listing.failure}, false};
     const QStringList files = listing.ok ? linesOf(listing.output) : QStringList();
     const QString count = QString::number(files.size());
     if (files.size() > maxFiles)
@@ -160,10 +173,13 @@ SecretFinding check(const SecretIncident& incident, const std::vector<Folder>& f
                  + QStringLiteral(" files; open the incident to see which.")},
                 false};
     QStringList hits;
-    for (const QString& file : files)
-        if (git({QStringLiteral("show"), incident.commit + QLatin1Char(':') + file}, *repository)
-                .output.contains(QStringLiteral("PRIVATE KEY")))
+    for (const QString& file : files) {
+        const GitRun shown = git({QStringLiteral("show"), incident.commit + QLatin1Char(':') + file}, *repository);
+        if (shown.failure)
+            return {{*shown.failure}, false};
+        if (shown.output.contains(QStringLiteral("PRIVATE KEY")))
             hits << file;
+    }
     if (hits.isEmpty())
         return {{QStringLiteral("No private key found in the ") + count + QStringLiteral(" files of commit ")
                  + incident.commit + QStringLiteral(". Open the incident.")},

@@ -1,5 +1,7 @@
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 
+#include "Tavrin/Records/ScanError.h"
+
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Maintenance/IdeaRelevance.h"
 #include "Tavrin/Maintenance/MaintenanceLog.h"
@@ -223,16 +225,20 @@ QCoro::Task<> MaintenanceStore::refreshGitFacts(std::vector<DiscoveredProject> p
         if (stop.stop_requested())
             co_return;
         // The facts and their stamp in one write. A folder git cannot read is still stamped,
-        // so it is tried again only once stale.
+        // so it is tried again only once stale; one git could not run in is not, since a stamp
+        // makes a record of a folder that had none, whose facts would read "no repository".
         const std::function<void()> read = [scanner = m_store.scanner(), project] {
             try {
                 scanner->persistGit(GitScan::of(project.path), project);
                 return;
             } catch (const std::exception& error) {
                 // Nobody asked for this pass: the log keeps why (a record that is a link, one
-                // that cannot be written).
+                // that cannot be written, a git that could not run).
                 qCWarning(lcMaintenance).noquote() << QStringLiteral("git facts of %1 not stored: %2")
                                                           .arg(project.name, QString::fromUtf8(error.what()));
+                const auto* failed = dynamic_cast<const ScanError*>(&error);
+                if (failed && failed->kind() == ScanError::Kind::GitCouldNotRun)
+                    return;
             }
             try {
                 scanner->recordTier(ScanTier::Git, project);

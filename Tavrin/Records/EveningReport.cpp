@@ -21,7 +21,9 @@ QString Entry::summary() const
     if (uncommitted && *uncommitted > 0)
         parts.append(text::counted(*uncommitted, QStringLiteral("file"), QStringLiteral("files"))
                      + QStringLiteral(" not committed"));
-    if (!uncommitted || !unpushed || !stashes)
+    if (gitFailure)
+        parts.append(*gitFailure);
+    else if (!uncommitted || !unpushed || !stashes)
         parts.append(QStringLiteral("Git state unknown"));
     if (unpushed && *unpushed > 0)
         parts.append(text::counted(*unpushed, QStringLiteral("commit"), QStringLiteral("commits"))

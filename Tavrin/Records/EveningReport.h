@@ -22,6 +22,8 @@ struct Entry {
     std::optional<qint64> unpushed;
     std::optional<qint64> stashes;
     qint64 servers = 0; // dev servers plus containers running for the project
+    // "git could not run in … (why)", when it could not: said in place of an unknown state.
+    std::optional<QString> gitFailure;
 
     bool isOpen() const;
     // "2 files not committed · 1 commit only on this Mac", "all saved", …: in the Mac's words,

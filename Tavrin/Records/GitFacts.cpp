@@ -31,32 +31,19 @@ std::optional<QString> nonEmpty(const QString& text)
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-// A fact whose command could not even start is simply absent.
-QString outputOrEmpty(const QString& folder, const QStringList& arguments)
-{
-    try {
-        return gitOutput(folder, arguments);
-    } catch (const LaunchError&) {
-        return {};
-    }
-}
-
-// Lines of a trace query that exited with 0, blank ones left out; absent otherwise.
+// Lines of a trace query that exited with 0, blank ones left out; absent otherwise. A git that
+// could not run throws (LaunchError): that is no answer of git's.
 std::optional<QStringList> traceLines(const QString& folder, const QStringList& arguments)
 {
-    try {
-        const auto result = runGit(folder, arguments, traceTimeout);
-        if (!result.succeeded())
-            return std::nullopt;
-        static const QRegularExpression visible(QStringLiteral("[^ \\t]"));
-        QStringList lines;
-        for (const QString& line : result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (line.contains(visible))
-                lines << line;
-        return lines;
-    } catch (const LaunchError&) {
+    const auto result = runGit(folder, arguments, traceTimeout);
+    if (!result.succeeded())
         return std::nullopt;
-    }
+    static const QRegularExpression visible(QStringLiteral("[^ \\t]"));
+    QStringList lines;
+    for (const QString& line : result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.contains(visible))
+            lines << line;
+    return lines;
 }
 
 std::optional<qint64> lineCount(const std::optional<QStringList>& lines)
@@ -94,13 +81,28 @@ QString gitOutput(const QString& folder, const QStringList& arguments)
 
 bool isGitRepo(const QString& folder)
 {
-    return !outputOrEmpty(folder, {QStringLiteral("rev-parse"), QStringLiteral("--git-dir")}).trimmed().isEmpty();
+    return !gitOutput(folder, {QStringLiteral("rev-parse"), QStringLiteral("--git-dir")}).trimmed().isEmpty();
 }
+
+namespace {
+GitSummary analyzed(const QString& folder, const std::function<void()>& besideTest);
+} // namespace
 
 GitSummary analyzeGit(const QString& folder, const std::function<void()>& besideTest)
 {
     if (!GitRequest::available())
         throw ScanError::gitNotAvailable();
+    try {
+        return analyzed(folder, besideTest);
+    } catch (const LaunchError& error) {
+        throw ScanError::gitCouldNotRun(GitRequest::couldNotRun(folder, error));
+    }
+}
+
+namespace {
+
+GitSummary analyzed(const QString& folder, const std::function<void()>& besideTest)
+{
     GitSummary summary;
     bool repository = false;
     if (besideTest)
@@ -118,29 +120,25 @@ GitSummary analyzeGit(const QString& folder, const std::function<void()>& beside
     LocalTraces traces;
     runConcurrently({
         [&] {
-            last = parseLastCommit(outputOrEmpty(
+            last = parseLastCommit(gitOutput(
                 folder, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct|%s|%an")}));
         },
         [&] {
             summary.totalCommits = parseInteger(
-                outputOrEmpty(folder, {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD")})
+                gitOutput(folder, {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD")})
                     .trimmed());
         },
         [&] {
-            try {
-                status = runGit(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")});
-            } catch (const LaunchError&) {
-            }
+            status = runGit(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")});
         },
         [&] {
             summary.currentBranch = nonEmpty(
-                outputOrEmpty(folder,
-                              {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"), QStringLiteral("HEAD")})
+                gitOutput(folder, {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"), QStringLiteral("HEAD")})
                     .trimmed());
         },
         [&] {
             summary.githubUrl = githubWebUrl(
-                outputOrEmpty(folder, {QStringLiteral("remote"), QStringLiteral("get-url"), QStringLiteral("origin")}));
+                gitOutput(folder, {QStringLiteral("remote"), QStringLiteral("get-url"), QStringLiteral("origin")}));
         },
         [&] { traces = localTraces(folder); },
     });
@@ -158,6 +156,8 @@ GitSummary analyzeGit(const QString& folder, const std::function<void()>& beside
     summary.localSecretFiles = traces.secrets;
     return summary;
 }
+
+} // namespace
 
 LocalTraces localTraces(const QString& folder)
 {

@@ -46,16 +46,19 @@ struct StatusCount {
 // Throws LaunchError when git cannot be started.
 QString gitOutput(const QString& folder, const QStringList& arguments);
 
-// Throws LaunchError when git cannot be started.
+// Whether git finds a repository there. Throws LaunchError when git could not run, which is no
+// answer: never "no repository".
 bool isGitRepo(const QString& folder);
 
-// Throws ScanError (git missing) or LaunchError (the repository test could not start). After
+// Throws ScanError: git missing, or git that could not run for any question (GitCouldNotRun,
+// "git could not run in … (why)"), so that no figure is written from it. After
 // the repository test, every other question is asked at the same time. `besideTest`, when
 // given, runs side by side with the repository test and has ended before the questions start.
 GitSummary analyzeGit(const QString& folder, const std::function<void()>& besideTest = {});
 
-// Unpushed commits, stashes and ignored secret-looking files, queried at the same time.
-// Never fails; each count is absent on its own.
+// Unpushed commits, stashes and ignored secret-looking files, queried at the same time. Each
+// count is absent on its own where git answered with a failure; throws LaunchError where git
+// could not run.
 LocalTraces localTraces(const QString& folder);
 
 // The parsing steps, pure so that they are checked without git.

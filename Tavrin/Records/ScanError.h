@@ -10,7 +10,7 @@ namespace tavrin {
 
 class ScanError final : public std::runtime_error {
 public:
-    enum class Kind { WibbeltWriteFailed, GitNotAvailable };
+    enum class Kind { WibbeltWriteFailed, GitNotAvailable, GitCouldNotRun };
 
     // "Failed to write FILE: REASON". The file and the reason stay apart for the status line,
     // which names the file the user has to mend.
@@ -24,6 +24,12 @@ public:
     {
         const QString description = QStringLiteral("Git is not available on this system");
         return ScanError(Kind::GitNotAvailable, description, {}, description);
+    }
+
+    // "git could not run in FOLDER (WHY)": the scan ends with it, and writes nothing.
+    static ScanError gitCouldNotRun(const QString& description)
+    {
+        return ScanError(Kind::GitCouldNotRun, description, {}, description);
     }
 
     Kind kind() const { return m_kind; }

@@ -7,8 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QTemporaryDir>
+#include <QWaitCondition>
 #include <QtTest>
+
+#include <thread>
+#include <vector>
 
 using namespace tavrin;
 
@@ -21,7 +26,8 @@ public:
     CacheFixture()
         : m_home("HOME", (m_root.path() + QStringLiteral("/home")).toUtf8()),
           m_xdg("XDG_CONFIG_HOME", (m_root.path() + QStringLiteral("/xdg")).toUtf8()),
-          m_system("GIT_CONFIG_SYSTEM", (m_root.path() + QStringLiteral("/system.cfg")).toUtf8())
+          m_system("GIT_CONFIG_SYSTEM", (m_root.path() + QStringLiteral("/system.cfg")).toUtf8()),
+          m_global("GIT_CONFIG_GLOBAL", (m_root.path() + QStringLiteral("/global.cfg")).toUtf8())
     {
         QDir().mkpath(m_root.path() + QStringLiteral("/home"));
         test::run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), path(QStringLiteral("repo"))});
@@ -44,7 +50,7 @@ public:
     {
         cache.driversOf(m_git, path(relative), [this] {
             ++m_listings;
-            return QStringList{};
+            return QList<QByteArray>{};
         });
         return m_listings;
     }
@@ -54,6 +60,7 @@ private:
     test::ScopedVariable m_home;
     test::ScopedVariable m_xdg;
     test::ScopedVariable m_system;
+    test::ScopedVariable m_global;
     QString m_git = ToolLocator::find(QStringLiteral("git")).value_or(QString());
     int m_listings = 0;
 };
@@ -81,6 +88,13 @@ private Q_SLOTS:
         QTest::newRow("XDG config changed")
             << "xdg/git/config" << QByteArray("[a]\n\tb = 1\n") << QByteArray("[a]\n\tb = 1\n[c]\n") << 2;
         QTest::newRow("system config removed") << "system.cfg" << QByteArray("[a]\n\tb = 1\n") << absent << 2;
+        QTest::newRow("the file GIT_CONFIG_GLOBAL names changed")
+            << "global.cfg" << QByteArray("[a]\n\tb = 1\n") << QByteArray("[a]\n\tb = 2\n") << 2;
+        // Once the key can no longer be made, what was kept under the old one is not reused.
+        QTest::newRow("an include appears")
+            << "repo/.git/config" << QByteArray("[a]\n\tb = 1\n") << QByteArray("[include]\n\tpath = more.cfg\n") << 2;
+        QTest::newRow("HEAD goes: git looks above")
+            << "repo/.git/HEAD" << QByteArray("ref: refs/heads/main\n") << absent << 2;
     }
     void listsAgainOnChange()
     {
@@ -133,6 +147,59 @@ private Q_SLOTS:
         FilterDriverCache cache(GitConfigFiles::keyOf);
         QCOMPARE(fixture.lookUp(cache, folder), 1);
         QCOMPARE(fixture.lookUp(cache, folder), 2);
+    }
+
+    // Whoever asks while a folder is being listed waits for that listing: every caller has asked
+    // (made its key) before the first listing may end, and still only one listing is made.
+    void oneListingForCallersAtOnce()
+    {
+        CacheFixture fixture;
+        constexpr int callers = 6;
+        QMutex mutex;
+        QWaitCondition changed;
+        int keyed = 0;
+        int listings = 0;
+        FilterDriverCache cache([&](const QString& git, const QString& folder) {
+            const auto key = GitConfigFiles::keyOf(git, folder);
+            const QMutexLocker lock(&mutex);
+            ++keyed;
+            changed.wakeAll();
+            return key;
+        });
+        const auto list = [&] {
+            QMutexLocker lock(&mutex);
+            ++listings;
+            while (keyed < callers)
+                if (!changed.wait(&mutex, QDeadlineTimer(std::chrono::seconds(60))))
+                    break;
+            return QList<QByteArray>{"only"};
+        };
+        const QString git = ToolLocator::find(QStringLiteral("git")).value_or(QString());
+        std::vector<QList<QByteArray>> answers(callers);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < callers; ++i)
+            threads.emplace_back([&, i] { answers[i] = cache.driversOf(git, fixture.path("repo"), list); });
+        for (std::thread& thread : threads)
+            thread.join();
+        QCOMPARE(keyed, callers);
+        QCOMPARE(listings, 1);
+        for (const auto& answer : answers)
+            QCOMPARE(answer, QList<QByteArray>{"only"});
+    }
+
+    // A listing that fails is kept by no one: the next caller lists on its own, and hears of the
+    // failure only from its own listing.
+    void failedListingIsNotKept()
+    {
+        CacheFixture fixture;
+        FilterDriverCache cache(GitConfigFiles::keyOf);
+        const QString git = ToolLocator::find(QStringLiteral("git")).value_or(QString());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 cache.driversOf(git, fixture.path("repo"), []() -> QList<QByteArray> {
+                                     throw std::runtime_error("cannot list");
+                                 }));
+        QCOMPARE(cache.driversOf(git, fixture.path("repo"), [] { return QList<QByteArray>{"later"}; }),
+                 QList<QByteArray>{"later"});
     }
 };
 

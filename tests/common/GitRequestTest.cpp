@@ -6,12 +6,15 @@
 #include "common/Sha256.h"
 #include "tests/support/HostileRepos.h"
 #include "tests/support/ScopedVariable.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 using namespace tavrin;
 
@@ -31,11 +34,11 @@ std::optional<QString> setting(const ProcessRequest& request, const QString& key
     return value;
 }
 
-QString nulSeparated(const QStringList& keys)
+QByteArray nulSeparated(const QList<QByteArray>& keys)
 {
-    QString listing;
-    for (const QString& key : keys)
-        listing += key + QChar(0);
+    QByteArray listing;
+    for (const QByteArray& key : keys)
+        listing += key + '\0';
     return listing;
 }
 
@@ -138,6 +141,10 @@ private Q_SLOTS:
                                             << "";
         QTest::newRow("askpass") << "core.askPass"
                                  << "";
+        QTest::newRow("submodule changes by their commits") << "diff.submodule"
+                                                            << "short";
+        QTest::newRow("no submodule summary") << "status.submoduleSummary"
+                                              << "false";
     }
     void settings()
     {
@@ -187,9 +194,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("given");
         QTest::addColumn<QStringList>("run");
         const QStringList head{"--no-pager", "-C", folder};
-        const QStringList diffs{"--no-ext-diff", "--no-textconv", "--ignore-submodules=dirty"};
-        QTest::newRow("status") << QStringList{"status", "--porcelain"}
-                                << head + QStringList{"status", "--ignore-submodules=dirty", "--porcelain"};
+        const QStringList diffs{"--no-ext-diff", "--no-textconv"};
+        QTest::newRow("status") << QStringList{"status", "--porcelain"} << head + QStringList{"status", "--porcelain"};
         QTest::newRow("log") << QStringList{"log", "-1", "--format=%ct"}
                              << head + QStringList{"log"} + diffs + QStringList{"-1", "--format=%ct"};
         QTest::newRow("diff") << QStringList{"diff", "--name-only", "main...HEAD"}
@@ -213,27 +219,55 @@ private Q_SLOTS:
 
     void driverNames_data()
     {
-        QTest::addColumn<QString>("listing");
-        QTest::addColumn<QStringList>("names");
-        QTest::newRow("none") << "" << QStringList{};
+        QTest::addColumn<QByteArray>("listing");
+        QTest::addColumn<QList<QByteArray>>("names");
+        QTest::newRow("none") << QByteArray() << QList<QByteArray>{};
         QTest::newRow("one driver, three keys")
-            << nulSeparated({"filter.lfs.clean", "filter.lfs.smudge", "filter.lfs.process"}) << QStringList{"lfs"};
+            << nulSeparated({"filter.lfs.clean", "filter.lfs.smudge", "filter.lfs.process"})
+            << QList<QByteArray>{"lfs"};
         QTest::newRow("dots and signs in a name")
-            << nulSeparated({"filter.a.b.clean", "filter.a=b c.smudge"}) << QStringList{"a.b", "a=b c"};
-        QTest::newRow("no subsection") << nulSeparated({"filter.clean"}) << QStringList{};
+            << nulSeparated({"filter.a.b.clean", "filter.a=b c.smudge"}) << QList<QByteArray>{"a.b", "a=b c"};
+        QTest::newRow("no subsection") << nulSeparated({"filter.clean"}) << QList<QByteArray>{};
+        QTest::newRow("a name that is not UTF-8, kept as its bytes") << QByteArray("filter.gr\xf6\xdf"
+                                                                                   "e.clean\0",
+                                                                                   17)
+                                                                     << QList<QByteArray>{QByteArray("gr\xf6\xdf"
+                                                                                                     "e")};
     }
     void driverNames()
     {
-        QFETCH(QString, listing);
-        QFETCH(QStringList, names);
+        QFETCH(QByteArray, listing);
+        QFETCH(QList<QByteArray>, names);
         QCOMPARE(GitRequest::filterDriverNames(listing), names);
+    }
+
+    // A path of a listing back as its bytes, as git quotes it (core.quotePath=false).
+    void unquotedPaths_data()
+    {
+        QTest::addColumn<QByteArray>("listed");
+        QTest::addColumn<std::optional<QByteArray>>("path");
+        QTest::newRow("plain") << QByteArray("lib/sub") << std::optional<QByteArray>("lib/sub");
+        QTest::newRow("quote and backslash") << QByteArray("\"a\\\"b\\\\c\"") << std::optional<QByteArray>("a\"b\\c");
+        QTest::newRow("line feed and tab") << QByteArray("\"a\\nb\\tc\"") << std::optional<QByteArray>("a\nb\tc");
+        QTest::newRow("octal byte") << QByteArray("\"gr\\366\\337e\"")
+                                    << std::optional<QByteArray>("gr\xf6\xdf"
+                                                                 "e");
+        QTest::newRow("unknown escape") << QByteArray("\"a\\qb\"") << std::optional<QByteArray>();
+        QTest::newRow("escape at the end") << QByteArray("\"a\\\"") << std::optional<QByteArray>();
+        QTest::newRow("no closing quote") << QByteArray("\"a") << std::optional<QByteArray>();
+    }
+    void unquotedPaths()
+    {
+        QFETCH(QByteArray, listed);
+        QFETCH(std::optional<QByteArray>, path);
+        QCOMPARE(GitRequest::unquotedPath(listed), path);
     }
 
     // Each named driver is switched off, exactly as named.
     void driversOff()
     {
         const ProcessRequest request = GitRequest::guarded(git, folder, {QStringLiteral("status")},
-                                                           {QStringLiteral("a=b c"), QStringLiteral("lfs")});
+                                                           {QByteArray("a=b c"), QByteArray("lfs")});
         for (const QString& name : {QStringLiteral("a=b c"), QStringLiteral("lfs")}) {
             for (const char* command : {"clean", "smudge", "process"})
                 QCOMPARE(setting(request, "filter." + name + "." + command), std::optional(QString()));
@@ -261,6 +295,12 @@ private Q_SLOTS:
                                               << true << "Signed work|Planted Author" << true << true;
         QTest::newRow("signature asked, log") << "planted" << QStringList{"log", "-1", "--format=%G?%s"} << none << true
                                               << "Signed work" << true << false;
+        QTest::newRow("x509 signature asked, log")
+            << "planted" << QStringList{"log", "-1", "--format=%G?%s", "x509-signed"} << none << true << "x509 signed"
+            << true << false;
+        QTest::newRow("ssh signature asked, log")
+            << "planted" << QStringList{"log", "-1", "--format=%G?%s", "ssh-signed"} << none << true << "ssh signed"
+            << true << false;
         QTest::newRow("external diff and driver, diff")
             << "planted" << QStringList{"diff", "HEAD~1", "HEAD"} << none << true << "+planted, twice" << true << true;
         QTest::newRow("text conversion, log -p") << "planted" << QStringList{"log", "-p", "-1", "--format="} << none
@@ -369,6 +409,209 @@ private Q_SLOTS:
         FilterDriverCache drivers(GitConfigFiles::keyOf);
         fixture.hash(drivers);
         QVERIFY(!fixture.ran());
+    }
+
+    // Uncommitted work inside a submodule counts as plain git counts it, and nothing a submodule's
+    // own configuration names runs: the submodules' drivers are switched off too.
+    void submoduleWorkCounts_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("status") << QStringList{"status", "--porcelain"}
+                                << " M modified\n M moved\n M planted\n M untracked\n";
+        QTest::newRow("diff of the worktree") << QStringList{"diff", "--name-only"} << "modified\nmoved\nplanted\n";
+        QTest::newRow("long status") << QStringList{"status", "--untracked-files=no"} << "";
+        QTest::newRow("diff of the worktree, a patch") << QStringList{"diff"} << "";
+    }
+    void submoduleWorkCounts()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QString, answer);
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
+        const ProcessResult result = ProcessRunner::run(GitRequest::make(repos.withSubmodules(), given));
+        QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
+        if (!answer.isEmpty())
+            QCOMPARE(result.output, answer);
+        else // submodule changes shown by their commits, as git shows them by default
+            QVERIFY2(result.output.contains("+Subproject commit ") || result.output.contains("moved (new commits"),
+                     qPrintable(result.output));
+        QCOMPARE(repos.ran(), QStringList{});
+    }
+
+    // A status in a folder below the repository's top enters every submodule of the work tree,
+    // those beside the folder too: their drivers are switched off as well.
+    void statusBelowTheTop()
+    {
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
+        const QString below = repos.withSubmodules() + QStringLiteral("/docs");
+        QDir().mkpath(below);
+        const ProcessResult result = ProcessRunner::run(
+            GitRequest::make(below, {QStringLiteral("status"), QStringLiteral("--porcelain")}));
+        QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
+        QVERIFY2(result.output.contains(QStringLiteral(" M planted\n")), qPrintable(result.output));
+        QCOMPARE(repos.ran(), QStringList{});
+    }
+
+    // The gitlinks of an index are kept only while the index stays the same: a submodule added
+    // after a first status is found on the next, its own driver switched off and its work counted.
+    void submoduleAddedLaterCounts()
+    {
+        QTemporaryDir root;
+        const QString top = root.path() + QStringLiteral("/top");
+        const QString marker = root.path() + QStringLiteral("/marker");
+        const auto git = [](const QString& folder, const QStringList& arguments) {
+            test::run(QStringLiteral("git"),
+                      QStringList{QStringLiteral("-c"), QStringLiteral("user.name=T"), QStringLiteral("-c"),
+                                  QStringLiteral("user.email=t@example.invalid"), QStringLiteral("-C"), folder}
+                          + arguments);
+        };
+        test::run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), top});
+        test::writeFile(top + QStringLiteral("/a.md"), "a\n");
+        git(top, {QStringLiteral("add"), QStringLiteral("-A")});
+        git(top, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("top")});
+        const auto status = [&] {
+            const ProcessResult result = ProcessRunner::run(
+                GitRequest::make(top, {QStringLiteral("status"), QStringLiteral("--porcelain")}));
+            return result.output;
+        };
+        QCOMPARE(status(), QString());
+        const QString sub = top + QStringLiteral("/sub");
+        test::run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), sub});
+        test::writeFile(sub + QStringLiteral("/.gitattributes"), "*.txt filter=inner\n");
+        test::writeFile(sub + QStringLiteral("/inner.txt"), "inner\n");
+        test::writeFile(sub + QStringLiteral("/notes.md"), "notes\n");
+        git(sub, {QStringLiteral("add"), QStringLiteral("-A")});
+        git(sub, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("sub")});
+        git(top, {QStringLiteral("add"), QStringLiteral("sub")});
+        git(sub,
+            {QStringLiteral("config"), QStringLiteral("filter.inner.clean"),
+             QStringLiteral("touch '%1'; cat").arg(marker)});
+        test::stampFile(sub + QStringLiteral("/inner.txt"),
+                        QDateTime(QDate(2025, 6, 1), QTime(8, 0), QTimeZone::utc()));
+        test::writeFile(sub + QStringLiteral("/notes.md"), "notes, changed\n");
+        QCOMPARE(status(), QStringLiteral("AM sub\n"));
+        QVERIFY(!QFile::exists(marker));
+    }
+
+    // A driver whose name is not UTF-8 (a user's own, in the home configuration) is switched off
+    // by its bytes: the run is made, and the driver still does not run.
+    void driverNamedInOtherBytes()
+    {
+        const LaterDriver fixture;
+        const QByteArray name("gr\xf6\xdf"
+                              "e");
+        test::writeFile(fixture.path(QStringLiteral("repo/.gitattributes")), "a.txt filter=" + name + "\n");
+        fixture.append(QStringLiteral("home/.gitconfig"),
+                       "[filter \"" + name + "\"]\n\tclean = touch '" + fixture.path(QStringLiteral("marker")).toUtf8()
+                           + "'; cat\n\trequired = true\n");
+        FilterDriverCache drivers(GitConfigFiles::keyOf);
+        fixture.hash(drivers);
+        QVERIFY(!fixture.ran());
+    }
+
+    // More drivers than the environment could carry four variables each (900 names of 1,000
+    // characters: 3.6 MB) still let git start, each switched off.
+    void manyLongDriverNames()
+    {
+        const LaterDriver fixture;
+        QByteArray config;
+        for (int i = 0; i < 900; ++i)
+            config += "[filter \"" + QByteArray::number(i).rightJustified(1000, 'd') + "\"]\n\tclean = touch '"
+                + fixture.path(QStringLiteral("marker")).toUtf8() + "'; cat\n";
+        fixture.append(QStringLiteral("repo/.git/config"), config);
+        test::writeFile(fixture.path(QStringLiteral("repo/.gitattributes")),
+                        "a.txt filter=" + QByteArray::number(899).rightJustified(1000, 'd') + "\n");
+        FilterDriverCache drivers(GitConfigFiles::keyOf);
+        const ProcessRequest request = GitRequest::make(
+            fixture.repository(), {QStringLiteral("hash-object"), QStringLiteral("--"), QStringLiteral("a.txt")}, {},
+            drivers);
+        qsizetype environment = 0;
+        for (auto it = request.setEnvironment.cbegin(); it != request.setEnvironment.cend(); ++it)
+            environment += it.key().size() + it.value().size() + 2;
+        QVERIFY2(environment < 128 * 1024, qPrintable(QString::number(environment)));
+        const ProcessResult result = ProcessRunner::run(request);
+        QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
+        QVERIFY(!fixture.ran());
+    }
+
+    // A listing past its cap ends git there, whatever the configuration's size: the memory the
+    // run takes stays far below the listing's, and the run is not made.
+    void endlessListingIsCut()
+    {
+        const LaterDriver fixture;
+        for (int chunk = 0; chunk < 100; ++chunk) {
+            QByteArray sections;
+            for (int i = 0; i < 4000; ++i)
+                sections += "[filter \"f" + QByteArray::number(chunk * 4000 + i).rightJustified(140, '0')
+                    + "\"]\n\tclean = x\n";
+            fixture.append(QStringLiteral("repo/.git/config"), sections);
+        }
+        rusage before{};
+        QCOMPARE(getrusage(RUSAGE_SELF, &before), 0);
+        FilterDriverCache drivers(GitConfigFiles::keyOf);
+        try {
+            GitRequest::make(fixture.repository(), {QStringLiteral("status")}, {}, drivers);
+            QFAIL("a run was made");
+        } catch (const LaunchError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith("git could not run in " + fixture.repository() + " ("),
+                     error.what());
+        }
+        rusage after{};
+        QCOMPARE(getrusage(RUSAGE_SELF, &after), 0);
+        // The listing is some 60 MB; kept whole, as text as well, it took three times that.
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 20 * 1024,
+                 qPrintable(QString::number(after.ru_maxrss - before.ru_maxrss)));
+    }
+
+    // A variable of the application's own environment that would send git to another repository's
+    // folders is withheld: the run still reads the repository it names.
+    void repositoryVariablesWithheld_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("elsewhere"); // relative to the test's folder
+        QTest::newRow("common folder") << QByteArray("GIT_COMMON_DIR") << "filtered/.git";
+        QTest::newRow("object folder") << QByteArray("GIT_OBJECT_DIRECTORY") << "empty-objects";
+    }
+    void repositoryVariablesWithheld()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, elsewhere);
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
+        QDir().mkpath(root.path() + QStringLiteral("/empty-objects"));
+        const test::ScopedVariable variable(name.constData(), (root.path() + u'/' + elsewhere).toUtf8());
+        const ProcessResult result = ProcessRunner::run(GitRequest::make(
+            repos.planted(), {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%s")}));
+        QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
+        QCOMPARE(result.output.trimmed(), test::HostileRepos::plantedSubject());
+    }
+
+    // Git asks for no credentials on a terminal: run in one, as from a shell, the credential
+    // question fails at once and no prompt is shown there (one that waits for an answer the
+    // program never gives).
+    void noPromptOnATerminal()
+    {
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
+        ProcessRequest request = GitRequest::make(repos.planted(),
+                                                  {QStringLiteral("credential"), QStringLiteral("fill")});
+        QString command;
+        for (QString word : QStringList{request.program} + request.arguments)
+            command += QStringLiteral(" '") + word.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+        // script runs the command as the leader of a session on a terminal of its own.
+        request.program = QStringLiteral("/usr/bin/script");
+        request.arguments = {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")};
+        request.input = QByteArray("protocol=https\nhost=example.invalid\n\n");
+        request.timeout = std::chrono::seconds(60);
+        const ProcessResult result = ProcessRunner::run(request);
+        QVERIFY(!result.timedOut);
+        // The prompt stands at the start of a line; git's own failure names it further on.
+        QVERIFY2(!result.output.contains(QRegularExpression(QStringLiteral("(^|\\n)Username for"))),
+                 qPrintable(result.output));
+        QVERIFY2(result.output.contains(QStringLiteral("terminal prompts disabled")), qPrintable(result.output));
+        QCOMPARE(repos.ran(), QStringList{});
     }
 
     // A folder whose driver names git cannot list is not run in.

@@ -19,7 +19,6 @@ using namespace tavrin;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(std::optional<int>)
-Q_DECLARE_METATYPE(std::optional<QByteArray>)
 Q_DECLARE_METATYPE(tavrin::ProcessRequest::Decoding)
 
 namespace {
@@ -242,20 +241,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<ProcessRequest::Decoding>("decoding");
         QTest::addColumn<QString>("expectedOut");
-        QTest::newRow("strict: empty text") << ProcessRequest::Decoding::strict << "";
+        QTest::addColumn<QString>("expectedError");
+        const QString fine = QString::fromUtf8("fine ✓");
+        QTest::newRow("strict: empty text") << ProcessRequest::Decoding::strict << "" << fine;
         QTest::newRow("lenient: replaced") << ProcessRequest::Decoding::lenient
                                            << QString::fromUtf8("a\xEF\xBF\xBD"
-                                                                "b");
+                                                                "b")
+                                           << fine;
+        QTest::newRow("bytes: each byte kept") << ProcessRequest::Decoding::bytes
+                                               << QString::fromLatin1("a\xFF"
+                                                                      "b")
+                                               << QString::fromLatin1("fine \xE2\x9C\x93");
     }
     void decoding()
     {
         QFETCH(ProcessRequest::Decoding, decoding);
         QFETCH(QString, expectedOut);
+        QFETCH(QString, expectedError);
         ProcessRequest request = script("printf 'a\\377b'; printf 'fine \\342\\234\\223' >&2");
         request.decoding = decoding;
         const auto result = ProcessRunner::run(request);
         QCOMPARE(result.output, expectedOut);
-        QCOMPARE(result.errorOutput, QString::fromUtf8("fine ✓"));
+        QCOMPARE(result.errorOutput, expectedError);
     }
 
     // The time-out stops the child's whole group: SIGTERM, and SIGKILL after the grace.
@@ -403,6 +410,33 @@ private Q_SLOTS:
         QCOMPARE(qsizetype(result.output.size()), qsizetype(ProcessRunner::longJobOutputBytes));
         QVERIFY(result.output.startsWith(QString::number(10000).rightJustified(99, '0') + "\n"));
         QVERIFY(result.output.endsWith(QString::number(89999).rightJustified(99, '0') + "\n"));
+    }
+
+    // A child that writes without end is ended once past the head limit: the call returns with
+    // the first bytes while the child would still be writing, its time-out far away.
+    void outputBeyondTheHeadLimitEndsTheChild()
+    {
+        ProcessRequest request = script("printf start; exec cat /dev/zero");
+        request.outputHeadBytes = 100'000;
+        request.timeout = std::chrono::minutes(5);
+        request.graces = shortGraces();
+        const auto result = ProcessRunner::run(request);
+        QVERIFY(result.outputCut);
+        QVERIFY(!result.timedOut);
+        QVERIFY(!result.succeeded());
+        QCOMPARE(result.output.size(), 100'000);
+        QVERIFY(result.output.startsWith("start"));
+    }
+
+    // Output within the limit is whole, and the run succeeds.
+    void outputWithinTheHeadLimitIsWhole()
+    {
+        ProcessRequest request = script("head -c 100000 /dev/zero | tr '\\0' h");
+        request.outputHeadBytes = 100'000;
+        const auto result = ProcessRunner::run(request);
+        QVERIFY(result.succeeded());
+        QVERIFY(!result.outputCut);
+        QCOMPARE(result.output, QString(100'000, 'h'));
     }
 
     void overlongLineIsShortenedAtItsFront()

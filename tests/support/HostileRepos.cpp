@@ -64,7 +64,8 @@ HostileRepos::HostileRepos(const QString& root, const QString& markers, const QD
       m_withSubmodule(root + QStringLiteral("/with-submodule")),
       m_withWorktree(root + QStringLiteral("/with-worktree")),
       m_withWorktreeCopy(root + QStringLiteral("/with-worktree-copy")),
-      m_withWorktreeNested(root + QStringLiteral("/with-worktree-nested"))
+      m_withWorktreeNested(root + QStringLiteral("/with-worktree-nested")),
+      m_withSubmodules(root + QStringLiteral("/with-submodules"))
 {
     QDir().mkpath(m_markers + QStringLiteral("/bin"));
     makePlanted();
@@ -72,6 +73,7 @@ HostileRepos::HostileRepos(const QString& root, const QString& markers, const QD
     makePartial();
     makeWithSubmodule();
     makeWithWorktree();
+    makeWithSubmodules();
 }
 
 QStringList HostileRepos::ran() const
@@ -255,6 +257,53 @@ void HostileRepos::makeWithWorktree()
     const QString inner = m_withWorktreeNested + QStringLiteral("/sub");
     config(inner, QStringLiteral("filter.inner.clean"), marker(QStringLiteral("filter-nested")));
     stale(inner + QStringLiteral("/inner.txt"));
+}
+
+} // namespace tavrin::test
+
+namespace tavrin::test {
+
+void HostileRepos::overfillDriverListing(const QString& repository)
+{
+    QByteArray sections;
+    for (int i = 0; i < 8000; ++i)
+        sections += "[filter \"f" + QByteArray::number(i).rightJustified(140, '0') + "\"]\n\tclean = x\n";
+    QFile config(repository + QStringLiteral("/.git/config"));
+    if (!config.open(QIODevice::Append) || config.write(sections) != sections.size())
+        qFatal("the configuration of %s could not be written", qPrintable(repository));
+}
+
+void HostileRepos::makeWithSubmodules()
+{
+    const QString upstream = initialised(m_markers + QStringLiteral("/submodule-upstream"));
+    writeFile(upstream + QStringLiteral("/.gitattributes"), "*.txt filter=own\n");
+    writeFile(upstream + QStringLiteral("/own.txt"), "own\n");
+    writeFile(upstream + QStringLiteral("/notes.md"), "notes\n");
+    commitAll(upstream, QStringLiteral("Upstream work"));
+    initialised(m_withSubmodules);
+    for (const QString& name : submoduleNames())
+        git(m_withSubmodules,
+            {QStringLiteral("-c"), QStringLiteral("protocol.file.allow=always"), QStringLiteral("submodule"),
+             QStringLiteral("add"), QStringLiteral("-q"), upstream, name});
+    commitAll(m_withSubmodules, QStringLiteral("Submodule work"));
+    const auto in = [&](const char* name) -> QString { return m_withSubmodules + u'/' + QLatin1String(name); };
+    writeFile(in("modified") + QStringLiteral("/notes.md"), "notes, changed\n");
+    writeFile(in("untracked") + QStringLiteral("/new.md"), "new\n");
+    writeFile(in("moved") + QStringLiteral("/notes.md"), "notes, moved on\n");
+    git(in("moved"),
+        {QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-a"), QStringLiteral("-m"),
+         QStringLiteral("Moved on")});
+    // Shown inline, the moved submodule's change would be a diff its own git makes, with its own
+    // external diff program.
+    config(m_withSubmodules, QStringLiteral("diff.submodule"), QStringLiteral("diff"));
+    config(m_withSubmodules, QStringLiteral("status.submoduleSummary"), QStringLiteral("true"));
+    config(in("moved"), QStringLiteral("diff.external"), marker(QStringLiteral("external-diff-submodule")));
+    const QString planted = in("planted");
+    config(planted, QStringLiteral("core.fsmonitor"), marker(QStringLiteral("fsmonitor-submodule")));
+    config(planted, QStringLiteral("filter.own.clean"), marker(QStringLiteral("filter-own")));
+    plantHooks(m_withSubmodules + QStringLiteral("/.git/modules/planted/hooks"));
+    writeFile(planted + QStringLiteral("/notes.md"), "notes, changed\n");
+    stale(planted + QStringLiteral("/own.txt"));
 }
 
 } // namespace tavrin::test

@@ -40,6 +40,16 @@ public:
     // driver for its stale *.txt. Clean.
     const QString& withSubmodule() const { return m_withSubmodule; }
 
+    // A repository holding four submodules (git submodule add, each one's git folder in
+    // .git/modules): "modified" with a changed file, "untracked" with a new file, "moved" with a
+    // commit the repository does not record, and "planted", whose own configuration names a
+    // file-system monitor and a filter driver for its stale *.txt, and whose own hooks are planted,
+    // with a changed file. The repository asks for submodule changes shown as diffs and summed up
+    // in its status, and "moved" names an external diff program. On main; one commit; plain git
+    // counts each submodule as one changed entry (" M name").
+    const QString& withSubmodules() const { return m_withSubmodules; }
+    static QStringList submoduleNames() { return {"modified", "moved", "planted", "untracked"}; }
+
     // A repository whose linked worktree (withWorktreeCopy(), on branch "copy") names in its own
     // config.worktree a filter driver for the committed *.txt, whose index entry there is stale.
     // A second linked worktree of it (withWorktreeNested(), on branch "nested") holds the inner
@@ -48,6 +58,10 @@ public:
     const QString& withWorktree() const { return m_withWorktree; }
     const QString& withWorktreeCopy() const { return m_withWorktreeCopy; }
     const QString& withWorktreeNested() const { return m_withWorktreeNested; }
+
+    // Appends to the .git/config of `repository` more filter drivers than the launcher's listing
+    // takes (1.2 MB of names): no git can run there.
+    static void overfillDriverListing(const QString& repository);
 
     // The subjects and names of planted(): what the reads must still find.
     static QString plantedSubject() { return QStringLiteral("Signed work"); }
@@ -67,6 +81,7 @@ private:
     void makePartial();
     void makeWithSubmodule();
     void makeWithWorktree();
+    void makeWithSubmodules();
 
     QStringList m_dates;
     QString m_markers;
@@ -75,6 +90,7 @@ private:
     QString m_partial;
     QString m_withSubmodule;
     QString m_withWorktree;
+    QString m_withSubmodules;
     QString m_withWorktreeCopy;
     QString m_withWorktreeNested;
 };

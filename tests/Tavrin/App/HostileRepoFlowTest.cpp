@@ -1,10 +1,12 @@
 #include "Tavrin/Records/ProjectScanner.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/HostileRepos.h"
 #include "tests/support/McpCall.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -52,6 +54,11 @@ private Q_SLOTS:
                   {u"-c"_qs, u"core.hooksPath=/dev/null"_qs, u"-c"_qs, u"core.fsmonitor=false"_qs, u"-C"_qs,
                    repos.planted(), u"worktree"_qs, u"add"_qs, u"-q"_qs, u"-b"_qs, u"fix"_qs,
                    app.watchFolder() + u"/planted-fix"_qs});
+        // A repository git cannot run in: its configuration names more filter drivers than the
+        // listing takes.
+        const QString unlistable = app.watchFolder() + u"/unlistable"_qs;
+        test::run(u"git"_qs, {u"init"_qs, u"-q"_qs, unlistable});
+        test::HostileRepos::overfillDriverListing(unlistable);
         QVERIFY2(app.start(), qPrintable(app.error()));
 
         QVERIFY(app.action(u"maintenanceTick"_qs).success);
@@ -71,12 +78,21 @@ private Q_SLOTS:
         QCOMPARE(filtered.value(u"uncommitted_files_count"_qs).toInt(), 1);
         QCOMPARE(filtered.value(u"has_uncommitted_changes"_qs).toBool(), true);
         QCOMPARE(gitFactsOf(repos.withSubmodule()).value(u"uncommitted_files_count"_qs).toInt(), 0);
+        const QJsonObject submodules = gitFactsOf(repos.withSubmodules());
+        QCOMPARE(submodules.value(u"has_uncommitted_changes"_qs).toBool(), true);
+        QCOMPARE(submodules.value(u"uncommitted_files_count"_qs).toInt(), HostileRepos::submoduleNames().size());
+        // No figure of a git that could not run, and the words say why.
+        QVERIFY2(!gitFactsOf(unlistable).contains(u"is_repo"_qs),
+                 test::readFile(ProjectScanner::recordPath(unlistable)).constData());
+        QVERIFY2(test::appLogText().contains(u"git could not run in "_qs + unlistable + u" ("_qs),
+                 qPrintable(test::appLogText().right(3000)));
 
         const ActionResult evening = app.action(u"eveningCheck"_qs);
         QVERIFY2(evening.success, qPrintable(evening.message));
         QCOMPARE(repos.ran(), QStringList{});
         const QString open = app.snapshot().value(u"evening.open"_qs);
         QVERIFY2(open.contains(u"filtered: 1 file not committed"_qs), qPrintable(open));
+        QVERIFY2(open.contains(u"with-submodules: 4 files not committed"_qs), qPrintable(open));
         QVERIFY2(!open.contains(u"planted: 1 file"_qs) && !open.contains(u"Git state unknown"_qs), qPrintable(open));
 
         const ActionResult lookAlikes = app.action(u"doormanCheck"_qs);

@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/Feierabend.h"
 
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -148,7 +149,22 @@ private Q_SLOTS:
                                                 0);
         QVERIFY(!checked.uncommitted);
         QVERIFY(checked.isOpen());
-        QVERIFY(checked.summary().contains(QStringLiteral("Git state unknown")));
+        QVERIFY2(checked.summary().contains(QStringLiteral("Git state unknown")), qPrintable(checked.summary()));
+    }
+
+    // A repository git cannot run in (more filter drivers than the listing takes) is open, with
+    // no count, and its summary says why.
+    void gitThatCannotRunIsSaid()
+    {
+        test::GitRepo repo;
+        repo.commit(QStringLiteral("a.txt"), "a", QStringLiteral("first"));
+        test::writeFile(repo.file(QStringLiteral("b.txt")), "changed");
+        test::HostileRepos::overfillDriverListing(repo.path());
+        const Entry checked = Feierabend::check({QUuid::createUuid(), QStringLiteral("repo"), repo.path(), {}, {}}, 0);
+        QVERIFY(!checked.uncommitted && !checked.unpushed && !checked.stashes);
+        QVERIFY(checked.isOpen());
+        QVERIFY2(checked.summary().startsWith("git could not run in " + repo.path() + " ("),
+                 qPrintable(checked.summary()));
     }
 
     void emptyReport()

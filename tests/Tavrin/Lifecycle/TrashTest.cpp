@@ -7,6 +7,7 @@
 #include "tests/support/FakeDockerEngine.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -144,6 +145,18 @@ private Q_SLOTS:
     }
 
     // Own clean project, a stashed one (not ticked), someone else's fork, a folder without git.
+    // The trash check reads uncommitted work inside submodules as plain git counts it (one entry
+    // each), and runs nothing a submodule's own configuration names.
+    void submoduleWorkBlocksTheTrash()
+    {
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
+        const std::optional<SteeringEngine::LocalWork> work = LocalWorkReader::read(repos.withSubmodules());
+        QVERIFY(work);
+        QCOMPARE(work->uncommitted, qint64(test::HostileRepos::submoduleNames().size()));
+        QCOMPARE(repos.ran(), QStringList{});
+    }
+
     void trashRunChecksEachProjectAfresh()
     {
         test::FakeGh gh;

@@ -1,5 +1,6 @@
 #include "Tavrin/Mail/SecretIncidentCheck.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -133,6 +134,21 @@ private Q_SLOTS:
         QCOMPARE(SecretIncidentCheck::check({QStringLiteral("shop"), QStringLiteral("1e2a1cf"), {}}, folders).lines,
                  QStringList{"Commit 1e2a1cf is not in shop on this computer yet."});
         QVERIFY(SecretIncidentCheck::checkText(QStringLiteral("no such word here"), folders).lines.isEmpty());
+    }
+
+    // Where git cannot run (a configuration naming more filter drivers than the listing takes),
+    // the check says so, never that the commit is not there.
+    void gitThatCannotRunIsSaid()
+    {
+        const test::GitRepo repo(test::homeDir() + QStringLiteral("/unlistable/shop"));
+        repo.commit(QStringLiteral("README.md"), "start\n", QStringLiteral("start"));
+        const QString commit = head(repo);
+        test::HostileRepos::overfillDriverListing(repo.path());
+        const SecretFinding finding = SecretIncidentCheck::check(
+            {QStringLiteral("shop"), commit, QStringLiteral("private key")}, {{QStringLiteral("shop"), repo.path()}});
+        QCOMPARE(finding.lines.size(), 1);
+        QVERIFY2(finding.lines.first().startsWith("git could not run in " + repo.path() + " ("),
+                 qPrintable(finding.lines.first()));
     }
 };
 

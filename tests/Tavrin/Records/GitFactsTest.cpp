@@ -1,7 +1,10 @@
 #include "Tavrin/Records/GitFacts.h"
+#include "Tavrin/Records/ScanError.h"
 #include "common/Dates.h"
+#include "common/LaunchError.h"
 #include "common/ProcessResult.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -9,6 +12,7 @@
 #include <QtTest>
 
 using namespace tavrin;
+using test::HostileRepos;
 
 namespace {
 
@@ -171,6 +175,38 @@ private Q_SLOTS:
         QVERIFY(!summary.isRepo);
         QVERIFY(!summary.hasUncommittedChanges);
         QVERIFY(summary == GitSummary{});
+    }
+
+    // A git that cannot run in a repository (here: its configuration names more filter drivers
+    // than the listing takes) is no answer: the repository test throws, and the scan ends with the
+    // words instead of a summary of "no repository".
+    void gitThatCannotRunGivesNoFigure()
+    {
+        test::GitRepo repo;
+        repo.commit("a.txt", "a\n", "first");
+        test::HostileRepos::overfillDriverListing(repo.path());
+        QVERIFY_THROWS_EXCEPTION(LaunchError, GitFacts::isGitRepo(repo.path()));
+        try {
+            GitFacts::analyzeGit(repo.path());
+            QFAIL("a summary was made");
+        } catch (const ScanError& error) {
+            QCOMPARE(error.kind(), ScanError::Kind::GitCouldNotRun);
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith("git could not run in " + repo.path() + " ("),
+                     error.what());
+        }
+    }
+
+    // Uncommitted work inside submodules counts, one entry each, as plain git counts it; nothing
+    // a submodule's own configuration names runs.
+    void submoduleWorkCounts()
+    {
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + "/markers");
+        const GitSummary s = GitFacts::analyzeGit(repos.withSubmodules());
+        QVERIFY(s.isRepo);
+        QVERIFY(s.hasUncommittedChanges);
+        QCOMPARE(s.uncommittedFilesCount, std::optional<qint64>(HostileRepos::submoduleNames().size()));
+        QCOMPARE(repos.ran(), QStringList{});
     }
 
     void repositoryFacts()

@@ -334,7 +334,8 @@ private Q_SLOTS:
         auto* unsaved = page->findChild<UnsavedSection*>();
         QVERIFY(unsaved);
         QTRY_VERIFY(unsaved->isVisibleTo(page));
-        QCOMPARE(unsaved->summary(), u"Git state unknown · 2 servers running"_qs);
+        // The project's folder is not there: git could not run in it, and the summary says why.
+        QCOMPARE(unsaved->summary(), u"git could not run in "_qs + path + u" (no such folder) · 2 servers running"_qs);
         QVERIFY(!unsaved->saveButton()->isVisibleTo(page)); // nothing known to commit
 
         page->resize(1000, 1400);
