@@ -63,9 +63,9 @@ HostileRepos::HostileRepos(const QString& root, const QString& markers, const QD
       m_partial(root + QStringLiteral("/partial")),
       m_withSubmodule(root + QStringLiteral("/with-submodule")),
       m_withWorktree(root + QStringLiteral("/with-worktree")),
+      m_withSubmodules(root + QStringLiteral("/with-submodules")),
       m_withWorktreeCopy(root + QStringLiteral("/with-worktree-copy")),
-      m_withWorktreeNested(root + QStringLiteral("/with-worktree-nested")),
-      m_withSubmodules(root + QStringLiteral("/with-submodules"))
+      m_withWorktreeNested(root + QStringLiteral("/with-worktree-nested"))
 {
     QDir().mkpath(m_markers + QStringLiteral("/bin"));
     makePlanted();
