@@ -201,6 +201,27 @@ private Q_SLOTS:
         QCOMPARE(cache.driversOf(git, fixture.path("repo"), [] { return QList<QByteArray>{"later"}; }),
                  QList<QByteArray>{"later"});
     }
+    // The cache holds 20,000 folders at most: past them it starts again, so a machine with more
+    // repositories than a scan meets costs relistings, not memory without end.
+    void pastItsFoldersTheCacheStartsAgain()
+    {
+        constexpr int bound = 20'000;
+        FilterDriverCache cache([](const QString&, const QString&) { return std::optional<QByteArray>("same"); });
+        int listings = 0;
+        const auto list = [&] {
+            ++listings;
+            return QList<QByteArray>{"lfs"};
+        };
+        const auto folder = [](int i) { return QStringLiteral("/nowhere/%1").arg(i); };
+        for (int i = 0; i < bound; ++i)
+            cache.driversOf(QString(), folder(i), list);
+        QCOMPARE(listings, bound);
+        cache.driversOf(QString(), folder(0), list); // still kept
+        QCOMPARE(listings, bound);
+        cache.driversOf(QString(), folder(bound), list); // one folder more: the cache starts again
+        cache.driversOf(QString(), folder(0), list);
+        QCOMPARE(listings, bound + 2);
+    }
 };
 
 TAVRIN_TEST(FilterDriverCacheTest)
