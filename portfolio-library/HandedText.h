@@ -22,4 +22,8 @@ inline bool fits(const QString& text)
 // "52,428,800 characters, at most 65,536" for a text of `length` units.
 QString tooLong(qsizetype length);
 
+// A field's line for words it refused whole for their length, `outcome` saying what did not
+// happen: "Not saved — too long (70,000 characters, at most 65,536). Your words are still here."
+QString refusedWhole(const QString& outcome, qsizetype length);
+
 } // namespace tavrin::handedText
