@@ -202,6 +202,7 @@ QCoro::Task<> MailComposePage::save()
         m_saved = false;
         m_problem = statusText::failure(handedText::refusedWhole(QStringLiteral("Not saved"), body.size()));
         refresh();
+        Q_EMIT saveEnded();
         co_return;
     }
     PendingOperation pending(*this, m_saving);
