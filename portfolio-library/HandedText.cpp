@@ -10,4 +10,9 @@ QString tooLong(qsizetype length)
     return QStringLiteral("%1 characters, at most %2").arg(english.toString(length), english.toString(maxLength));
 }
 
+QString refusedWhole(const QString& outcome, qsizetype length)
+{
+    return QStringLiteral("%1 — too long (%2). Your words are still here.").arg(outcome, tooLong(length));
+}
+
 } // namespace tavrin::handedText

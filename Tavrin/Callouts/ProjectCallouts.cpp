@@ -37,7 +37,7 @@ std::optional<QString> recognizedLine(const QString& name, const std::optional<P
 QString lineText(const Find& find)
 {
     const QString label = find.type ? CalloutText::typeLabel(find.type) : QStringLiteral("Note");
-    return label + QStringLiteral(": ") + find.title.value_or(find.rawValue);
+    return label + QStringLiteral(": ") + CalloutText::rowWords(find.title.value_or(find.rawValue));
 }
 
 QString heading(std::size_t count)

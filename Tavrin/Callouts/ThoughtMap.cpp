@@ -91,7 +91,8 @@ std::vector<SideLine> placeLines(const std::vector<Pin>& pins)
     std::vector<SideLine> lines;
     for (const Pin& pin : pins) {
         const Find& newest = pin.finds.front();
-        lines.push_back({QStringLiteral("place:") + pin.id(), placeLabel(pin), newest.title.value_or(newest.rawValue),
+        lines.push_back({QStringLiteral("place:") + pin.id(), placeLabel(pin),
+                         CalloutText::rowWords(newest.title.value_or(newest.rawValue)),
                          QString::number(pin.finds.size()), pin.id(), std::nullopt});
     }
     return lines;
@@ -102,8 +103,9 @@ std::vector<SideLine> calloutLines(const Pin& pin)
     std::vector<SideLine> lines;
     for (const Find& find : pin.finds)
         lines.push_back({QStringLiteral("callout:") + find.id.toString(QUuid::WithoutBraces),
-                         find.title.value_or(find.rawValue), CalloutText::captureTime(find.capturedAt), QString(),
-                         std::nullopt, CalloutText::route(find.id)});
+                         CalloutText::rowWords(find.title.value_or(find.rawValue)),
+                         CalloutText::captureTime(find.capturedAt), QString(), std::nullopt,
+                         CalloutText::route(find.id)});
     return lines;
 }
 

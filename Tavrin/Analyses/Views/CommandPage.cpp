@@ -11,6 +11,8 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PendingOperation.h"
 #include "common/PlatformText.h"
+#include "common/StatusText.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,6 +96,12 @@ QCoro::Task<> CommandPage::save()
     const auto found = command();
     if (m_busy || !found || m_text == found->text)
         co_return;
+    // Refused whole before the file; the words stay in the editor.
+    if (!handedText::fits(m_text)) {
+        m_message = statusText::failure(handedText::refusedWhole(QStringLiteral("Not saved"), m_text.size()));
+        refresh();
+        co_return;
+    }
     PendingOperation pending(*this, m_busy);
     refresh();
     auto saving = m_prompts.saveCommand(*found, m_text);

@@ -11,6 +11,8 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PendingOperation.h"
 #include "common/PlatformText.h"
+#include "common/StatusText.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -126,6 +128,12 @@ QCoro::Task<> PromptPage::save()
 {
     if (m_busy || !promptTexts::canSave(dirty(), m_draft))
         co_return;
+    // Refused whole before the file; the words stay in the editor.
+    if (!handedText::fits(m_draft.body)) {
+        m_message = statusText::failure(handedText::refusedWhole(QStringLiteral("Not saved"), m_draft.body.size()));
+        refresh();
+        co_return;
+    }
     PendingOperation pending(*this, m_busy);
     refresh();
     const std::optional<QString> previous = m_name == promptTexts::newPromptName ? std::nullopt

@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/AreaPageText.h"
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/Views/ConfirmSheet.h"
 #include "Tavrin/Callouts/Views/PageBlocks.h"
 #include "Tavrin/Callouts/Views/ParaListRows.h"
@@ -169,8 +170,8 @@ void AreaPage::refresh()
     std::vector<ListRow> callouts;
     for (const Find& find : open)
         callouts.push_back(pageRow(calloutLead + find.id.toString(QUuid::WithoutBraces),
-                                   find.title.value_or(find.rawValue), areaPage::calloutNote(find, folders),
-                                   QStringLiteral("Open")));
+                                   CalloutText::rowWords(find.title.value_or(find.rawValue)),
+                                   areaPage::calloutNote(find, folders), QStringLiteral("Open")));
     m_calloutsBlock->setHidden(callouts.empty());
     m_callouts->rows().setRows(std::move(callouts));
 }

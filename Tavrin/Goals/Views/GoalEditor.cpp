@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/RefusalLine.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
@@ -16,6 +17,7 @@
 #include "Tavrin/Goals/Views/GoalMonthPicker.h"
 #include "Tavrin/Goals/Views/ProjectPicker.h"
 #include "Tavrin/Goals/Views/SheetParts.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -98,6 +100,8 @@ QWidget* GoalEditor::whatSection()
     m_text = text;
     connect(m_text, &QPlainTextEdit::textChanged, this, &GoalEditor::refreshSave);
     lines->addWidget(m_text);
+    m_refusal = new RefusalLine(QStringLiteral("goalTextRefusal"));
+    lines->addWidget(m_refusal);
     return box;
 }
 
@@ -283,6 +287,12 @@ void GoalEditor::save()
     const QString text = m_text->toPlainText().trimmed();
     if (text.isEmpty())
         return;
+    // Refused whole before the record; the words stay in the field and the sheet stays open.
+    if (!handedText::fits(text)) {
+        m_refusal->say(handedText::refusedWhole(QStringLiteral("Not saved"), text.size()));
+        return;
+    }
+    m_refusal->clear();
     Goal goal = m_request.goal.value_or(Goal{.setAt = m_goals.now()});
     goal.text = text;
     if (m_dueChosen || !m_request.goal)

@@ -26,6 +26,7 @@ namespace tavrin {
 class GoalMonthPicker;
 class GoalStore;
 class ProjectPicker;
+class RefusalLine;
 
 class GoalEditor final : public QDialog {
     Q_OBJECT
@@ -43,6 +44,7 @@ public:
     QStringList highlightedPresets() const;
 
     QPlainTextEdit* textField() const { return m_text; }
+    RefusalLine* refusalLine() const { return m_refusal; }
     QLineEdit* searchField() const { return m_search; }
     ProjectPicker* candidateList() const { return m_candidates; }
     GoalMonthPicker* monthPicker() const { return m_picker; }
@@ -82,6 +84,7 @@ private:
     bool m_confirmingRemove = false;
 
     QPlainTextEdit* m_text = nullptr;
+    RefusalLine* m_refusal = nullptr; // words past the cap on handed texts
     std::vector<QPushButton*> m_presets;
     GoalMonthPicker* m_picker = nullptr;
     QLabel* m_dueLabel = nullptr;

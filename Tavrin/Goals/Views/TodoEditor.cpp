@@ -3,12 +3,14 @@
 #include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/RefusalLine.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Goals/ProjectPickerRows.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Views/ProjectPicker.h"
 #include "Tavrin/Goals/Views/SheetParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -151,6 +153,8 @@ QWidget* TodoEditor::noteSection()
     m_note->setFixedHeight(noteHeight);
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] { m_draft.note = m_note->toPlainText(); });
     lines->addWidget(m_note);
+    m_refusal = new RefusalLine(QStringLiteral("todoNoteRefusal"));
+    lines->addWidget(m_refusal);
     return section;
 }
 
@@ -225,6 +229,13 @@ void TodoEditor::save()
 {
     if (!m_draft.canSave())
         return; // a blank text: the sheet stays open
+    // The text field holds at most 32,767 characters; the note, as it would be stored, is
+    // refused whole before the record, its words kept in the field.
+    if (const QString note = m_draft.note.trimmed(); !handedText::fits(note)) {
+        m_refusal->say(handedText::refusedWhole(QStringLiteral("Not saved"), note.size()));
+        return;
+    }
+    m_refusal->clear();
     // Applied to the to-do as it stands now: a reminder or "done" set while the editor was
     // open stays.
     m_todos.saveDraft(m_request.todo, m_draft);

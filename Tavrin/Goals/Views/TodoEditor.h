@@ -24,6 +24,7 @@ namespace tavrin {
 
 class ChoiceList;
 class ProjectPicker;
+class RefusalLine;
 class TodoStore;
 
 class TodoEditor final : public QDialog {
@@ -40,6 +41,7 @@ public:
     QCheckBox* dateToggle() const { return m_hasDate; }
     QDateEdit* dateField() const { return m_date; }
     QPlainTextEdit* noteField() const { return m_note; }
+    RefusalLine* refusalLine() const { return m_refusal; }
     QLabel* projectLabel() const { return m_projectName; }
     QPushButton* saveButton() const { return m_save; }
     // The project picker, shown after "Change…"; its search field and list.
@@ -82,6 +84,7 @@ private:
     QPushButton* m_change = nullptr;
     ProjectPicker* m_picker = nullptr;
     QPlainTextEdit* m_note = nullptr;
+    RefusalLine* m_refusal = nullptr; // a note past the cap on handed texts
     QPushButton* m_save = nullptr;
 };
 

@@ -10,6 +10,8 @@
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PendingOperation.h"
+#include "common/StatusText.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -195,6 +197,14 @@ QCoro::Task<> MailComposePage::save()
             account = each;
     if (!account)
         co_return;
+    // Refused whole before anything is sent to Gmail; the words stay in the field.
+    if (const QString body = m_text->toPlainText(); !handedText::fits(body)) {
+        m_saved = false;
+        m_problem = statusText::failure(handedText::refusedWhole(QStringLiteral("Not saved"), body.size()));
+        refresh();
+        Q_EMIT saveEnded();
+        co_return;
+    }
     PendingOperation pending(*this, m_saving);
     m_problem.reset();
     m_saved = false;

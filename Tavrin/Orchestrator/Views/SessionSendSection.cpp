@@ -8,9 +8,11 @@
 #include "Tavrin/DesignKit/PageParts.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Quotation.h"
+#include "Tavrin/DesignKit/RefusalLine.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Orchestrator/SessionSendText.h"
+#include "portfolio-library/HandedText.h"
 
 #include <QBoxLayout>
 #include <QPointer>
@@ -56,6 +58,8 @@ SessionSendSection::SessionSendSection(OrchestratorStore* orchestrator, QWidget*
     column->addWidget(new PageHeading(QStringLiteral("Send a message")));
     column->addWidget(presetsRow());
     column->addWidget(messageRow());
+    m_refusal = new RefusalLine(QStringLiteral("sessionMessageRefusal"));
+    column->addWidget(m_refusal);
     auto* state = new QWidget;
     m_state = new QVBoxLayout(state);
     m_state->setContentsMargins(0, 0, 0, 0);
@@ -136,6 +140,12 @@ void SessionSendSection::send()
     if (!m_send->isEnabled())
         return;
     const QString typed = m_message->text(); // as typed; the slice trims it
+    // Refused whole before the agent or the record sees it; the words stay in the field.
+    if (!handedText::fits(typed)) {
+        m_refusal->say(handedText::refusedWhole(QStringLiteral("Not sent"), typed.size()));
+        return;
+    }
+    m_refusal->clear();
     m_message->clear();
     m_message->setFocus(); // "Send" is disabled now; the keyboard stays where the next words go
     sendTyped(m_orchestrator, m_session, typed, m_message);

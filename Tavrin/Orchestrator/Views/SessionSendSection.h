@@ -23,6 +23,7 @@ namespace tavrin {
 
 class GrowingTextField;
 class OrchestratorStore;
+class RefusalLine;
 
 class SessionSendSection final : public SessionPart {
     Q_OBJECT
@@ -50,6 +51,7 @@ private:
     QDateTime m_now;
     QWidget* m_presets = nullptr;
     GrowingTextField* m_message = nullptr;
+    RefusalLine* m_refusal = nullptr; // words past the cap on handed texts
     QPushButton* m_send = nullptr;
     QVBoxLayout* m_state = nullptr;
 };

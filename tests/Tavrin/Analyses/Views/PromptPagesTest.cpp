@@ -290,6 +290,44 @@ private Q_SLOTS:
         QCOMPARE(header->when(), QString("saved"));
     }
 
+    // A body one character past the cap on handed texts is refused whole, the page saying so and
+    // keeping the words; no file is written.
+    void aPromptPastTheCapIsRefusedWhole()
+    {
+        PromptPagesFixture f;
+        PromptPage page(f.wibbelt(), "+");
+        page.show();
+        type(page, namePlaceholder, "waterfall");
+        const QString body(65537, u'p');
+        typeBody(page, body);
+        QCoro::waitFor(page.save());
+        const QString refusal =
+            u"⚠️ Not saved — too long (65,537 characters, at most 65,536). Your words are still here."_qs;
+        QCOMPARE(page.message(), std::optional(refusal));
+        QVERIFY(labelTexts(page).contains(refusal));
+        QCOMPARE(page.findChild<QPlainTextEdit*>()->toPlainText(), body);
+        f.reload();
+        QVERIFY(f.prompts.prompts().empty());
+    }
+
+    void aCommandPastTheCapIsRefusedWhole()
+    {
+        PromptPagesFixture f;
+        test::writeFile(f.commands() + "/review.md", "text");
+        f.reload();
+        CommandPage page(f.wibbelt(), "review");
+        page.show();
+        const QString text(65537, u'c');
+        typeBody(page, text);
+        QCoro::waitFor(page.save());
+        const QString refusal =
+            u"⚠️ Not saved — too long (65,537 characters, at most 65,536). Your words are still here."_qs;
+        QCOMPARE(page.message(), std::optional(refusal));
+        QVERIFY(labelTexts(page).contains(refusal));
+        QCOMPARE(page.text(), text);
+        QCOMPARE(test::readFile(f.commands() + "/review.md"), QByteArray("text"));
+    }
+
     void removedCommandCannotBeSaved()
     {
         PromptPagesFixture f;

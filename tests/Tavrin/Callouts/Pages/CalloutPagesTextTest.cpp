@@ -470,6 +470,10 @@ private Q_SLOTS:
                                              << u"Problem: crash"_qs << u"1 hour ago"_qs;
         QTest::newRow("note without a type, yesterday")
             << u"words"_qs << std::optional<ZurufType>() << qint64(24 * 60) << u"Note: words"_qs << u"yesterday"_qs;
+        // Stored before the cap or by another program: the project page lays out its start only.
+        QTest::newRow("words of two million characters")
+            << QString(2'000'000, u'w') << std::optional(ZurufType::Problem) << qint64(60)
+            << u"Problem: "_qs + QString(300, u'w') + u"…"_qs << u"1 hour ago"_qs;
     }
     void projectCalloutLines()
     {

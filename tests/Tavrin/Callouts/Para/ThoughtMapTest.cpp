@@ -115,6 +115,9 @@ private Q_SLOTS:
         QTest::newRow("named place, titled callout")
             << std::optional(u"Gate idea"_qs) << u"Brandenburg Gate"_qs << u"Gate idea"_qs;
         QTest::newRow("no name, captured words") << std::optional<QString>() << u"52.516, 13.378"_qs << u"newer"_qs;
+        // Stored before the cap or by another program: the side list lays out its start only.
+        QTest::newRow("words of two million characters")
+            << std::optional(QString(2'000'000, u'x')) << u"Brandenburg Gate"_qs << QString(300, u'x') + u"…"_qs;
     }
     void sideLines()
     {

@@ -258,6 +258,17 @@ private Q_SLOTS:
                  qPrintable(list.texts().join(u'|')));
     }
 
+    // A callout of two million characters placed in the area (stored before the cap, or by
+    // another program): the area's page lists its start only.
+    void areaPageListsAHugeCalloutsStart()
+    {
+        ViewsStore views;
+        const QUuid id = *views.callouts().para().addArea(u"Shop"_qs);
+        views.setFinds({viewsFind(QString(2'000'000, u'h'), std::nullopt, id)});
+        AreaPage page(views.callouts(), id);
+        QCOMPARE(page.calloutList().rows().texts(), QStringList{QString(300, u'h') + u"…"_qs});
+    }
+
     void areaPageAddsRenamesAndDeletes()
     {
         ViewsStore views;

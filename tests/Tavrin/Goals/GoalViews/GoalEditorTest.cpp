@@ -1,6 +1,7 @@
 #include "Tavrin/Goals/Views/GoalEditor.h"
 #include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/GrowingTextField.h"
+#include "Tavrin/DesignKit/RefusalLine.h"
 #include "Tavrin/Goals/Views/GoalMonthPicker.h"
 #include "Tavrin/Goals/Views/ProjectPicker.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
@@ -51,6 +52,45 @@ class GoalEditorTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The goal as it would be stored (trimmed) is held to the cap on handed texts: one unit
+    // past it is refused whole, the sheet saying so and keeping the words.
+    void aGoalPastTheCapIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("at the cap") << QString(65536, u'a') << QString();
+        QTest::newRow("blanks around it, trimmed to the cap")
+            << u"  \n"_qs + QString(65536, u'a') + u"\t "_qs << QString();
+        QTest::newRow("one past the cap")
+            << QString(65537, u'a')
+            << u"⚠️ Not saved — too long (65,537 characters, at most 65,536). Your words are still here."_qs;
+        // 😀 is two UTF-16 units: 32,769 of them are 65,538 units.
+        QTest::newRow("past it in units, within it in characters")
+            << QString(32769, u'x').replace(u'x', u"😀"_qs)
+            << u"⚠️ Not saved — too long (65,538 characters, at most 65,536). Your words are still here."_qs;
+    }
+    void aGoalPastTheCapIsRefusedWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        test::GoalViewsFixture fixture;
+        fixture.goals().setGoalSheet(GoalSheetRequest{});
+        GoalEditor editor(fixture.goals(), editorRows(), *fixture.goals().goalSheet());
+        editor.textField()->setPlainText(typed);
+        editor.saveButton()->click();
+        QCOMPARE(editor.refusalLine()->text(), refusal);
+        QCOMPARE(editor.refusalLine()->isHidden(), refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            QCOMPARE(fixture.goals().goals().size(), size_t(1));
+            QCOMPARE(fixture.goals().goals().front().text, typed.trimmed());
+            QVERIFY(!fixture.goals().goalSheet());
+        } else {
+            QVERIFY(fixture.goals().goals().empty());
+            QCOMPARE(editor.textField()->toPlainText(), typed);
+            QVERIFY(fixture.goals().goalSheet()); // the sheet stays open
+        }
+    }
+
     void aNewGoalIsDueThirtyDaysAheadAtTheDaysStart()
     {
         test::GoalViewsFixture fixture;

@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/Views/TodoEditor.h"
 #include "Tavrin/DesignKit/ChoiceList.h"
+#include "Tavrin/DesignKit/RefusalLine.h"
 #include "Tavrin/Goals/Views/ProjectPicker.h"
 #include "Tavrin/Goals/Views/TodoSheetPresenter.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -31,6 +32,44 @@ class TodoEditorTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The note as it would be stored (trimmed) is held to the cap on handed texts: one unit
+    // past it is refused whole, the sheet saying so and keeping the words; the to-do stays as
+    // it was.
+    void aNotePastTheCapIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("at the cap") << QString(65536, u'n') << QString();
+        QTest::newRow("blanks around it, trimmed to the cap")
+            << u"\n "_qs + QString(65536, u'n') + u"  \n"_qs << QString();
+        QTest::newRow("one past the cap")
+            << QString(65537, u'n')
+            << u"⚠️ Not saved — too long (65,537 characters, at most 65,536). Your words are still here."_qs;
+    }
+    void aNotePastTheCapIsRefusedWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        test::TodoViewsFixture fixture;
+        const Todo todo = fixture.add(QStringLiteral("Call the printer"), "2026-12-12 00:00",
+                                      QStringLiteral("/w/atlas"));
+        fixture.todos().setTodoSheet(changing(todo));
+        TodoEditor editor(fixture.todos(), *fixture.todos().todoSheet());
+        editor.noteField()->setPlainText(typed);
+        editor.saveButton()->click();
+        QCOMPARE(editor.refusalLine()->text(), refusal);
+        QCOMPARE(editor.refusalLine()->isHidden(), refusal.isEmpty());
+        const Todo stored = *fixture.todos().todo(todo.id);
+        if (refusal.isEmpty()) {
+            QCOMPARE(stored.note, std::optional(typed.trimmed()));
+            QVERIFY(!fixture.todos().todoSheet());
+        } else {
+            QCOMPARE(stored.note, std::nullopt);
+            QCOMPARE(editor.noteField()->toPlainText(), typed);
+            QVERIFY(fixture.todos().todoSheet()); // the sheet stays open
+        }
+    }
+
     void savingTrimsAndKeepsTheRestOfTheRecord()
     {
         test::TodoViewsFixture fixture;

@@ -119,6 +119,32 @@ private Q_SLOTS:
         fresh->textField()->setPlainText(u"Hello"_qs);
         QVERIFY(test::visibleButton(*fresh, u"Save to Gmail Drafts"_qs)->isEnabled());
     }
+
+    // A draft one character past the cap on handed texts is refused whole before Gmail sees it:
+    // the page says so under the text and keeps the words.
+    void aDraftPastTheCapIsRefusedWhole()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        test::seedDemo(store);
+        MailComposePage* fresh = pageAt<MailComposePage>(u"mail:new"_qs);
+        QVERIFY(fresh);
+        QTRY_VERIFY(test::visibleButton(*fresh, u"Save to Gmail Drafts"_qs));
+        fresh->findChild<QLineEdit*>(u"mailComposeTo"_qs)->setText(u"lena@client.example.com"_qs);
+        const QString body(65537, u'd');
+        fresh->textField()->setPlainText(body);
+        QSignalSpy ended(fresh, &MailComposePage::saveEnded);
+        test::visibleButton(*fresh, u"Save to Gmail Drafts"_qs)->click();
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY(!fresh->saved());
+        QVERIFY(test::showsLabel(*fresh, [](KitLabel* label) {
+            return label->isVisibleTo(label->window())
+                && label->text()
+                == u"⚠️ Not saved — too long (65,537 characters, at most 65,536). Your words are still here."_qs;
+        }));
+        QCOMPARE(fresh->textField()->toPlainText(), body);
+    }
 };
 
 TAVRIN_TEST(MailComposePageTest)

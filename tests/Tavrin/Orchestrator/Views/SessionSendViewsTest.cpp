@@ -244,6 +244,34 @@ private Q_SLOTS:
         QVERIFY(claude.calls().value(0).value(u"stdin"_qs).toString().contains(u"<<<Please rebase on main.>>>"_qs));
     }
 
+    // A message one character past the cap on handed texts is refused whole before the
+    // messenger or the record sees it: the section says so and the words stay in the field.
+    void aMessagePastTheCapIsRefusedWhole()
+    {
+        test::FakeClaudeScript claude({{u"1.jsonl"_qs, test::claudeResultLine(u"Sent."_qs)}});
+        ShellFixture fixture(ShellFixture::Features::None);
+        test::usageOf(fixture.store()); // the slice the pages read
+        auto& orchestrator = fixture.store().attach<OrchestratorStore>(fixture.store().attachOnce<UsageStore>());
+        const ClaudeSession session = writeSendSession(m_sessions.path(), sendSocket);
+        test::usageOf(fixture.store()).set(&UsageState::claudeSessions, std::vector<ClaudeSession>{session});
+        const std::unique_ptr<SessionPage> shown = sessionPage(fixture, u"atlas-1"_qs);
+        SessionPage& page = *shown;
+        auto* field = page.findChild<GrowingTextField*>(u"sessionMessage"_qs);
+        const QString typed(65537, u'm');
+        field->setPlainText(typed);
+
+        sendButton(page, u"Send"_qs)->click();
+
+        const auto* refusal = page.findChild<KitLabel*>(u"sessionMessageRefusal"_qs);
+        QVERIFY(refusal && refusal->isVisibleTo(&page));
+        QCOMPARE(refusal->text(),
+                 u"⚠️ Not sent — too long (65,537 characters, at most 65,536). Your words are still here."_qs);
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(orchestrator.sessionSend(u"atlas-1"_qs), std::nullopt);
+        QCOMPARE(sendStateLine(page), QString());
+        QVERIFY(claude.calls().isEmpty());
+    }
+
     // The page reads the session again only while a message to it is on record, and then
     // shows the session's first answer after the message; what is typed meanwhile stays.
     void theReplyShowsOnceTheLogHasIt()
