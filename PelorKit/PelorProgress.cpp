@@ -28,9 +28,10 @@ QSet<QString> idsOf(const QJsonValue& value)
 
 } // namespace
 
-PelorProgress::PelorProgress(Defaults defaults, QObject* parent) : QObject(parent), m_defaults(std::move(defaults))
+PelorProgress::PelorProgress(Defaults defaults, QObject* parent)
+    : QObject(parent), m_defaults(std::move(defaults)), m_viewState(m_defaults.viewState())
 {
-    m_discovered = idsOf(m_defaults.value(discoveredKey));
+    m_discovered = idsOf(m_defaults.viewStateValue(discoveredKey));
     m_dismissedHints = idsOf(m_defaults.value(dismissedKey));
     const QJsonValue ranks = m_defaults.value(ranksKey);
     m_showRanks = ranks.isBool() ? ranks.toBool() : true;
@@ -42,14 +43,14 @@ void PelorProgress::markDiscovered(const QString& feature)
         return;
     m_discovered.insert(feature);
     Q_EMIT discoveredChanged();
-    store(discoveredKey, m_discovered);
+    store(m_viewState, discoveredKey, m_discovered);
 }
 
 void PelorProgress::dismissHint(const QString& feature)
 {
     m_dismissedHints.insert(feature);
     Q_EMIT dismissedHintsChanged();
-    store(dismissedKey, m_dismissedHints);
+    store(m_defaults, dismissedKey, m_dismissedHints);
 }
 
 void PelorProgress::setShowRanks(bool show)
@@ -58,7 +59,7 @@ void PelorProgress::setShowRanks(bool show)
     m_showRanks = show;
     if (changed)
         Q_EMIT showRanksChanged();
-    write(ranksKey, show);
+    write(m_defaults, ranksKey, show);
 }
 
 void PelorProgress::setDiscovered(QSet<QString> discovered)
@@ -73,19 +74,19 @@ void PelorProgress::setDismissedHints(QSet<QString> dismissed)
     Q_EMIT dismissedHintsChanged();
 }
 
-void PelorProgress::store(const QString& key, const QSet<QString>& ids)
+void PelorProgress::store(Defaults& domain, const QString& key, const QSet<QString>& ids)
 {
     QStringList sorted(ids.begin(), ids.end());
     std::sort(sorted.begin(), sorted.end());
-    write(key, QJsonArray::fromStringList(sorted));
+    write(domain, key, QJsonArray::fromStringList(sorted));
 }
 
 // What the user found stays in memory for this run when the defaults cannot take it; a click in
 // the help must never end the program over a lock it could not take.
-void PelorProgress::write(const QString& key, const QJsonValue& value)
+void PelorProgress::write(Defaults& domain, const QString& key, const QJsonValue& value)
 {
     try {
-        m_defaults.setValue(key, value);
+        domain.setValue(key, value);
     } catch (const GuardedWriteError& error) {
         qCWarning(lcPelor).noquote() << QStringLiteral("Help progress not stored (") + QString::fromUtf8(error.what())
                 + QStringLiteral(")");

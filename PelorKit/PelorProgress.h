@@ -2,6 +2,9 @@
 
 // What the user has found of the application: the discovered features, the dismissed hints and
 // whether the help shows ranks, kept in a defaults domain so that they outlast the program.
+// The discoveries come with every place opened, whoever opened it: they are view state, kept in
+// the domain's view state (read from the domain itself while that has none, as earlier versions
+// kept them there); the hints dismissed and the ranks are the user's choices, kept as settings.
 // Only ever adds: nothing here forgets a discovery or a dismissal.
 
 #include "common/Defaults.h"
@@ -45,13 +48,14 @@ Q_SIGNALS:
     void showRanksChanged();
 
 private:
-    void store(const QString& key, const QSet<QString>& ids);
-    void write(const QString& key, const QJsonValue& value);
+    static void store(Defaults& domain, const QString& key, const QSet<QString>& ids);
+    static void write(Defaults& domain, const QString& key, const QJsonValue& value);
 
     QSet<QString> m_discovered;
     QSet<QString> m_dismissedHints;
     bool m_showRanks = true;
     Defaults m_defaults;
+    Defaults m_viewState;
 };
 
 } // namespace tavrin

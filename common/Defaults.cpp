@@ -117,6 +117,17 @@ QJsonValue Defaults::value(const QString& key) const
     return all().value(key);
 }
 
+Defaults Defaults::viewState() const
+{
+    return Defaults(m_domain + QStringLiteral(".viewstate"));
+}
+
+QJsonValue Defaults::viewStateValue(const QString& key) const
+{
+    const QJsonValue kept = viewState().value(key);
+    return kept.isUndefined() ? value(key) : kept;
+}
+
 bool Defaults::setValue(const QString& key, const QJsonValue& value)
 {
     return change(key, value).ok();

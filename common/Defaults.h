@@ -43,6 +43,14 @@ public:
     const QString& domain() const { return m_domain; }
     QString filePath() const;
 
+    // The domain beside this one that keeps view state: how the user left the windows and what
+    // they have found of the program. It changes as the windows are used, so none of it is kept
+    // among the settings.
+    Defaults viewState() const;
+    // A key of the view state; while the view state has none, read here, where earlier versions
+    // kept it.
+    QJsonValue viewStateValue(const QString& key) const;
+
     // Undefined when the key is not set or the file cannot be read; a change kept for another
     // program's lock reads as made.
     QJsonValue value(const QString& key) const;

@@ -24,4 +24,13 @@ ListRow pageRow(const QString& key, const QString& text, const QString& note, co
     return row;
 }
 
+void showNotices(RowListView& list, const QStringList& notices)
+{
+    std::vector<ListRow> lines;
+    for (const QString& notice : notices)
+        lines.push_back(ListRow::warningLine(notice));
+    list.rows().setRows(std::move(lines));
+    list.setHidden(notices.isEmpty());
+}
+
 } // namespace tavrin

@@ -10,14 +10,12 @@ namespace tavrin::ViewState {
 // A domain of its own beside the settings: a fold opened or a group folded writes no setting.
 Defaults domain()
 {
-    return Defaults(Defaults::standard().domain() + QStringLiteral(".viewstate"));
+    return Defaults::standard().viewState();
 }
 
 QJsonValue value(const QString& key)
 {
-    const QJsonValue kept = domain().value(key);
-    // Earlier versions kept the view state among the settings: it is read there until it changes.
-    return kept.isUndefined() ? Defaults::standard().value(key) : kept;
+    return Defaults::standard().viewStateValue(key);
 }
 
 void store(const QString& key, const QJsonValue& value)

@@ -14,6 +14,11 @@ class PelorProgressTest final : public QObject {
     Q_OBJECT
 
     int m_domain = 0;
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unread)");
+    }
     Defaults freshDefaults() { return Defaults(u"test.pelor."_qs + QString::number(++m_domain)); }
 
 private Q_SLOTS:
@@ -28,17 +33,48 @@ private Q_SLOTS:
     void discoveriesAreStoredSortedAndOnlyOnce()
     {
         Defaults defaults = freshDefaults();
+        Defaults viewState(defaults.domain() + u".viewstate"_qs);
         PelorProgress progress(defaults);
         QSignalSpy told(&progress, &PelorProgress::discoveredChanged);
         progress.markDiscovered(u"b"_qs);
         progress.markDiscovered(u"a"_qs);
-        QCOMPARE(defaults.value(PelorProgress::discoveredKey).toArray(), (QJsonArray{u"a"_qs, u"b"_qs}));
+        QCOMPARE(viewState.value(PelorProgress::discoveredKey).toArray(), (QJsonArray{u"a"_qs, u"b"_qs}));
         QCOMPARE(told.count(), 2);
-        defaults.setValue(PelorProgress::discoveredKey, QJsonArray{u"marker"_qs});
+        viewState.setValue(PelorProgress::discoveredKey, QJsonArray{u"marker"_qs});
         progress.markDiscovered(u"a"_qs);
         QCOMPARE(told.count(), 2);
-        QCOMPARE(defaults.value(PelorProgress::discoveredKey).toArray(), QJsonArray{u"marker"_qs});
+        QCOMPARE(viewState.value(PelorProgress::discoveredKey).toArray(), QJsonArray{u"marker"_qs});
         QCOMPARE(PelorProgress(Defaults(defaults.domain())).discovered(), QSet<QString>{u"marker"_qs});
+    }
+
+    // A page opened, by the user or by a peer the user let in, is no change of a setting: the
+    // settings file stays as it was, byte for byte, while the choices stay among the settings.
+    void discoveriesLeaveTheSettingsFileAsItWas()
+    {
+        Defaults defaults = freshDefaults();
+        QVERIFY(defaults.setValue(u"unrelated"_qs, 1));
+        const QByteArray before = fileBytes(defaults.filePath());
+        PelorProgress progress(defaults);
+        progress.markDiscovered(u"a"_qs);
+        QCOMPARE(fileBytes(defaults.filePath()), before);
+        QVERIFY(progress.isDiscovered(u"a"_qs));
+        QCOMPARE(PelorProgress(Defaults(defaults.domain())).discovered(), QSet<QString>{u"a"_qs});
+        progress.dismissHint(u"a"_qs);
+        progress.setShowRanks(false);
+        QCOMPARE(defaults.value(PelorProgress::dismissedKey).toArray(), QJsonArray{u"a"_qs});
+        QCOMPARE(defaults.value(PelorProgress::ranksKey), QJsonValue(false));
+    }
+
+    // What earlier versions kept among the settings is read there, and kept with the next find.
+    void discoveriesKeptAmongTheSettingsAreReadAndKept()
+    {
+        Defaults defaults = freshDefaults();
+        QVERIFY(defaults.setValue(PelorProgress::discoveredKey, QJsonArray{u"earlier"_qs}));
+        PelorProgress progress(defaults);
+        QCOMPARE(progress.discovered(), QSet<QString>{u"earlier"_qs});
+        progress.markDiscovered(u"now"_qs);
+        QCOMPARE(PelorProgress(Defaults(defaults.domain())).discovered(), (QSet<QString>{u"earlier"_qs, u"now"_qs}));
+        QCOMPARE(defaults.value(PelorProgress::discoveredKey).toArray(), QJsonArray{u"earlier"_qs});
     }
 
     void dismissingTwiceWritesAndTellsTwice()
@@ -91,8 +127,10 @@ private Q_SLOTS:
     void aDefaultsLockThatCannotBeTakenKeepsTheDiscoveryInMemory()
     {
         Defaults defaults = freshDefaults();
+        const Defaults viewState(defaults.domain() + u".viewstate"_qs);
         // A folder where the lock file belongs: the lock cannot be opened.
         QVERIFY(QDir().mkpath(defaults.filePath() + u".lock"_qs));
+        QVERIFY(QDir().mkpath(viewState.filePath() + u".lock"_qs));
         PelorProgress progress(defaults);
         QSignalSpy told(&progress, &PelorProgress::discoveredChanged);
         progress.markDiscovered(u"a"_qs);
@@ -102,7 +140,8 @@ private Q_SLOTS:
         QCOMPARE(told.count(), 1);
         QVERIFY(!progress.showRanks());
         QVERIFY(QDir(defaults.filePath() + u".lock"_qs).removeRecursively());
-        QVERIFY(defaults.value(PelorProgress::discoveredKey).isUndefined());
+        QVERIFY(QDir(viewState.filePath() + u".lock"_qs).removeRecursively());
+        QVERIFY(PelorProgress(Defaults(defaults.domain())).discovered().isEmpty());
     }
 
     void assignedSetsStayInMemory()
@@ -113,7 +152,7 @@ private Q_SLOTS:
         progress.setDiscovered({u"x"_qs});
         QCOMPARE(told.count(), 1);
         QVERIFY(progress.isDiscovered(u"x"_qs));
-        QVERIFY(defaults.value(PelorProgress::discoveredKey).isUndefined());
+        QVERIFY(PelorProgress(Defaults(defaults.domain())).discovered().isEmpty());
     }
 
     void ranks_data()

@@ -34,6 +34,7 @@ AreaPage::AreaPage(CalloutStore& callouts, const QUuid& id, QWidget* parent)
     : QWidget(parent),
       m_slice(callouts),
       m_id(id),
+      m_notices(pageList(QStringLiteral("areaNotices"))),
       m_query(new QLineEdit(this)),
       m_rename(new QLineEdit(this)),
       m_renameButton(new LinkButton(QStringLiteral("Rename"), 13, this)),
@@ -79,6 +80,7 @@ AreaPage::AreaPage(CalloutStore& callouts, const QUuid& id, QWidget* parent)
     layout->addWidget(calloutsBlock());
     layout->addWidget(m_bar);
     m_page = new DetailPage(QStringLiteral("Area"), QString(), QString(), content);
+    m_layout->addWidget(m_notices);
     m_layout->addWidget(m_page);
 
     connect(&callouts, &CalloutStore::paraChanged, this, &AreaPage::refresh);
@@ -141,6 +143,8 @@ void AreaPage::askToDelete()
 
 void AreaPage::refresh()
 {
+    const std::optional<QString>& unsaved = m_slice.para().saveProblem();
+    showNotices(*m_notices, unsaved ? QStringList{*unsaved} : QStringList());
     if (m_gone)
         return;
     const ParaBook::Area* area = m_slice.para().book().areaWithId(m_id);

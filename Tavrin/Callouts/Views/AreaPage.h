@@ -3,7 +3,8 @@
 // The page of one PARA area: its projects (remove, or search and add), its open callouts and
 // the bar to rename or delete it. Built once, it follows the book and the callouts in place:
 // its lists are models on the kit's list view, and the search narrows the offered projects'
-// filter; the fields keep their text and focus throughout.
+// filter; the fields keep their text and focus throughout. Above it, as on the areas' list, a
+// book the file did not take.
 
 #include "Tavrin/Records/ParaBook.h"
 
@@ -55,6 +56,7 @@ private:
 
     CalloutStore& m_slice;
     QUuid m_id;
+    RowListView* m_notices;
     QLineEdit* m_query;
     QLineEdit* m_rename;
     QPushButton* m_renameButton;

@@ -2,7 +2,10 @@
 
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/EmptyLine.h"
+#include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PageList.h"
 #include "Tavrin/DesignKit/PartSlot.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalDates.h"
@@ -19,11 +22,17 @@
 namespace tavrin {
 
 GoalPage::GoalPage(WibbeltStore& store, GoalStore& goals, QUuid id, QWidget* parent)
-    : QWidget(parent), m_store(store), m_goals(goals), m_id(id), m_frame(new PartSlot(this))
+    : QWidget(parent),
+      m_store(store),
+      m_goals(goals),
+      m_id(id),
+      m_notices(pageList(QStringLiteral("goalNotices"))),
+      m_frame(new PartSlot(this))
 {
     setObjectName(QStringLiteral("goalPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_notices);
     layout->addWidget(m_frame);
     connect(&goals, &GoalStore::goalsChanged, this, &GoalPage::refresh);
     DayWatch::follow(store, this, [this] { refresh(); });
@@ -40,6 +49,7 @@ void GoalPage::projectsChanged(const ProjectRows& rows)
 
 void GoalPage::refresh()
 {
+    showNotices(*m_notices, m_goals.notices());
     const std::optional<Goal> goal = m_goals.goal(m_id);
     bool changed = m_frame->put(goal ? QStringLiteral("goal") : QStringLiteral("gone"), [this, &goal] {
         return goal

@@ -4,7 +4,7 @@
 // quick actions and the Calendar, and a line per project it touches. A goal that is gone says
 // so and offers nothing. Built once per route, it follows the goals, the day and the projects
 // it names, and changes only the parts that read differently, so that the focus inside it and
-// the scroll position around it stay.
+// the scroll position around it stay. Above it, as on the goals' lists, what was not saved.
 
 #include "Tavrin/Store/ProjectRows.h"
 
@@ -22,6 +22,7 @@ class DetailPage;
 class GoalStore;
 struct Goal;
 class PartSlot;
+class RowListView;
 class WibbeltStore;
 
 class GoalPage final : public QWidget {
@@ -48,6 +49,8 @@ private:
     WibbeltStore& m_store;
     GoalStore& m_goals;
     QUuid m_id;
+    // What the goals' file did not take or set aside: the goal shown may be gone at the next start.
+    RowListView* m_notices;
     // The goal's frame, or the line saying it is gone.
     PartSlot* m_frame;
     QPointer<DetailPage> m_page;

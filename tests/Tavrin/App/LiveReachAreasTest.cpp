@@ -434,6 +434,9 @@ private Q_SLOTS:
         QTest::newRow("Save with Claude") << "unsaved"
                                           << "text"
                                           << "Save with Claude" << M::sends;
+        QTest::newRow("Save with Claude by point") << "unsaved"
+                                                   << "point"
+                                                   << "Save with Claude" << M::sends;
         QTest::newRow("Re-analyze everything by point") << "bar"
                                                         << "point"
                                                         << "Re-analyze everything" << M::sends;
@@ -452,6 +455,9 @@ private Q_SLOTS:
         QFETCH(liveReach::Mark, area);
         test::AssembledFeatures assembled;
         int analyses = 0;
+        // What would start on the desktop: the agent "Save with Claude" starts to commit and push.
+        QStringList started;
+        assembled.store.setDesktop(std::make_shared<test::FakeDesktopOpener>(&started));
         std::unique_ptr<QWidget> made;
         if (widget == u"token") {
             auto* cloudflare = assembled.store.findSlice<CloudflareStore>();
@@ -485,11 +491,14 @@ private Q_SLOTS:
         QVERIFY2(control, qPrintable(name));
         const QString held = stateOf(control);
         const QString typedField = made->findChild<QLineEdit*>() ? made->findChild<QLineEdit*>()->text() : QString();
+        const WibbeltConfig before = assembled.store.state().config;
         QCOMPARE(refusalOf(actionOn(how, name, u"hello"_qs, control), made.get()), liveReach::refusalText(area));
         QCoreApplication::processEvents();
         QCOMPARE(stateOf(control), held);
         QCOMPARE(made->findChild<QLineEdit*>() ? made->findChild<QLineEdit*>()->text() : QString(), typedField);
         QCOMPARE(analyses, 0);
+        QCOMPARE(started, QStringList());
+        QVERIFY(assembled.store.state().config == before);
     }
 
     // A list's rows select and are within reach; the buttons and chips a row paints act ("Reached"

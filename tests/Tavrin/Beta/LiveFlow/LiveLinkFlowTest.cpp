@@ -600,13 +600,9 @@ private Q_SLOTS:
         QVERIFY2(after.files == before.files, qPrintable(acted));
         const QJsonObject settingsBefore = QJsonDocument::fromJson(before.defaults).object();
         const QJsonObject settingsAfter = QJsonDocument::fromJson(after.defaults).object();
-        // What the program keeps of the way through it, not of the user's settings: the pages the
-        // help has seen come up. The folds the peer opened and the groups it folded are view state,
-        // kept apart from the settings.
-        const QStringList visits{u"pelor.discovered"_qs};
+        // The folds the peer opened, the groups it folded and the pages the help saw it open are
+        // view state, kept apart from the settings: not one setting changes.
         for (const QString& key : settingsBefore.keys() + settingsAfter.keys()) {
-            if (visits.contains(key))
-                continue;
             QVERIFY2(settingsAfter.value(key) == settingsBefore.value(key),
                      qPrintable(key + u": "_qs
                                 + QString::fromUtf8(QJsonDocument(QJsonObject{{u"before"_qs, settingsBefore.value(key)},

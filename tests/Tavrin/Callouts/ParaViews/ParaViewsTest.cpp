@@ -159,8 +159,9 @@ private Q_SLOTS:
         QCOMPARE(header.nameField().text(), QString());
     }
 
-    // An area the book's file did not take is gone at the next start: the areas list says so above
-    // the areas and the sidebar's badge says they are not saved, until a save succeeds.
+    // An area the book's file did not take is gone at the next start: the areas list and the area's
+    // own page say so above the areas and the sidebar's badge says they are not saved, until a save
+    // succeeds.
     void anAreaNotSavedIsShownAsNotSaved()
     {
         ViewsStore views;
@@ -181,7 +182,16 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly)); // a file where the book's folder should be
         file.close();
         views.callouts().para().loadPara(blocker + u"/para.json"_qs);
-        QVERIFY(views.callouts().para().addArea(u"Clients"_qs));
+        const std::optional<QUuid> id = views.callouts().para().addArea(u"Clients"_qs);
+        QVERIFY(id);
+        AreaPage page(views.callouts(), *id);
+        const auto onThePage = [&page] {
+            const auto* list = page.findChild<RowListView*>(u"areaNotices"_qs);
+            QStringList said;
+            for (const ListRow& row : list && !list->isHidden() ? list->rows().rows() : std::vector<ListRow>())
+                said << row.title;
+            return said;
+        };
         // The path, then why it could not be written.
         const QStringList said = warnings();
         QCOMPARE(said.size(), 1);
@@ -189,11 +199,14 @@ private Q_SLOTS:
                  qPrintable(said.front()));
         QCOMPARE(paraListSources::areas(views.store()).front().kind, ListRow::Kind::warning);
         QCOMPARE(badge(), std::optional(SidebarHint{u"not saved"_qs, true}));
+        QCOMPARE(onThePage(), said);
 
         QVERIFY(file.remove());
-        QVERIFY(views.callouts().para().savePara());
+        views.callouts().para().renameArea(*id, u"Customers"_qs);
+        QVERIFY(!views.callouts().para().saveProblem());
         QCOMPARE(warnings(), QStringList());
         QCOMPARE(badge(), std::optional(SidebarHint{u"1"_qs}));
+        QCOMPARE(onThePage(), QStringList());
     }
 
     void suggestionsAcceptedAndDismissed()
@@ -345,7 +358,9 @@ private Q_SLOTS:
         QCOMPARE(areaLeftWhenSelectionCleared, std::optional(true));
         QVERIFY(!views.callouts().para().book().areaWithId(id));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!page.findChild<RowListView*>());
+        // Of the lists, only the line of what was not saved stays, out of sight: the book was saved.
+        const QList<RowListView*> left = page.findChildren<RowListView*>();
+        QVERIFY(left.size() == 1 && left.front()->objectName() == u"areaNotices"_qs && left.front()->isHidden());
         QStringList texts;
         for (const QLabel* label : page.findChildren<QLabel*>())
             texts << label->text();

@@ -1,12 +1,16 @@
 #include "Tavrin/Goals/Views/GoalPage.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/LabelTexts.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,12 +49,47 @@ std::vector<FolderCache> numberedProjects(int count)
     return rows;
 }
 
+// The warning lines the page shows above the goal; none while they are out of sight.
+QStringList shownWarnings(const QWidget& page)
+{
+    const auto* list = page.findChild<RowListView*>();
+    QStringList said;
+    if (!list || list->isHidden())
+        return said;
+    for (const ListRow& row : list->rows().rows())
+        if (row.kind == ListRow::Kind::warning)
+            said << row.title;
+    return said;
+}
+
 } // namespace
 
 class GoalPageTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A goal the file did not take is gone at the next start: its own page says so above it, as
+    // the goals' lists do, until a write succeeds.
+    void aGoalNotSavedSaysSoOnItsPage()
+    {
+        test::GoalViewsFixture fixture;
+        // A file where the support folder should be: the goals cannot be written.
+        const QString folder = QFileInfo(GoalStore::goalsFilePath()).absolutePath();
+        QVERIFY(QDir(folder).removeRecursively());
+        test::writeFile(folder, "in the way");
+        const Goal lost = fixture.add(QStringLiteral("G2-new"), "2026-12-14 00:00");
+        GoalPage page(fixture.store(), fixture.goals(), lost.id);
+        QVERIFY(test::labelTexts(page).contains(QStringLiteral("G2-new")));
+        QStringList said = shownWarnings(page);
+        QVERIFY2(said.size() == 1, qPrintable(said.join(u'|')));
+        QVERIFY2(said.front().startsWith(QStringLiteral("⚠️ Goals not saved (")), qPrintable(said.front()));
+
+        QVERIFY(QFile::remove(folder));
+        fixture.add(QStringLiteral("Next"), "2026-12-21 00:00");
+        QCOMPARE(shownWarnings(page), QStringList());
+        QVERIFY(page.findChild<RowListView*>()->isHidden());
+    }
+
     void anOpenGoalWithItsProjects()
     {
         test::GoalViewsFixture fixture;
