@@ -111,8 +111,10 @@ QStringList CodexBridge::auditSamples(const QString& projectPath)
             ProcessRequest request = GitRequest::make(projectPath, {QStringLiteral("ls-files"), QStringLiteral("-z")});
             request.timeout = std::chrono::seconds(gitListTimeoutSeconds);
             return ProcessRunner::run(request);
-        } catch (const LaunchError&) {
-            return std::nullopt;
+        } catch (const LaunchError& error) {
+            // Said where the user looks, and never taken for an empty listing.
+            throw CodexCLI::CLIError::failed(QStringLiteral("Could not list tracked source files for the audit: ")
+                                             + GitRequest::couldNotRun(projectPath, error) + u'.');
         }
     }();
     if (!listing || !listing->succeeded())

@@ -14,18 +14,15 @@ std::optional<QString> locate(const QString& tool)
 
 namespace {
 
-std::optional<ProcessResult> runRequest(ProcessRequest request, const Call& call)
+// Throws LaunchError when the tool cannot be started.
+ProcessResult runRequest(ProcessRequest request, const Call& call)
 {
     request.timeout = call.timeout;
     request.stop = call.stop;
     request.input = call.input;
     request.gated = true;
     request.decoding = ProcessRequest::Decoding::lenient;
-    try {
-        return ProcessRunner::run(request);
-    } catch (const LaunchError&) {
-        return std::nullopt;
-    }
+    return ProcessRunner::run(request);
 }
 
 } // namespace
@@ -39,14 +36,25 @@ std::optional<ProcessResult> run(const Call& call)
     request.program = *program;
     request.arguments = call.arguments;
     request.folder = call.folder;
-    return runRequest(std::move(request), call);
+    try {
+        return runRequest(std::move(request), call);
+    } catch (const LaunchError&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<ProcessResult> git(const Call& call)
 {
+    QString couldNotRun;
+    return git(call, couldNotRun);
+}
+
+std::optional<ProcessResult> git(const Call& call, QString& couldNotRun)
+{
     try {
         return runRequest(GitRequest::make(call.folder, call.arguments), call);
-    } catch (const LaunchError&) {
+    } catch (const LaunchError& error) {
+        couldNotRun = GitRequest::couldNotRun(call.folder, error);
         return std::nullopt;
     }
 }

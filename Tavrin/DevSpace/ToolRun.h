@@ -32,6 +32,9 @@ std::optional<ProcessResult> run(const Call& call);
 // The same for git, through the git launcher (GitRequest): call.tool is not looked at, and the
 // arguments start with the subcommand.
 std::optional<ProcessResult> git(const Call& call);
+// The same, and where git could not run, the launcher's words ("git could not run in … (why)")
+// in `couldNotRun`, for the caller to show in place of a figure.
+std::optional<ProcessResult> git(const Call& call, QString& couldNotRun);
 // The tool's path, when the tool locator finds it.
 std::optional<QString> locate(const QString& tool);
 

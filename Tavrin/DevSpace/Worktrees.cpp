@@ -270,7 +270,8 @@ std::optional<std::vector<GitStatusListing::Entry>> readStatus(Facts& facts, con
           QStringLiteral("--untracked-files=normal")},
          path,
          std::chrono::seconds(30),
-         stop});
+         stop},
+        facts.gitCouldNotRun);
     if (!status || !status->succeeded()) {
         facts.gitFailed = true;
         return std::nullopt;
@@ -370,6 +371,8 @@ void readMerge(Facts& facts, const QString& path, const QString& main, std::stop
 
 std::optional<QString> keepReason(const Facts& facts)
 {
+    if (facts.gitFailed && !facts.gitCouldNotRun.isEmpty())
+        return facts.gitCouldNotRun;
     if (facts.gitFailed)
         return QStringLiteral("git does not answer");
     if (facts.unreadableName)

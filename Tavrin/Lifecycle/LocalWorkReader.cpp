@@ -22,7 +22,7 @@ qint64 changedEntries(const QString& porcelain)
     return count;
 }
 
-std::optional<SteeringEngine::LocalWork> read(const QString& folder)
+LocalWorkReading read(const QString& folder)
 {
     GitFacts::LocalTraces traces;
     ProcessResult status;
@@ -31,12 +31,14 @@ std::optional<SteeringEngine::LocalWork> read(const QString& folder)
         ProcessRequest request = GitRequest::make(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")});
         request.timeout = statusTimeout;
         status = ProcessRunner::run(request);
-    } catch (const LaunchError&) {
-        return std::nullopt;
+    } catch (const LaunchError& error) {
+        return {std::nullopt, GitRequest::couldNotRun(folder, error)};
     }
     if (!status.succeeded() || !traces.unpushed || !traces.stashes || !traces.secrets)
-        return std::nullopt;
-    return SteeringEngine::LocalWork{changedEntries(status.output), *traces.unpushed, *traces.stashes, *traces.secrets};
+        return {};
+    return {
+        SteeringEngine::LocalWork{changedEntries(status.output), *traces.unpushed, *traces.stashes, *traces.secrets},
+        {}};
 }
 
 } // namespace tavrin::LocalWorkReader

@@ -87,8 +87,8 @@ QString lastLocalCommit(const QString& projectPath)
         const ProcessResult result = ProcessRunner::run(request);
         const QString commit = result.output.trimmed();
         return result.succeeded() && !commit.isEmpty() ? commit : QStringLiteral("?");
-    } catch (const LaunchError&) {
-        return QStringLiteral("?");
+    } catch (const LaunchError& error) {
+        return QStringLiteral("unknown: ") + GitRequest::couldNotRun(projectPath, error);
     }
 }
 

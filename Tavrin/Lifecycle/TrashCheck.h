@@ -21,11 +21,12 @@ struct TrashCheck final {
 
     bool operator==(const TrashCheck&) const = default;
 
-    // The first that applies: a watch folder, an open agent session, unknown local work; else
-    // the GitHub hold reason and the local work, joined with ", " (none when both are empty).
-    static std::optional<QString> blockerReason(const std::optional<SteeringEngine::LocalWork>& work, bool watchFolder,
+    // The first that applies: a watch folder, an open agent session, unknown local work (in the
+    // launcher's words where git could not run); else the GitHub hold reason and the local work,
+    // joined with ", " (none when both are empty).
+    static std::optional<QString> blockerReason(const LocalWorkReading& reading, bool watchFolder,
                                                 const QStringList& sessions, const std::optional<QString>& github);
-    static TrashCheck of(const TrashItem& item, const std::optional<SteeringEngine::LocalWork>& work, bool watchFolder,
+    static TrashCheck of(const TrashItem& item, const LocalWorkReading& reading, bool watchFolder,
                          const QStringList& sessions, const std::optional<QString>& github);
 };
 

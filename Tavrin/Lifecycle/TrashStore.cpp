@@ -143,10 +143,8 @@ QCoro::Task<std::vector<TrashCheck>> TrashStore::trashChecks(std::vector<TrashIt
     }
     std::vector<TrashCheck> checks;
     for (const TrashItem& item : items) {
-        const std::function<std::optional<SteeringEngine::LocalWork>()> read = [path = item.path] {
-            return LocalWorkReader::read(path);
-        };
-        const std::optional<SteeringEngine::LocalWork> work = co_await runOnIoPool(read);
+        const std::function<LocalWorkReading()> read = [path = item.path] { return LocalWorkReader::read(path); };
+        const LocalWorkReading work = co_await runOnIoPool(read);
         if (!self)
             co_return {};
         const auto slug = slugOf(item.githubUrl);

@@ -5,6 +5,7 @@
 #include "common/Cancelled.h"
 #include "common/Locations.h"
 #include "tests/support/FakeTool.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -349,6 +350,22 @@ private Q_SLOTS:
         FakeTool codex("codex");
         CodexBridge bridge(codex.executable());
         QCOMPARE(codexFailureOf([&] { bridge.implementationAudit(root, "", {}); }), failure);
+        for (const auto& call : codex.calls())
+            QVERIFY(call["kind"].toString() != "complete");
+    }
+
+    // A repository git cannot run in (more filter drivers than the listing takes): the audit fails
+    // in the launcher's words and asks Codex nothing.
+    void auditOfAGitThatCannotRunSaysWhy()
+    {
+        const QString root = makeRepository("unlistable", {{"main.go", "package main\n"}});
+        test::HostileRepos::overfillDriverListing(root);
+        FakeTool codex("codex");
+        CodexBridge bridge(codex.executable());
+        const QString failure = codexFailureOf([&] { bridge.implementationAudit(root, "", {}); });
+        QVERIFY2(failure.startsWith("Codex: Could not list tracked source files for the audit: git could not run in "
+                                    + root + " ("),
+                 qPrintable(failure));
         for (const auto& call : codex.calls())
             QVERIFY(call["kind"].toString() != "complete");
     }

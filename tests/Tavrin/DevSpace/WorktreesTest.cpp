@@ -3,6 +3,7 @@
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -299,6 +300,23 @@ private Q_SLOTS:
         QVERIFY(facts.gitFailed);
         const Worktrees::Verdict verdict = Worktrees::verdict(facts, worktreeNow());
         QCOMPARE(verdict.blocked, std::optional(u"git does not answer"_qs));
+        QCOMPARE(verdict.tier, SpaceTier::inGebrauch);
+    }
+
+    // A worktree git cannot run in (more filter drivers than the listing takes) is kept, never
+    // read as clean, and the row says why in the launcher's words.
+    void gitThatCannotRunIsSaid()
+    {
+        WatchedRepo watched;
+        test::writeFile(watched.worktree + u"/new.txt"_qs, "x\n");
+        test::HostileRepos::overfillDriverListing(watched.repo->path());
+        const Facts facts = watched.facts();
+        QVERIFY(facts.gitFailed);
+        QCOMPARE(facts.dirty, 0);
+        const Worktrees::Verdict verdict = Worktrees::verdict(facts, worktreeNow());
+        QVERIFY2(
+            verdict.blocked.value_or(QString()).startsWith(u"git could not run in "_qs + watched.worktree + u" ("_qs),
+            qPrintable(verdict.blocked.value_or(QString())));
         QCOMPARE(verdict.tier, SpaceTier::inGebrauch);
     }
 

@@ -1,8 +1,11 @@
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
 #include "Tavrin/Lifecycle/GitHubLogin.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -366,6 +369,26 @@ private Q_SLOTS:
         QCOMPARE(outcome, (LifecycleOutcome{true, "Folder in the Trash · " + tail, remoteDone}));
         QVERIFY(QFileInfo::exists(trashFiles() + "/tool/a.txt"));
         QCOMPARE(gh.calls(), (QList<QStringList>{authStatus, deleteMine}));
+    }
+
+    // The log keeps the last local commit of a deleted repository; where git could not run there
+    // (more filter drivers than the listing takes), it says why instead of a bare "?".
+    void deleteOfAGitThatCannotRunLogsWhy()
+    {
+        test::FakeGh gh;
+        gh.answer(authStatus, "", 0, signedInWithDelete);
+        gh.answer(deleteMine, "", 0, "");
+        QTemporaryDir watch;
+        test::GitRepo repo(watch.path() + "/tool");
+        repo.commit("a.txt", "a", "first");
+        test::HostileRepos::overfillDriverListing(repo.path());
+        const test::QtMessagesToLog toLog;
+        const auto outcome = ProjectLifecycle::deleteProject(repo.path(), QString("git@github.com:me/tool.git"));
+        QVERIFY(outcome.ok);
+        const QString log = test::appLogText();
+        QVERIFY2(log.contains("remote deleted: me/tool · last local commit unknown: git could not run in " + repo.path()
+                              + " ("),
+                 qPrintable(log.right(2000)));
     }
 
     void deleteWithoutRemoteAsksNothing()

@@ -78,26 +78,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("github"); // empty: none
         QTest::addColumn<QString>("blocker"); // empty: none
         QTest::addColumn<bool>("canTick");
+        QTest::addColumn<QString>("gitCouldNotRun"); // empty: git ran
         const std::optional<SteeringEngine::LocalWork> clean = SteeringEngine::LocalWork{};
         QTest::newRow("watch folder first")
             << std::optional(SteeringEngine::LocalWork{1, 0, 0, 0}) << true << QStringList{"claude"} << ""
-            << "it’s a watch folder" << false;
+            << "it’s a watch folder" << false << "";
         QTest::newRow("open sessions") << clean << false << QStringList{"claude", "codex"} << "x"
-                                       << "claude, codex is open here" << false;
+                                       << "claude, codex is open here" << false << "";
         QTest::newRow("git did not answer")
             << std::optional<SteeringEngine::LocalWork>() << false << QStringList{} << ""
-            << "Git didn’t answer, so nothing is proven" << false;
+            << "Git didn’t answer, so nothing is proven" << false << "";
+        QTest::newRow("git could not run")
+            << std::optional<SteeringEngine::LocalWork>() << false << QStringList{} << "1 open pull request"
+            << "git could not run in /p (too many drivers), so nothing is proven" << false
+            << "git could not run in /p (too many drivers)";
+        QTest::newRow("open sessions before git")
+            << std::optional<SteeringEngine::LocalWork>() << false << QStringList{"claude"} << ""
+            << "claude is open here" << false << "git could not run in /p (too many drivers)";
         QTest::newRow("two stashes") << std::optional(SteeringEngine::LocalWork{0, 0, 2, 0}) << false << QStringList{}
                                      << ""
-                                     << "2 stashes" << true;
+                                     << "2 stashes" << true << "";
         QTest::newRow("GitHub then local work")
             << std::optional(SteeringEngine::LocalWork{1, 2, 1, 1}) << false << QStringList{} << "1 open pull request"
             << "1 open pull request, 2 unpushed commits, 1 changed file, 1 stash, 1 local secret or database file"
-            << true;
+            << true << "";
         QTest::newRow("GitHub not asked") << clean << false << QStringList{} << "couldn’t ask GitHub what’s open"
-                                          << "couldn’t ask GitHub what’s open" << true;
+                                          << "couldn’t ask GitHub what’s open" << true << "";
         QTest::newRow("clean") << clean << false << QStringList{} << ""
-                               << "" << false;
+                               << "" << false << "";
     }
     void blocker()
     {
@@ -107,8 +115,9 @@ private Q_SLOTS:
         QFETCH(QString, github);
         QFETCH(QString, blocker);
         QFETCH(bool, canTick);
-        const auto check = TrashCheck::of(item(PortfolioDecision::Verdict::Stopp), work, watch, sessions,
-                                          github.isEmpty() ? std::nullopt : std::optional(github));
+        QFETCH(QString, gitCouldNotRun);
+        const auto check = TrashCheck::of(item(PortfolioDecision::Verdict::Stopp), {work, gitCouldNotRun}, watch,
+                                          sessions, github.isEmpty() ? std::nullopt : std::optional(github));
         QCOMPARE(check.blocker.value_or(QString()), blocker);
         QCOMPARE(check.canTick, canTick);
     }
@@ -151,10 +160,34 @@ private Q_SLOTS:
     {
         QTemporaryDir root;
         const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
-        const std::optional<SteeringEngine::LocalWork> work = LocalWorkReader::read(repos.withSubmodules());
+        const std::optional<SteeringEngine::LocalWork> work = LocalWorkReader::read(repos.withSubmodules()).work;
         QVERIFY(work);
         QCOMPARE(work->uncommitted, qint64(test::HostileRepos::submoduleNames().size()));
         QCOMPARE(repos.ran(), QStringList{});
+    }
+
+    // A project git cannot run in (more filter drivers than the listing takes) is never read as
+    // clean: the trash check holds it, with no tick to override, and says why in the launcher's words.
+    void gitThatCannotRunHoldsTheTrash()
+    {
+        test::GitRepo repo;
+        repo.commit("a.txt", "a", "first");
+        test::writeFile(repo.file("b.txt"), "changed");
+        test::HostileRepos::overfillDriverListing(repo.path());
+        const LocalWorkReading reading = LocalWorkReader::read(repo.path());
+        QVERIFY(!reading.work);
+        QVERIFY2(reading.gitCouldNotRun.startsWith("git could not run in " + repo.path() + " ("),
+                 qPrintable(reading.gitCouldNotRun));
+
+        StoreFixture stores;
+        TrashStore& trash = stores.store().attach<TrashStore>();
+        const std::vector<TrashItem> items{{QUuid::createUuid(), "p", repo.path(), PortfolioDecision::Verdict::Stopp}};
+        std::vector<TrashCheck> checks;
+        stores.await([&]() -> QCoro::Task<> { checks = co_await trash.trashChecks(items); }());
+        QCOMPARE(checks.size(), std::size_t(1));
+        QCOMPARE(checks.front().blocker.value_or(QString()),
+                 QString(reading.gitCouldNotRun + ", so nothing is proven"));
+        QVERIFY(!checks.front().canTick);
     }
 
     void trashRunChecksEachProjectAfresh()

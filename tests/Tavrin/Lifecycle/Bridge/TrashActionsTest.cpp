@@ -3,6 +3,7 @@
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "tests/support/TestBundle.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/bridge/BridgeStore.h"
 #include "tests/support/store/StoreFixture.h"
@@ -93,7 +94,10 @@ private Q_SLOTS:
         const QMap<QString, QString> snapshot =
             WibbeltStateProvider(m_bridge->store, &m_bridge->registry).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"trash.ready"_qs), QString());
-        QCOMPARE(snapshot.value(u"trash.blocked"_qs), u"atlas: "_qs + trashGitSilent);
+        // Its folder is gone: git could not run there, and the check says so.
+        const QString atlas = test::homeDir() + u"/gone/atlas"_qs;
+        QCOMPARE(snapshot.value(u"trash.blocked"_qs),
+                 u"atlas: git could not run in "_qs + atlas + u" (no such folder), so nothing is proven"_qs);
 
         const test::InTestBundle bundle;
         const ActionResult moved = QCoro::waitFor(m_bridge->actions.execute(u"steeringTrash"_qs, {}));
