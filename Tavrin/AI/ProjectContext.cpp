@@ -160,15 +160,26 @@ void buildTree(const QString& folder, const QString& prefix, int depth, QString&
     }
 }
 
+// The words for a git that could not run, naming the project folder as the rest of the context
+// does: by no path of its own.
+QString couldNotRunWords(const QString& projectPath, const LaunchError& error)
+{
+    return GitRequest::couldNotRun(projectPath, error).replace(projectPath, QStringLiteral("the project folder"));
+}
+
+// The recent commits; where git could not run, its words, so that a reader of the prompt does
+// not take the project for one without commits.
 QString gitLog(const QString& projectPath, int count)
 {
+    if (projectPath.isEmpty())
+        return {};
     try {
         const auto result = ProcessRunner::run(GitRequest::make(
             projectPath,
             {QStringLiteral("log"), QStringLiteral("--oneline"), QStringLiteral("-n"), QString::number(count)}));
         return result.output.trimmed();
-    } catch (const LaunchError&) {
-        return {};
+    } catch (const LaunchError& error) {
+        return couldNotRunWords(projectPath, error);
     }
 }
 

@@ -23,7 +23,8 @@ struct ProjectContext {
     std::map<QString, QString> configFiles;
 
     // Reads the folder (the empty path is accepted) and runs git once; blocks, never fails:
-    // unreadable pieces are simply absent or empty.
+    // unreadable pieces are simply absent or empty. A git that could not run is said in place of
+    // the recent commits ("git could not run in the project folder (why)"), never left empty.
     static ProjectContext gather(const QString& projectPath);
 
     // The pieces as Markdown sections in a fixed order, cut to `maxBytes` when longer than

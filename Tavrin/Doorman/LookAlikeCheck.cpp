@@ -51,11 +51,32 @@ std::vector<DoormanInput> doormanInputs(const std::vector<FolderCache>& rows)
     return inputs;
 }
 
+// What the part of the check off the GUI thread found: the matches, and the words of each
+// project git could not run in, which is then no new project.
+struct Found {
+    std::vector<Doorman::Match> matches;
+    QStringList gitCouldNotRun;
+};
+
+// Whether the project is new by its first commit, else by its folder's birth; absent, with the
+// words in `found`, when git could not run in it: a repository whose history cannot be read is
+// not taken for one without commits.
+std::optional<bool> isNew(const Doorman::Doc& doc, const std::optional<QDateTime>& gitCreated, const QDateTime& now,
+                          const std::stop_token& stop, Found& found)
+{
+    try {
+        return Doorman::isNew(LookAlikeCheck::firstCommit(doc.path, stop), gitCreated, now);
+    } catch (const LaunchError& error) {
+        found.gitCouldNotRun.append(GitRequest::couldNotRun(doc.path, error));
+        return std::nullopt;
+    }
+}
+
 // The part of the check that reads files and runs git, off the GUI thread.
 // A stop request ends it with Cancelled.
-std::vector<Doorman::Match> findMatches(const std::vector<DoormanInput>& inputs, const QSet<QString>& dismissed,
-                                        const QSet<QString>& decided, const QSet<QString>& closed, const QDateTime& now,
-                                        const Doorman::Measures& measures, const std::stop_token& stop)
+Found findMatches(const std::vector<DoormanInput>& inputs, const QSet<QString>& dismissed, const QSet<QString>& decided,
+                  const QSet<QString>& closed, const QDateTime& now, const Doorman::Measures& measures,
+                  const std::stop_token& stop)
 {
     std::vector<Doorman::Doc> docs;
     for (const DoormanInput& input : inputs)
@@ -65,6 +86,7 @@ std::vector<Doorman::Match> findMatches(const std::vector<DoormanInput>& inputs,
     const auto recent = [&](const std::optional<QDateTime>& created) {
         return created && created->secsTo(now) <= Doorman::newnessWindowSeconds;
     };
+    Found found;
     std::vector<Doorman::Doc> fresh;
     for (const Doorman::Doc& doc : docs) {
         throwIfCancelled(stop);
@@ -74,13 +96,14 @@ std::vector<Doorman::Match> findMatches(const std::vector<DoormanInput>& inputs,
         // git runs only for folders made in the last two weeks.
         if (!recent(LookAlikeCheck::creationDate(doc.path)) && !recent(gitCreated))
             continue;
-        if (Doorman::isNew(LookAlikeCheck::firstCommit(doc.path, stop), gitCreated, now))
+        if (isNew(doc, gitCreated, now, stop, found).value_or(false))
             fresh.push_back(doc);
     }
     std::vector<Doorman::Doc> comparable;
     std::copy_if(docs.begin(), docs.end(), std::back_inserter(comparable),
                  [&](const Doorman::Doc& doc) { return !closed.contains(doc.path); });
-    return Doorman::matches(fresh, comparable, dismissed, measures);
+    found.matches = Doorman::matches(fresh, comparable, dismissed, measures);
+    return found;
 }
 
 } // namespace
@@ -125,13 +148,12 @@ QCoro::Task<> LookAlikeCheck::check(bool force)
     }
     const QStringList dismissedList = m_store.state().config.doormanDismissed;
     const QSet<QString> dismissed(dismissedList.begin(), dismissedList.end());
-    const std::function<std::vector<Doorman::Match>()> check = [inputs = doormanInputs(m_store.state().cachedFolders),
-                                                                dismissed, decided, closed, now,
-                                                                measures = m_peers.measures, stop = m_stop] {
+    const std::function<Found()> check = [inputs = doormanInputs(m_store.state().cachedFolders), dismissed, decided,
+                                          closed, now, measures = m_peers.measures, stop = m_stop] {
         return findMatches(inputs, dismissed, decided, closed, now, measures, stop);
     };
     QPointer self(this);
-    std::vector<Doorman::Match> found;
+    Found found;
     try {
         found = co_await runOnIoPool(check);
     } catch (const Cancelled&) {
@@ -142,10 +164,12 @@ QCoro::Task<> LookAlikeCheck::check(bool force)
     }
     if (!self)
         co_return;
-    m_matches = std::move(found);
+    m_matches = std::move(found.matches);
     m_checkedAt = m_peers.now();
     m_checking = false;
     Q_EMIT matchesChanged();
+    if (!found.gitCouldNotRun.isEmpty())
+        m_store.reportFailure(lcDoorman(), found.gitCouldNotRun.join(QStringLiteral("; ")));
 }
 
 std::vector<Doorman::Match> LookAlikeCheck::doormanOpen() const
@@ -220,21 +244,17 @@ std::optional<QDateTime> LookAlikeCheck::creationDate(const QString& path)
 
 std::optional<QDateTime> LookAlikeCheck::firstCommit(const QString& path, std::stop_token stop)
 {
-    try {
-        ProcessRequest request = GitRequest::make(
-            path, {QStringLiteral("log"), QStringLiteral("--reverse"), QStringLiteral("--format=%ct")});
-        request.timeout = firstCommitTimeout;
-        request.stop = std::move(stop);
-        const ProcessResult result = ProcessRunner::run(request);
-        if (!result.succeeded())
-            return std::nullopt;
-        const QStringList lines = result.output.split(u'\n', Qt::SkipEmptyParts);
-        bool ok = false;
-        const qint64 seconds = lines.isEmpty() ? 0 : lines.front().toLongLong(&ok);
-        return ok ? std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())) : std::nullopt;
-    } catch (const LaunchError&) {
+    ProcessRequest request = GitRequest::make(
+        path, {QStringLiteral("log"), QStringLiteral("--reverse"), QStringLiteral("--format=%ct")});
+    request.timeout = firstCommitTimeout;
+    request.stop = std::move(stop);
+    const ProcessResult result = ProcessRunner::run(request);
+    if (!result.succeeded())
         return std::nullopt;
-    }
+    const QStringList lines = result.output.split(u'\n', Qt::SkipEmptyParts);
+    bool ok = false;
+    const qint64 seconds = lines.isEmpty() ? 0 : lines.front().toLongLong(&ok);
+    return ok ? std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())) : std::nullopt;
 }
 
 } // namespace tavrin

@@ -33,7 +33,8 @@ public:
     LookAlikeCheck(WibbeltStore& store, const DoormanPeers& peers, std::stop_token stop);
     ~LookAlikeCheck() override;
 
-    // One check at most hourly unless forced.
+    // One check at most hourly unless forced. A project git could not run in is no new project,
+    // and the status line says "git could not run in … (why)".
     QCoro::Task<> check(bool force);
     // The last finished check's matches, best first; when it finished; whether one runs now.
     const std::vector<Doorman::Match>& matches() const { return m_matches; }
@@ -50,8 +51,8 @@ public:
 
     // The file system's creation time of a file or folder.
     static std::optional<QDateTime> creationDate(const QString& path);
-    // The time of the oldest commit; none when git fails. Blocking; a stop request ends git and
-    // throws Cancelled.
+    // The time of the oldest commit; none when git fails (no repository, no commit). Blocking; a
+    // stop request ends git and throws Cancelled; a git that could not run throws LaunchError.
     static std::optional<QDateTime> firstCommit(const QString& path, std::stop_token stop = {});
 
 Q_SIGNALS:

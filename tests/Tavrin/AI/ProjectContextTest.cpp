@@ -1,4 +1,6 @@
 #include "Tavrin/AI/ProjectContext.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -42,6 +44,33 @@ private Q_SLOTS:
         QVERIFY(context.recentGitLog.contains("set DB_PASSWORD=***"));
         QCOMPARE(context.configFiles.at("Makefile"), QString("export AUTH_TOKEN=***\nall:\n\techo hi\n"));
         QCOMPARE(context.configFiles.at("app.json"), QString("{\"password\": ***\n"));
+    }
+
+    // A git that cannot run is said in place of the recent commits, naming the project folder by
+    // no path, as the other pieces do; it is never left empty as for a project without commits.
+    void gitThatCannotRunIsSaid_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("more filter drivers than the listing takes") << QStringLiteral("overfilled");
+        QTest::newRow("the folder is gone") << QStringLiteral("gone");
+    }
+    void gitThatCannotRunIsSaid()
+    {
+        QFETCH(QString, way);
+        QTemporaryDir root;
+        const QString p = root.filePath("Project");
+        if (way == "overfilled") {
+            test::GitRepo repo(p);
+            repo.commit("a.txt", "a\n", "first");
+            test::HostileRepos::overfillDriverListing(p);
+        }
+        const ProjectContext context = ProjectContext::gather(p);
+        QVERIFY2(context.recentGitLog.startsWith("git could not run in the project folder ("),
+                 qPrintable(context.recentGitLog));
+        QVERIFY2(context.recentGitLog.endsWith(')'), qPrintable(context.recentGitLog));
+        const QString all = context.combined(100000);
+        QVERIFY2(all.contains("## Recent commits\ngit could not run in the project folder ("), qPrintable(all));
+        QVERIFY2(!all.contains(root.path()), qPrintable(all));
     }
 
     void readmeSkipsGeneratedBoilerplate()

@@ -98,6 +98,11 @@ private Q_SLOTS:
         const ActionResult lookAlikes = app.action(u"doormanCheck"_qs);
         QVERIFY2(lookAlikes.success, qPrintable(lookAlikes.message));
         QCOMPARE(repos.ran(), QStringList{});
+        // The new folder git cannot run in has no first commit to tell: the check says so (on the
+        // status line, which later messages replace, and in the log).
+        const QString doormanSaid = u"tavrin.doorman: git could not run in "_qs + unlistable + u" ("_qs;
+        QTRY_VERIFY2_WITH_TIMEOUT(test::appLogText().contains(doormanSaid), qPrintable(test::appLogText().right(1500)),
+                                  20000);
 
         const ActionResult survey = app.action(u"devSpaceScan"_qs);
         QVERIFY2(survey.success, qPrintable(survey.message));

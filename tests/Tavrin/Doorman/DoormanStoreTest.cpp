@@ -7,6 +7,7 @@
 #include "common/Dates.h"
 #include "common/Defaults.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -196,6 +197,37 @@ private Q_SLOTS:
             fresh.append(match.newName);
         fresh.sort();
         QCOMPARE(fresh, (QStringList{QStringLiteral("Notes Sync"), QStringLiteral("notes-next")}));
+    }
+
+    // A repository git cannot run in (more filter drivers than the listing takes) has no first
+    // commit to tell: it is no new project by its folder's birth, and the status line says why.
+    void gitThatCannotRunMakesNoNewProject_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("firstCommit");
+        QTest::newRow("an old clone") << QStringLiteral("Notes Archive") << QStringLiteral("2024-06-01T10:00:00Z");
+        QTest::newRow("a fresh repository without commits") << QStringLiteral("notes-next") << QString();
+    }
+    void gitThatCannotRunMakesNoNewProject()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, firstCommit);
+        QString path;
+        DoormanFixture f([&](const QString& folder) {
+            path = folder + u'/' + name;
+            test::GitRepo repo(path);
+            if (!firstCommit.isEmpty())
+                repo.commit(QStringLiteral("a"), "a", QStringLiteral("old"), firstCommit);
+            test::HostileRepos::overfillDriverListing(path);
+        });
+        f.fixture.await(f.doorman->lookAlikes().check(true));
+        QStringList fresh;
+        for (const Doorman::Match& match : f.doorman->lookAlikes().matches())
+            fresh.append(match.newName);
+        QCOMPARE(fresh, QStringList{QStringLiteral("Notes Sync")});
+        const QString status = f.store().state().statusLine();
+        QVERIFY2(status.startsWith(QStringLiteral("⚠️ git could not run in ") + path + QStringLiteral(" (")),
+                 qPrintable(status));
     }
 
     void mergeRecordsTheDecisionOnlyForAKnownRow()
