@@ -1,6 +1,7 @@
 #include "common/FilterDriverCache.h"
 
 #include "common/GitConfigFiles.h"
+#include "common/LaunchError.h"
 
 namespace tavrin {
 
@@ -22,39 +23,42 @@ FilterDriverCache& FilterDriverCache::shared()
 }
 
 QList<QByteArray> FilterDriverCache::driversOf(const QString& git, const QString& folder,
-                                               const std::function<QList<QByteArray>()>& list)
+                                               const std::function<Listing()>& list)
 {
     // The key is read before the listing: a file changed in between then holds other bytes than
     // the key was made of, and the next run lists again. Read after, it could stand for bytes the
     // listing never saw.
     const std::optional<QByteArray> key = m_key(git, folder);
+    std::optional<Listing> listing;
     if (!key) {
-        const QMutexLocker lock(&m_mutex);
-        m_entries.remove(folder);
-        return list();
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_entries.remove(folder);
+        }
+        listing = list();
+    } else if (!(listing = keptOrClaimed(folder, *key))) {
+        try {
+            listing = list();
+        } catch (...) {
+            settle(folder, *key, std::nullopt);
+            throw;
+        }
+        settle(folder, *key, listing);
     }
-    if (auto kept = keptOrClaimed(folder, *key))
-        return *std::move(kept);
-    std::optional<QList<QByteArray>> drivers;
-    try {
-        drivers = list();
-    } catch (...) {
-        settle(folder, *key, std::nullopt);
-        throw;
-    }
-    settle(folder, *key, drivers);
-    return *drivers;
+    if (!listing->refusal.isEmpty())
+        throw LaunchError(listing->refusal);
+    return listing->drivers;
 }
 
-// The names kept for this key, once a listing of it under way has ended; absent when the caller
+// What was kept for this key, once a listing of it under way has ended; absent when the caller
 // is now the one to list.
-std::optional<QList<QByteArray>> FilterDriverCache::keptOrClaimed(const QString& folder, const QByteArray& key)
+std::optional<FilterDriverCache::Listing> FilterDriverCache::keptOrClaimed(const QString& folder, const QByteArray& key)
 {
     const QMutexLocker lock(&m_mutex);
     for (;;) {
         const auto found = m_entries.constFind(folder);
         if (found != m_entries.cend() && found->key == key)
-            return found->drivers;
+            return found->listing;
         const auto listing = m_listing.constFind(folder);
         if (listing == m_listing.cend() || *listing != key)
             break;
@@ -64,17 +68,16 @@ std::optional<QList<QByteArray>> FilterDriverCache::keptOrClaimed(const QString&
     return std::nullopt;
 }
 
-void FilterDriverCache::settle(const QString& folder, const QByteArray& key,
-                               const std::optional<QList<QByteArray>>& drivers)
+void FilterDriverCache::settle(const QString& folder, const QByteArray& key, const std::optional<Listing>& listing)
 {
     const QMutexLocker lock(&m_mutex);
-    const auto listing = m_listing.constFind(folder);
-    if (listing != m_listing.cend() && *listing == key)
-        m_listing.erase(listing);
-    if (drivers) {
+    const auto under = m_listing.constFind(folder);
+    if (under != m_listing.cend() && *under == key)
+        m_listing.erase(under);
+    if (listing) {
         if (m_entries.size() >= maxFolders)
             m_entries.clear();
-        m_entries.insert(folder, Entry{key, *drivers});
+        m_entries.insert(folder, Entry{key, *listing});
     }
     m_listed.wakeAll();
 }

@@ -4,7 +4,9 @@
 // of that configuration (common/GitConfigFiles) stays the same: a scan asks a repository a dozen
 // questions, and each would otherwise first start a git of its own to list the names. A folder
 // without a key is listed on every run. One folder is listed once at a time: whoever asks first
-// lists, and whoever asks meanwhile under the same key waits for that listing.
+// lists, and whoever asks meanwhile under the same key waits for that listing. A listing that
+// refuses the folder (one past its cap) is kept the same way: git cannot run there until a file of
+// the configuration changes, and listing again would only pay for the same refusal.
 
 #include <QByteArray>
 #include <QHash>
@@ -29,19 +31,26 @@ public:
     // The one the launcher uses, keyed by GitConfigFiles::keyOf.
     static FilterDriverCache& shared();
 
-    // The names `list` gave for this key before, or what it gives now.
-    // A listing that throws is kept by no one: whoever waited for it lists on its own.
-    QList<QByteArray> driversOf(const QString& git, const QString& folder,
-                                const std::function<QList<QByteArray>()>& list);
+    // What a listing gave: the names, or why git cannot run in the folder for as long as its
+    // configuration stays as it is.
+    struct Listing {
+        QList<QByteArray> drivers;
+        QString refusal; // empty: the names hold
+    };
+
+    // The names `list` gave for this key before, or what it gives now; LaunchError with the
+    // refusal's words when it refused. A listing that throws (git could not start, timed out) is
+    // kept by no one: whoever waited for it lists on its own.
+    QList<QByteArray> driversOf(const QString& git, const QString& folder, const std::function<Listing()>& list);
 
 private:
     struct Entry {
         QByteArray key;
-        QList<QByteArray> drivers;
+        Listing listing;
     };
 
-    std::optional<QList<QByteArray>> keptOrClaimed(const QString& folder, const QByteArray& key);
-    void settle(const QString& folder, const QByteArray& key, const std::optional<QList<QByteArray>>& drivers);
+    std::optional<Listing> keptOrClaimed(const QString& folder, const QByteArray& key);
+    void settle(const QString& folder, const QByteArray& key, const std::optional<Listing>& listing);
 
     Key m_key;
     QMutex m_mutex;

@@ -2,6 +2,7 @@
 
 #include "common/BoundedRead.h"
 #include "common/GitRequest.h"
+#include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/Sha256.h"
 
@@ -91,6 +92,20 @@ bool validHead(const QString& path)
     return true;
 }
 
+// A regular file past the cap on settings, which git would parse whole on every run (its listing
+// names the first driver only after all of it: some ten seconds and 400 MB of git's for 200 MB of
+// sections), refuses the run, and its listing, at once: LaunchError.
+void refuseIfTooLarge(const QString& folder, const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)
+        || qint64(info.st_size) <= files::cap::settings)
+        return;
+    const files::BoundedRead read = files::readBounded(path, files::cap::settings);
+    if (!read.bytes)
+        throw LaunchError(GitRequest::couldNotRun(folder, QStringLiteral("its configuration file ") + read.refusal));
+}
+
 } // namespace
 
 QByteArray identityOf(const struct stat& info)
@@ -157,17 +172,24 @@ std::optional<QStringList> filesOf(const QString& folder, const QString& systemC
 
 std::optional<QByteArray> keyOf(const QString& git, const QString& folder)
 {
+    // The sizes come first, the system file's once the probe names it: a file past the cap
+    // refuses the run whatever else holds, also where no key can be made.
+    const auto others = filesOf(folder, QString());
+    if (!others)
+        return std::nullopt;
+    for (const QString& path : others->mid(1))
+        refuseIfTooLarge(folder, path);
     const auto system = systemConfigOf(git);
     if (!system)
         return std::nullopt;
-    const auto files = filesOf(folder, *system);
-    if (!files)
-        return std::nullopt;
+    refuseIfTooLarge(folder, *system);
+    QStringList files = *others;
+    files.first() = *system;
     Sha256 digest;
     addPart(digest, git.toUtf8());
     for (const char* name : choosingVariables)
         addPart(digest, variablePart(name));
-    for (const QString& path : *files) {
+    for (const QString& path : files) {
         const files::BoundedRead read = files::readBounded(path, files::cap::settings);
         if (!read.bytes && !read.missing())
             return std::nullopt;

@@ -38,6 +38,8 @@ std::optional<QStringList> filesOf(const QString& folder, const QString& systemC
 
 // The key of the configuration of a run of `git` in `folder`: the variables that choose the files
 // and every file's bytes. Absent when the files cannot be told or read, or one holds an include.
+// Throws LaunchError, its words GitRequest::couldNotRun's, when one is a regular file past the
+// cap on settings (files::cap::settings): git cannot run there in any bound.
 std::optional<QByteArray> keyOf(const QString& git, const QString& folder);
 
 } // namespace tavrin::GitConfigFiles

@@ -325,9 +325,10 @@ QString locatedGit()
     return *git;
 }
 
-// The filter driver names the folder's configuration defines, as bytes; LaunchError when git
-// cannot say. The listing is read up to its cap, and git ended past it.
-QList<QByteArray> filterDriversOf(const QString& git, const QString& folder)
+// The filter driver names the folder's configuration defines, as bytes. The listing is read up to
+// its cap, and git ended past it: a refusal that holds while the configuration does. LaunchError
+// when git could not say this time (it could not start, timed out, failed).
+FilterDriverCache::Listing filterDriversOf(const QString& git, const QString& folder)
 {
     ProcessRequest request = guarded(git, folder,
                                      {QStringLiteral("config"), QStringLiteral("-z"), QStringLiteral("--name-only"),
@@ -340,8 +341,10 @@ QList<QByteArray> filterDriversOf(const QString& git, const QString& folder)
     request.errorOutputTailBytes = maxErrorBytes;
     const ProcessResult result = ProcessRunner::run(request);
     if (result.outputCut)
-        throw LaunchError(couldNotRun(
-            folder, QStringLiteral("its configuration names more filter drivers than %1 bytes").arg(maxListingBytes)));
+        return {{},
+                couldNotRun(
+                    folder,
+                    QStringLiteral("its configuration names more filter drivers than %1 bytes").arg(maxListingBytes))};
     // 1: none defined.
     if (result.exitCode == 1 && !result.timedOut && !result.signal)
         return {};
@@ -350,7 +353,7 @@ QList<QByteArray> filterDriversOf(const QString& git, const QString& folder)
             couldNotRun(folder,
                         QStringLiteral("its filter drivers could not be listed: ")
                             + (result.timedOut ? QStringLiteral("timed out") : result.errorOutput.trimmed())));
-    return filterDriverNames(result.output.toLatin1());
+    return {filterDriverNames(result.output.toLatin1()), {}};
 }
 
 } // namespace
@@ -395,6 +398,34 @@ QString couldNotRun(const QString& folder, const LaunchError& error)
     return why.startsWith(QLatin1String("git could not run in ")) ? why : couldNotRun(folder, why);
 }
 
+namespace {
+
+struct Told {
+    QMutex mutex;
+    QHash<QString, QString> words; // by folder
+};
+
+Told& told()
+{
+    static Told shared;
+    return shared;
+}
+
+} // namespace
+
+bool firstTelling(const QString& folder, const QString& words)
+{
+    Told& all = told();
+    const QMutexLocker lock(&all.mutex);
+    const auto found = all.words.constFind(folder);
+    if (found != all.words.cend() && *found == words)
+        return false;
+    if (all.words.size() >= maxKeptFolders)
+        all.words.clear();
+    all.words.insert(folder, words);
+    return true;
+}
+
 bool available()
 {
     return ToolLocator::find(QStringLiteral("git")).has_value();
@@ -420,6 +451,11 @@ ProcessRequest make(const QString& folder, const QStringList& arguments, const S
                 off << name;
             }
     ++runsMade;
+    {
+        Told& all = told();
+        const QMutexLocker lock(&all.mutex);
+        all.words.remove(folder);
+    }
     return guarded(git, folder, arguments, off, settings);
 }
 

@@ -35,7 +35,10 @@
 //    configuration defines (`git config --name-only --get-regexp`, which runs nothing; kept while
 //    every file that configuration comes from holds the same bytes, common/FilterDriverCache)
 //    and sets each driver's commands empty and required=false: git then hashes a file as it
-//    stands. A run whose driver names cannot be read is not made (LaunchError). A file of a
+//    stands. A run whose driver names cannot be read is not made (LaunchError): a listing past
+//    its cap refuses the folder until a file of its configuration changes (kept as names are),
+//    and a configuration file past the cap on settings refuses it before any listing, since git
+//    parses all of it before it names the first driver. A file of a
 //    driver that changes content (say a large-file filter), whose index entry is stale, then counts as
 //    changed: a figure off in that rare case rather than a program run. A run that makes git
 //    work in another folder reads that folder's names too: `worktree remove` checks the linked
@@ -116,5 +119,10 @@ Starts starts();
 // launcher made, and wraps any other's (a start the system refused).
 QString couldNotRun(const QString& folder, const QString& why);
 QString couldNotRun(const QString& folder, const LaunchError& error);
+
+// Whether the words of a git that could not run in `folder` are news for the log: true the first
+// time, then false while they hold (until a run is made there, or other words come), so that a
+// failure every round meets again is told once, whoever meets it.
+bool firstTelling(const QString& folder, const QString& words);
 
 } // namespace tavrin::GitRequest

@@ -19,6 +19,7 @@
 #include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/GitRequest.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
@@ -233,11 +234,15 @@ QCoro::Task<> MaintenanceStore::refreshGitFacts(std::vector<DiscoveredProject> p
                 return;
             } catch (const std::exception& error) {
                 // Nobody asked for this pass: the log keeps why (a record that is a link, one
-                // that cannot be written, a git that could not run).
-                qCWarning(lcMaintenance).noquote() << QStringLiteral("git facts of %1 not stored: %2")
-                                                          .arg(project.name, QString::fromUtf8(error.what()));
+                // that cannot be written, a git that could not run), a git that could not run
+                // once while it holds: every pass meets it again.
                 const auto* failed = dynamic_cast<const ScanError*>(&error);
-                if (failed && failed->kind() == ScanError::Kind::GitCouldNotRun)
+                const bool couldNotRun = failed && failed->kind() == ScanError::Kind::GitCouldNotRun;
+                const QString why = QString::fromUtf8(error.what());
+                if (!couldNotRun || GitRequest::firstTelling(project.path, why))
+                    qCWarning(lcMaintenance).noquote()
+                        << QStringLiteral("git facts of %1 not stored: %2").arg(project.name, why);
+                if (couldNotRun)
                     return;
             }
             try {

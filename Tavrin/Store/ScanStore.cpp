@@ -5,6 +5,7 @@
 #include "Tavrin/AI/AnalysisInput.h"
 #include "Tavrin/Records/GitScan.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
+#include "Tavrin/Records/ScanError.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/FailureStatus.h"
 #include "Tavrin/Store/FastPassSummary.h"
@@ -13,6 +14,7 @@
 #include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/GitRequest.h"
 #include "common/Json.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
@@ -447,8 +449,12 @@ QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::s
                 QStringLiteral("fast %1: score=%2").arg(project.name).arg(report.overallGemScore.value_or(0))));
         co_return FastResult{project.name, report.overallGemScore, report.aiNote, project.path, true};
     } catch (const std::exception& error) {
-        WibbeltLogger::write(lcStore(), QtCriticalMsg,
-                             QStringLiteral("fast %1: %2").arg(project.name, QString::fromUtf8(error.what())));
+        // A git that could not run is told once while it holds: every pass meets it again.
+        const auto* failed = dynamic_cast<const ScanError*>(&error);
+        if (!failed || failed->kind() != ScanError::Kind::GitCouldNotRun
+            || GitRequest::firstTelling(project.path, QString::fromUtf8(error.what())))
+            WibbeltLogger::write(lcStore(), QtCriticalMsg,
+                                 QStringLiteral("fast %1: %2").arg(project.name, QString::fromUtf8(error.what())));
         m_store.hooks().trackError(
             QStringLiteral("fast scan %1: %2").arg(project.name, QString::fromUtf8(error.what())));
         co_return FastResult{project.name, std::nullopt, std::nullopt,

@@ -1,5 +1,6 @@
 #include "common/FilterDriverCache.h"
 #include "common/GitConfigFiles.h"
+#include "common/LaunchError.h"
 #include "common/ToolLocator.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
@@ -50,7 +51,7 @@ public:
     {
         cache.driversOf(m_git, path(relative), [this] {
             ++m_listings;
-            return QList<QByteArray>{};
+            return FilterDriverCache::Listing{};
         });
         return m_listings;
     }
@@ -64,6 +65,18 @@ private:
     QString m_git = ToolLocator::find(QStringLiteral("git")).value_or(QString());
     int m_listings = 0;
 };
+
+// What the cache answers for `folder`: "names: a,b" or "refused: WORDS".
+QString answerOf(FilterDriverCache& cache, const QString& folder,
+                 const std::function<FilterDriverCache::Listing()>& list)
+{
+    const QString git = ToolLocator::find(QStringLiteral("git")).value_or(QString());
+    try {
+        return QStringLiteral("names: ") + QString::fromUtf8(cache.driversOf(git, folder, list).join(','));
+    } catch (const LaunchError& error) {
+        return QStringLiteral("refused: ") + QString::fromUtf8(error.what());
+    }
+}
 
 } // namespace
 
@@ -172,7 +185,7 @@ private Q_SLOTS:
             while (keyed < callers)
                 if (!changed.wait(&mutex, QDeadlineTimer(std::chrono::seconds(60))))
                     break;
-            return QList<QByteArray>{"only"};
+            return FilterDriverCache::Listing{{"only"}, {}};
         };
         const QString git = ToolLocator::find(QStringLiteral("git")).value_or(QString());
         std::vector<QList<QByteArray>> answers(callers);
@@ -195,12 +208,73 @@ private Q_SLOTS:
         FilterDriverCache cache(GitConfigFiles::keyOf);
         const QString git = ToolLocator::find(QStringLiteral("git")).value_or(QString());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 cache.driversOf(git, fixture.path("repo"), []() -> QList<QByteArray> {
+                                 cache.driversOf(git, fixture.path("repo"), []() -> FilterDriverCache::Listing {
                                      throw std::runtime_error("cannot list");
                                  }));
-        QCOMPARE(cache.driversOf(git, fixture.path("repo"), [] { return QList<QByteArray>{"later"}; }),
+        QCOMPARE(cache.driversOf(git, fixture.path("repo"),
+                                 [] {
+                                     return FilterDriverCache::Listing{{"later"}, {}};
+                                 }),
                  QList<QByteArray>{"later"});
     }
+    // A listing that refuses the folder (one past its cap) is kept as names are: while every file
+    // git reads holds the same bytes the look-up refuses in the same words and lists nothing; once
+    // one changes it lists again, and the names it gives then hold.
+    void refusalKeptWhileTheKeyHolds_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("after"); // null: left as it is
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("listings");
+        const QString refused = QStringLiteral("refused: git could not run in repo (too many names)");
+        QTest::newRow("nothing changed") << "repo/.git/config" << QByteArray() << refused << 1;
+        QTest::newRow("repository config changed")
+            << "repo/.git/config" << QByteArray("[core]\n\tbare = false\n") << "names: lfs" << 2;
+        QTest::newRow("config.worktree appears")
+            << "repo/.git/config.worktree" << QByteArray("[a]\n\tb = 1\n") << "names: lfs" << 2;
+        QTest::newRow("home config appears") << "home/.gitconfig" << QByteArray("[a]\n\tb = 1\n") << "names: lfs" << 2;
+    }
+    void refusalKeptWhileTheKeyHolds()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, answer);
+        QFETCH(int, listings);
+        CacheFixture fixture;
+        FilterDriverCache cache(GitConfigFiles::keyOf);
+        int listed = 0;
+        // Refuses once; a listing after that finds the names.
+        const auto list = [&listed] {
+            return ++listed == 1
+                ? FilterDriverCache::Listing{{}, QStringLiteral("git could not run in repo (too many names)")}
+                : FilterDriverCache::Listing{{"lfs"}, {}};
+        };
+        QCOMPARE(answerOf(cache, fixture.path("repo"), list),
+                 QStringLiteral("refused: git could not run in repo (too many names)"));
+        if (!after.isNull())
+            fixture.put(file, after);
+        QCOMPARE(answerOf(cache, fixture.path("repo"), list), answer);
+        QCOMPARE(answerOf(cache, fixture.path("repo"), list), answer);
+        QCOMPARE(listed, listings);
+    }
+
+    // A refusal of a folder whose files cannot be told is kept by no one either: every look-up
+    // lists.
+    void refusalWithoutKeyIsNotKept()
+    {
+        CacheFixture fixture;
+        fixture.put(QStringLiteral("repo/.git/config"), "[include]\n\tpath = more.cfg\n");
+        FilterDriverCache cache(GitConfigFiles::keyOf);
+        int listed = 0;
+        const auto list = [&listed] {
+            ++listed;
+            return FilterDriverCache::Listing{{}, QStringLiteral("refused")};
+        };
+        QCOMPARE(answerOf(cache, fixture.path("repo"), list), QStringLiteral("refused: refused"));
+        QCOMPARE(answerOf(cache, fixture.path("repo"), list), QStringLiteral("refused: refused"));
+        QCOMPARE(listed, 2);
+    }
+
     // The cache holds 20,000 folders at most: past them it starts again, so a machine with more
     // repositories than a scan meets costs relistings, not memory without end.
     void pastItsFoldersTheCacheStartsAgain()
@@ -210,7 +284,7 @@ private Q_SLOTS:
         int listings = 0;
         const auto list = [&] {
             ++listings;
-            return QList<QByteArray>{"lfs"};
+            return FilterDriverCache::Listing{{"lfs"}, {}};
         };
         const auto folder = [](int i) { return QStringLiteral("/nowhere/%1").arg(i); };
         for (int i = 0; i < bound; ++i)

@@ -1,4 +1,5 @@
 #include "common/GitRequest.h"
+#include "common/BoundedRead.h"
 #include "common/FilterDriverCache.h"
 #include "common/GitConfigFiles.h"
 #include "common/LaunchError.h"
@@ -537,16 +538,18 @@ private Q_SLOTS:
     }
 
     // A listing past its cap ends git there, whatever the configuration's size: the memory the
-    // run takes stays far below the listing's, and the run is not made.
+    // run takes stays far below the listing's, and the run is not made. The sections come through
+    // an include, which no look at the files before the listing follows.
     void endlessListingIsCut()
     {
         const LaterDriver fixture;
+        fixture.append(QStringLiteral("repo/.git/config"), "[include]\n\tpath = sections.cfg\n");
         for (int chunk = 0; chunk < 100; ++chunk) {
             QByteArray sections;
             for (int i = 0; i < 4000; ++i)
                 sections += "[filter \"f" + QByteArray::number(chunk * 4000 + i).rightJustified(140, '0')
                     + "\"]\n\tclean = x\n";
-            fixture.append(QStringLiteral("repo/.git/config"), sections);
+            fixture.append(QStringLiteral("repo/.git/sections.cfg"), sections);
         }
         rusage before{};
         QCOMPARE(getrusage(RUSAGE_SELF, &before), 0);
@@ -563,6 +566,69 @@ private Q_SLOTS:
         // The listing is some 60 MB; kept whole, as text as well, it took three times that.
         QVERIFY2(after.ru_maxrss - before.ru_maxrss < 20 * 1024,
                  qPrintable(QString::number(after.ru_maxrss - before.ru_maxrss)));
+    }
+
+    // A configuration file past the cap on settings, which git would parse whole before its
+    // listing's first name, refuses the run at once, in words that name the file, whichever file
+    // it is and also where another file keeps the names from being kept: no git is started.
+    void configurationPastTheCapIsRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("other"); // a file holding an include; empty: none
+        QTest::newRow("the repository's") << "repo/.git/config" << QString();
+        QTest::newRow("the home one") << "home/.gitconfig" << QString();
+        QTest::newRow("the repository's, an include at home") << "repo/.git/config"
+                                                              << "home/.gitconfig";
+    }
+    void configurationPastTheCapIsRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, other);
+        const LaterDriver fixture;
+        if (!other.isEmpty())
+            fixture.append(other, "[include]\n\tpath = more.cfg\n");
+        fixture.append(file, "[core]\n");
+        QFile config(fixture.path(file));
+        QVERIFY(config.resize(files::cap::settings + 1)); // sparse: the disk keeps next to nothing
+        FilterDriverCache drivers(GitConfigFiles::keyOf);
+        const GitRequest::Starts before = GitRequest::starts();
+        try {
+            GitRequest::make(fixture.repository(), {QStringLiteral("status")}, {}, drivers);
+            QFAIL("a run was made");
+        } catch (const LaunchError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     "git could not run in " + fixture.repository() + " (its configuration file " + fixture.path(file)
+                         + " is not read: it is larger than 4 MiB)");
+        }
+        QCOMPARE(GitRequest::starts().driverListings, before.driverListings);
+        QCOMPARE(GitRequest::starts().runs, before.runs);
+    }
+
+    // A listing cut at its cap refuses the folder until a file of its configuration changes: a
+    // later run refuses in the same words without a listing of its own, and one after a change
+    // lists again.
+    void refusedListingIsKept()
+    {
+        const LaterDriver fixture;
+        test::HostileRepos::overfillDriverListing(fixture.repository());
+        FilterDriverCache drivers(GitConfigFiles::keyOf);
+        const auto refusal = [&]() -> QString {
+            try {
+                GitRequest::make(fixture.repository(), {QStringLiteral("status")}, {}, drivers);
+                return QStringLiteral("a run was made");
+            } catch (const LaunchError& error) {
+                return QString::fromUtf8(error.what());
+            }
+        };
+        const QString words = "git could not run in " + fixture.repository()
+            + " (its configuration names more filter drivers than 1000000 bytes)";
+        const qint64 before = GitRequest::starts().driverListings;
+        QCOMPARE(refusal(), words);
+        QCOMPARE(refusal(), words);
+        QCOMPARE(GitRequest::starts().driverListings, before + 1);
+        fixture.append(QStringLiteral("repo/.git/config"), "[core]\n\tbare = false\n");
+        QCOMPARE(refusal(), words);
+        QCOMPARE(GitRequest::starts().driverListings, before + 2);
     }
 
     // A variable of the application's own environment that would send git to another repository's

@@ -23,12 +23,17 @@ void capture(QtMsgType type, const QMessageLogContext& context, const QString& t
         previous(type, context, text);
 }
 
-bool any(const QString& part, bool debug)
+qsizetype capturedCount(const QString& part, bool debug)
 {
     const QMutexLocker lock(&mutex);
-    return std::any_of(captured.begin(), captured.end(), [&](const CapturedMessages::Message& message) {
+    return std::count_if(captured.begin(), captured.end(), [&](const CapturedMessages::Message& message) {
         return (message.type == QtDebugMsg) == debug && message.text.contains(part);
     });
+}
+
+bool any(const QString& part, bool debug)
+{
+    return capturedCount(part, debug) > 0;
 }
 
 } // namespace
@@ -57,6 +62,11 @@ bool CapturedMessages::atDebug(const QString& part) const
 bool CapturedMessages::atInfoOrAbove(const QString& part) const
 {
     return any(part, false);
+}
+
+qsizetype CapturedMessages::countAtInfoOrAbove(const QString& part) const
+{
+    return capturedCount(part, false);
 }
 
 } // namespace tavrin::test

@@ -26,6 +26,8 @@ public:
     // Whether a message holding `part` was written at debug level, or at info level or above.
     bool atDebug(const QString& part) const;
     bool atInfoOrAbove(const QString& part) const;
+    // How many messages at info level or above held `part`.
+    qsizetype countAtInfoOrAbove(const QString& part) const;
 };
 
 } // namespace tavrin::test

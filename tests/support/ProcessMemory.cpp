@@ -35,4 +35,9 @@ qint64 peakResidentBytesOf(qint64 pid)
     return statusFigure(pid, u"VmHWM"_qs);
 }
 
+qint64 peakAddressSpaceOf(qint64 pid)
+{
+    return statusFigure(pid, u"VmPeak"_qs);
+}
+
 } // namespace tavrin::test

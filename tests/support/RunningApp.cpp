@@ -19,6 +19,8 @@
 
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace tavrin::test {
 
@@ -234,7 +236,12 @@ bool RunningApp::start(int timeoutMs)
     for (auto it = m_options.environment.cbegin(); it != m_options.environment.cend(); ++it)
         environment.insert(it.key(), it.value());
     m_process.setProcessEnvironment(environment);
-    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_process.setChildProcessModifier([limit = m_options.addressSpace] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const rlimit bound{rlim_t(limit), rlim_t(limit)};
+        if (limit != 0 && ::setrlimit(RLIMIT_AS, &bound) != 0)
+            ::_exit(127);
+    });
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const qsizetype launchesBefore = appLogText().count(launchedLine);
     m_process.start(buildDir() + QStringLiteral("/Tavrin/") + m_options.program, {});

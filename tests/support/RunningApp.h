@@ -56,6 +56,9 @@ public:
         QString home;
         // Further values of the program's own defaults domain, written when it is prepared.
         QJsonObject defaults;
+        // The program's address-space limit (RLIMIT_AS) in bytes, set before it starts, so that
+        // it holds for the whole run and for every child it starts; 0: none.
+        quint64 addressSpace = 0;
     };
 
     RunningApp(const XvfbDisplay& display, Options options);

@@ -3,11 +3,13 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/Store/ProjectCache.h"
+#include "common/BoundedRead.h"
 #include "common/Dates.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/ScopedVariable.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/ComebackProjects.h"
 #include "tests/support/store/FixedSteering.h"
@@ -169,6 +171,46 @@ private Q_SLOTS:
         QCOMPARE(store.state().config.maintenance.lastDailyRun, std::optional(at)); // the run took place
         QCOMPARE(writes.count(), 1);
         QVERIFY(writes.watching());
+    }
+
+    // A repository git cannot run in (a configuration past the cap on settings) gets no figure,
+    // and the log says why once while that holds, not on every daily run; once git ran there
+    // again, the next such failure is told anew.
+    void aGitThatCannotRunIsToldOnceWhileItHolds()
+    {
+        QDateTime at = QDateTime::currentDateTimeUtc(); // outlives the store, which reads it
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.setClock([&at] { return at; });
+        fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs}));
+        const QString path = store.state().discoveredProjects.front().path;
+        QFile config(path + u"/.git/config"_qs);
+        const QByteArray plain = test::readFile(config.fileName());
+        MaintenanceStore maintenance(store);
+        maintenance.setLimitGate([] { return true; });
+        const test::CapturedMessages messages;
+        const QString told = u"git facts of alpha not stored: git could not run in "_qs + path + u" ("_qs;
+        const auto dailyRuns = [&](int runs) {
+            for (int run = 0; run < runs; ++run) {
+                at = at.addSecs(30 * 3600);
+                fixture.await(maintenance.runDailyMaintenance());
+            }
+        };
+        QVERIFY(config.resize(files::cap::settings + 1)); // sparse: the disk keeps next to nothing
+        dailyRuns(3);
+        QCOMPARE(messages.countAtInfoOrAbove(told), 1);
+        const std::optional<WibbeltData> refused = StoreFixture::record(path);
+        QVERIFY(!refused || !refused->git.isRepo);
+
+        test::writeFile(config.fileName(), plain);
+        dailyRuns(1);
+        const std::optional<WibbeltData> read = StoreFixture::record(path);
+        QVERIFY(read && read->git.isRepo);
+        QVERIFY(config.resize(files::cap::settings + 1));
+        // Fresh facts are read again only once old: five days on.
+        at = at.addDays(5);
+        dailyRuns(2);
+        QCOMPARE(messages.countAtInfoOrAbove(told), 2);
     }
 
     void dailyRunCountsNewProjectsAndLeavesFreshFactsAlone()
