@@ -69,7 +69,9 @@ TickedTwice tickTwice(RunningApp& app, const QString& project)
     for (int tick = 1; tick <= 2; ++tick) {
         const QDateTime after = QDateTime::currentDateTimeUtc();
         // A stamp in the second the last one was made in would not tell this tick's end.
-        QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc().toSecsSinceEpoch() > after.toSecsSinceEpoch(); });
+        if (!QTest::qWaitFor(
+                [&] { return QDateTime::currentDateTimeUtc().toSecsSinceEpoch() > after.toSecsSinceEpoch(); }, 5000))
+            return {u"the clock did not move on before tick %1"_qs.arg(tick)};
         if (!app.action(u"maintenanceTick"_qs).success)
             return {u"tick %1 was refused"_qs.arg(tick)};
         const QString before = stamp;
