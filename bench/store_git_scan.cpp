@@ -52,6 +52,30 @@ void checkScan(const tavrin::WibbeltStore& store, int repositories)
     }
 }
 
+// Every git the launcher started in a round, by kind, per repository; the probes of the system
+// configuration file by count, as they are made once for the program and not per repository.
+void printStarts(int round, const tavrin::GitRequest::Starts& before, const tavrin::GitRequest::Starts& after,
+                 int repositories)
+{
+    const auto perRepository = [&](qint64 count) { return double(count) / repositories; };
+    QString runs;
+    for (auto it = after.runs.cbegin(); it != after.runs.cend(); ++it)
+        if (const qint64 made = it.value() - before.runs.value(it.key()); made > 0)
+            runs += QStringLiteral("%1%2 %3")
+                        .arg(runs.isEmpty() ? QString() : QStringLiteral(", "))
+                        .arg(it.key())
+                        .arg(perRepository(made), 0, 'f', 1);
+    const qint64 allRuns = after.allRuns() - before.allRuns();
+    const qint64 listings = after.driverListings - before.driverListings;
+    const qint64 submodules = after.submoduleListings - before.submoduleListings;
+    const qint64 probes = after.systemProbes - before.systemProbes;
+    std::printf("round %d: the launcher started %.1f gits a repository: %.1f runs asked for (%s), %.1f filter driver "
+                "listings (config --get-regexp), %.1f submodule listings (ls-files --stage); and %lld probes of the "
+                "system configuration file (config --system --edit) in all\n",
+                round, perRepository(allRuns + listings + submodules + probes), perRepository(allRuns),
+                qPrintable(runs), perRepository(listings), perRepository(submodules), static_cast<long long>(probes));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,16 +142,7 @@ int main(int argc, char** argv)
         mostWork = std::max(mostWork, stalls.longestWork());
         changesPerScan = std::min(changesPerScan, changes - changesBefore);
         checkScan(store, repositories);
-        const GitRequest::Starts started = GitRequest::starts();
-        const auto perRepository = [&](qint64 after, qint64 before) { return double(after - before) / repositories; };
-        std::printf("round %d: the launcher started %.1f gits a repository: %.1f runs asked for, %.1f filter driver "
-                    "listings, %.1f submodule listings\n",
-                    round + 1,
-                    perRepository(started.runs + started.driverListings + started.submoduleListings,
-                                  startsBefore.runs + startsBefore.driverListings + startsBefore.submoduleListings),
-                    perRepository(started.runs, startsBefore.runs),
-                    perRepository(started.driverListings, startsBefore.driverListings),
-                    perRepository(started.submoduleListings, startsBefore.submoduleListings));
+        printStarts(round + 1, startsBefore, GitRequest::starts(), repositories);
 
         serial = std::min(serial, bench::timeShell(1, serialScript));
         bench::checkGitFactsPeerOutput(peerOutput, repositories, work);

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <atomic>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@ namespace {
 
 constexpr std::chrono::seconds probeTimeout{10};
 constexpr qint64 maxHeadBytes = 4096;
+
+std::atomic<qint64> systemProbesMade{0};
 
 // The variables that choose which files git reads.
 const char* const choosingVariables[] = {"HOME", "XDG_CONFIG_HOME", "GIT_CONFIG_GLOBAL", "GIT_CONFIG_SYSTEM",
@@ -59,6 +63,7 @@ std::optional<QString> probeSystemConfig(const QString& git)
     request.setEnvironment.insert(QStringLiteral("GIT_EDITOR"), QStringLiteral("/bin/echo"));
     request.timeout = probeTimeout;
     request.decoding = ProcessRequest::Decoding::lenient;
+    ++systemProbesMade;
     const ProcessResult result = ProcessRunner::run(request);
     if (!result.succeeded() || result.output.contains(QChar::ReplacementCharacter) || !result.output.endsWith(u'\n'))
         return std::nullopt;
@@ -107,6 +112,11 @@ void refuseIfTooLarge(const QString& folder, const QString& path)
 }
 
 } // namespace
+
+qint64 systemProbes()
+{
+    return systemProbesMade.load();
+}
 
 QByteArray identityOf(const struct stat& info)
 {

@@ -23,6 +23,9 @@ namespace tavrin::GitConfigFiles {
 // it cannot say.
 std::optional<QString> systemConfigOf(const QString& git);
 
+// How many times a system configuration file was asked of a git so far (told by the benchmarks).
+qint64 systemProbes();
+
 // A file by what changes whenever it is replaced or written: device, inode, size and both times.
 QByteArray identityOf(const struct stat& info);
 

@@ -41,7 +41,8 @@ constexpr qsizetype maxKeptFolders = 20'000;
 
 const QString unstartable = QStringLiteral("/dev/null");
 
-std::atomic<qint64> runsMade{0};
+QMutex runsMadeMutex;
+QMap<QString, qint64> runsMade;
 std::atomic<qint64> driverListingsMade{0};
 std::atomic<qint64> submoduleListingsMade{0};
 
@@ -356,6 +357,23 @@ FilterDriverCache::Listing filterDriversOf(const QString& git, const QString& fo
     return {filterDriverNames(result.output.toLatin1()), {}};
 }
 
+// The driver names to switch off in a run of `git` in `folder`: those of every folder it touches.
+QList<QByteArray> driversToSwitchOff(const QString& git, const QString& folder, const QStringList& arguments,
+                                     FilterDriverCache& drivers)
+{
+    if (!QFileInfo(folder).isDir())
+        throw LaunchError(couldNotRun(folder, QStringLiteral("no such folder")));
+    QList<QByteArray> off;
+    QSet<QByteArray> seen;
+    for (const QString& touched : foldersTouched(git, folder, arguments))
+        for (const QByteArray& name : drivers.driversOf(git, touched, [&] { return filterDriversOf(git, touched); }))
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                off << name;
+            }
+    return off;
+}
+
 } // namespace
 
 std::optional<QByteArray> unquotedPath(const QByteArray& path)
@@ -440,17 +458,11 @@ ProcessRequest make(const QString& folder, const QStringList& arguments, const S
                     FilterDriverCache& drivers)
 {
     const QString git = locatedGit();
-    if (!QFileInfo(folder).isDir())
-        throw LaunchError(couldNotRun(folder, QStringLiteral("no such folder")));
-    QList<QByteArray> off;
-    QSet<QByteArray> seen;
-    for (const QString& touched : foldersTouched(git, folder, arguments))
-        for (const QByteArray& name : drivers.driversOf(git, touched, [&] { return filterDriversOf(git, touched); }))
-            if (!seen.contains(name)) {
-                seen.insert(name);
-                off << name;
-            }
-    ++runsMade;
+    const QList<QByteArray> off = driversToSwitchOff(git, folder, arguments, drivers);
+    {
+        const QMutexLocker lock(&runsMadeMutex);
+        ++runsMade[arguments.value(0)];
+    }
     {
         Told& all = told();
         const QMutexLocker lock(&all.mutex);
@@ -459,9 +471,26 @@ ProcessRequest make(const QString& folder, const QStringList& arguments, const S
     return guarded(git, folder, arguments, off, settings);
 }
 
+void readAhead(const QString& folder, const QStringList& arguments)
+{
+    // Only a repository's own .git folder lets what is read be kept (both keys need it): elsewhere,
+    // in a folder that is no repository among them, the run reads it all again anyway.
+    if (GitConfigFiles::ownGitFolder(folder))
+        driversToSwitchOff(locatedGit(), folder, arguments, FilterDriverCache::shared());
+}
+
 Starts starts()
 {
-    return {runsMade.load(), driverListingsMade.load(), submoduleListingsMade.load()};
+    const QMutexLocker lock(&runsMadeMutex);
+    return {runsMade, driverListingsMade.load(), submoduleListingsMade.load(), GitConfigFiles::systemProbes()};
+}
+
+qint64 Starts::allRuns() const
+{
+    qint64 all = 0;
+    for (const qint64 count : runs)
+        all += count;
+    return all;
 }
 
 ProcessRequest guarded(const QString& git, const QString& folder, const QStringList& arguments,

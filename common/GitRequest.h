@@ -64,6 +64,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPair>
 
 #include <chrono>
@@ -93,6 +94,12 @@ ProcessRequest make(const QString& folder, const QStringList& arguments, const S
 ProcessRequest make(const QString& folder, const QStringList& arguments, const Settings& settings,
                     FilterDriverCache& drivers);
 
+// Reads now what make() reads first for this run (the submodules it enters, the driver names of
+// every folder it touches), so that a make() that follows, its files unchanged, starts its git
+// at once: a caller that knows its next run starts this beside other work. Reads nothing where
+// nothing read could be kept (no repository's own .git folder there). Throws as make() does.
+void readAhead(const QString& folder, const QStringList& arguments);
+
 // The request make() builds once it knows the filter driver names: the program at `git`.
 ProcessRequest guarded(const QString& git, const QString& folder, const QStringList& arguments,
                        const QList<QByteArray>& filterDrivers, const Settings& settings = {});
@@ -105,12 +112,17 @@ QList<QByteArray> filterDriverNames(const QByteArray& listing);
 // quotes) unquoted, any other as it stands; absent when the quoting is broken.
 std::optional<QByteArray> unquotedPath(const QByteArray& path);
 
-// How many gits the launcher had started so far, by what for: the runs it made requests for, and
-// its own first steps before them (driver listings, submodule listings). Told by the benchmarks.
+// How many gits the launcher had started so far, by what for: the runs it made requests for, by
+// subcommand, and its own steps before them: driver listings (`config --get-regexp`), submodule
+// listings (`ls-files --stage`) and the probes for a git's system configuration file
+// (`config --system --edit`, kept for each binary). Told by the benchmarks.
 struct Starts {
-    qint64 runs = 0;
+    QMap<QString, qint64> runs;
     qint64 driverListings = 0;
     qint64 submoduleListings = 0;
+    qint64 systemProbes = 0;
+
+    qint64 allRuns() const;
 };
 Starts starts();
 

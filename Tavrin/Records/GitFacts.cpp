@@ -105,10 +105,14 @@ GitSummary analyzed(const QString& folder, const std::function<void()>& besideTe
 {
     GitSummary summary;
     bool repository = false;
+    const QStringList statusQuestion{QStringLiteral("status"), QStringLiteral("--porcelain")};
+    // The status is the one question the launcher first reads more for (the submodules it
+    // enters): read beside the test, so that the status starts with the others.
+    std::vector<std::function<void()>> first{[&] { repository = isGitRepo(folder); },
+                                             [&] { GitRequest::readAhead(folder, statusQuestion); }};
     if (besideTest)
-        runConcurrently({[&] { repository = isGitRepo(folder); }, besideTest});
-    else
-        repository = isGitRepo(folder);
+        first.push_back(besideTest);
+    runConcurrently(std::move(first));
     if (!repository)
         return summary;
     summary.isRepo = true;
@@ -128,9 +132,7 @@ GitSummary analyzed(const QString& folder, const std::function<void()>& besideTe
                 gitOutput(folder, {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD")})
                     .trimmed());
         },
-        [&] {
-            status = runGit(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")});
-        },
+        [&] { status = runGit(folder, statusQuestion); },
         [&] {
             summary.currentBranch = nonEmpty(
                 gitOutput(folder, {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"), QStringLiteral("HEAD")})

@@ -52,8 +52,9 @@ bool isGitRepo(const QString& folder);
 
 // Throws ScanError: git missing, or git that could not run for any question (GitCouldNotRun,
 // "git could not run in … (why)"), so that no figure is written from it. After
-// the repository test, every other question is asked at the same time. `besideTest`, when
-// given, runs side by side with the repository test and has ended before the questions start.
+// the repository test, every other question is asked at the same time; what the launcher reads
+// first for the status is read beside the test. `besideTest`, when given, runs side by side with
+// the repository test and has ended before the questions start.
 GitSummary analyzeGit(const QString& folder, const std::function<void()>& besideTest = {});
 
 // Unpushed commits, stashes and ignored secret-looking files, queried at the same time. Each

@@ -496,6 +496,49 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(marker));
     }
 
+    // What a run reads first, read ahead, lets the run that follows start its git at once; a
+    // driver defined in between is still listed and switched off.
+    void readAheadServesTheNextRun_data()
+    {
+        QTest::addColumn<bool>("definedBetween");
+        QTest::addColumn<qint64>("listings"); // of the run that follows
+        QTest::newRow("nothing changed") << false << qint64(0);
+        QTest::newRow("a driver defined in between") << true << qint64(1);
+    }
+    void readAheadServesTheNextRun()
+    {
+        QFETCH(bool, definedBetween);
+        QFETCH(qint64, listings);
+        const LaterDriver fixture;
+        const QStringList status{QStringLiteral("status"), QStringLiteral("--porcelain")};
+        if (!definedBetween)
+            fixture.defineDriver(QStringLiteral("repo/.git/config"));
+        GitRequest::readAhead(fixture.repository(), status);
+        if (definedBetween)
+            fixture.defineDriver(QStringLiteral("repo/.git/config"));
+        const GitRequest::Starts before = GitRequest::starts();
+        const ProcessResult result = ProcessRunner::run(GitRequest::make(fixture.repository(), status));
+        const GitRequest::Starts after = GitRequest::starts();
+        QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
+        QCOMPARE(after.driverListings - before.driverListings, listings);
+        QCOMPARE(after.submoduleListings - before.submoduleListings, 0);
+        QCOMPARE(after.runs.value(QStringLiteral("status")) - before.runs.value(QStringLiteral("status")), 1);
+        fixture.hash(FilterDriverCache::shared());
+        QVERIFY(!fixture.ran());
+    }
+
+    // Where nothing read could be kept (a folder that is no repository), nothing is read ahead:
+    // the run would read it all again.
+    void noReadAheadOutsideARepository()
+    {
+        QTemporaryDir root;
+        const GitRequest::Starts before = GitRequest::starts();
+        GitRequest::readAhead(root.path(), {QStringLiteral("status"), QStringLiteral("--porcelain")});
+        const GitRequest::Starts after = GitRequest::starts();
+        QCOMPARE(after.driverListings - before.driverListings, 0);
+        QCOMPARE(after.submoduleListings - before.submoduleListings, 0);
+    }
+
     // A driver whose name is not UTF-8 (a user's own, in the home configuration) is switched off
     // by its bytes: the run is made, and the driver still does not run.
     void driverNamedInOtherBytes()

@@ -79,9 +79,10 @@ private Q_SLOTS:
         QCOMPARE(outside.fingerprint, Fingerprint::of(plain.path()));
     }
 
-    // The fingerprint's git questions go beside the repository test, which runs alone otherwise:
-    // all three have ended before any other question starts, so no more git commands run at
-    // once than those questions side by side (eight).
+    // The fingerprint's git questions go beside the repository test, and so does the launcher's
+    // listing of the submodules the status enters (read ahead): all four have ended before any
+    // other question starts, so no more git commands run at once than those questions side by
+    // side (eight).
     void theFingerprintGoesWithTheRepositoryTest()
     {
         test::GitRepo repo;
@@ -115,7 +116,7 @@ private Q_SLOTS:
             running += starts ? 1 : -1;
             most = std::max(most, running);
             const bool isEarly = command.endsWith(QLatin1String(" rev-parse --git-dir"))
-                || isFingerprintQuestion(command);
+                || command.endsWith(QLatin1String(" ls-files --stage -- :/")) || isFingerprintQuestion(command);
             if (isEarly && starts)
                 early << command;
             else if (isEarly)
@@ -124,7 +125,7 @@ private Q_SLOTS:
                 firstQuestion = index;
         }
         QCOMPARE(running, 0);
-        QCOMPARE(early.size(), 3);
+        QCOMPARE(early.size(), 4);
         QVERIFY2(firstQuestion > lastEarlyEnd, qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY2(most <= 8, qPrintable(lines.join(QLatin1Char('\n'))));
     }
