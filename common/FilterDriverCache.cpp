@@ -29,7 +29,7 @@ QList<QByteArray> FilterDriverCache::driversOf(const QString& git, const QString
     // listing never saw.
     const std::optional<QByteArray> key = m_key(git, folder);
     if (!key) {
-        const QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         m_entries.remove(folder);
         return list();
     }
@@ -50,7 +50,7 @@ QList<QByteArray> FilterDriverCache::driversOf(const QString& git, const QString
 // is now the one to list.
 std::optional<QList<QByteArray>> FilterDriverCache::keptOrClaimed(const QString& folder, const QByteArray& key)
 {
-    const QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     for (;;) {
         const auto found = m_entries.constFind(folder);
         if (found != m_entries.cend() && found->key == key)
@@ -58,7 +58,7 @@ std::optional<QList<QByteArray>> FilterDriverCache::keptOrClaimed(const QString&
         const auto listing = m_listing.constFind(folder);
         if (listing == m_listing.cend() || *listing != key)
             break;
-        m_listed.wait(&m_mutex);
+        m_listed.wait(lock);
     }
     m_listing.insert(folder, key);
     return std::nullopt;
@@ -67,7 +67,7 @@ std::optional<QList<QByteArray>> FilterDriverCache::keptOrClaimed(const QString&
 void FilterDriverCache::settle(const QString& folder, const QByteArray& key,
                                const std::optional<QList<QByteArray>>& drivers)
 {
-    const QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     const auto listing = m_listing.constFind(folder);
     if (listing != m_listing.cend() && *listing == key)
         m_listing.erase(listing);
@@ -76,7 +76,7 @@ void FilterDriverCache::settle(const QString& folder, const QByteArray& key,
             m_entries.clear();
         m_entries.insert(folder, Entry{key, *drivers});
     }
-    m_listed.wakeAll();
+    m_listed.notify_all();
 }
 
 } // namespace tavrin
