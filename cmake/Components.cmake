@@ -155,10 +155,15 @@ endfunction()
 
 # The time a test class may run before CTest ends it: a guard against one that hangs, not a
 # measure (each waits for its own events). A sanitizer's build runs the flows several times slower.
+# Qt Test's own watchdog ends a single test function (with its stack) after 5 minutes unless told
+# otherwise; in a sanitizer's build a function gets the same longer room, still ending before CTest
+# so that the stack is shown.
 if(TAVRIN_SANITIZERS)
   set(TAVRIN_TEST_TIMEOUT 900)
+  set(TAVRIN_TEST_FUNCTION_TIMEOUT 840)
 else()
   set(TAVRIN_TEST_TIMEOUT 300)
+  set(TAVRIN_TEST_FUNCTION_TIMEOUT 300)
 endif()
 
 # tavrin_add_test_area([GUI] [XVFB] LINKS targets... [DEPENDS targets...] [DEFINITIONS defs...])
@@ -225,7 +230,8 @@ function(tavrin_add_test_area)
     "TAVRIN_TEST_APPLICATION=${_application}"
     "TAVRIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     "TAVRIN_BUILD_DIR=${PROJECT_BINARY_DIR}"
-    "TAVRIN_TEST_TIMEOUT=${TAVRIN_TEST_TIMEOUT}")
+    "TAVRIN_TEST_TIMEOUT=${TAVRIN_TEST_TIMEOUT}"
+    "QTEST_FUNCTION_TIMEOUT=${TAVRIN_TEST_FUNCTION_TIMEOUT}000")
   foreach(_file ${_sources})
     file(STRINGS ${_file} _lines REGEX "^TAVRIN_TEST\\([A-Za-z0-9_]+\\)")
     foreach(_line ${_lines})

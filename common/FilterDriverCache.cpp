@@ -32,7 +32,7 @@ QList<QByteArray> FilterDriverCache::driversOf(const QString& git, const QString
     std::optional<Listing> listing;
     if (!key) {
         {
-            const QMutexLocker lock(&m_mutex);
+            const std::lock_guard lock(m_mutex);
             m_entries.remove(folder);
         }
         listing = list();
@@ -54,7 +54,7 @@ QList<QByteArray> FilterDriverCache::driversOf(const QString& git, const QString
 // is now the one to list.
 std::optional<FilterDriverCache::Listing> FilterDriverCache::keptOrClaimed(const QString& folder, const QByteArray& key)
 {
-    const QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     for (;;) {
         const auto found = m_entries.constFind(folder);
         if (found != m_entries.cend() && found->key == key)
@@ -62,7 +62,7 @@ std::optional<FilterDriverCache::Listing> FilterDriverCache::keptOrClaimed(const
         const auto listing = m_listing.constFind(folder);
         if (listing == m_listing.cend() || *listing != key)
             break;
-        m_listed.wait(&m_mutex);
+        m_listed.wait(lock);
     }
     m_listing.insert(folder, key);
     return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<FilterDriverCache::Listing> FilterDriverCache::keptOrClaimed(const
 
 void FilterDriverCache::settle(const QString& folder, const QByteArray& key, const std::optional<Listing>& listing)
 {
-    const QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     const auto under = m_listing.constFind(folder);
     if (under != m_listing.cend() && *under == key)
         m_listing.erase(under);
@@ -79,7 +79,7 @@ void FilterDriverCache::settle(const QString& folder, const QByteArray& key, con
             m_entries.clear();
         m_entries.insert(folder, Entry{key, *listing});
     }
-    m_listed.wakeAll();
+    m_listed.notify_all();
 }
 
 } // namespace tavrin

@@ -11,12 +11,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QSet>
 #include <QString>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace tavrin {
@@ -53,8 +53,10 @@ private:
     void settle(const QString& folder, const QByteArray& key, const std::optional<Listing>& listing);
 
     Key m_key;
-    QMutex m_mutex;
-    QWaitCondition m_listed;
+    // The standard library's lock and wait, not Qt's: QWaitCondition unlocks and relocks inside Qt,
+    // where ThreadSanitizer cannot see it, so a waiting listing looked like a held lock.
+    std::mutex m_mutex;
+    std::condition_variable m_listed;
     QHash<QString, Entry> m_entries;
     // The folders being listed, by the key of their listing.
     QHash<QString, QByteArray> m_listing;

@@ -29,8 +29,10 @@ void KernelThreads::note(const Listed& process, bool kernelThread)
 
 KernelThreads& KernelThreads::shared()
 {
-    static KernelThreads threads;
-    return threads;
+    // Never destroyed: a look that ran late (concurrentlyRedoingLate) may still note a process
+    // on the pool as the program ends.
+    static KernelThreads* const threads = new KernelThreads;
+    return *threads;
 }
 
 } // namespace tavrin

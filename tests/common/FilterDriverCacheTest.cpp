@@ -8,11 +8,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QTemporaryDir>
-#include <QWaitCondition>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -168,23 +169,22 @@ private Q_SLOTS:
     {
         CacheFixture fixture;
         constexpr int callers = 6;
-        QMutex mutex;
-        QWaitCondition changed;
+        // The standard library's wait, which ThreadSanitizer follows (QWaitCondition's is not seen).
+        std::mutex mutex;
+        std::condition_variable changed;
         int keyed = 0;
         int listings = 0;
         FilterDriverCache cache([&](const QString& git, const QString& folder) {
             const auto key = GitConfigFiles::keyOf(git, folder);
-            const QMutexLocker lock(&mutex);
+            const std::lock_guard lock(mutex);
             ++keyed;
-            changed.wakeAll();
+            changed.notify_all();
             return key;
         });
         const auto list = [&] {
-            QMutexLocker lock(&mutex);
+            std::unique_lock lock(mutex);
             ++listings;
-            while (keyed < callers)
-                if (!changed.wait(&mutex, QDeadlineTimer(std::chrono::seconds(60))))
-                    break;
+            changed.wait_for(lock, std::chrono::seconds(60), [&] { return keyed >= callers; });
             return FilterDriverCache::Listing{{"only"}, {}};
         };
         const QString git = ToolLocator::find(QStringLiteral("git")).value_or(QString());

@@ -12,4 +12,14 @@ qint64 peakResidentBytesOf(qint64 pid);
 // The most address space it has mapped so far (VmPeak), in bytes; 0 when it cannot be read.
 qint64 peakAddressSpaceOf(qint64 pid);
 
+// Whether a program's resident memory tells what it holds. ThreadSanitizer's shadow grows with
+// every byte a thread touches, several times the program's own, and its allocator keeps what the
+// threads freed, in amounts that vary from run to run: in such a build a memory bound is held by
+// the plain build's run.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool residentMemoryIsJudged = false;
+#else
+inline constexpr bool residentMemoryIsJudged = true;
+#endif
+
 } // namespace tavrin::test

@@ -19,15 +19,9 @@ namespace {
 const QString firstSignInFailed = u"sign-in attempt 1 failed: "_qs;
 // The kit's sign-ins at launch, before it gives up.
 constexpr int signInAttempts = 5;
-// ThreadSanitizer's allocator and shadow keep what the exchanges touched, by thread and in amounts
-// that vary from run to run (the start alone peaked at 276 MiB in one run, 436 in the next, and
-// 1-byte chunks grew 57 MiB over the five attempts while the plain build stays flat): in such a
-// build the memory bound is held by the plain build's run.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool memoryIsJudged = false;
-#else
-constexpr bool memoryIsJudged = true;
-#endif
+// Under ThreadSanitizer (test::residentMemoryIsJudged) the start alone peaked at 276 MiB in one
+// run, 436 in the next, and 1-byte chunks grew 57 MiB over the five attempts while the plain build
+// stays flat.
 
 // The log's line of the kit's failed sign-in `attempt`, without its time stamp; empty until it is written.
 QString failureLine(int attempt)
@@ -133,7 +127,7 @@ private Q_SLOTS:
         const qint64 peak = test::peakResidentBytesOf(app->processId());
         QVERIFY2(app->running(), qPrintable(app->exitInfo()));
         qInfo().noquote() << u"%1: peak %2 MiB after each attempt"_qs.arg(answer, peaks.join(u", "_qs));
-        if constexpr (memoryIsJudged) {
+        if constexpr (test::residentMemoryIsJudged) {
             const qint64 limit = m_baseline + 2 * quillon::KitRequest{}.maxAnswerBytes + (qint64(64) << 20);
             QVERIFY2(peak > 0 && peak < limit,
                      qPrintable(u"peak %1 MiB after each attempt (%2), limit %3 MiB (start alone %4 MiB); %5"_qs.arg(
