@@ -79,6 +79,14 @@ QString heldText(const Defaults& domain)
         + QStringLiteral(".lock: another program keeps it locked");
 }
 
+// A hook that keeps what the user is told, a failure marked as such.
+std::function<void(const QString&, bool)> tellInto(QStringList& told)
+{
+    return [&told](const QString& text, bool failure) {
+        told << (failure ? QStringLiteral("failure: ") : QString()) + text;
+    };
+}
+
 } // namespace
 
 class KeptAtQuitTest : public QObject {
@@ -90,6 +98,9 @@ private Q_SLOTS:
     {
         Defaults domain(QStringLiteral("org.example.quit-held"));
         QVERIFY(domain.setValue(QStringLiteral("kept"), 1));
+        QStringList told;
+        keptDefaults::setTell(tellInto(told));
+        const auto untell = qScopeGuard([] { keptDefaults::setTell({}); });
         QProcess holder;
         QVERIFY(test::holdUntilInputEnds(holder, domain.filePath() + QStringLiteral(".lock")));
         const test::CapturedMessages messages;
@@ -99,6 +110,10 @@ private Q_SLOTS:
             messages.atInfoOrAbove(QStringLiteral("Defaults org.example.quit-held: kept not saved (")
                                    + heldText(domain)),
             20000);
+        // The write's whole outcome: its refusal is told after it is logged, and told later it
+        // would reach the next listener.
+        const QString notSaved = QStringLiteral("failure: Settings not saved (") + heldText(domain) + u')';
+        QTRY_VERIFY_WITH_TIMEOUT(told.contains(notSaved), 20000);
 
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(20000));
@@ -113,9 +128,7 @@ private Q_SLOTS:
         QVERIFY(domain.setValue(QStringLiteral("first"), 1));
         QVERIFY(domain.setValue(QStringLiteral("second"), 1));
         QStringList told;
-        keptDefaults::setTell([&told](const QString& text, bool failure) {
-            told << (failure ? QStringLiteral("failure: ") : QString()) + text;
-        });
+        keptDefaults::setTell(tellInto(told));
         const auto untell = qScopeGuard([] { keptDefaults::setTell({}); });
         QProcess holder;
         QVERIFY(test::holdUntilInputEnds(holder, domain.filePath() + QStringLiteral(".lock")));
