@@ -18,6 +18,7 @@
 #include "Tavrin/Analyses/SetupConsent.h"
 #include "Tavrin/Analyses/TasteCalibration.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Records/GitScan.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/ProjectCache.h"
@@ -254,12 +255,14 @@ QStringList AnalysisStore::unmeasuredOf(const QUuid& projectId) const
     return DeepBatch::unmeasuredDimensions(*row->data->report);
 }
 
-std::function<AnalysisInput()> AnalysisStore::gitStep(const DiscoveredProject& project) const
+std::function<GitStepResult()> AnalysisStore::gitStep(const DiscoveredProject& project) const
 {
     return [scanner = m_store.scanner(), project, workingStyle = m_store.state().config.workingStyle,
             promptTemplate = m_store.state().config.reentryPromptTemplate] {
-        const WibbeltData record = scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
-        return AnalysisInput::fromRecord(json::compact(record.toJson()), workingStyle, promptTemplate);
+        const GitScan scan = GitScan::of(project.path);
+        const WibbeltData record = scanner->persistGit(scan.summary, project);
+        return GitStepResult{AnalysisInput::fromRecord(json::compact(record.toJson()), workingStyle, promptTemplate),
+                             scan.fingerprint};
     };
 }
 
@@ -280,11 +283,11 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
     std::optional<QString> failure;
     try {
         // The step taken ahead is waited for on a worker, as the step itself would run there.
-        const std::function<AnalysisInput()> refreshGit = turn.gitStep
-            ? std::function<AnalysisInput()>([step = *turn.gitStep] { return step.get(); })
+        const std::function<GitStepResult()> refreshGit = turn.gitStep
+            ? std::function<GitStepResult()>([step = *turn.gitStep] { return step.get(); })
             : gitStep(project);
-        const AnalysisInput input = co_await runOnIoPool(refreshGit);
-        const std::function<ReEntryReport()> analyze = [provider, input, model, stop] {
+        const GitStepResult step = co_await runOnIoPool(refreshGit);
+        const std::function<ReEntryReport()> analyze = [provider, input = step.input, model, stop] {
             return provider->analyze(input, model, true, stop);
         };
         if (turn.asking && self)
@@ -301,11 +304,11 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
             // Without its maturity dimensions the analysis is kept but not stamped deep, so that
             // the next run asks again.
             const bool deep = deepFields && unmeasured.isEmpty();
-            // Scores, report and stamps in one write, the stamps from one fingerprint.
-            const std::function<void()> storeReport = [scanner, project, report, deep] {
+            // Scores, report and stamps in one write, the stamps from the git step's fingerprint.
+            const std::function<void()> storeReport = [scanner, project, report, deep, seen = step.seen] {
                 scanner->storeAnalysis(project, report, false,
-                                       deep ? std::vector{ScanTier::Fast, ScanTier::Deep}
-                                            : std::vector{ScanTier::Fast});
+                                       deep ? std::vector{ScanTier::Fast, ScanTier::Deep} : std::vector{ScanTier::Fast},
+                                       seen);
             };
             co_await runOnIoPool(storeReport);
             // An analysis not stamped deep is a warning; the log draws no mark for it.
@@ -398,7 +401,7 @@ QCoro::Task<> AnalysisStore::runLane(DiscoveredProject project, std::shared_ptr<
                                      std::shared_ptr<GitStepsAhead> ahead)
 {
     QPointer self(this);
-    const std::optional<std::shared_future<AnalysisInput>> step = ahead->take(project.id);
+    const std::optional<std::shared_future<GitStepResult>> step = ahead->take(project.id);
     QCoro::Task<DeepOutcome> analysis = deepOne(project, provider,
                                                 {step, [ahead, id = project.id] { ahead->asking(id); }});
     const DeepOutcome outcome = co_await analysis;

@@ -9,6 +9,7 @@
 
 #include "Tavrin/AI/AnalysisInput.h"
 #include "Tavrin/Analyses/AnalysisRequests.h"
+#include "Tavrin/Analyses/GitStepResult.h"
 #include "Tavrin/ReadModel/AnalysisReading.h"
 #include "Tavrin/Records/ProjectScanner.h"
 
@@ -66,7 +67,7 @@ public:
     // What a batch hands one of its runs: the git step when it was taken ahead, and what to do
     // once the provider is asked. A single run has neither.
     struct BatchTurn {
-        std::optional<std::shared_future<AnalysisInput>> gitStep;
+        std::optional<std::shared_future<GitStepResult>> gitStep;
         std::function<void()> asking;
     };
     // The worker of single runs and batches; sets no status line.
@@ -131,7 +132,7 @@ private:
                           qsizetype total, std::shared_ptr<GitStepsAhead> ahead);
     // The blocking git step of a deep analysis: the project's git facts refreshed in its record,
     // and the provider's input made from that record.
-    std::function<AnalysisInput()> gitStep(const DiscoveredProject& project) const;
+    std::function<GitStepResult()> gitStep(const DiscoveredProject& project) const;
     // Provider set-up, the run's own gate, the question on a worker, the write: the road of
     // every single analysis but the deep one.
     template <typename Result>

@@ -22,7 +22,7 @@ void GitStepsAhead::asking(const QUuid& id)
     if (m_begun.contains(ahead.id))
         return;
     m_begun.insert(ahead.id);
-    auto result = std::make_shared<std::promise<AnalysisInput>>();
+    auto result = std::make_shared<std::promise<GitStepResult>>();
     m_started.insert(ahead.id, result->get_future().share());
     startOnIoPool([result, job = m_step(ahead)] {
         try {
@@ -33,12 +33,12 @@ void GitStepsAhead::asking(const QUuid& id)
     });
 }
 
-std::optional<std::shared_future<AnalysisInput>> GitStepsAhead::take(const QUuid& id)
+std::optional<std::shared_future<GitStepResult>> GitStepsAhead::take(const QUuid& id)
 {
     const auto found = m_started.constFind(id);
     if (found == m_started.cend())
         return std::nullopt;
-    std::shared_future<AnalysisInput> step = *found;
+    std::shared_future<GitStepResult> step = *found;
     m_started.erase(found);
     return step;
 }

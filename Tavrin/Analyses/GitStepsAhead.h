@@ -7,7 +7,7 @@
 // projects at once, in batch order; each project's step is started at most once, and only
 // while a lane is asking, so that at most `lanes` run ahead.
 
-#include "Tavrin/AI/AnalysisInput.h"
+#include "Tavrin/Analyses/GitStepResult.h"
 #include "Tavrin/Records/ProjectScanner.h"
 
 #include <QHash>
@@ -24,7 +24,7 @@ namespace tavrin {
 class GitStepsAhead final {
 public:
     using DiscoveredProject = ProjectScanner::DiscoveredProject;
-    using Step = std::function<std::function<AnalysisInput()>(const DiscoveredProject&)>;
+    using Step = std::function<std::function<GitStepResult()>(const DiscoveredProject&)>;
 
     // `work` in the order the lanes take it; `step` makes a project's blocking git step.
     GitStepsAhead(std::vector<DiscoveredProject> work, int lanes, Step step);
@@ -35,14 +35,14 @@ public:
     // lane takes once one of those under way ends, starts its git step.
     void asking(const QUuid& id);
     // The step started ahead for `id`, handed over once; absent when none was started.
-    std::optional<std::shared_future<AnalysisInput>> take(const QUuid& id);
+    std::optional<std::shared_future<GitStepResult>> take(const QUuid& id);
 
 private:
     std::vector<DiscoveredProject> m_work;
     int m_lanes;
     Step m_step;
     QSet<QUuid> m_begun;
-    QHash<QUuid, std::shared_future<AnalysisInput>> m_started;
+    QHash<QUuid, std::shared_future<GitStepResult>> m_started;
 };
 
 } // namespace tavrin

@@ -260,17 +260,14 @@ void ProjectScanner::updateReport(const DiscoveredProject& project, const ReEntr
 }
 
 void ProjectScanner::storeAnalysis(const DiscoveredProject& project, const ReEntryReport& report, bool preserveDeep,
-                                   const std::vector<ScanTier>& tiers)
+                                   const std::vector<ScanTier>& tiers, const Fingerprint& seen)
 {
-    const std::optional<Fingerprint> taken = tiers.empty() ? std::nullopt : std::optional(fingerprint(project.path));
     modify(project, [&](WibbeltData& record) {
         setScoring(record, static_cast<const WibbeltScore&>(report));
         record.report = combinedReport(record.report, report, preserveDeep);
-        if (taken) {
-            const ScanStamp now = taken->stamp(dates::now());
-            for (const ScanTier tier : tiers)
-                stamp(record, tier, now);
-        }
+        const ScanStamp now = seen.stamp(dates::now());
+        for (const ScanTier tier : tiers)
+            stamp(record, tier, now);
     });
 }
 

@@ -66,9 +66,10 @@ public:
     void updateScoring(const DiscoveredProject& project, const WibbeltScore& score);
     void updateReport(const DiscoveredProject& project, const ReEntryReport& report, bool preserveDeep);
     // A finished analysis in one write: what updateScoring and updateReport store, and the
-    // stamps of `tiers` from one fingerprint of the folder (taken first, outside the mutex).
+    // stamps of `tiers` from `seen`, the fingerprint of the folder taken with the git facts the
+    // analysis was given: what changed while the provider answered leaves the analysis stale.
     void storeAnalysis(const DiscoveredProject& project, const ReEntryReport& report, bool preserveDeep,
-                       const std::vector<ScanTier>& tiers);
+                       const std::vector<ScanTier>& tiers, const Fingerprint& seen);
     void setRetired(const DiscoveredProject& project, bool retired);
     void setDecision(const DiscoveredProject& project, const std::optional<PortfolioDecision>& decision, bool retired);
     void setOwnerIntent(const DiscoveredProject& project, const std::optional<OwnerIntent>& intent);

@@ -23,6 +23,8 @@
 #include <QCoro/QCoroSignal>
 #include <QPointer>
 
+#include <utility>
+
 namespace tavrin {
 
 ScanStore::ScanStore(WibbeltStore& store) : m_store(store)
@@ -429,18 +431,22 @@ QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::s
     const QString promptTemplate = config.reentryPromptTemplate;
     const std::stop_token stop = m_stop.get_token();
     try {
-        const std::function<WibbeltData()> refreshGit = [scanner, project] {
-            return scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
+        // The fingerprint the rating is stamped with is the folder as the facts saw it.
+        const std::function<std::pair<WibbeltData, Fingerprint>()> refreshGit = [scanner, project] {
+            const GitScan scan = GitScan::of(project.path);
+            return std::pair(scanner->persistGit(scan.summary, project), scan.fingerprint);
         };
-        const WibbeltData record = co_await runOnIoPool(refreshGit);
+        const std::pair<WibbeltData, Fingerprint> refreshed = co_await runOnIoPool(refreshGit);
+        const WibbeltData& record = refreshed.first;
+        const Fingerprint seen = refreshed.second;
         const AnalysisInput input = AnalysisInput::fromRecord(json::compact(record.toJson()), workingStyle,
                                                               promptTemplate);
         const std::function<ReEntryReport()> analyze = [provider, input, model, stop] {
             return provider->analyze(input, model, false, stop);
         };
         const ReEntryReport report = co_await runOnIoPool(analyze);
-        const std::function<void()> storeRating = [scanner, project, report] {
-            scanner->storeAnalysis(project, report, true, {ScanTier::Fast});
+        const std::function<void()> storeRating = [scanner, project, report, seen] {
+            scanner->storeAnalysis(project, report, true, {ScanTier::Fast}, seen);
         };
         co_await runOnIoPool(storeRating);
         WibbeltLogger::write(

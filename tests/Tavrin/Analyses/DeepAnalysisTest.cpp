@@ -3,6 +3,7 @@
 
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Store/StoreHooks.h"
+#include "tests/support/GitRepo.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestRegistry.h"
 
@@ -97,6 +98,28 @@ private Q_SLOTS:
         fixture.waitIdle();
         QCOMPARE(fixture.fake().calls().size(), size_t(2));
         QVERIFY(fixture.record(0)->scan->deep);
+    }
+
+    // A commit made while the provider answers was not in what it read: the analysis is stamped
+    // with the folder as its input saw it, so an unforced run asks again.
+    void aCommitWhileTheProviderAnswersLeavesTheAnalysisStale()
+    {
+        AnalysisFixture fixture;
+        const ProjectScanner::DiscoveredProject project = fixture.project(0);
+        fixture.fake().answerAnalyze(test::deepReport(70));
+        fixture.fake().setBeforeAnswer([path = project.path](const FakeAIProvider::Call&) {
+            test::GitRepo::existing(path).commit(QStringLiteral("late.txt"), "late", QStringLiteral("late"));
+        });
+        fixture.analyses().deepAnalyze(project.id, true);
+        fixture.waitIdle();
+        fixture.fake().setBeforeAnswer({});
+        QVERIFY(fixture.record(0)->scan->deep);
+
+        fixture.fake().answerAnalyze(test::deepReport(71));
+        fixture.analyses().deepAnalyze(project.id, false);
+        fixture.waitIdle();
+        QCOMPARE(fixture.fake().calls().size(), size_t(2));
+        QCOMPARE(fixture.record(0)->scoring.overallGemScore, std::optional<qint64>(71));
     }
 
     // A deep answer that rates none or only some of the six maturity dimensions is a failure

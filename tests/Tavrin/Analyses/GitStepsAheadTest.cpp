@@ -33,11 +33,11 @@ private Q_SLOTS:
         const std::vector<Project> work = projects(5);
         auto started = std::make_shared<std::atomic<int>>(0);
         GitStepsAhead ahead(work, 3, [started](const Project& project) {
-            return std::function<AnalysisInput()>([started, project] {
+            return std::function<GitStepResult()>([started, project] {
                 ++*started;
-                AnalysisInput input;
-                input.projectPath = project.path;
-                return input;
+                GitStepResult result;
+                result.input.projectPath = project.path;
+                return result;
             });
         });
         QVERIFY(!ahead.take(work[3].id));
@@ -46,7 +46,7 @@ private Q_SLOTS:
         ahead.asking(work[0].id);
         const auto step = ahead.take(work[3].id);
         QVERIFY(step);
-        QCOMPARE(step->get().projectPath, QStringLiteral("/p3"));
+        QCOMPARE(step->get().input.projectPath, QStringLiteral("/p3"));
         QVERIFY(!ahead.take(work[3].id));
         QVERIFY(!ahead.take(work[4].id));
 
@@ -61,7 +61,7 @@ private Q_SLOTS:
     {
         const std::vector<Project> work = projects(2);
         GitStepsAhead ahead(work, 1, [](const Project&) {
-            return std::function<AnalysisInput()>([]() -> AnalysisInput { throw std::runtime_error("git is gone"); });
+            return std::function<GitStepResult()>([]() -> GitStepResult { throw std::runtime_error("git is gone"); });
         });
         ahead.asking(work[0].id);
         const auto step = ahead.take(work[1].id);

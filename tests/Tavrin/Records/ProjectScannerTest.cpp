@@ -318,7 +318,8 @@ private Q_SLOTS:
             if (!stored.isEmpty())
                 m_scanner->updateReport(project, report(stored.constData()), false);
             if (wholeAnalysis)
-                m_scanner->storeAnalysis(project, report(incoming.constData()), preserveDeep, {});
+                m_scanner->storeAnalysis(project, report(incoming.constData()), preserveDeep, {},
+                                         ProjectScanner::fingerprint(folder.path()));
             else
                 m_scanner->updateReport(project, report(incoming.constData()), preserveDeep);
             QCOMPARE(fileObject(folder.path()).value("report").toObject(), json::parseObject(expected));
@@ -338,8 +339,12 @@ private Q_SLOTS:
         test::GitRepo repo;
         repo.commit("a.txt", "a", "first");
         const Project project = projectAt(repo.path());
+        const Fingerprint seen = ProjectScanner::fingerprint(repo.path());
+        const QString head = QString::fromUtf8(repo.git({"rev-parse", "--short", "HEAD"}).trimmed());
+        // A commit made while the provider answered: the analysis never saw it.
+        repo.commit("b.txt", "b", "second");
         m_scanner->storeAnalysis(project, report(R"({"overall_gem_score": 64, "impact": 7, "vision": "v"})"), false,
-                                 tiers);
+                                 tiers, seen);
         const auto record = m_scanner->readWibbeltFile(ProjectScanner::recordPath(repo.path()));
         QVERIFY(record);
         QCOMPARE(record->scoring.overallGemScore, std::optional<qint64>(64));
@@ -350,13 +355,13 @@ private Q_SLOTS:
         const bool deep = std::find(tiers.begin(), tiers.end(), ScanTier::Deep) != tiers.end();
         QCOMPARE(record->scan && record->scan->fast.has_value(), fast);
         QCOMPARE(record->scan && record->scan->deep.has_value(), deep);
-        const QString head = QString::fromUtf8(repo.git({"rev-parse", "--short", "HEAD"}).trimmed());
         for (const auto& stamp :
              {record->scan ? record->scan->fast : std::nullopt, record->scan ? record->scan->deep : std::nullopt}) {
             if (!stamp)
                 continue;
             QCOMPARE(stamp->head, std::optional<QString>(head));
-            QVERIFY(ProjectScanner::isFresh(stamp, ProjectScanner::fingerprint(repo.path())));
+            QVERIFY(ProjectScanner::isFresh(stamp, seen));
+            QVERIFY(!ProjectScanner::isFresh(stamp, ProjectScanner::fingerprint(repo.path())));
         }
         if (fast && deep)
             QCOMPARE(record->scan->fast, record->scan->deep); // one fingerprint, one moment

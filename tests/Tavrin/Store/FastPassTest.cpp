@@ -7,6 +7,7 @@
 #include "common/Json.h"
 #include "common/Text.h"
 #include "tests/support/FakeAIProvider.h"
+#include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -199,6 +200,31 @@ private Q_SLOTS:
         QCOMPARE(analysed.size(), 5);
         QVERIFY(!store.state().isScanning);
         QCOMPARE(store.state().statusLine(), QStringLiteral("✅ 5/5 rated, 0 gems ✨"));
+    }
+
+    // A commit made while the provider rates was not in what it read: the rating is stamped with
+    // the folder as the git facts saw it, so an unforced pass rates the project again.
+    void aCommitWhileTheProviderRatesLeavesTheRatingStale()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto fake = std::make_shared<FakeAIProvider>();
+        fake->answerAnalyze(reportScoring(40));
+        fake->answerAnalyze(reportScoring(41));
+        store.setAIProvider(fake);
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(1)));
+        const auto projects = store.state().discoveredProjects;
+        const QString path = projects.front().path;
+        fake->setBeforeAnswer([path](const FakeAIProvider::Call&) {
+            test::GitRepo::existing(path).commit(QStringLiteral("late.txt"), "late", QStringLiteral("late"));
+        });
+        fixture.await(store.scans().runFastPass(projects, true));
+        fake->setBeforeAnswer({});
+        QCOMPARE(StoreFixture::record(path)->scoring.overallGemScore, std::optional<qint64>(40));
+
+        fixture.await(store.scans().runFastPass(projects, false));
+        QCOMPARE(fake->calls().size(), size_t(2));
+        QCOMPARE(StoreFixture::record(path)->scoring.overallGemScore, std::optional<qint64>(41));
     }
 
     // A pass over projects another pass is rating ends once their ratings are in: what follows

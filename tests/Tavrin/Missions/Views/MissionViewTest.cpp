@@ -201,7 +201,8 @@ private Q_SLOTS:
         report.overallGemScore = 70;
         report.roadmap = std::vector<RoadmapItem>{{u"Ship 1.0"_qs, u"Tag it"_qs, std::nullopt, true}};
         const auto kiosk = rig.project(u"kiosk"_qs);
-        rig.store().scanner()->storeAnalysis(kiosk, report, false, {ScanTier::Fast});
+        rig.store().scanner()->storeAnalysis(kiosk, report, false, {ScanTier::Fast},
+                                             ProjectScanner::fingerprint(kiosk.path));
         rig.fixture.await(rig.store().cache().refreshOne(kiosk));
         MissionView view(rig.store(), rig.runner, kiosk.id);
         view.show();
