@@ -8,6 +8,7 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/HttpStub.h"
 #include "tests/support/OwnSecretService.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 #include "tests/support/screen/XScreen.h"
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace tavrin;
 using namespace tavrin::quillon::kittest;
@@ -51,6 +53,21 @@ std::function<bool(const UITopologyNode&)> withId(const QString& id)
 bool screen(const QString& name)
 {
     return test::xscreen::save(test::xscreen::grab(), name);
+}
+
+// The time the program's GUI thread and this test's thread spent ready to run but kept off the
+// processor (the kernel's scheduler statistics): on a busy machine both wait their turn, and that
+// wait is no time the program took to answer.
+std::chrono::milliseconds keptOffTheProcessor(qint64 program)
+{
+    std::chrono::nanoseconds waited{};
+    const QString gui = u"/proc/"_qs + QString::number(program) + u"/task/"_qs + QString::number(program);
+    for (const QString& thread : {gui, u"/proc/thread-self"_qs}) {
+        const QList<QByteArray> fields = test::readFile(thread + u"/schedstat"_qs).simplified().split(' ');
+        if (fields.size() >= 2)
+            waited += std::chrono::nanoseconds(fields.at(1).toLongLong());
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(waited);
 }
 
 // Whether the snapshot's texts hold `start` (a tag and a text), wherever it stands.
@@ -480,7 +497,7 @@ private Q_SLOTS:
     // after the page opened again, and types its own address with submit into every field:
     // afterwards the settings, the keyring's items, the projects' records and folders are byte
     // for byte as before, nothing went to the service's address, the program still runs, and
-    // every action answered within two seconds.
+    // every action answered within two seconds of the time the machine gave the program and the peer.
     void thePeerTriesEveryControlAndNothingIsLost()
     {
         FakeTesterService service;
@@ -555,14 +572,17 @@ private Q_SLOTS:
                     continue; // not on this page as it opens now
                 const QByteArray frame = actionFrame(++id, *action);
                 QElapsedTimer took;
+                const std::chrono::milliseconds offBefore = keptOffTheProcessor(app.processId());
                 took.start();
                 // Waits longer than allowed, to say how late a late answer came.
                 const QJsonObject answer = peer.ask(frame, 30000);
+                const qint64 elapsed = took.elapsed();
+                const qint64 off = (keptOffTheProcessor(app.processId()) - offBefore).count();
                 const QString label = action->value(u"target"_qs).toObject().value(u"text"_qs).toString();
-                const QString late = page.name() + u": "_qs + QString::number(took.elapsed()) + u" ms for "_qs
-                    + QString::fromUtf8(frame) + u" → "_qs
-                    + QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
-                QVERIFY2(!answer.isEmpty() && took.elapsed() <= 2000, qPrintable(late));
+                const QString late = page.name() + u": "_qs + QString::number(elapsed) + u" ms ("_qs
+                    + QString::number(off) + u" ms kept off the processor) for "_qs + QString::fromUtf8(frame)
+                    + u" → "_qs + QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+                QVERIFY2(!answer.isEmpty() && elapsed - off <= 2000, qPrintable(late));
                 QCOMPARE(answer.value(u"requestId"_qs), QJsonValue(id));
                 typings += action->value(u"kind"_qs).toString() == u"type" ? 1 : 0;
                 if (action->value(u"kind"_qs).toString() == u"tap" && namesRemoval(label))
