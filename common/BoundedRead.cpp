@@ -106,8 +106,15 @@ Opened openRegular(const QString& path, Links links = Links::follow)
                   0, std::nullopt};
     if (!opened.file.isOpen()) {
         const int error = errno;
+        struct stat facts {};
+        const QByteArray encoded = QFile::encodeName(name.path);
         if (error == ELOOP && !name.followLink && QFileInfo(name.path).isSymLink())
             opened.refusal = refused(path, whatItIs(name.path, QStringLiteral("not followed")));
+        // A socket cannot be opened: it is refused by what it is, as a FIFO is.
+        else if (error == ENXIO
+                 && (name.followLink ? ::stat(encoded.constData(), &facts) : ::lstat(encoded.constData(), &facts)) == 0
+                 && !S_ISREG(facts.st_mode) && !S_ISLNK(facts.st_mode))
+            opened.refusal = refused(path, whatItIs(path, kindOf(facts.st_mode)));
         else if (error != ENOENT && error != ENOTDIR)
             opened.refusal = refused(path, systemError(error), true);
         return opened;

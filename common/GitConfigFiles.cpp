@@ -97,18 +97,37 @@ bool validHead(const QString& path)
     return true;
 }
 
-// A regular file past the cap on settings, which git would parse whole on every run (its listing
-// names the first driver only after all of it: some ten seconds and 400 MB of git's for 200 MB of
-// sections), refuses the run, and its listing, at once: LaunchError.
-void refuseIfTooLarge(const QString& folder, const QString& path)
+// A file git would read that is not a regular file of at most the cap on settings refuses the run,
+// and its listing, at once: LaunchError. Past the cap git would parse it whole on every run (its
+// listing names the first driver only after all of it: some ten seconds and 400 MB of git's for
+// 200 MB of sections); a FIFO holds every run until its timeout, a device feeds it without end,
+// and a folder or a socket is skipped with a warning, so that the run reads another configuration
+// than the one its files say. What stands there is told through the links git follows.
+void refuseIfUnreadable(const QString& folder, const QString& path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)
-        || qint64(info.st_size) <= files::cap::settings)
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0
+        || (S_ISREG(info.st_mode) && qint64(info.st_size) <= files::cap::settings))
         return;
     const files::BoundedRead read = files::readBounded(path, files::cap::settings);
-    if (!read.bytes)
+    if (!read.bytes && !read.missing())
         throw LaunchError(GitRequest::couldNotRun(folder, QStringLiteral("its configuration file ") + read.refusal));
+}
+
+// The files git reads wherever it runs: the system one and the global ones.
+QStringList filesOfEveryRun(const QString& systemConfig)
+{
+    QStringList files{systemConfig};
+    if (qEnvironmentVariableIsSet("GIT_CONFIG_GLOBAL"))
+        files << qEnvironmentVariable("GIT_CONFIG_GLOBAL");
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty())
+        files << xdg + QStringLiteral("/git/config");
+    if (qEnvironmentVariableIsSet("HOME")) {
+        const QString home = qEnvironmentVariable("HOME");
+        files << home + QStringLiteral("/.config/git/config") << home + QStringLiteral("/.gitconfig");
+    }
+    return files;
 }
 
 } // namespace
@@ -166,33 +185,29 @@ std::optional<QStringList> filesOf(const QString& folder, const QString& systemC
     const auto gitDir = ownGitFolder(folder);
     if (!gitDir)
         return std::nullopt;
-    QStringList files{systemConfig};
-    if (qEnvironmentVariableIsSet("GIT_CONFIG_GLOBAL"))
-        files << qEnvironmentVariable("GIT_CONFIG_GLOBAL");
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty())
-        files << xdg + QStringLiteral("/git/config");
-    if (qEnvironmentVariableIsSet("HOME")) {
-        const QString home = qEnvironmentVariable("HOME");
-        files << home + QStringLiteral("/.config/git/config") << home + QStringLiteral("/.gitconfig");
-    }
+    QStringList files = filesOfEveryRun(systemConfig);
     files << *gitDir + QStringLiteral("/config") << *gitDir + QStringLiteral("/config.worktree");
     return files;
 }
 
+void refuseUnreadable(const QString& git, const QString& folder)
+{
+    const auto others = filesOf(folder, QString());
+    for (const QString& path : others ? others->mid(1) : filesOfEveryRun(QString()).mid(1))
+        refuseIfUnreadable(folder, path);
+    if (const auto system = systemConfigOf(git))
+        refuseIfUnreadable(folder, *system);
+}
+
 std::optional<QByteArray> keyOf(const QString& git, const QString& folder)
 {
-    // The sizes come first, the system file's once the probe names it: a file past the cap
-    // refuses the run whatever else holds, also where no key can be made.
+    // What the files are comes first: one that is not read refuses the run whatever else holds,
+    // also where no key can be made.
+    refuseUnreadable(git, folder);
     const auto others = filesOf(folder, QString());
-    if (!others)
-        return std::nullopt;
-    for (const QString& path : others->mid(1))
-        refuseIfTooLarge(folder, path);
     const auto system = systemConfigOf(git);
-    if (!system)
+    if (!others || !system)
         return std::nullopt;
-    refuseIfTooLarge(folder, *system);
     QStringList files = *others;
     files.first() = *system;
     Sha256 digest;

@@ -39,10 +39,16 @@ std::optional<QString> ownGitFolder(const QString& folder);
 // repository git would find there cannot be told without running git.
 std::optional<QStringList> filesOf(const QString& folder, const QString& systemConfig);
 
+// Throws LaunchError, its words GitRequest::couldNotRun's, when a file git would read in a run in
+// `folder` is not a regular file of at most the cap on settings (files::cap::settings): a FIFO,
+// a socket, a device, a folder, told through the links git follows, or one past the cap. git
+// cannot run there in bounds, or would run with another configuration than its files say. The
+// global and system files are looked at also where the repository's files cannot be told.
+void refuseUnreadable(const QString& git, const QString& folder);
+
 // The key of the configuration of a run of `git` in `folder`: the variables that choose the files
 // and every file's bytes. Absent when the files cannot be told or read, or one holds an include.
-// Throws LaunchError, its words GitRequest::couldNotRun's, when one is a regular file past the
-// cap on settings (files::cap::settings): git cannot run there in any bound.
+// Throws as refuseUnreadable does, first.
 std::optional<QByteArray> keyOf(const QString& git, const QString& folder);
 
 } // namespace tavrin::GitConfigFiles

@@ -300,6 +300,8 @@ QStringList foldersTouched(const QString& git, const QString& folder, const QStr
     QStringList folders{folder};
     if (entersSubmodules(arguments)) {
         for (qsizetype i = 0; i < folders.size(); ++i) {
+            // The listing reads the configuration too: a FIFO there would hold it.
+            GitConfigFiles::refuseUnreadable(git, folders[i]);
             folders << submodulesOf(git, folders[i]);
             if (folders.size() > maxSubmodules)
                 throw LaunchError(

@@ -15,6 +15,8 @@ struct FastResult {
     QString path;
     bool ok = false; // the rating was obtained and stored
     QString problem; // on failure, what went wrong for the status line
+    // On failure, whether the log had its words before: a git that still cannot run there.
+    bool toldBefore = false;
 
     bool operator==(const FastResult&) const = default;
 };

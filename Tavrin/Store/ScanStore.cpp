@@ -320,10 +320,12 @@ QCoro::Task<> ScanStore::rateUnclaimed(std::vector<DiscoveredProject> projects, 
     }
     const StatusEntry summary = fastPassSummary(tally.rated, m_store.state().scanTotal, qint64(tally.gems.size()),
                                                 tally.problems);
+    // A pass whose every failure the log has told before shows them and logs nothing again.
+    const std::optional<QtMsgType> logged = tally.news > 0 ? std::optional(QtWarningMsg) : std::nullopt;
     if (summary.isFailure())
-        m_store.reportFailure(lcStore(), summary.text);
+        m_store.reportFailure(lcStore(), summary.text, {}, logged);
     else if (summary.severity == StatusSeverity::PartlyFailed)
-        m_store.reportPartlyFailed(lcStore(), summary.text);
+        m_store.reportPartlyFailed(lcStore(), summary.text, {}, logged);
     else if (summary.severity == StatusSeverity::Success)
         m_store.reportSuccess(lcStore(), summary.text);
     else
@@ -415,6 +417,8 @@ void ScanStore::count(const FastResult& result, Tally& tally)
     } else {
         ++tally.failed;
         tally.problems << result.problem;
+        if (!result.toldBefore)
+            ++tally.news;
     }
     m_store.reportStatus(lcStore(),
                          QStringLiteral("🤖 Quick scan: %1/%2 local").arg(completed).arg(m_store.state().scanTotal));
@@ -457,14 +461,16 @@ QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::s
     } catch (const std::exception& error) {
         // A git that could not run is told once while it holds: every pass meets it again.
         const auto* failed = dynamic_cast<const ScanError*>(&error);
-        if (!failed || failed->kind() != ScanError::Kind::GitCouldNotRun
-            || GitRequest::firstTelling(project.path, QString::fromUtf8(error.what())))
+        const bool news = !failed || failed->kind() != ScanError::Kind::GitCouldNotRun
+            || GitRequest::firstTelling(project.path, QString::fromUtf8(error.what()));
+        if (news)
             WibbeltLogger::write(lcStore(), QtCriticalMsg,
                                  QStringLiteral("fast %1: %2").arg(project.name, QString::fromUtf8(error.what())));
         m_store.hooks().trackError(
             QStringLiteral("fast scan %1: %2").arg(project.name, QString::fromUtf8(error.what())));
         co_return FastResult{project.name, std::nullopt, std::nullopt,
-                             project.path, false,        failureStatus::phrase(project.name, error)};
+                             project.path, false,        failureStatus::phrase(project.name, error),
+                             !news};
     }
 }
 

@@ -98,6 +98,7 @@ private:
         qint64 rated = 0;
         qint64 failed = 0;
         QStringList problems; // what went wrong, one phrase per failed project
+        qint64 news = 0; // the failures the log had not told before
         std::vector<GemEntry> gems;
     };
     void startScanTask(ScanBody body);

@@ -263,16 +263,18 @@ void WibbeltStore::changeConfig(const std::function<void(WibbeltConfig&)>& edit)
 }
 
 void WibbeltStore::reportFailure(const QLoggingCategory& category, const QString& text, const QString& logged,
-                                 QtMsgType level)
+                                 std::optional<QtMsgType> level)
 {
-    WibbeltLogger::write(category, level, logged.isEmpty() ? text : logged);
+    if (level)
+        WibbeltLogger::write(category, *level, logged.isEmpty() ? text : logged);
     writeStatus(category, StatusSeverity::Failure, text);
 }
 
 void WibbeltStore::reportPartlyFailed(const QLoggingCategory& category, const QString& text, const QString& logged,
-                                      QtMsgType level)
+                                      std::optional<QtMsgType> level)
 {
-    WibbeltLogger::write(category, level, logged.isEmpty() ? text : logged);
+    if (level)
+        WibbeltLogger::write(category, *level, logged.isEmpty() ? text : logged);
     writeStatus(category, StatusSeverity::PartlyFailed, text);
 }
 

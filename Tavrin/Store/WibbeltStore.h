@@ -90,13 +90,13 @@ public:
     // feature's own category: TEXT, or `logged` where the log says more (the whole error the line
     // shows the first words of). A failed write or a thrown error is logged as an error
     // (QtCriticalMsg), anything else the user should mend as a warning. Neither text ever holds a
-    // secret.
+    // secret. No level: what the log has told before and is met again, shown and not logged.
     void reportFailure(const QLoggingCategory& category, const QString& text, const QString& logged = {},
-                       QtMsgType level = QtWarningMsg);
+                       std::optional<QtMsgType> level = QtWarningMsg);
     // A passing message with a failed part inside it (written with statusText::failure or
     // notSaved), logged as reportFailure logs.
     void reportPartlyFailed(const QLoggingCategory& category, const QString& text, const QString& logged = {},
-                            QtMsgType level = QtWarningMsg);
+                            std::optional<QtMsgType> level = QtWarningMsg);
     // Its twins, for the other messages: what is going on, and what has succeeded (drawn
     // "✅ TEXT"). Neither is logged: the line passes, the log keeps what needs mending.
     void reportStatus(const QLoggingCategory& category, const QString& text);

@@ -15,7 +15,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace tavrin;
 
@@ -642,6 +647,82 @@ private Q_SLOTS:
             QCOMPARE(QString::fromUtf8(error.what()),
                      "git could not run in " + fixture.repository() + " (its configuration file " + fixture.path(file)
                          + " is not read: it is larger than 4 MiB)");
+        }
+        QCOMPARE(GitRequest::starts().driverListings, before.driverListings);
+        QCOMPARE(GitRequest::starts().runs, before.runs);
+    }
+
+    // A configuration file git would read that is not a regular file refuses the run at once, by
+    // what stands there through the links git follows, in words that name it: a FIFO would hold
+    // every run until the listing's timeout, a device feed git without end, and a socket or a
+    // folder be skipped by git with a warning. Also where the run is made in a folder whose
+    // repository cannot be told without git. No git is started.
+    void configurationNotARegularFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind"); // fifo, socket, folder or zero (a link to /dev/zero)
+        QTest::addColumn<QString>("in"); // the folder of the run
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a FIFO as the repository's") << "repo/.git/config"
+                                                    << "fifo"
+                                                    << "repo"
+                                                    << "it is a FIFO";
+        QTest::newRow("a socket at home") << "home/.gitconfig"
+                                          << "socket"
+                                          << "repo"
+                                          << "it is a socket";
+        QTest::newRow("a folder as the XDG one") << "xdg/git/config"
+                                                 << "folder"
+                                                 << "repo"
+                                                 << "it is a folder";
+        QTest::newRow("a link to /dev/zero at home") << "home/.gitconfig"
+                                                     << "zero"
+                                                     << "repo"
+                                                     << "it is a link to /dev/zero, a device";
+        QTest::newRow("a FIFO at home, run below the repository") << "home/.gitconfig"
+                                                                  << "fifo"
+                                                                  << "repo/sub"
+                                                                  << "it is a FIFO";
+    }
+    void configurationNotARegularFileIsRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(QString, in);
+        QFETCH(QString, words);
+        const LaterDriver fixture;
+        QVERIFY(QDir().mkpath(fixture.path(QStringLiteral("repo/sub"))));
+        const QString path = fixture.path(file);
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == u"socket") {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(socket >= 0);
+            const int bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            ::close(socket);
+            QCOMPARE(bound, 0);
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
+        FilterDriverCache drivers(GitConfigFiles::keyOf);
+        const GitRequest::Starts before = GitRequest::starts();
+        const QString run = fixture.path(in);
+        try {
+            GitRequest::make(run, {QStringLiteral("status")}, {}, drivers);
+            QFAIL("a run was made");
+        } catch (const LaunchError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     "git could not run in " + run + " (its configuration file " + path + " is not read: " + words
+                         + ")");
         }
         QCOMPARE(GitRequest::starts().driverListings, before.driverListings);
         QCOMPARE(GitRequest::starts().runs, before.runs);

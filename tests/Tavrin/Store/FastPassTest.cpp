@@ -4,13 +4,16 @@
 
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreHooks.h"
+#include "common/BoundedRead.h"
 #include "common/Json.h"
 #include "common/Text.h"
+#include "tests/support/CapturedMessages.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QFile>
 #include <QSemaphore>
 #include <QtTest>
 
@@ -125,6 +128,35 @@ private Q_SLOTS:
         QCOMPARE(store.state().config.lastScanDate, std::nullopt);
         // The git facts written before the failure stay.
         QVERIFY(store.state().cachedFolders.front().data->git.isRepo);
+    }
+
+    // A repository git cannot run in (a configuration past the cap on settings) fails every pass
+    // again: the status line counts it every time, and the log tells it once while it holds,
+    // the pass's summary as the project's own line.
+    void aGitThatCannotRunIsLoggedOncePerHolding()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto fake = std::make_shared<FakeAIProvider>();
+        store.setAIProvider(fake);
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(2)));
+        QString refused;
+        for (const auto& project : store.state().discoveredProjects)
+            if (project.name == u"p00")
+                refused = project.path;
+        QFile config(refused + QStringLiteral("/.git/config"));
+        QVERIFY(config.resize(files::cap::settings + 1)); // sparse: the disk keeps next to nothing
+        const test::CapturedMessages messages;
+        const QString summary = QStringLiteral("1 error: p00: git could not run in ");
+        for (int pass = 1; pass <= 3; ++pass) {
+            fake->answerAnalyze(reportScoring(10));
+            fixture.await(store.scans().runFastPass(store.state().discoveredProjects, true));
+            const QString shown = store.state().statusLine();
+            QVERIFY2(shown.startsWith(QStringLiteral("✅ 1/2 rated, 0 gems ✨ · ⚠️ ") + summary),
+                     qPrintable(shown));
+        }
+        QCOMPARE(messages.countAtInfoOrAbove(summary), 1);
+        QCOMPARE(messages.countAtInfoOrAbove(QStringLiteral("fast p00: git could not run in ") + refused), 1);
     }
 
     void withoutAProviderNothingIsRated()
