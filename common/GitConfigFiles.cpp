@@ -11,6 +11,7 @@
 #include <QMutex>
 
 #include <atomic>
+#include <charconv>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +32,11 @@ const char* const choosingVariables[] = {"HOME", "XDG_CONFIG_HOME", "GIT_CONFIG_
 // Each part with its length first, so that no two sequences of parts run together alike.
 void addPart(Sha256& digest, QByteArrayView part)
 {
-    digest.addData(QByteArray(QByteArray::number(part.size()) + ':'));
+    // Written on the stack: every run of git makes a key of some two dozen parts.
+    char length[24];
+    const auto end = std::to_chars(length, length + sizeof length - 1, part.size()).ptr;
+    *end = ':';
+    digest.addData(QByteArrayView(length, end + 1 - length));
     digest.addData(part);
 }
 

@@ -8,13 +8,28 @@
 
 namespace tavrin {
 
+namespace {
+
+// The implementation, fetched once for the program: a context started with EVP_sha256() looks it
+// up anew among the providers, which costs more than hashing a small file.
+const EVP_MD* implementation()
+{
+    static EVP_MD* const fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return fetched;
+}
+
+} // namespace
+
 Sha256::Sha256() : context(EVP_MD_CTX_new())
 {
     if (context == nullptr)
         throw std::bad_alloc();
     // Fails only when memory is short or libcrypto offers no SHA-256, and then no digest is possible.
-    if (EVP_DigestInit_ex2(context, EVP_sha256(), nullptr) != 1)
+    const EVP_MD* md = implementation();
+    if (md == nullptr || EVP_DigestInit_ex2(context, md, nullptr) != 1) {
+        EVP_MD_CTX_free(context);
         throw std::bad_alloc();
+    }
 }
 
 Sha256::~Sha256()
