@@ -58,6 +58,30 @@ struct TickedTwice {
     QString log;
 };
 
+// A tick whose daily part stamps a time other than `before`. The last tick still runs its later
+// part after its stamp (the AI runs it plans), and a tick asked for meanwhile is left out, saying
+// so in the log: it is asked for again once that one has ended.
+bool tickUntilItRuns(RunningApp& app, const QString& before)
+{
+    const QString leftOutLine = u"a tick is already running, this one is left out"_qs;
+    const QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired()) {
+        const qsizetype leftOutBefore = test::appLogText().count(leftOutLine);
+        if (!app.action(u"maintenanceTick"_qs).success)
+            return false;
+        const auto stamped = [&](const QString& v) { return v != u"-" && v != before; };
+        const bool seen = app.waitForState(
+            u"maintenance.lastDailyRun"_qs,
+            [&](const QString& v) { return stamped(v) || test::appLogText().count(leftOutLine) > leftOutBefore; },
+            int(std::max<qint64>(deadline.remainingTime(), 1)));
+        if (stamped(app.lastState(u"maintenance.lastDailyRun"_qs)))
+            return true;
+        if (!seen)
+            return false;
+    }
+    return false;
+}
+
 // Two maintenance ticks, one after the other, each waited for to its end (its stamp of the daily
 // run, in whole seconds, moves on), then what the program held at most, read before it quits.
 TickedTwice tickTwice(RunningApp& app, const QString& project)
@@ -72,11 +96,7 @@ TickedTwice tickTwice(RunningApp& app, const QString& project)
         if (!QTest::qWaitFor(
                 [&] { return QDateTime::currentDateTimeUtc().toSecsSinceEpoch() > after.toSecsSinceEpoch(); }, 5000))
             return {u"the clock did not move on before tick %1"_qs.arg(tick)};
-        if (!app.action(u"maintenanceTick"_qs).success)
-            return {u"tick %1 was refused"_qs.arg(tick)};
-        const QString before = stamp;
-        if (!app.waitForState(
-                u"maintenance.lastDailyRun"_qs, [&](const QString& v) { return v != u"-" && v != before; }, 120000))
+        if (!tickUntilItRuns(app, stamp))
             return {u"tick %1 did not end: %2; %3"_qs.arg(tick).arg(app.lastState(u"maintenance.lastDailyRun"_qs),
                                                                     app.exitInfo())};
         stamp = app.lastState(u"maintenance.lastDailyRun"_qs);
