@@ -70,6 +70,11 @@ int main(int argc, char** argv)
     using namespace tavrin;
     const QString root = bench::scratchDir();
     bench::isolateHome(root);
+    // The measured home holds the tree alone: the store's own files (its settings and the map it
+    // saves, on a writer thread that may land between one side's count and the next) go to the
+    // XDG folders and the temporary folder beside it, so that every side counts the same bytes.
+    qputenv("HOME", QFile::encodeName(root + QStringLiteral("/home")));
+    QDir().mkpath(root + QStringLiteral("/home"));
     // The offer scan that ends the measurement looks at the scratch folder's temporary folder,
     // not the machine's.
     QDir().mkpath(root + QStringLiteral("/tmp"));
