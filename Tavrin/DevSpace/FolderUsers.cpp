@@ -201,9 +201,6 @@ struct Identity {
     bool operator==(const Identity&) const = default;
 };
 
-// A folder's way up by "..", one step at most for each two bytes of a path the kernel would still
-// walk: a longer way is not followed to its end.
-constexpr int mostStepsUp = 1 << 16;
 // The entries a look for a file in a folder's tree reads at most: a larger tree cannot tell.
 constexpr std::size_t mostEntriesSearched = 200'000;
 
@@ -275,29 +272,28 @@ public:
     template <typename Hit, typename Unsure>
     void eachHoldingUnnamed(int base, const char* name, Hit&& hit, Unsure&& unsure) const
     {
-        FileDescriptor here(::openat(base, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (here.isOpen()) {
-            if (!eachHoldingFolder(std::move(here), hit))
+        struct stat file {};
+        if (::fstatat(base, name, &file, 0) != 0) {
+            if (errno != ENOENT && errno != ESRCH)
                 eachFolder(unsure);
             return;
         }
-        struct stat file {};
-        if (errno == ENOTDIR && ::fstatat(base, name, &file, 0) == 0) {
-            for (const Identified& folder : m_identities)
-                switch (inodeSearch::below(folder.path, file.st_dev, file.st_ino, mostEntriesSearched)) {
-                case inodeSearch::Found::yes:
-                    hit(folder.index);
-                    break;
-                case inodeSearch::Found::cannotTell:
-                    unsure(folder.index);
-                    break;
-                case inodeSearch::Found::no:
-                    break;
-                }
+        if (S_ISDIR(file.st_mode)) {
+            if (!eachHoldingFolder(base, name, file, hit))
+                eachFolder(unsure);
             return;
         }
-        if (errno != ENOENT && errno != ESRCH)
-            eachFolder(unsure);
+        for (const Identified& folder : m_identities)
+            switch (inodeSearch::below(folder.path, file.st_dev, file.st_ino, mostEntriesSearched)) {
+            case inodeSearch::Found::yes:
+                hit(folder.index);
+                break;
+            case inodeSearch::Found::cannotTell:
+                unsure(folder.index);
+                break;
+            case inodeSearch::Found::no:
+                break;
+            }
     }
 
     // Calls `hit` with the index of every folder.
@@ -316,28 +312,39 @@ private:
         int index = 0;
     };
 
-    // Calls `hit` with the index of each folder `here` is or lies below; false when its way up
-    // cannot be followed to the top.
+    // Calls `hit` with the index of each folder the folder `name` (relative to `base`, found as
+    // `place`) is or lies below; false when its way up cannot be followed to the top. The way up
+    // is looked up as ever longer runs of "..", never held by a descriptor: one held in the
+    // folders of the process looked at would show a look of another process of the user (the
+    // MCP server's beside the tray's) a file open in them, and keep them for no one. A way past
+    // the longest path the kernel takes cannot be told; one let go meanwhile holds nothing.
     template <typename Hit>
-    bool eachHoldingFolder(FileDescriptor here, Hit& hit) const
+    bool eachHoldingFolder(int base, const char* name, struct stat place, Hit& hit) const
     {
-        struct stat place {};
-        if (::fstat(here.get(), &place) != 0)
-            return false;
-        for (int step = 0; step < mostStepsUp; ++step) {
+        const struct stat first = place;
+        std::string way(name);
+        for (;;) {
             for (const Identified& folder : m_identities)
                 if (folder.identity == Identity{place.st_dev, place.st_ino})
                     hit(folder.index);
-            FileDescriptor up(::openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            way += "/..";
             struct stat above {};
-            if (!up.isOpen() || ::fstat(up.get(), &above) != 0)
-                return false;
+            if (::fstatat(base, way.c_str(), &above, 0) != 0)
+                return !stillNames(base, name, first);
             if (above.st_dev == place.st_dev && above.st_ino == place.st_ino)
                 return true;
-            here = std::move(up);
             place = above;
         }
-        return false;
+    }
+
+    // Whether the link `name` (relative to `base`) still names the folder `first`: one let go while
+    // its way up was looked up (a descriptor closed, a process gone) held nothing to the end.
+    static bool stillNames(int base, const char* name, const struct stat& first)
+    {
+        struct stat now {};
+        if (::fstatat(base, name, &now, 0) != 0)
+            return errno != ENOENT && errno != ESRCH;
+        return now.st_dev == first.st_dev && now.st_ino == first.st_ino;
     }
 
     std::vector<std::pair<std::string, int>>::const_iterator lowerBound(std::string_view spelled) const
