@@ -7,9 +7,12 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace tavrin::test {
 
@@ -40,6 +43,23 @@ bool hasOwner(const QByteArray& bus, const QString& name)
     return reply && reply->contains("boolean true");
 }
 
+// Whether the registry on `bus` exports a source of each of `uids`.
+bool listsAll(const QByteArray& bus, const QStringList& uids)
+{
+    const auto reply = runTool(QStringLiteral("dbus-send"),
+                               {QStringLiteral("--bus=") + QString::fromUtf8(bus), QStringLiteral("--print-reply"),
+                                QStringLiteral("--dest=") + registryName,
+                                QStringLiteral("/org/gnome/evolution/dataserver/SourceManager"),
+                                QStringLiteral("org.freedesktop.DBus.ObjectManager.GetManagedObjects")});
+    if (!reply)
+        return false;
+    const QString text = QString::fromUtf8(*reply);
+    return std::all_of(uids.begin(), uids.end(), [&text](const QString& uid) {
+        return text.contains(QRegularExpression(QStringLiteral("string \"UID\"\\s+variant\\s+string \"")
+                                                + QRegularExpression::escape(uid) + u'"'));
+    });
+}
+
 } // namespace
 
 EvolutionService::EvolutionService()
@@ -57,17 +77,18 @@ EvolutionService::EvolutionService(const QString& home, const QByteArray& busAdd
 
 EvolutionService::~EvolutionService() = default;
 
-void EvolutionService::addLocalCalendar(const QString& uid, const QString& name, const QByteArray& ics,
-                                        bool enabled) const
+void EvolutionService::addLocalCalendar(const QString& uid, const QString& name, const QByteArray& ics, bool enabled)
 {
+    m_uids << uid;
     writeFile(m_configHome + QStringLiteral("/evolution/sources/") + uid + QStringLiteral(".source"),
               localSource(name, enabled).toUtf8());
     writeFile(calendarFile(uid), ics);
 }
 
 void EvolutionService::addCalendarOnFile(const QString& uid, const QString& name, const QString& path,
-                                         const QByteArray& ics) const
+                                         const QByteArray& ics)
 {
+    m_uids << uid;
     const QString source = localSource(name, true) + QStringLiteral("\n[Local Backend]\nCustomFile=")
         + QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + u'\n';
     writeFile(m_configHome + QStringLiteral("/evolution/sources/") + uid + QStringLiteral(".source"), source.toUtf8());
@@ -101,13 +122,19 @@ QString EvolutionService::start()
                             QStringLiteral("echo starting && exec \"$0\" \"$@\"")};
     m_registry = std::make_unique<HelperServer>(
         QStringLiteral("env"), place + QStringList{registry, QStringLiteral("--disable-migration")}, 10000);
+    if (!m_registry->error().isEmpty())
+        return m_registry->error();
+    // The factory looks a calendar up in the sources it has seen: one started before the registry
+    // listed them all would refuse to open the calendars it has not seen yet.
+    if (!becomes([this] { return hasOwner(m_bus, registryName) && listsAll(m_bus, m_uids); }))
+        return QStringLiteral("the source registry did not list the test's calendars: ") + m_uids.join(u", ");
     // Kept running between the test's readings, with the backends in its own process.
     m_factory = std::make_unique<HelperServer>(
         QStringLiteral("env"),
         place + QStringList{factory, QStringLiteral("--keep-running"), QStringLiteral("--backend-per-process=0")},
         10000);
-    if (!m_registry->error().isEmpty() || !m_factory->error().isEmpty())
-        return m_registry->error() + m_factory->error();
+    if (!m_factory->error().isEmpty())
+        return m_factory->error();
     if (!namesBecome(true))
         return QStringLiteral("the source registry and the calendar factory did not come up on the test's bus");
     return {};
@@ -123,9 +150,15 @@ QString EvolutionService::stop()
 // Whether both names are on the bus (or, with `present` false, both gone) within 30 s.
 bool EvolutionService::namesBecome(bool present) const
 {
+    return becomes([&] { return hasOwner(m_bus, registryName) == present && hasOwner(m_bus, factoryName) == present; });
+}
+
+// Whether `state` holds within 30 s.
+bool EvolutionService::becomes(const std::function<bool()>& state)
+{
     const QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired()) {
-        if (hasOwner(m_bus, registryName) == present && hasOwner(m_bus, factoryName) == present)
+        if (state())
             return true;
         QThread::msleep(100);
     }

@@ -8,6 +8,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <memory>
 
@@ -27,13 +30,14 @@ public:
 
     // A calendar "On This Computer": its source in <config>/evolution/sources/<uid>.source, its
     // events in <data>/evolution/calendar/<uid>/calendar.ics, where the local backend keeps them.
-    void addLocalCalendar(const QString& uid, const QString& name, const QByteArray& ics, bool enabled = true) const;
+    void addLocalCalendar(const QString& uid, const QString& name, const QByteArray& ics, bool enabled = true);
     QString calendarFile(const QString& uid) const;
     // A local calendar on a file of the user's choice elsewhere (Evolution's "On This Computer"
     // with a file of its own): only the service knows where its events are.
-    void addCalendarOnFile(const QString& uid, const QString& name, const QString& path, const QByteArray& ics) const;
+    void addCalendarOnFile(const QString& uid, const QString& name, const QString& path, const QByteArray& ics);
 
-    // Starts both daemons on the session bus and waits until they have taken their names; empty
+    // Starts both daemons on the session bus and waits until they have taken their names, the
+    // registry listing every calendar added before, the factory started after it; empty
     // when they did, otherwise why not.
     QString start();
     // Ends both and waits until their names are gone; empty when they went.
@@ -41,11 +45,13 @@ public:
 
 private:
     bool namesBecome(bool present) const;
+    static bool becomes(const std::function<bool()>& state);
 
     QString m_home;
     QString m_configHome;
     QString m_dataHome;
     QByteArray m_bus;
+    QStringList m_uids;
     std::unique_ptr<HelperServer> m_registry;
     std::unique_ptr<HelperServer> m_factory;
 };
