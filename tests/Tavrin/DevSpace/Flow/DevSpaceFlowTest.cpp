@@ -181,6 +181,46 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(trashed), QByteArray("KEY=1\n"));
     }
 
+    // A git of a worktree's survey that cannot run after the earlier ones worked is said in the
+    // launcher's words, never as a missing main branch: the main repository keeps its refs where
+    // the program reads no file (a ref table), and its own config.worktree names more filter
+    // drivers than the listing takes, so git runs in the worktree but not in the repository.
+    void aWorktreesLaterGitThatCannotRunIsSaid()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.repositories = {u"app"_qs};
+        QDir().mkpath(test::homeDir() + u"/tmp"_qs);
+        options.environment.insert(u"TMPDIR"_qs, test::homeDir() + u"/tmp"_qs);
+        RunningApp& app = m_flow->prepare(options);
+        const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
+        const QString worktree = app.watchFolder() + u"/app-fix"_qs;
+        repo.addWorktree(worktree, u"fix"_qs);
+        repo.git({u"config"_qs, u"extensions.worktreeConfig"_qs, u"true"_qs});
+        QByteArray drivers;
+        for (int i = 0; i < 8000; ++i)
+            drivers += "[filter \"f" + QByteArray::number(i).rightJustified(140, '0') + "\"]\n\tclean = x\n";
+        test::writeFile(repo.path() + u"/.git/config.worktree"_qs, drivers);
+        QVERIFY(QDir().mkpath(repo.path() + u"/.git/reftable"_qs));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        QVERIFY(app.action(u"devSpaceScan"_qs).success);
+        QVERIFY2(app.waitForState(
+                     u"diskoffers"_qs, [](const QString& value) { return value.contains(u"worktree:"_qs); }, 60000),
+                 qPrintable(app.lastState(u"diskoffers"_qs)));
+        QVERIFY2(app.lastState(u"diskoffers"_qs).contains(u"worktree:2:app-fix"_qs),
+                 qPrintable(app.lastState(u"diskoffers"_qs)));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"tier:inGebrauch"_qs}}).success);
+        const QString words = u"git could not run in "_qs + repo.path() + u" ("_qs;
+        const auto row = app.waitForNode([&words](const UITopologyNode& node) {
+            return node.role == u"item"_qs && node.metadata.value(u"text"_qs) == u"app-fix"_qs
+                && node.label.value_or(QString()).contains(words);
+        });
+        QVERIFY2(row, qPrintable(words));
+        QVERIFY2(!row->label.value_or(QString()).contains(u"no main branch"_qs),
+                 qPrintable(row->label.value_or(QString())));
+    }
+
     // On the real program: a build folder a running program holds a file of stays with that
     // reason, and a model folder with a mount inside is removed beside the mount, never through it.
     void whatIsHeldOrMountedStays()
