@@ -3,6 +3,7 @@
 #include "tests/support/BindMount.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -52,8 +53,8 @@ class DevSpaceFlowTest : public QObject {
 
     std::unique_ptr<BridgeFlowFixture> m_flow;
 
-    // The test bundle with one project "app" whose ignored node_modules holds 320 MB.
-    RunningApp& prepareWithPackages()
+    // The test bundle with one project "app".
+    RunningApp& prepareApp()
     {
         RunningApp::Options options;
         options.program = u"Tavrin-rovivotest"_qs;
@@ -61,7 +62,13 @@ class DevSpaceFlowTest : public QObject {
         // Its temporary folder is the test's own, not the machine's.
         QDir().mkpath(test::homeDir() + u"/tmp"_qs);
         options.environment.insert(u"TMPDIR"_qs, test::homeDir() + u"/tmp"_qs);
-        RunningApp& app = m_flow->prepare(options);
+        return m_flow->prepare(options);
+    }
+
+    // The test bundle with one project "app" whose ignored node_modules holds 320 MB.
+    RunningApp& prepareWithPackages()
+    {
+        RunningApp& app = prepareApp();
         const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
         repo.commit(u".gitignore"_qs, "node_modules/\n", u"ignore the packages"_qs);
         test::allocateFile(repo.file(u"node_modules/big.bin"_qs), 320'000'000);
@@ -152,12 +159,7 @@ private Q_SLOTS:
     // before git removes the worktree.
     void aWorktreesLocalFileGoesToTheTrash()
     {
-        RunningApp::Options options;
-        options.program = u"Tavrin-rovivotest"_qs;
-        options.repositories = {u"app"_qs};
-        QDir().mkpath(test::homeDir() + u"/tmp"_qs);
-        options.environment.insert(u"TMPDIR"_qs, test::homeDir() + u"/tmp"_qs);
-        RunningApp& app = m_flow->prepare(options);
+        RunningApp& app = prepareApp();
         const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
         repo.commit(u".gitignore"_qs, "*.env\n", u"ignore local settings"_qs);
         const QString worktree = app.watchFolder() + u"/app-fix"_qs;
@@ -187,20 +189,12 @@ private Q_SLOTS:
     // drivers than the listing takes, so git runs in the worktree but not in the repository.
     void aWorktreesLaterGitThatCannotRunIsSaid()
     {
-        RunningApp::Options options;
-        options.program = u"Tavrin-rovivotest"_qs;
-        options.repositories = {u"app"_qs};
-        QDir().mkpath(test::homeDir() + u"/tmp"_qs);
-        options.environment.insert(u"TMPDIR"_qs, test::homeDir() + u"/tmp"_qs);
-        RunningApp& app = m_flow->prepare(options);
+        RunningApp& app = prepareApp();
         const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
         const QString worktree = app.watchFolder() + u"/app-fix"_qs;
         repo.addWorktree(worktree, u"fix"_qs);
         repo.git({u"config"_qs, u"extensions.worktreeConfig"_qs, u"true"_qs});
-        QByteArray drivers;
-        for (int i = 0; i < 8000; ++i)
-            drivers += "[filter \"f" + QByteArray::number(i).rightJustified(140, '0') + "\"]\n\tclean = x\n";
-        test::writeFile(repo.path() + u"/.git/config.worktree"_qs, drivers);
+        test::HostileRepos::overfillDriverListing(repo.path(), u"config.worktree"_qs);
         QVERIFY(QDir().mkpath(repo.path() + u"/.git/reftable"_qs));
         QVERIFY2(app.start(), qPrintable(app.error()));
 
