@@ -8,15 +8,6 @@
 
 namespace tavrin::test {
 
-namespace {
-
-QByteArray quoted(const QString& text)
-{
-    return "'" + text.toUtf8().replace("'", "'\\''") + "'";
-}
-
-} // namespace
-
 void gitThatStopsStartingAfter(const QString& folder, const QString& lastServed)
 {
     QDir().mkpath(folder);
@@ -24,7 +15,7 @@ void gitThatStopsStartingAfter(const QString& folder, const QString& lastServed)
     QFile::remove(folder + QStringLiteral("/git"));
     // The new text goes in by a rename: this shell still reads its own, unchanged file.
     writeStandIn(folder + QStringLiteral("/git"),
-                 "real=" + quoted(launcherGit::git()) + "\nlast=" + quoted(lastServed)
+                 "real=" + shellQuoted(launcherGit::git()) + "\nlast=" + shellQuoted(lastServed)
                      + "\n"
                        "for argument in \"$@\"; do\n"
                        "  if [ \"$argument\" = \"$last\" ]; then\n"
