@@ -46,11 +46,19 @@ struct GitAnswer {
     QString output;
 };
 
-std::optional<GitAnswer> git(const QStringList& arguments, const QString& folder, std::stop_token stop)
+// One git of a worktree's facts. Where git could not run, nothing comes back and the facts carry
+// the launcher's words (the first run's): no figure is made of a run that was not made.
+std::optional<GitAnswer> git(Facts& facts, const QStringList& arguments, const QString& folder, std::stop_token stop)
 {
-    const std::optional<ProcessResult> result = ToolRun::git({{}, arguments, folder, std::chrono::seconds(30), stop});
-    if (!result)
+    QString couldNotRun;
+    const std::optional<ProcessResult> result = ToolRun::git({{}, arguments, folder, std::chrono::seconds(30), stop},
+                                                             couldNotRun);
+    if (!result) {
+        facts.gitFailed = true;
+        if (facts.gitCouldNotRun.isEmpty())
+            facts.gitCouldNotRun = couldNotRun;
         return std::nullopt;
+    }
     const int status = result->succeeded() ? 0 : (result->exitCode == 0 ? -1 : result->exitCode);
     return GitAnswer{status, result->output.trimmed()};
 }
@@ -164,13 +172,13 @@ std::optional<KnownRefs> refsFromFiles(const QString& main)
     return known;
 }
 
-std::optional<KnownRefs> refsFromGit(const QString& main, std::stop_token stop)
+std::optional<KnownRefs> refsFromGit(Facts& facts, const QString& main, std::stop_token stop)
 {
     QStringList arguments{QStringLiteral("for-each-ref"), QStringLiteral("--format=%(refname)%09%(symref)"),
                           originHeadRef};
     for (const QString& name : targetNames())
         arguments << refsNaming(name).mid(0, 4);
-    const auto refs = git(arguments, main, stop);
+    const auto refs = git(facts, arguments, main, stop);
     if (!answered(refs))
         return std::nullopt;
     KnownRefs known;
@@ -241,11 +249,11 @@ std::optional<QDateTime> looseCommitTime(const QString& main, const QString& com
 
 // The branch work lands in: where origin's HEAD points, else the first of develop, main and
 // master that names a ref. One look at the refs answers both.
-std::optional<QString> findTarget(const QString& main, std::stop_token stop)
+std::optional<QString> findTarget(Facts& facts, const QString& main, std::stop_token stop)
 {
     std::optional<KnownRefs> known = refsFromFiles(main);
     if (!known)
-        known = refsFromGit(main, stop);
+        known = refsFromGit(facts, main, stop);
     if (!known)
         return std::nullopt;
     static const QString remotes = QStringLiteral("refs/remotes/");
@@ -294,7 +302,7 @@ std::optional<std::vector<GitStatusListing::Entry>> readStatus(Facts& facts, con
 
 // The branch checked out in the worktree, read from the HEAD file git keeps for it; git is asked
 // only when that file names neither a local branch nor a commit.
-std::optional<QString> checkedOutBranch(const QString& path, std::stop_token stop)
+std::optional<QString> checkedOutBranch(Facts& facts, const QString& path, std::stop_token stop)
 {
     static const QString local = QStringLiteral("ref: refs/heads/");
     static const QRegularExpression commit(QStringLiteral("^[0-9a-f]{40}([0-9a-f]{24})?$"));
@@ -308,6 +316,7 @@ std::optional<QString> checkedOutBranch(const QString& path, std::stop_token sto
     if (commit.match(text).hasMatch())
         return std::nullopt;
     const auto branch = git(
+        facts,
         {QStringLiteral("symbolic-ref"), QStringLiteral("-q"), QStringLiteral("--short"), QStringLiteral("HEAD")}, path,
         stop);
     if (answered(branch) && !branch->output.isEmpty())
@@ -316,12 +325,13 @@ std::optional<QString> checkedOutBranch(const QString& path, std::stop_token sto
 }
 
 // When HEAD was committed: from its loose object where git keeps it so, else from git.
-std::optional<QDateTime> headCommitTime(const QString& path, const QString& main, std::stop_token stop)
+std::optional<QDateTime> headCommitTime(Facts& facts, const QString& path, const QString& main, std::stop_token stop)
 {
     if (const std::optional<QString> head = headCommit(path, main))
         if (std::optional<QDateTime> committed = looseCommitTime(main, *head))
             return committed;
-    const auto last = git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")}, path, stop);
+    const auto last = git(facts, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")}, path,
+                          stop);
     bool isNumber = false;
     const qint64 seconds = last ? last->output.toLongLong(&isNumber) : 0;
     return isNumber ? std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())) : std::nullopt;
@@ -330,9 +340,9 @@ std::optional<QDateTime> headCommitTime(const QString& path, const QString& main
 void readHistory(Facts& facts, const QString& path, const QString& main, const QString& home,
                  const std::vector<GitStatusListing::Entry>& status, std::stop_token stop)
 {
-    facts.branch = checkedOutBranch(path, stop);
+    facts.branch = checkedOutBranch(facts, path, stop);
     facts.localFiles = localIgnored(status);
-    facts.lastWork = headCommitTime(path, main, stop);
+    facts.lastWork = headCommitTime(facts, path, main, stop);
     const QHash<QString, QDateTime> sessions = ClaudeActivity::lastSessions(
         {path}, home + QStringLiteral("/.claude/projects"), stop);
     const auto session = sessions.constFind(path);
@@ -342,7 +352,7 @@ void readHistory(Facts& facts, const QString& path, const QString& main, const Q
 
 void readMerge(Facts& facts, const QString& path, const QString& main, std::stop_token stop)
 {
-    facts.target = findTarget(main, stop);
+    facts.target = findTarget(facts, main, stop);
     if (!facts.target)
         return;
     if (atTarget(path, main, *facts.target)) {
@@ -351,17 +361,19 @@ void readMerge(Facts& facts, const QString& path, const QString& main, std::stop
     }
     // No commit of the worktree's outside the target: its HEAD is in the target already.
     const auto ahead = git(
-        {QStringLiteral("rev-list"), QStringLiteral("--count"), *facts.target + QStringLiteral("..HEAD")}, path, stop);
-    if (!ahead) {
-        facts.gitFailed = true;
+        facts, {QStringLiteral("rev-list"), QStringLiteral("--count"), *facts.target + QStringLiteral("..HEAD")}, path,
+        stop);
+    if (!ahead)
         return;
-    }
     if (answered(ahead) && ahead->output == QLatin1String("0")) {
         facts.merged = true;
         return;
     }
     const auto diff = git(
-        {QStringLiteral("diff"), QStringLiteral("--name-only"), *facts.target + QStringLiteral("...HEAD")}, path, stop);
+        facts, {QStringLiteral("diff"), QStringLiteral("--name-only"), *facts.target + QStringLiteral("...HEAD")}, path,
+        stop);
+    if (!diff)
+        return;
     if (answered(diff) && !diff->output.isEmpty() && onlyWibbelt(diff->output) && facts.branch) {
         facts.merged = true;
         return;

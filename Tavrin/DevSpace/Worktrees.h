@@ -32,7 +32,8 @@ struct Facts final {
     std::optional<QString> target;
     // A question the verdict needs went unanswered.
     bool gitFailed = false;
-    // "git could not run in … (why)" where git could not run for the status; the verdict says it.
+    // "git could not run in … (why)" where a git of these facts could not run (the first one's);
+    // the verdict says it in place of any figure.
     QString gitCouldNotRun;
     // git listed a name that cannot be read back (not UTF-8), so its file could not be kept.
     bool unreadableName = false;

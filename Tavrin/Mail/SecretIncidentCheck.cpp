@@ -38,6 +38,8 @@ struct GitRun {
     QString output;
     // "git could not run in … (why)": no answer of git's, and said as such.
     std::optional<QString> failure;
+    // git ended on its own with status 1 (a grep that found nothing).
+    bool endedWithOne = false;
 };
 
 // One git run in the folder through the git launcher, names given back unquoted.
@@ -49,7 +51,8 @@ GitRun git(const QStringList& arguments, const QString& folder)
         request.timeout = std::chrono::seconds(20);
         request.decoding = ProcessRequest::Decoding::lenient;
         const ProcessResult result = ProcessRunner::run(request);
-        return {result.succeeded(), result.output.left(maxOutput)};
+        const bool one = result.exitCode == 1 && !result.signal && !result.timedOut && !result.outputCut;
+        return {result.succeeded(), result.output.left(maxOutput), std::nullopt, one};
     } catch (const LaunchError& error) {
         return {false, {}, GitRequest::couldNotRun(folder, error)};
     } catch (const std::exception&) {
@@ -62,27 +65,33 @@ QStringList linesOf(const QString& output)
     return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// The line of one key file, and whether it leaves the keys looking like test data.
+// The line of one key file, and whether it leaves the keys looking like test data. Where git
+// could not tell which other files name it, the key is unknown: neither test data nor named by
+// nothing else.
 std::pair<QString, bool> keyLine(const QString& path, const QString& commit, const QString& repository)
 {
     const QString stem = QFileInfo(path).completeBaseName();
+    const bool testNamed = testish().match(path).hasMatch();
+    QString line = path + QStringLiteral(": ")
+        + (testNamed ? QStringLiteral("named like test data") : QStringLiteral("not named like test data"));
+    const GitRun grep = git({QStringLiteral("grep"), QStringLiteral("-l"), QStringLiteral("-F"), QStringLiteral("-e"),
+                             stem, commit, QStringLiteral("--")},
+                            repository);
+    if (!grep.ok && !grep.endedWithOne)
+        return {line + QStringLiteral("; what else names it is unknown: ")
+                    + grep.failure.value_or(QStringLiteral("git grep did not answer")) + QLatin1Char('.'),
+                false};
     QStringList references;
-    for (QString line : linesOf(git({QStringLiteral("grep"), QStringLiteral("-l"), QStringLiteral("-F"),
-                                     QStringLiteral("-e"), stem, commit, QStringLiteral("--")},
-                                    repository)
-                                    .output)) {
-        if (line.startsWith(commit + QLatin1Char(':')))
-            line = line.mid(commit.size() + 1);
-        if (line != path)
-            references << line;
+    for (QString reference : linesOf(grep.output)) {
+        if (reference.startsWith(commit + QLatin1Char(':')))
+            reference = reference.mid(commit.size() + 1);
+        if (reference != path)
+            references << reference;
     }
     QStringList others;
     for (const QString& reference : references)
         if (!testish().match(reference).hasMatch())
             others << reference;
-    const bool testNamed = testish().match(path).hasMatch();
-    QString line = path + QStringLiteral(": ")
-        + (testNamed ? QStringLiteral("named like test data") : QStringLiteral("not named like test data"));
     if (!others.isEmpty())
         line += QStringLiteral(", also used by ") + others.mid(0, 3).join(QStringLiteral(", ")) + QLatin1Char('.');
     else if (!references.isEmpty())

@@ -263,12 +263,12 @@ void HostileRepos::makeWithWorktree()
 
 namespace tavrin::test {
 
-void HostileRepos::overfillDriverListing(const QString& repository)
+void HostileRepos::overfillDriverListing(const QString& repository, const QString& file)
 {
     QByteArray sections;
     for (int i = 0; i < 8000; ++i)
         sections += "[filter \"f" + QByteArray::number(i).rightJustified(140, '0') + "\"]\n\tclean = x\n";
-    QFile config(repository + QStringLiteral("/.git/config"));
+    QFile config(repository + QStringLiteral("/.git/") + file);
     if (!config.open(QIODevice::Append) || config.write(sections) != sections.size())
         qFatal("the configuration of %s could not be written", qPrintable(repository));
 }

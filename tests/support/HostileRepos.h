@@ -59,9 +59,10 @@ public:
     const QString& withWorktreeCopy() const { return m_withWorktreeCopy; }
     const QString& withWorktreeNested() const { return m_withWorktreeNested; }
 
-    // Appends to the .git/config of `repository` more filter drivers than the launcher's listing
-    // takes (1.2 MB of names): no git can run there.
-    static void overfillDriverListing(const QString& repository);
+    // Appends to the .git/config of `repository` (or to its configuration file `file` below .git)
+    // more filter drivers than the launcher's listing takes (1.2 MB of names): no git that reads
+    // that file can run there.
+    static void overfillDriverListing(const QString& repository, const QString& file = QStringLiteral("config"));
 
     // The subjects and names of planted(): what the reads must still find.
     static QString plantedSubject() { return QStringLiteral("Signed work"); }

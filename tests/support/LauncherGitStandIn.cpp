@@ -11,11 +11,6 @@ namespace tavrin::test::launcherGit {
 
 namespace {
 
-QByteArray quoted(const QString& text)
-{
-    return "'" + text.toUtf8().replace("'", "'\\''") + "'";
-}
-
 // Whether the run carries the launcher's marks; a count that is no number ends the loop.
 constexpr char launched[] = R"(launched() {
   [ "$1" = --no-pager ] && [ "$2" = -C ] || return 1
@@ -47,12 +42,12 @@ void standIn(const QString& home, const QString& records)
     QDir().mkpath(records);
     standInPath() = home + QStringLiteral("/.local/bin/git");
     writeStandIn(standInPath(),
-                 QByteArray(launched) + "real=" + quoted(real) + "\n"
+                 QByteArray(launched) + "real=" + shellQuoted(real) + "\n"
                      + "if { [ \"$#\" -eq 1 ] && [ \"$1\" = --version ]; } || launched \"$@\"; then\n"
                        "  exec \"$real\" \"$@\"\n"
                        "fi\n"
                        "printf 'in %s: git %s\\n' \"$PWD\" \"$*\" | record "
-                     + quoted(records) + "/run.$$\n"
+                     + shellQuoted(records) + "/run.$$\n"
                      + "echo \"git started without the launcher's settings: git $*\" >&2\n"
                        "exit 97\n");
 }

@@ -19,4 +19,9 @@ void writeStandIn(const QString& path, const QByteArray& body)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+QByteArray shellQuoted(const QString& text)
+{
+    return "'" + text.toUtf8().replace("'", "'\\''") + "'";
+}
+
 } // namespace tavrin::test

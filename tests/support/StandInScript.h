@@ -13,4 +13,7 @@ namespace tavrin::test {
 // Writes the script `path` running `body` under /bin/sh, with `record` defined.
 void writeStandIn(const QString& path, const QByteArray& body);
 
+// `text` as one word of /bin/sh, between single quotes.
+QByteArray shellQuoted(const QString& text);
+
 } // namespace tavrin::test

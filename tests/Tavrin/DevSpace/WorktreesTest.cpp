@@ -3,6 +3,7 @@
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/GitThatStopsStarting.h"
 #include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -318,6 +319,59 @@ private Q_SLOTS:
             verdict.blocked.value_or(QString()).startsWith(u"git could not run in "_qs + watched.worktree + u" ("_qs),
             qPrintable(verdict.blocked.value_or(QString())));
         QCOMPARE(verdict.tier, SpaceTier::inGebrauch);
+    }
+
+    // A later git of the facts that cannot start (git stops starting after the run named) is said
+    // in the launcher's words, and no figure is read from it: not an empty history, no missing
+    // main branch, no count, no branch.
+    void aLaterGitThatCannotStartIsSaid_data()
+    {
+        QTest::addColumn<QStringList>("inRepo");
+        QTest::addColumn<QStringList>("inWorktree");
+        QTest::addColumn<QString>("lastServed");
+        QTest::addColumn<bool>("inMain"); // the failed git was the main repository's
+        QTest::addColumn<bool>("timeRead"); // the last work was read before the failure
+        QTest::newRow("the time of a packed commit")
+            << QStringList{u"gc -q"_qs} << QStringList{} << u"status"_qs << false << false;
+        // The program reads no ref table's files: it asks git for the refs.
+        QTest::newRow("the refs") << QStringList{u"!reftable"_qs} << QStringList{} << u"--format=%ct"_qs << true
+                                  << true;
+        QTest::newRow("the count") << QStringList{} << QStringList{u"commit -q --allow-empty -m own"_qs} << u"status"_qs
+                                   << false << true;
+        QTest::newRow("the diff") << QStringList{} << QStringList{u"commit -q --allow-empty -m own"_qs} << u"--count"_qs
+                                  << false << true;
+        QTest::newRow("the branch") << QStringList{}
+                                    << QStringList{u"update-ref refs/remotes/origin/fix HEAD"_qs,
+                                                   u"symbolic-ref HEAD refs/remotes/origin/fix"_qs}
+                                    << u"status"_qs << false << false;
+    }
+    void aLaterGitThatCannotStartIsSaid()
+    {
+        QFETCH(QStringList, inRepo);
+        QFETCH(QStringList, inWorktree);
+        QFETCH(QString, lastServed);
+        QFETCH(bool, inMain);
+        QFETCH(bool, timeRead);
+        WatchedRepo watched;
+        for (const QString& command : inRepo)
+            if (command == u"!reftable"_qs)
+                QVERIFY(QDir().mkpath(watched.repo->path() + u"/.git/reftable"_qs));
+            else
+                watched.repo->git(command.split(u' '));
+        for (const QString& command : inWorktree)
+            watched.repo->git(QStringList{u"-C"_qs, watched.worktree} + command.split(u' '));
+        test::gitThatStopsStartingAfter(m_tools->path(), lastServed);
+        const Facts facts = watched.facts();
+        const QString words = u"git could not run in "_qs + (inMain ? watched.repo->path() : watched.worktree)
+            + u" ("_qs;
+        QVERIFY(facts.gitFailed);
+        QVERIFY2(facts.gitCouldNotRun.startsWith(words), qPrintable(facts.gitCouldNotRun));
+        QCOMPARE(facts.lastWork.has_value(), timeRead);
+        QCOMPARE(facts.ahead, 0);
+        const Worktrees::Verdict verdict = Worktrees::verdict(facts, worktreeNow());
+        QCOMPARE(verdict.blocked, std::optional(facts.gitCouldNotRun));
+        QCOMPARE(verdict.tier, SpaceTier::inGebrauch);
+        QVERIFY2(verdict.detail.contains(facts.gitCouldNotRun), qPrintable(verdict.detail));
     }
 
     void verdictTable_data()

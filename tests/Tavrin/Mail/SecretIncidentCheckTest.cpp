@@ -1,6 +1,8 @@
 #include "Tavrin/Mail/SecretIncidentCheck.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/GitThatStopsStarting.h"
 #include "tests/support/HostileRepos.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -149,6 +151,30 @@ private Q_SLOTS:
         QCOMPARE(finding.lines.size(), 1);
         QVERIFY2(finding.lines.first().startsWith("git could not run in " + repo.path() + " ("),
                  qPrintable(finding.lines.first()));
+    }
+
+    // A git that stops starting after the key was found (the last `show`) leaves unknown what
+    // else names the key: its words are said, and the key is not counted as test data.
+    void grepThatCannotStartLeavesTheKeyUnknown()
+    {
+        const test::GitRepo repo(test::homeDir() + QStringLiteral("/grepless/shop"));
+        repo.commit(QStringLiteral("README.md"), "start\n", QStringLiteral("start"));
+        const QString path = QStringLiteral("tests/fixtures/deploy_key.pem");
+        repo.commit(path, key, QStringLiteral("leak"));
+        const QString commit = head(repo);
+        const QString tools = test::homeDir() + QStringLiteral("/grepless/tools");
+        test::gitThatStopsStartingAfter(tools, commit + QLatin1Char(':') + path);
+        const test::ScopedVariable toolPath("TAVRIN_TOOL_PATH", tools.toUtf8());
+        const SecretFinding finding = SecretIncidentCheck::check(
+            {QStringLiteral("shop"), commit, QStringLiteral("Generic Private Key")},
+            {{QStringLiteral("shop"), repo.path()}});
+        QCOMPARE(finding.lines.size(), 1);
+        const QString line = finding.lines.first();
+        QVERIFY2(line.startsWith(path + ": named like test data; what else names it is unknown: git could not run in "
+                                 + repo.path() + " ("),
+                 qPrintable(line));
+        QVERIFY2(line.endsWith(QStringLiteral(").")), qPrintable(line));
+        QVERIFY(!finding.looksLikeTestData);
     }
 };
 

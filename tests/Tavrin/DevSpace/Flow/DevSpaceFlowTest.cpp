@@ -3,6 +3,7 @@
 #include "tests/support/BindMount.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HostileRepos.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -52,8 +53,8 @@ class DevSpaceFlowTest : public QObject {
 
     std::unique_ptr<BridgeFlowFixture> m_flow;
 
-    // The test bundle with one project "app" whose ignored node_modules holds 320 MB.
-    RunningApp& prepareWithPackages()
+    // The test bundle with one project "app".
+    RunningApp& prepareApp()
     {
         RunningApp::Options options;
         options.program = u"Tavrin-rovivotest"_qs;
@@ -61,7 +62,13 @@ class DevSpaceFlowTest : public QObject {
         // Its temporary folder is the test's own, not the machine's.
         QDir().mkpath(test::homeDir() + u"/tmp"_qs);
         options.environment.insert(u"TMPDIR"_qs, test::homeDir() + u"/tmp"_qs);
-        RunningApp& app = m_flow->prepare(options);
+        return m_flow->prepare(options);
+    }
+
+    // The test bundle with one project "app" whose ignored node_modules holds 320 MB.
+    RunningApp& prepareWithPackages()
+    {
+        RunningApp& app = prepareApp();
         const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
         repo.commit(u".gitignore"_qs, "node_modules/\n", u"ignore the packages"_qs);
         test::allocateFile(repo.file(u"node_modules/big.bin"_qs), 320'000'000);
@@ -152,12 +159,7 @@ private Q_SLOTS:
     // before git removes the worktree.
     void aWorktreesLocalFileGoesToTheTrash()
     {
-        RunningApp::Options options;
-        options.program = u"Tavrin-rovivotest"_qs;
-        options.repositories = {u"app"_qs};
-        QDir().mkpath(test::homeDir() + u"/tmp"_qs);
-        options.environment.insert(u"TMPDIR"_qs, test::homeDir() + u"/tmp"_qs);
-        RunningApp& app = m_flow->prepare(options);
+        RunningApp& app = prepareApp();
         const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
         repo.commit(u".gitignore"_qs, "*.env\n", u"ignore local settings"_qs);
         const QString worktree = app.watchFolder() + u"/app-fix"_qs;
@@ -179,6 +181,38 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(worktree));
         const QString trashed = test::homeDir() + u"/.local/share/Trash/files/Local files of app-fix/"_qs + name;
         QCOMPARE(test::readFile(trashed), QByteArray("KEY=1\n"));
+    }
+
+    // A git of a worktree's survey that cannot run after the earlier ones worked is said in the
+    // launcher's words, never as a missing main branch: the main repository keeps its refs where
+    // the program reads no file (a ref table), and its own config.worktree names more filter
+    // drivers than the listing takes, so git runs in the worktree but not in the repository.
+    void aWorktreesLaterGitThatCannotRunIsSaid()
+    {
+        RunningApp& app = prepareApp();
+        const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
+        const QString worktree = app.watchFolder() + u"/app-fix"_qs;
+        repo.addWorktree(worktree, u"fix"_qs);
+        repo.git({u"config"_qs, u"extensions.worktreeConfig"_qs, u"true"_qs});
+        test::HostileRepos::overfillDriverListing(repo.path(), u"config.worktree"_qs);
+        QVERIFY(QDir().mkpath(repo.path() + u"/.git/reftable"_qs));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        QVERIFY(app.action(u"devSpaceScan"_qs).success);
+        QVERIFY2(app.waitForState(
+                     u"diskoffers"_qs, [](const QString& value) { return value.contains(u"worktree:"_qs); }, 60000),
+                 qPrintable(app.lastState(u"diskoffers"_qs)));
+        QVERIFY2(app.lastState(u"diskoffers"_qs).contains(u"worktree:2:app-fix"_qs),
+                 qPrintable(app.lastState(u"diskoffers"_qs)));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"tier:inGebrauch"_qs}}).success);
+        const QString words = u"git could not run in "_qs + repo.path() + u" ("_qs;
+        const auto row = app.waitForNode([&words](const UITopologyNode& node) {
+            return node.role == u"item"_qs && node.metadata.value(u"text"_qs) == u"app-fix"_qs
+                && node.label.value_or(QString()).contains(words);
+        });
+        QVERIFY2(row, qPrintable(words));
+        QVERIFY2(!row->label.value_or(QString()).contains(u"no main branch"_qs),
+                 qPrintable(row->label.value_or(QString())));
     }
 
     // On the real program: a build folder a running program holds a file of stays with that
