@@ -22,13 +22,23 @@ FilterDriverCache& FilterDriverCache::shared()
     return cache;
 }
 
+std::optional<QByteArray> FilterDriverCache::keyOf(const QString& git, const QString& folder) const
+{
+    return m_key(git, folder);
+}
+
 QList<QByteArray> FilterDriverCache::driversOf(const QString& git, const QString& folder,
+                                               const std::function<Listing()>& list)
+{
+    return driversOf(folder, keyOf(git, folder), list);
+}
+
+QList<QByteArray> FilterDriverCache::driversOf(const QString& folder, const std::optional<QByteArray>& key,
                                                const std::function<Listing()>& list)
 {
     // The key is read before the listing: a file changed in between then holds other bytes than
     // the key was made of, and the next run lists again. Read after, it could stand for bytes the
     // listing never saw.
-    const std::optional<QByteArray> key = m_key(git, folder);
     std::optional<Listing> listing;
     if (!key) {
         {

@@ -23,7 +23,8 @@ namespace tavrin {
 
 class FilterDriverCache final {
 public:
-    // The key of the configuration a run of `git` in `folder` reads; absent: list every time.
+    // The key of the configuration a run of `git` in `folder` reads; absent: list every time. It
+    // throws where no git may run there (GitConfigFiles::keyOf refuses a file that is not read).
     using Key = std::function<std::optional<QByteArray>(const QString& git, const QString& folder)>;
 
     explicit FilterDriverCache(Key key);
@@ -42,6 +43,11 @@ public:
     // refusal's words when it refused. A listing that throws (git could not start, timed out) is
     // kept by no one: whoever waited for it lists on its own.
     QList<QByteArray> driversOf(const QString& git, const QString& folder, const std::function<Listing()>& list);
+    // The same with the key made by keyOf() before: a run that looks at the configuration before
+    // other steps (a status lists its submodules first) makes it once.
+    QList<QByteArray> driversOf(const QString& folder, const std::optional<QByteArray>& key,
+                                const std::function<Listing()>& list);
+    std::optional<QByteArray> keyOf(const QString& git, const QString& folder) const;
 
 private:
     struct Entry {

@@ -8,10 +8,13 @@
 
 #include <QDir>
 #include <QHash>
-#include <QMutex>
+#include <QUtf8StringView>
 
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +25,7 @@ namespace {
 
 constexpr std::chrono::seconds probeTimeout{10};
 constexpr qint64 maxHeadBytes = 4096;
+constexpr qint64 maxGitFileBytes = 4096;
 
 std::atomic<qint64> systemProbesMade{0};
 
@@ -29,15 +33,22 @@ std::atomic<qint64> systemProbesMade{0};
 const char* const choosingVariables[] = {"HOME", "XDG_CONFIG_HOME", "GIT_CONFIG_GLOBAL", "GIT_CONFIG_SYSTEM",
                                          "GIT_CONFIG_NOSYSTEM"};
 
-// Each part with its length first, so that no two sequences of parts run together alike.
-void addPart(Sha256& digest, QByteArrayView part)
+// Each part with its length first, so that no two sequences of parts run together alike. The
+// small parts of a key are framed into one buffer, hashed at once before each file's bytes: every
+// run of git makes a key of some two dozen parts, and an update of the digest costs more than
+// copying a small part.
+void addLength(QByteArray& framed, qsizetype size)
 {
-    // Written on the stack: every run of git makes a key of some two dozen parts.
     char length[24];
-    const auto end = std::to_chars(length, length + sizeof length - 1, part.size()).ptr;
+    const auto end = std::to_chars(length, length + sizeof length - 1, size).ptr;
     *end = ':';
-    digest.addData(QByteArrayView(length, end + 1 - length));
-    digest.addData(part);
+    framed.append(QByteArrayView(length, end + 1 - length));
+}
+
+void addPart(QByteArray& framed, QByteArrayView part)
+{
+    addLength(framed, part.size());
+    framed.append(part);
 }
 
 // A variable by name, set or not, and value.
@@ -107,7 +118,8 @@ bool validHead(const QString& path)
 // listing names the first driver only after all of it: some ten seconds and 400 MB of git's for
 // 200 MB of sections); a FIFO holds every run until its timeout, a device feeds it without end,
 // and a folder or a socket is skipped with a warning, so that the run reads another configuration
-// than the one its files say. What stands there is told through the links git follows.
+// than the one its files say. What stands there is told through the links git follows; asked
+// only of a file whose read found no bytes.
 void refuseIfUnreadable(const QString& folder, const QString& path)
 {
     struct stat info {};
@@ -117,6 +129,24 @@ void refuseIfUnreadable(const QString& folder, const QString& path)
     const files::BoundedRead read = files::readBounded(path, files::cap::settings);
     if (!read.bytes && !read.missing())
         throw LaunchError(GitRequest::couldNotRun(folder, QStringLiteral("its configuration file ") + read.refusal));
+}
+
+// The folder a .git file names ("gitdir: PATH", PATH from the file's folder when relative), as git
+// reads it: a submodule's own .git is such a file. Absent when the file names none, or is a link.
+std::optional<QString> gitFileTarget(const QString& folder)
+{
+    const files::BoundedRead file = files::readBounded(folder + QStringLiteral("/.git"), maxGitFileBytes,
+                                                       files::Links::refuse);
+    if (!file.bytes || !file.bytes->startsWith("gitdir: "))
+        return std::nullopt;
+    QByteArray path = file.bytes->mid(8);
+    // git takes off the line ends only.
+    while (!path.isEmpty() && (path.back() == '\n' || path.back() == '\r'))
+        path.chop(1);
+    if (path.isEmpty() || path.contains('\0') || path.contains('\n') || !QUtf8StringView(path).isValidUtf8())
+        return std::nullopt;
+    const QString target = QString::fromUtf8(path);
+    return QDir::isAbsolutePath(target) ? target : folder + u'/' + target;
 }
 
 // The files git reads wherever it runs: the system one and the global ones.
@@ -133,6 +163,48 @@ QStringList filesOfEveryRun(const QString& systemConfig)
         files << home + QStringLiteral("/.config/git/config") << home + QStringLiteral("/.gitconfig");
     }
     return files;
+}
+
+// keyOf() into `digest`, which it leaves started afresh unless it throws. One look at every file:
+// what it is and its bytes, each file hashed as it is read. What the files are comes first: one
+// that is not read refuses the run whatever else holds, also where no key can be made (the global
+// and system files are looked at where the repository's cannot be told). The system file's probe
+// is a git that reads the global files: they are looked at before it.
+std::optional<QByteArray> keyInto(Sha256& digest, const QString& git, const QString& folder)
+{
+    const auto repository = filesOf(folder, QString());
+    bool keyed = repository.has_value();
+    QByteArray framed;
+    addPart(framed, git.toUtf8());
+    for (const char* name : choosingVariables)
+        addPart(framed, variablePart(name));
+    const auto look = [&](const QString& path) {
+        const files::BoundedRead read = files::readBounded(path, files::cap::settings);
+        if (!read.bytes && !read.missing()) {
+            refuseIfUnreadable(folder, path);
+            keyed = false;
+        } else if (read.bytes && read.bytes->toLower().contains("include")) {
+            keyed = false;
+        }
+        if (!keyed)
+            return;
+        addPart(framed, path.toUtf8());
+        addPart(framed, read.missing() ? QByteArrayView("missing") : QByteArrayView("file"));
+        addLength(framed, read.bytes ? read.bytes->size() : 0);
+        digest.addData(framed);
+        framed.clear();
+        if (read.bytes)
+            digest.addData(*read.bytes);
+    };
+    for (const QString& path : repository ? repository->mid(1) : filesOfEveryRun(QString()).mid(1))
+        look(path);
+    const auto system = systemConfigOf(git);
+    if (system)
+        look(*system);
+    const QByteArray key = digest.result();
+    if (!keyed || !system)
+        return std::nullopt;
+    return key;
 }
 
 } // namespace
@@ -152,29 +224,59 @@ QByteArray identityOf(const struct stat& info)
 
 std::optional<QString> systemConfigOf(const QString& git)
 {
-    static QMutex mutex;
+    // Several gits start at once on an empty cache (a scan's first questions): one probes, and the
+    // others take its answer. The standard library's wait, which ThreadSanitizer follows.
+    struct Probe {
+        bool done = false;
+        std::optional<QString> path;
+    };
+    static std::mutex mutex;
+    static std::condition_variable probed;
     static QHash<QByteArray, QString> known;
+    static QHash<QByteArray, std::shared_ptr<Probe>> probing;
     const auto identity = binaryIdentity(git);
     if (!identity)
         return std::nullopt;
     const QByteArray key = git.toUtf8() + '\0' + *identity + '\0' + variablePart("GIT_CONFIG_SYSTEM");
-    {
-        const QMutexLocker lock(&mutex);
-        const auto found = known.constFind(key);
-        if (found != known.cend())
-            return *found;
+    std::unique_lock lock(mutex);
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    if (const std::shared_ptr<Probe> under = probing.value(key)) {
+        probed.wait(lock, [&] { return under->done; });
+        return under->path;
     }
-    const auto path = probeSystemConfig(git);
-    if (path) {
-        const QMutexLocker lock(&mutex);
-        known.insert(key, *path);
+    const auto mine = std::make_shared<Probe>();
+    probing.insert(key, mine);
+    lock.unlock();
+    const auto settle = [&](const std::optional<QString>& path) {
+        lock.lock();
+        mine->done = true;
+        mine->path = path;
+        probing.remove(key);
+        if (path)
+            known.insert(key, *path);
+        probed.notify_all();
+    };
+    std::optional<QString> path;
+    try {
+        path = probeSystemConfig(git);
+    } catch (...) {
+        settle(std::nullopt);
+        throw;
     }
+    settle(path);
     return path;
 }
 
 std::optional<QString> ownGitFolder(const QString& folder)
 {
-    const QString gitDir = folder + QStringLiteral("/.git");
+    QString gitDir = folder + QStringLiteral("/.git");
+    if (!isSearchableFolder(gitDir)) {
+        const auto named = gitFileTarget(folder);
+        if (!named)
+            return std::nullopt;
+        gitDir = *named;
+    }
     if (!isSearchableFolder(gitDir) || files::standsThere(gitDir + QStringLiteral("/commondir")))
         return std::nullopt;
     if (!validHead(gitDir + QStringLiteral("/HEAD")) || !isSearchableFolder(gitDir + QStringLiteral("/objects"))
@@ -195,41 +297,16 @@ std::optional<QStringList> filesOf(const QString& folder, const QString& systemC
     return files;
 }
 
-void refuseUnreadable(const QString& git, const QString& folder)
-{
-    const auto others = filesOf(folder, QString());
-    for (const QString& path : others ? others->mid(1) : filesOfEveryRun(QString()).mid(1))
-        refuseIfUnreadable(folder, path);
-    if (const auto system = systemConfigOf(git))
-        refuseIfUnreadable(folder, *system);
-}
-
 std::optional<QByteArray> keyOf(const QString& git, const QString& folder)
 {
-    // What the files are comes first: one that is not read refuses the run whatever else holds,
-    // also where no key can be made.
-    refuseUnreadable(git, folder);
-    const auto others = filesOf(folder, QString());
-    const auto system = systemConfigOf(git);
-    if (!others || !system)
-        return std::nullopt;
-    QStringList files = *others;
-    files.first() = *system;
-    Sha256 digest;
-    addPart(digest, git.toUtf8());
-    for (const char* name : choosingVariables)
-        addPart(digest, variablePart(name));
-    for (const QString& path : files) {
-        const files::BoundedRead read = files::readBounded(path, files::cap::settings);
-        if (!read.bytes && !read.missing())
-            return std::nullopt;
-        if (read.bytes && read.bytes->toLower().contains("include"))
-            return std::nullopt;
-        addPart(digest, path.toUtf8());
-        addPart(digest, read.missing() ? QByteArray("missing") : QByteArray("file"));
-        addPart(digest, read.bytes.value_or(QByteArray()));
+    // Kept by each thread: a context costs more to set up than the digest of a few small files.
+    thread_local Sha256 digest;
+    try {
+        return keyInto(digest, git, folder);
+    } catch (...) {
+        digest.result(); // the next key starts afresh
+        throw;
     }
-    return digest.result();
 }
 
 } // namespace tavrin::GitConfigFiles

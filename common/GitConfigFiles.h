@@ -4,9 +4,10 @@
 // that can be told for certain, and a key of their bytes: while the key stays the same, the filter
 // drivers git would see stay the same too (common/FilterDriverCache).
 //
-// Told for certain only where git finds the repository at the folder's own .git folder (no .git
-// file, no commondir, no search upwards) and no file holds an include: any "include" in a file,
-// in any case, makes the folder one whose drivers are listed on every run.
+// Told for certain only where git finds the repository at the folder's own .git folder, or the one
+// its .git file names (a submodule's own), with no commondir and no search upwards, and no file
+// holds an include: any "include" in a file, in any case, makes the folder one whose drivers are
+// listed on every run.
 
 #include <QByteArray>
 #include <QString>
@@ -29,8 +30,9 @@ qint64 systemProbes();
 // A file by what changes whenever it is replaced or written: device, inode, size and both times.
 QByteArray identityOf(const struct stat& info);
 
-// The folder's own .git folder, when git would take it for the repository there: one of its own
-// (no commondir) with HEAD, objects and refs as git checks them; absent otherwise.
+// The folder's own .git folder, or the one its .git file names, when git would take it for the
+// repository there: one of its own (no commondir) with HEAD, objects and refs as git checks them;
+// absent otherwise.
 std::optional<QString> ownGitFolder(const QString& folder);
 
 // Every file git may read its configuration from in a run in `folder`, given the system file:
@@ -39,16 +41,14 @@ std::optional<QString> ownGitFolder(const QString& folder);
 // repository git would find there cannot be told without running git.
 std::optional<QStringList> filesOf(const QString& folder, const QString& systemConfig);
 
-// Throws LaunchError, its words GitRequest::couldNotRun's, when a file git would read in a run in
-// `folder` is not a regular file of at most the cap on settings (files::cap::settings): a FIFO,
-// a socket, a device, a folder, told through the links git follows, or one past the cap. git
-// cannot run there in bounds, or would run with another configuration than its files say. The
-// global and system files are looked at also where the repository's files cannot be told.
-void refuseUnreadable(const QString& git, const QString& folder);
-
 // The key of the configuration of a run of `git` in `folder`: the variables that choose the files
-// and every file's bytes. Absent when the files cannot be told or read, or one holds an include.
-// Throws as refuseUnreadable does, first.
+// and every file's bytes, from one look at each. Absent when the files cannot be told or read, or
+// one holds an include. Throws LaunchError first, its words GitRequest::couldNotRun's, when a file
+// git would read in a run in `folder` is not a regular file of at most the cap on settings
+// (files::cap::settings): a FIFO, a socket, a device, a folder, told through the links git
+// follows, or one past the cap. git cannot run there in bounds, or would run with another
+// configuration than its files say. The global and system files are looked at also where the
+// repository's files cannot be told.
 std::optional<QByteArray> keyOf(const QString& git, const QString& folder);
 
 } // namespace tavrin::GitConfigFiles

@@ -291,18 +291,27 @@ bool entersSubmodules(const QStringList& arguments)
     return !arguments.isEmpty() && entering.contains(arguments.first());
 }
 
+// A folder whose configuration git reads in a run, with the key of that configuration.
+struct Touched {
+    QString folder;
+    std::optional<QByteArray> key;
+};
+
 // The folders whose configuration git reads in a run made in `folder`: the folder itself; the
 // linked worktree `worktree remove` checks with a status of its own, whose config.worktree may
 // name drivers the repository's does not; and every populated submodule, to any depth, of a run
-// that enters them.
-QStringList foldersTouched(const QString& git, const QString& folder, const QStringList& arguments)
+// that enters them. Each folder's key is made once, before any git of the run reads there (a
+// submodule listing reads the configuration too: a FIFO there would hold it).
+QList<Touched> foldersTouched(const QString& git, const QString& folder, const QStringList& arguments,
+                              const FilterDriverCache& drivers)
 {
-    QStringList folders{folder};
+    QList<Touched> folders{{folder, drivers.keyOf(git, folder)}};
     if (entersSubmodules(arguments)) {
         for (qsizetype i = 0; i < folders.size(); ++i) {
-            // The listing reads the configuration too: a FIFO there would hold it.
-            GitConfigFiles::refuseUnreadable(git, folders[i]);
-            folders << submodulesOf(git, folders[i]);
+            if (i > 0)
+                folders[i].key = drivers.keyOf(git, folders[i].folder);
+            for (const QString& submodule : submodulesOf(git, folders[i].folder))
+                folders.append({submodule, std::nullopt});
             if (folders.size() > maxSubmodules)
                 throw LaunchError(
                     couldNotRun(folder, QStringLiteral("it holds more than %1 submodules").arg(maxSubmodules)));
@@ -314,7 +323,8 @@ QStringList foldersTouched(const QString& git, const QString& folder, const QStr
     for (const QString& operand : arguments.mid(2)) {
         if (operand.startsWith(u'-'))
             continue;
-        folders << (QDir::isAbsolutePath(operand) ? operand : folder + u'/' + operand);
+        const QString worktree = QDir::isAbsolutePath(operand) ? operand : folder + u'/' + operand;
+        folders.append({worktree, drivers.keyOf(git, worktree)});
         break;
     }
     return folders;
@@ -367,8 +377,9 @@ QList<QByteArray> driversToSwitchOff(const QString& git, const QString& folder, 
         throw LaunchError(couldNotRun(folder, QStringLiteral("no such folder")));
     QList<QByteArray> off;
     QSet<QByteArray> seen;
-    for (const QString& touched : foldersTouched(git, folder, arguments))
-        for (const QByteArray& name : drivers.driversOf(git, touched, [&] { return filterDriversOf(git, touched); }))
+    for (const Touched& touched : foldersTouched(git, folder, arguments, drivers))
+        for (const QByteArray& name :
+             drivers.driversOf(touched.folder, touched.key, [&] { return filterDriversOf(git, touched.folder); }))
             if (!seen.contains(name)) {
                 seen.insert(name);
                 off << name;
@@ -475,7 +486,8 @@ ProcessRequest make(const QString& folder, const QStringList& arguments, const S
 
 void readAhead(const QString& folder, const QStringList& arguments)
 {
-    // Only a repository's own .git folder lets what is read be kept (both keys need it): elsewhere,
+    // Only a repository's own git folder (its .git, or the one its .git file names) lets what is
+    // read be kept (both keys need it): elsewhere,
     // in a folder that is no repository among them, the run reads it all again anyway.
     if (GitConfigFiles::ownGitFolder(folder))
         driversToSwitchOff(locatedGit(), folder, arguments, FilterDriverCache::shared());

@@ -140,8 +140,13 @@ private Q_SLOTS:
             << "home/.gitconfig" << QByteArray("[IncludeIf \"gitdir:/\"]\n\tpath = more.cfg\n");
         QTest::newRow("the word in a value of the system config") << "repo"
                                                                   << "system.cfg" << QByteArray("[a]\n\tb = INCLUDE\n");
-        QTest::newRow(".git is a file") << "other"
-                                        << "other/.git" << QByteArray("gitdir: ../repo/.git\n");
+        QTest::newRow(".git file naming no repository") << "other"
+                                                        << "other/.git" << QByteArray("gitdir: ../nowhere\n");
+        QTest::newRow(".git file with a space after its path: git reads another folder")
+            << "other"
+            << "other/.git" << QByteArray("gitdir: ../repo/.git \n");
+        QTest::newRow(".git file naming a linked worktree's folder") << "other"
+                                                                     << "repo/.git/commondir" << QByteArray(".\n");
         QTest::newRow("HEAD missing: git looks above") << "repo"
                                                        << "repo/.git/HEAD" << QByteArray();
         QTest::newRow("HEAD names no branch") << "repo"
@@ -157,10 +162,42 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
         CacheFixture fixture;
+        if (folder == u"other" && file != u"other/.git")
+            fixture.put(QStringLiteral("other/.git"), "gitdir: ../repo/.git\n");
         fixture.put(file, content);
         FilterDriverCache cache(GitConfigFiles::keyOf);
         QCOMPARE(fixture.lookUp(cache, folder), 1);
         QCOMPARE(fixture.lookUp(cache, folder), 2);
+    }
+
+    // A folder whose .git file names a repository's folder (a submodule's own) is kept as that
+    // repository is: listed again exactly when a file git reads there holds other bytes, or the
+    // file names another folder.
+    void gitFileKeyed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("listings");
+        QTest::newRow("nothing changed") << "other/.git" << QByteArray("gitdir: ../repo/.git\n") << 1;
+        QTest::newRow("the named repository's config changed")
+            << "repo/.git/config" << QByteArray("[a]\n\tb = 1\n") << 2;
+        QTest::newRow("the named folder's config.worktree appears")
+            << "repo/.git/config.worktree" << QByteArray("[a]\n\tb = 1\n") << 2;
+        QTest::newRow("named by its whole path") << "other/.git" << QByteArray("gitdir: ") << 2;
+    }
+    void gitFileKeyed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, after);
+        QFETCH(int, listings);
+        CacheFixture fixture;
+        fixture.put(QStringLiteral("other/.git"), "gitdir: ../repo/.git\n");
+        FilterDriverCache cache(GitConfigFiles::keyOf);
+        QCOMPARE(fixture.lookUp(cache, QStringLiteral("other")), 1);
+        QCOMPARE(fixture.lookUp(cache, QStringLiteral("other")), 1);
+        fixture.put(file,
+                    after == "gitdir: " ? after + fixture.path(QStringLiteral("repo/.git")).toUtf8() + '\n' : after);
+        QCOMPARE(fixture.lookUp(cache, QStringLiteral("other")), listings);
     }
 
     // Whoever asks while a folder is being listed waits for that listing: every caller has asked

@@ -5,6 +5,7 @@
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/Sha256.h"
+#include "common/ToolLocator.h"
 #include "tests/support/HostileRepos.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/StdMetaTypes.h"
@@ -16,11 +17,14 @@
 #include <QtTest>
 
 #include <cstring>
+#include <latch>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace tavrin;
 
@@ -445,6 +449,32 @@ private Q_SLOTS:
         QCOMPARE(repos.ran(), QStringList{});
     }
 
+    // A submodule's configuration, in the folder its .git file names, is kept as a repository's:
+    // a second status of its parent lists no driver again, and one after a change to that
+    // configuration lists it again, still running nothing.
+    void submoduleDriversKept()
+    {
+        QTemporaryDir root;
+        const test::HostileRepos repos(root.path(), root.path() + QStringLiteral("/markers"));
+        const QString planted = repos.withSubmodules() + QStringLiteral("/planted");
+        QVERIFY(QFileInfo(planted + QStringLiteral("/.git")).isFile());
+        const QStringList status{QStringLiteral("status"), QStringLiteral("--porcelain")};
+        const auto listingsOfAStatus = [&] {
+            const qint64 before = GitRequest::starts().driverListings;
+            const ProcessResult result = ProcessRunner::run(GitRequest::make(repos.withSubmodules(), status));
+            [&] { QVERIFY2(result.succeeded(), qPrintable(result.errorOutput)); }();
+            return GitRequest::starts().driverListings - before;
+        };
+        QCOMPARE(listingsOfAStatus(), 1 + test::HostileRepos::submoduleNames().size());
+        QCOMPARE(listingsOfAStatus(), 0);
+        QFile config(repos.withSubmodules() + QStringLiteral("/.git/modules/planted/config"));
+        QVERIFY(config.open(QIODevice::Append));
+        QVERIFY(config.write("[filter \"later\"]\n\tclean = cat\n") > 0);
+        config.close();
+        QCOMPARE(listingsOfAStatus(), 1);
+        QCOMPARE(repos.ran(), QStringList{});
+    }
+
     // A status in a folder below the repository's top enters every submodule of the work tree,
     // those beside the folder too: their drivers are switched off as well.
     void statusBelowTheTop()
@@ -530,6 +560,29 @@ private Q_SLOTS:
         QCOMPARE(after.runs.value(QStringLiteral("status")) - before.runs.value(QStringLiteral("status")), 1);
         fixture.hash(FilterDriverCache::shared());
         QVERIFY(!fixture.ran());
+    }
+
+    // Gits that start at once on an empty cache (a scan's first questions) ask their git for its
+    // system file once: the others wait for that probe and take its answer.
+    void oneSystemProbeForCallersAtOnce()
+    {
+        const LaterDriver fixture; // a system file of its own, which no probe has named yet
+        const QString git = ToolLocator::find(QStringLiteral("git")).value_or(QString());
+        constexpr int callers = 6;
+        std::latch start(callers);
+        std::vector<QString> answers(callers);
+        const qint64 before = GitRequest::starts().systemProbes;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < callers; ++i)
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                answers[size_t(i)] = GitConfigFiles::systemConfigOf(git).value_or(QStringLiteral("none"));
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        QCOMPARE(GitRequest::starts().systemProbes - before, 1);
+        for (const QString& answer : answers)
+            QCOMPARE(answer, fixture.path(QStringLiteral("system.cfg")));
     }
 
     // Where nothing read could be kept (a folder that is no repository), nothing is read ahead:
