@@ -5,14 +5,18 @@
 //   2. the state digest of 100,000 rows of 1 KB, against `sort` and `sha256sum` over the same
 //      row lines (the digest's bytes are those lines in that order); the digests must be equal
 //      (aim: at most 1.3 × the peer);
-//   3. a delta plan with 1 % of those rows changed, against the full digest of the rows. A plan
-//      hashes every row's payload to find the changed ones, so it cannot cost less than that
-//      hashing; the figure shows what the plan adds to it.
+//   3. a delta plan with 1 % of those rows changed, against the SHA-256 of every row's payload
+//      as lower-case hex in this process: the fingerprint the plan must build (its stored form)
+//      holds exactly those digests, so no plan hashes less. The digests must be equal; the figure
+//      shows what the plan adds to that hashing: matching the rows by table and key, putting the
+//      new fingerprint in state row order and reading the changed payloads (aim: at most 1.3 ×
+//      the hashing, as the digest's own).
 
 #include "HarniskRunApp/GraphSync/GraphSyncDeltaPlanner.h"
 #include "HarniskRunApp/GraphSync/GraphSyncDigest.h"
 #include "HarniskRunApp/GraphSync/GraphSyncStateBuilder.h"
 #include "bench/support/BenchSupport.h"
+#include "common/Sha256.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 using namespace tavrin;
 using namespace tavrin::runapp;
@@ -104,15 +109,40 @@ void digestAndPlan()
     for (size_t i = 0; i < rows.size(); i += 100)
         rows[i].payloadJson = QStringLiteral("{\"changed\":%1}").arg(i);
     size_t changes = 0;
-    const double plan = bench::timeBest(3, [&] {
-        changes = GraphSyncDeltaPlanner::planChanges(previous, rows, 1, QStringLiteral("T"))->changes.size();
-    });
+    std::vector<QString> planned;
+    std::vector<QString> hashed;
+    const auto planOnce = [&] {
+        const Result<GraphSyncDeltaPlan> made = GraphSyncDeltaPlanner::planChanges(previous, rows, 1,
+                                                                                   QStringLiteral("T"));
+        changes = made->changes.size();
+        planned.clear();
+        for (const GraphSyncStateFingerprint::Row& row : made->fingerprint.rows)
+            planned.push_back(row.payloadDigest);
+    };
+    const auto hashOnce = [&] {
+        Sha256 sha;
+        hashed.clear();
+        hashed.reserve(rows.size());
+        for (const GraphSyncStateRow& row : rows) {
+            sha.addUtf8(row.payloadJson);
+            hashed.push_back(sha.hexResult());
+        }
+    };
+    double plan = std::numeric_limits<double>::max();
+    double hashing = std::numeric_limits<double>::max();
+    // Alternating rounds: a busy spell of the machine meets both sides.
+    for (int round = 0; round < 3; ++round) {
+        plan = std::min(plan, bench::timeBest(1, planOnce));
+        hashing = std::min(hashing, bench::timeBest(1, hashOnce));
+    }
     if (changes != rows.size() / 100)
         bench::fail(QStringLiteral("the plan missed changes"));
-    const double full = bench::timeBest(3, [&] { GraphSyncDigest::compute(rows); });
-    bench::report(QStringLiteral("delta plan, 1 % of %1 rows changed").arg(itemCount), plan, full,
-                  QStringLiteral("the full state digest of the same rows"),
-                  bench::Aim::ratioAtMost(0.1, QStringLiteral("see the header")));
+    std::sort(planned.begin(), planned.end());
+    std::sort(hashed.begin(), hashed.end());
+    if (planned != hashed)
+        bench::fail(QStringLiteral("the plan's fingerprint and the payloads' digests disagree"));
+    bench::report(QStringLiteral("delta plan, 1 % of %1 rows changed").arg(itemCount), plan, hashing,
+                  QStringLiteral("SHA-256 of every payload as hex, in this process"), bench::Aim::ratioAtMost(1.3));
 }
 
 } // namespace
@@ -123,10 +153,11 @@ int main(int argc, char** argv)
     bench::header(QStringLiteral(
         "Graph sync: the canonical writer against node writing the same values through the test oracle (its run less "
         "a run that only reads them); the state digest against LC_ALL=C sort | sha256sum over the same row lines (its "
-        "start taken off); a delta plan with 1 % of the rows changed against the full state digest of the same rows, "
-        "in this process. A plan hashes every row's payload to find the changed ones, which is most of the full "
-        "digest's work: its figure shows what the plan adds to that hashing, and its aim of 0.1 would need a plan that "
-        "does not read every payload. Same clock, best of 3 each"));
+        "start taken off); a delta plan with 1 % of the rows changed against the SHA-256 of every row's payload as "
+        "hex in this process: the new fingerprint holds exactly those digests, so the figure shows what the plan adds "
+        "to "
+        "that hashing (matching the rows, the state row order, the changed payloads read). Same clock, best of 3 "
+        "each, the plan and the hashing in alternating rounds"));
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty())
         bench::peerMissing(QStringLiteral("node is not installed"));

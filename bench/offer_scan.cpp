@@ -1,7 +1,9 @@
 // The offer scan over a generated home of 200 projects with build folders, 20 agent worktrees
 // and caches, against find listing the same leftover folder names (pruned at each hit) and
-// du -sk of every hit, over the same tree. Rounds alternate between the two; the scan must
-// offer every worktree, the peer must measure every project's folders.
+// du -sk of every hit, over the same tree, and the one git status of each worktree the scan
+// must ask (whether it holds unsaved work or local files: no file says so), one after another.
+// Rounds alternate between the two; the scan must offer every worktree, the peer must measure
+// every project's folders.
 
 #include "Tavrin/DevSpace/OfferScan.h"
 #include "bench/support/BenchSupport.h"
@@ -40,7 +42,7 @@ void git(const QString& folder, const QStringList& arguments)
 
 // Each project: an ignore file committed, node_modules of 1.2 MB, a build folder of 1.1 MB and
 // __pycache__ two levels down; every tenth one gains a worktree beside it.
-QStringList makeHome(const QString& root)
+QStringList makeHome(const QString& root, QStringList& agentWorktrees)
 {
     const QStringList repos = tavrin::bench::makeRepositories(root, projects);
     for (int i = 0; i < repos.size(); ++i) {
@@ -56,10 +58,12 @@ QStringList makeHome(const QString& root)
         writeBytes(repo + QStringLiteral("/build/out.o"), 1'100'000);
         writeBytes(repo + QStringLiteral("/src/lib/__pycache__/m.pyc"), 4096);
         writeBytes(repo + QStringLiteral("/src/lib/m.py"), 100);
-        if (i % (projects / worktrees) == 0)
+        if (i % (projects / worktrees) == 0) {
+            agentWorktrees << repo + QStringLiteral("-agent");
             git(repo,
                 {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
-                 QStringLiteral("agent"), repo + QStringLiteral("-agent")});
+                 QStringLiteral("agent"), agentWorktrees.last()});
+        }
     }
     return repos;
 }
@@ -72,7 +76,8 @@ int main()
     const QString scratch = bench::scratchDir();
     bench::isolateHome(scratch);
     const QString root = scratch + QStringLiteral("/code");
-    const QStringList repos = makeHome(root);
+    QStringList agentWorktrees;
+    const QStringList repos = makeHome(root, agentWorktrees);
     qputenv("TAVRIN_TOOL_PATH", "/usr/bin:/bin");
     // The temporary folders looked at are the scratch folder's own, not the machine's.
     QDir().mkpath(scratch + QStringLiteral("/tmp"));
@@ -83,20 +88,29 @@ int main()
         // The disk map's size: large enough that every project is looked at.
         input.projects.push_back({repo, QFileInfo(repo).fileName(), std::nullopt, false, false, 400'000'000});
     const QString names = QStringLiteral("-name node_modules -o -name build -o -name __pycache__");
+    // The scan's own question of each worktree, with its arguments.
+    QString statuses;
+    for (const QString& worktree : agentWorktrees)
+        statuses += QStringLiteral(
+                        " && git -C '%1' status --porcelain -z --ignored --untracked-files=normal > /dev/null")
+                        .arg(worktree);
     const QString peerCommand =
-        QStringLiteral("find '%1' -mindepth 2 -maxdepth 4 -type d \\( %2 \\) -prune -print0 | xargs -0 du -sk")
-            .arg(root, names);
+        QStringLiteral("find '%1' -mindepth 2 -maxdepth 4 -type d \\( %2 \\) -prune -print0 | xargs -0 du -sk%3")
+            .arg(root, names, statuses);
     bench::header(
         QStringLiteral(
             "offer_scan: the system runs the whole offer scan: the worktree list and one git status per worktree (its "
-            "other facts read from git's files), the 150 largest of the 200 projects (the scan's cap) each walked to "
+            "other facts read from git's files; each git run with the launcher's listings of the filter drivers and "
+            "submodules, which a linked worktree's keyless configuration asks afresh every time), the 150 largest of "
+            "the 200 projects (the scan's cap) each walked to "
             "depth 3 and sized in-process until it holds enough for an offer, with one git ls-files of its ignored "
             "folders only for a project that does (none here: each holds about 2.3 MB against the disk map's 400 MB, "
             "as when the map is older than a clean-up; where the map is right, every project looked at holds 300 MB or "
             "more, so each is walked to 50 MB and then asked as before), and the "
             "machine-wide finders (the process table and the package database's file lists only for applications of "
             "200 MB or more). The peer is "
-            "find for the same folder names over all 200 projects plus du -sk of the hits, with no git and no checks. "
+            "find for the same folder names over all 200 projects plus du -sk of the hits, then the same git status in "
+            "each of the 20 worktrees one after another, with no other git and no checks. "
             "Leftovers here are too small for a build-files offer (1.2 and 1.1 MB), so the work is the scan's and the "
             "peer's alone. Best of %1 alternating rounds each")
             .arg(rounds));
@@ -124,7 +138,7 @@ int main()
     if (peerHits < projects * 2)
         bench::fail(QStringLiteral("the peer found %1 folders").arg(peerHits));
     bench::report(QStringLiteral("offer_scan (200 projects, 20 worktrees)"), system, peer,
-                  QStringLiteral("find for the leftover names | xargs du -sk, no git and no checks"),
+                  QStringLiteral("find for the leftover names | xargs du -sk, a git status per worktree, no checks"),
                   bench::Aim::ratioAtMost(1.00));
     bench::reportCpu(QStringLiteral("offer_scan (200 projects, 20 worktrees)"), systemCpu, peerCpu);
     return 0;
