@@ -54,6 +54,14 @@ const QString holder = QStringLiteral(
     "sys.stdout.write('ready\\n'); sys.stdout.flush()\n"
     "time.sleep(300)\n");
 
+// Goes down argv 2 folders named argv 3 from the folder argv 1 and works there, holding nothing
+// else: a file of its own held even for a moment would be looked for in the whole tree.
+const QString worker = QStringLiteral("import os, sys, time\n"
+                                      "os.chdir(sys.argv[1])\n"
+                                      "for _ in range(int(sys.argv[2])): os.chdir(sys.argv[3])\n"
+                                      "sys.stdout.write('ready\\n'); sys.stdout.flush()\n"
+                                      "time.sleep(300)\n");
+
 // Makes `parts` folders named `name`, each in the one before, below `top`; false when one cannot be made.
 bool makeDeep(const QString& top, int parts, const QByteArray& name = part)
 {
@@ -162,13 +170,13 @@ private Q_SLOTS:
     // Two checks of one folder at once, as the tray's and the MCP server's meet (both started
     // before the user, so /proc lists either to the other first): each finds the process working
     // far down in it, past the path the kernel names, and never the other check's look at it.
-    // The way up from the user's place is 1,200 folders long, so that a look that held it would
+    // The way up from the user's place is 600 folders long, so that a look that held it would
     // hold it long enough to be met.
     void twoChecksAtOnceFindOnlyTheUser()
     {
         const QString candidate = folder(u"candidate"_qs);
-        const QByteArray name("ddd");
-        const int parts = 1200;
+        const QByteArray name("ddddddd");
+        const int parts = 600;
         QVERIFY(candidate.size() + parts * (name.size() + 1) > 4096);
         QVERIFY(makeDeep(candidate, parts, name));
         const test::ScopedVariable checked(checkedVariable, QFile::encodeName(candidate));
@@ -181,7 +189,7 @@ private Q_SLOTS:
         }
         test::SpawnedTestChild user(
             QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), holder, u"work"_qs, candidate, QString::number(parts), QString::fromLatin1(name)});
+            {QStringLiteral("-c"), worker, candidate, QString::number(parts), QString::fromLatin1(name)});
         QVERIFY2(user.failure().isEmpty(), qPrintable(user.failure()));
         QVERIFY2(user.waitForOutput("ready\n", 30'000), user.output().constData());
         for (const auto& check : checks) {
