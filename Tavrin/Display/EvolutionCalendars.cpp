@@ -153,13 +153,16 @@ Owned<ESourceRegistry> registryOf(OwnContext& context)
     return Owned<ESourceRegistry>(e_source_registry_new_finish(done.get(), nullptr));
 }
 
-Owned<ECalClient> clientOf(OwnContext& context, ESource* source)
+// The calendar's client; nothing when the service refused it, `refused` then saying why.
+Owned<ECalClient> clientOf(OwnContext& context, ESource* source, Error& refused)
 {
     // -1: no waiting for a remote calendar to come online; its cache is what is read.
     Owned<GAsyncResult> done = context.await([&](GAsyncReadyCallback callback, gpointer data) {
         e_cal_client_connect(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, -1, context.cancellable(), callback, data);
     });
-    EClient* client = e_cal_client_connect_finish(done.get(), nullptr);
+    GError* error = nullptr;
+    EClient* client = e_cal_client_connect_finish(done.get(), &error);
+    refused.reset(error);
     return Owned<ECalClient>(client ? E_CAL_CLIENT(client) : nullptr);
 }
 
@@ -296,6 +299,37 @@ std::optional<QByteArray> calendarText(OwnContext& context, ECalClient* client, 
     return text + "END:VCALENDAR\r\n";
 }
 
+// Why a calendar the reading tried was not read: past its wait, whatever the service said then,
+// there was no answer in time.
+QString leftOut(const OwnContext& context, const GError* refused, const char* what)
+{
+    if (context.expired())
+        return QStringLiteral("No answer in time; it is left out.");
+    QString why = QString::fromUtf8(what);
+    if (refused && refused->message && *refused->message)
+        why += QStringLiteral(" (") + QString::fromUtf8(refused->message).simplified() + u')';
+    return why + QStringLiteral("; it is left out.");
+}
+
+QString nameOf(ESource* source)
+{
+    return QString::fromUtf8(e_source_get_display_name(source));
+}
+
+// Names the calendars from `at` on, which the reading did not come to after trying `tried`: each
+// while the reading's own limit of calendars holds, the rest counted in one note.
+void notTried(GList* at, int tried, QStringList& notes)
+{
+    for (; at && tried < calendarLimit; at = at->next, ++tried)
+        notes << nameOf(E_SOURCE(at->data))
+                + QStringLiteral(": The calendars before it took all the time a reading may wait; it is left out.");
+    const guint beyond = at ? g_list_length(at) : 0;
+    if (beyond > 0)
+        notes << QStringLiteral("%1 more calendars are left out: a reading takes at most %2.")
+                     .arg(beyond)
+                     .arg(calendarLimit);
+}
+
 } // namespace
 
 std::optional<Reading> read(const QDateTime& from, const QDateTime& to, const QStringList& ownAddresses,
@@ -326,19 +360,29 @@ std::optional<Reading> read(const QDateTime& from, const QDateTime& to, const QS
     const QDateTime first = from.addDays(-1);
     const QDateTime last = to.addDays(1);
     const QDeadlineTimer allCalendars(calendarsWait(wait));
-    for (GList* at = sources; at && tried < calendarLimit && !allCalendars.hasExpired(); at = at->next, ++tried) {
+    // Every calendar not read is named in the notes with why, so none vanishes from the agenda.
+    GList* at = sources;
+    for (; at && tried < calendarLimit && !allCalendars.hasExpired(); at = at->next, ++tried) {
         context.renew(std::min(wait, std::chrono::milliseconds(allCalendars.remainingTime())));
         ESource* source = E_SOURCE(at->data);
-        Owned<ECalClient> client = clientOf(context, source);
-        if (!client)
+        Error refused;
+        Owned<ECalClient> client = clientOf(context, source, refused);
+        if (!client) {
+            reading.notes << nameOf(source) + QStringLiteral(": ")
+                    + leftOut(context, refused.get(), "The calendar service could not open it");
             continue;
+        }
         const std::optional<QByteArray> text = calendarText(context, client.get(), first, last);
-        if (!text || context.expired())
-            continue; // what came may be cut short: the calendar counts as not read
+        if (!text || context.expired()) { // what came may be cut short: the calendar counts as not read
+            reading.notes << nameOf(source) + QStringLiteral(": ")
+                    + leftOut(context, nullptr, "The calendar service did not hand over its events");
+            continue;
+        }
         reading.add(AgendaCalendarFile::appointments(*text, from, to, ownAddresses, calendar, budgets, expanding),
-                    QString::fromUtf8(e_source_get_display_name(source)));
+                    nameOf(source));
         reading.calendars << QString::fromUtf8(e_source_get_uid(source));
     }
+    notTried(at, tried, reading.notes);
     g_list_free_full(sources, g_object_unref);
     return reading;
 }

@@ -1,9 +1,12 @@
 #include "Tavrin/DevSpace/FolderUsers.h"
 #include "common/FileDescriptor.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/SpawnedTestChild.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,17 +54,29 @@ const QString holder = QStringLiteral(
     "sys.stdout.write('ready\\n'); sys.stdout.flush()\n"
     "time.sleep(300)\n");
 
-// Makes `parts` folders, each in the one before, below `top`; false when one cannot be made.
-bool makeDeep(const QString& top, int parts)
+// Goes down argv 2 folders named argv 3 from the folder argv 1 and works there, holding nothing
+// else: a file of its own held even for a moment would be looked for in the whole tree.
+const QString worker = QStringLiteral("import os, sys, time\n"
+                                      "os.chdir(sys.argv[1])\n"
+                                      "for _ in range(int(sys.argv[2])): os.chdir(sys.argv[3])\n"
+                                      "sys.stdout.write('ready\\n'); sys.stdout.flush()\n"
+                                      "time.sleep(300)\n");
+
+// Makes `parts` folders named `name`, each in the one before, below `top`; false when one cannot be made.
+bool makeDeep(const QString& top, int parts, const QByteArray& name = part)
 {
     FileDescriptor at(::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     for (int made = 0; made < parts && at.isOpen(); ++made) {
-        if (::mkdirat(at.get(), part.constData(), 0700) != 0)
+        if (::mkdirat(at.get(), name.constData(), 0700) != 0)
             return false;
-        at = FileDescriptor(::openat(at.get(), part.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        at = FileDescriptor(::openat(at.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
     return at.isOpen();
 }
+
+// The folder DeepFolderChecker checks, and how many looks of it must meet the user it expects.
+constexpr char checkedVariable[] = "TAVRIN_DEEP_CHECKED_FOLDER";
+constexpr int looksMeetingTheUser = 150;
 
 // Empties the folder behind `folder` however deep it goes, relative at every step.
 void removeBelow(int folder)
@@ -150,7 +166,76 @@ private Q_SLOTS:
         QCOMPARE(FolderUsers::usedEach({candidate, beside}), std::optional(std::vector<bool>{true, false}));
         QCOMPARE(FolderUsers::inUse(beside).value_or(free), free);
     }
+
+    // Two checks of one folder at once, as the tray's and the MCP server's meet (both started
+    // before the user, so /proc lists either to the other first): each finds the process working
+    // far down in it, past the path the kernel names, and never the other check's look at it.
+    // The way up from the user's place is 600 folders long, so that a look that held it would
+    // hold it long enough to be met.
+    void twoChecksAtOnceFindOnlyTheUser()
+    {
+        const QString candidate = folder(u"candidate"_qs);
+        const QByteArray name("ddddddd");
+        const int parts = 600;
+        QVERIFY(candidate.size() + parts * (name.size() + 1) > 4096);
+        QVERIFY(makeDeep(candidate, parts, name));
+        const test::ScopedVariable checked(checkedVariable, QFile::encodeName(candidate));
+        std::vector<std::unique_ptr<test::SpawnedTestChild>> checks;
+        for (int check = 0; check < 2; ++check) {
+            checks.push_back(std::make_unique<test::SpawnedTestChild>(QCoreApplication::applicationFilePath(),
+                                                                      QStringList{u"DeepFolderChecker"_qs}));
+            QVERIFY2(checks.back()->failure().isEmpty(), qPrintable(checks.back()->failure()));
+            QVERIFY2(checks.back()->waitForOutput("looking\n", 60'000), checks.back()->output().constData());
+        }
+        test::SpawnedTestChild user(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), worker, candidate, QString::number(parts), QString::fromLatin1(name)});
+        QVERIFY2(user.failure().isEmpty(), qPrintable(user.failure()));
+        QVERIFY2(user.waitForOutput("ready\n", 30'000), user.output().constData());
+        for (const auto& check : checks) {
+            QCOMPARE(check->waitForEnd(240'000), 0);
+            QByteArrayList met;
+            for (const QByteArray& line : check->output().split('\n'))
+                if (line.startsWith("met "))
+                    met << line;
+            QCOMPARE(met.join("|"), QByteArray("met python3 is running in it"));
+        }
+    }
 };
 
 TAVRIN_TEST(DeepFolderUsersTest)
+
+// Run by twoChecksAtOnceFindOnlyTheUser as a process of its own, never by CTest (it registers
+// without TAVRIN_TEST's line): looks at the folder again and again until the user it expects has
+// been met in that many looks, and prints every reason it met, each once.
+class DeepFolderChecker : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void looksUntilTheUserIsMet()
+    {
+        const QString checked = qEnvironmentVariable(checkedVariable);
+        QVERIFY2(!checked.isEmpty(), "run by DeepFolderUsersTest only");
+        std::fputs("looking\n", stdout);
+        std::fflush(stdout);
+        QStringList met;
+        int meetings = 0;
+        QElapsedTimer looking;
+        looking.start();
+        while (meetings < looksMeetingTheUser && looking.elapsed() < 200'000) {
+            const std::optional<QString> reason = FolderUsers::workingOrOpenIn(checked);
+            if (!reason)
+                continue;
+            ++meetings;
+            if (!met.contains(*reason)) {
+                met << *reason;
+                std::fputs(qPrintable(u"met "_qs + *reason + u'\n'), stdout);
+                std::fflush(stdout);
+            }
+        }
+        QCOMPARE(meetings, looksMeetingTheUser);
+    }
+};
+
+static const test::Registrar deepFolderCheckerRegistrar("DeepFolderChecker",
+                                                        [] { return std::unique_ptr<QObject>(new DeepFolderChecker); });
 #include "DeepFolderUsersTest.moc"

@@ -44,6 +44,36 @@ std::optional<EvolutionCalendars::Reading> readDay(std::chrono::milliseconds wai
     return EvolutionCalendars::read(serviceNow, serviceNow.addSecs(43200), serviceMe, serviceZone, wait);
 }
 
+// The calendars of `uidsAndNames` ("uid=Name") the reading neither read nor names as left out,
+// with why: every calendar the service keeps comes back one way or the other, however long the
+// machine makes the service take.
+QStringList vanished(const EvolutionCalendars::Reading& reading, const QStringList& uidsAndNames)
+{
+    QStringList gone;
+    for (const QString& calendar : uidsAndNames) {
+        const QString uid = calendar.section(u'=', 0, 0);
+        const QString name = calendar.section(u'=', 1);
+        const bool named = std::any_of(reading.notes.begin(), reading.notes.end(), [&name](const QString& note) {
+            return note.startsWith(name + u": "_qs) && note.endsWith(u"; it is left out."_qs);
+        });
+        if (!reading.calendars.contains(uid) && !named)
+            gone << name;
+    }
+    return gone;
+}
+
+// The reading's notes on calendars it did not read (those it read have their own).
+QStringList notesOnCalendarsNotRead(const EvolutionCalendars::Reading& reading, const QStringList& uidsAndNames)
+{
+    QStringList notes;
+    for (const QString& calendar : uidsAndNames)
+        if (!reading.calendars.contains(calendar.section(u'=', 0, 0)))
+            for (const QString& note : reading.notes)
+                if (note.startsWith(calendar.section(u'=', 1) + u": "_qs))
+                    notes << note;
+    return notes;
+}
+
 } // namespace
 
 // The agenda read from Evolution's data server, the real one on the test's own session bus.
@@ -101,11 +131,15 @@ private Q_SLOTS:
         QVERIFY(reading);
         QVERIFY(reading->calendars.contains(u"work"_qs));
         QVERIFY(reading->appointments.empty());
-        // Every calendar read says so, whichever others the service keeps besides the test's.
+        // Every calendar read says so, whichever others the service keeps besides the test's; one
+        // the service did not answer for in time is named as left out.
+        const QStringList ours{u"work=Work"_qs, u"team=Team"_qs, u"shared=Shared"_qs};
+        QVERIFY2(vanished(*reading, ours).isEmpty(), qPrintable(vanished(*reading, ours).join(u", "_qs)));
         const QString why = u": The calendars read before it took all a reading may spend; it is left out."_qs;
-        QCOMPARE(reading->notes.size(), reading->calendars.size());
+        const QStringList notRead = notesOnCalendarsNotRead(*reading, ours);
+        QCOMPARE(reading->notes.size(), reading->calendars.size() + notRead.size());
         for (const QString& note : reading->notes)
-            QVERIFY2(note.endsWith(why), qPrintable(note));
+            QVERIFY2(note.endsWith(why) || notRead.contains(note), qPrintable(note));
         for (const char* name : {"Work", "Team", "Shared"})
             QVERIFY(reading->notes.contains(QString::fromLatin1(name) + why));
     }
@@ -123,15 +157,26 @@ private Q_SLOTS:
         // the 10th of March at 09:30), so the service, which spends on each instance, answers
         // at once; one counted hourly took it a second here and past the wait on a busy
         // two-core machine.
-        const std::optional<EvolutionCalendars::Reading> reading = readDay(std::chrono::seconds(90));
-        QVERIFY(reading);
-        QVERIFY(reading->calendars.contains(u"hourly"_qs));
-        QVERIFY(described(reading->appointments).contains(u"09:30 Standup"_qs));
+        // Each reading names every calendar it does not read, with why; the first after a start,
+        // which opens every calendar, may meet a service the machine keeps from answering in time:
+        // the next one then reads it.
+        const QStringList ours{u"work=Work"_qs, u"team=Team"_qs, u"shared=Shared"_qs, u"hourly=Hourly"_qs};
+        std::optional<EvolutionCalendars::Reading> reading;
+        for (int round = 0; round < 3 && !(reading && reading->calendars.contains(u"hourly"_qs)); ++round) {
+            reading = readDay(std::chrono::seconds(60));
+            QVERIFY(reading);
+            QVERIFY2(vanished(*reading, ours).isEmpty(), qPrintable(vanished(*reading, ours).join(u", "_qs)));
+        }
+        QVERIFY2(reading->calendars.contains(u"hourly"_qs), qPrintable(reading->notes.join(u'\n')));
+        QVERIFY(!reading->calendars.contains(u"work"_qs)
+                || described(reading->appointments).contains(u"09:30 Standup"_qs));
         QVERIFY(!described(reading->appointments).join(u'|').contains(u"Counted by the hour since 2000"_qs));
-        QCOMPARE(
-            reading->notes,
-            QStringList{
-                u"Hourly: \u201CCounted by the hour since 2000\u201D repeats too often to read; it is left out."_qs});
+        QStringList expected = notesOnCalendarsNotRead(*reading, ours);
+        expected << u"Hourly: \u201CCounted by the hour since 2000\u201D repeats too often to read; it is left out."_qs;
+        QStringList notes = reading->notes;
+        expected.sort();
+        notes.sort();
+        QCOMPARE(notes, expected);
     }
 
     void aCalendarThatGivesNoAnswerInTimeIsLeftOut()
@@ -148,9 +193,15 @@ private Q_SLOTS:
         QVERIFY(reading);
         QVERIFY2(waited.elapsed() < (wait + EvolutionCalendars::calendarsWait(wait)).count() + 5000,
                  qPrintable(QString::number(waited.elapsed())));
+        // Left out, and named with why; each calendar beside it read, or named as left out too
+        // where the machine keeps the service from answering for it within its own wait.
         QVERIFY(!reading->calendars.contains(u"flood"_qs));
-        QVERIFY(reading->calendars.contains(u"work"_qs));
-        QVERIFY(described(reading->appointments).contains(u"09:30 Standup"_qs));
+        QVERIFY2(reading->notes.contains(u"Flood: No answer in time; it is left out."_qs),
+                 qPrintable(reading->notes.join(u'\n')));
+        const QStringList ours{u"work=Work"_qs, u"team=Team"_qs, u"shared=Shared"_qs, u"hourly=Hourly"_qs};
+        QVERIFY2(vanished(*reading, ours).isEmpty(), qPrintable(vanished(*reading, ours).join(u", "_qs)));
+        QVERIFY(!reading->calendars.contains(u"work"_qs)
+                || described(reading->appointments).contains(u"09:30 Standup"_qs));
     }
 
     void withoutTheServiceTheFilesStillCount()

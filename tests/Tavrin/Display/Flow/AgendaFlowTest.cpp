@@ -38,6 +38,15 @@ bool nextUpShowsTheDesktopsCalendar(const UITopologyNode& node)
     return node.visible && agendaText(node, u"Next Up: "_qs) && agendaText(node, u"Release planning"_qs);
 }
 
+// Opens the display's settings and allows calendar access there.
+bool calendarAccessAllowed(RunningApp& app)
+{
+    if (!app.navigate(u"settings"_qs, {{u"section"_qs, u"TRMNL"_qs}}).success)
+        return false;
+    const auto allow = app.waitForNode(test::labelled(u"button"_qs, u"Allow Calendar Access"_qs));
+    return allow && app.click(*allow);
+}
+
 // A HOME of the program's own, its desktop's calendar service on a bus of its own keeping a
 // calendar whose next appointment is "Release planning", two hours from now.
 struct AgendaHome {
@@ -115,10 +124,7 @@ private Q_SLOTS:
         QVERIFY2(m_flow->start(home.options()), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
 
-        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"TRMNL"_qs}}).success);
-        const auto allow = app.waitForNode(test::labelled(u"button"_qs, u"Allow Calendar Access"_qs));
-        QVERIFY(allow);
-        QVERIFY(app.click(*allow));
+        QVERIFY(calendarAccessAllowed(app));
         QVERIFY(app.waitForNode(nextUpShowsTheDesktopsCalendar, 60000));
         // The preview stands below the blocks: the pointer over the pane, the wheel brings it into view.
         const auto field = app.waitForNode([](const UITopologyNode& node) { return node.label == u"Webhook URL"_qs; });
@@ -169,6 +175,36 @@ private Q_SLOTS:
         if constexpr (test::residentMemoryIsJudged)
             QVERIFY2(peak - idle < (qint64(300) << 20),
                      qPrintable(u"%1 MB at rest, %2 MB at most"_qs.arg(idle >> 20).arg(peak >> 20)));
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+        const QString stopped = home.calendars.stop();
+        QVERIFY2(stopped.isEmpty(), qPrintable(stopped));
+    }
+
+    // A calendar the service expands an event of every second for, longer than the program
+    // waits for any calendar: the pane names it as left out, with why, and the calendar beside
+    // it is on the agenda.
+    void aCalendarWithoutAnAnswerInTimeIsNamedAsLeftOut()
+    {
+        AgendaHome home;
+        home.calendars.addLocalCalendar(u"flood"_qs, u"Flood"_qs,
+                                        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tavrin tests//flow//EN\r\n"
+                                        "BEGIN:VEVENT\r\nUID:flood@tests\r\nDTSTAMP:20260301T000000Z\r\n"
+                                        "DTSTART:20260101T000000Z\r\nRRULE:FREQ=SECONDLY\r\nSUMMARY:Every second\r\n"
+                                        "END:VEVENT\r\nEND:VCALENDAR\r\n");
+        QVERIFY2(home.calendars.stop().isEmpty(), "the calendar service did not end");
+        const QString restarted = home.calendars.start();
+        QVERIFY2(restarted.isEmpty(), qPrintable(restarted));
+        QVERIFY2(m_flow->start(home.options()), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+
+        QVERIFY(calendarAccessAllowed(app));
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.visible && agendaText(node, u"Flood: No answer in time; it is left out."_qs);
+            },
+            120000));
+        QVERIFY(app.waitForNode(nextUpShowsTheDesktopsCalendar, 60000));
+        QVERIFY(!m_flow->screenshot(u"AgendaFlow-leftOut"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
         const QString stopped = home.calendars.stop();
         QVERIFY2(stopped.isEmpty(), qPrintable(stopped));
