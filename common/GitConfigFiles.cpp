@@ -7,10 +7,12 @@
 #include "common/Sha256.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QUtf8StringView>
 
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <condition_variable>
 #include <memory>
@@ -149,6 +151,54 @@ std::optional<QString> gitFileTarget(const QString& folder)
     return QDir::isAbsolutePath(target) ? target : folder + u'/' + target;
 }
 
+// The one line a linked worktree's commondir or gitdir file holds: a path and its line end, as git
+// writes them. Absent for anything else: a link, a file that is not regular or past the cap, more
+// lines, blanks at either end (git takes off some of them only), a path that is not UTF-8.
+std::optional<QString> pathLine(const QString& path)
+{
+    const files::BoundedRead file = files::readBounded(path, maxGitFileBytes, files::Links::refuse);
+    if (!file.bytes)
+        return std::nullopt;
+    QByteArray line = *file.bytes;
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.isEmpty() || line.contains('\0') || line.contains('\n') || !QUtf8StringView(line).isValidUtf8()
+        || std::isspace(static_cast<unsigned char>(line.front()))
+        || std::isspace(static_cast<unsigned char>(line.back())))
+        return std::nullopt;
+    return QString::fromUtf8(line);
+}
+
+// The common folder a linked worktree's git folder `own` names in its commondir, from `own` when
+// relative and through its links, as git resolves it; only the one `git worktree add` makes: a
+// repository's own git folder whose worktrees folder holds `own`. Any other place is one whose
+// configuration cannot be told for certain.
+std::optional<QString> commonFolderOf(const QString& own)
+{
+    const auto named = pathLine(own + QStringLiteral("/commondir"));
+    if (!named)
+        return std::nullopt;
+    const QString common = QDir::isAbsolutePath(*named) ? *named : QFileInfo(own + u'/' + *named).canonicalFilePath();
+    const QString ownPlace = QFileInfo(own).canonicalFilePath();
+    const QString commonPlace = common.isEmpty() ? QString() : QFileInfo(common).canonicalFilePath();
+    if (ownPlace.isEmpty() || commonPlace.isEmpty()
+        || QFileInfo(ownPlace).path() != commonPlace + QStringLiteral("/worktrees")
+        || files::standsThere(common + QStringLiteral("/commondir")))
+        return std::nullopt;
+    return common;
+}
+
+// Whether a linked worktree's git folder `own` names the .git file of `folder` as its own: one
+// naming another place was moved or is borrowed, and git may take another folder's files for it.
+bool namesBack(const QString& own, const QString& folder)
+{
+    const auto named = pathLine(own + QStringLiteral("/gitdir"));
+    if (!named)
+        return false;
+    const QString target = QFileInfo(QDir::isAbsolutePath(*named) ? *named : own + u'/' + *named).canonicalFilePath();
+    return !target.isEmpty() && target == QFileInfo(folder + QStringLiteral("/.git")).canonicalFilePath();
+}
+
 // The files git reads wherever it runs: the system one and the global ones.
 QStringList filesOfEveryRun(const QString& systemConfig)
 {
@@ -268,32 +318,52 @@ std::optional<QString> systemConfigOf(const QString& git)
     return path;
 }
 
+std::optional<GitFolders> gitFoldersOf(const QString& folder)
+{
+    QString own = folder + QStringLiteral("/.git");
+    bool named = false;
+    if (!isSearchableFolder(own)) {
+        const auto target = gitFileTarget(folder);
+        if (!target)
+            return std::nullopt;
+        own = *target;
+        named = true;
+    }
+    if (!isSearchableFolder(own) || !validHead(own + QStringLiteral("/HEAD")))
+        return std::nullopt;
+    QString common = own;
+    if (files::standsThere(own + QStringLiteral("/commondir"))) {
+        // A linked worktree's, reached only through the .git file `git worktree add` writes.
+        const auto linked = named ? commonFolderOf(own) : std::nullopt;
+        if (!linked || !namesBack(own, folder))
+            return std::nullopt;
+        common = *linked;
+    }
+    if (!isSearchableFolder(common + QStringLiteral("/objects"))
+        || !isSearchableFolder(common + QStringLiteral("/refs")))
+        return std::nullopt;
+    return GitFolders{own, common};
+}
+
 std::optional<QString> ownGitFolder(const QString& folder)
 {
-    QString gitDir = folder + QStringLiteral("/.git");
-    if (!isSearchableFolder(gitDir)) {
-        const auto named = gitFileTarget(folder);
-        if (!named)
-            return std::nullopt;
-        gitDir = *named;
-    }
-    if (!isSearchableFolder(gitDir) || files::standsThere(gitDir + QStringLiteral("/commondir")))
+    const auto folders = gitFoldersOf(folder);
+    if (!folders)
         return std::nullopt;
-    if (!validHead(gitDir + QStringLiteral("/HEAD")) || !isSearchableFolder(gitDir + QStringLiteral("/objects"))
-        || !isSearchableFolder(gitDir + QStringLiteral("/refs")))
-        return std::nullopt;
-    return gitDir;
+    return folders->own;
 }
 
 std::optional<QStringList> filesOf(const QString& folder, const QString& systemConfig)
 {
     if (!QDir::isAbsolutePath(folder))
         return std::nullopt;
-    const auto gitDir = ownGitFolder(folder);
-    if (!gitDir)
+    const auto folders = gitFoldersOf(folder);
+    if (!folders)
         return std::nullopt;
+    // A linked worktree reads its config.worktree only with extensions.worktreeConfig on: more
+    // than git reads is harmless.
     QStringList files = filesOfEveryRun(systemConfig);
-    files << *gitDir + QStringLiteral("/config") << *gitDir + QStringLiteral("/config.worktree");
+    files << folders->common + QStringLiteral("/config") << folders->own + QStringLiteral("/config.worktree");
     return files;
 }
 

@@ -5,8 +5,9 @@
 // drivers git would see stay the same too (common/FilterDriverCache).
 //
 // Told for certain only where git finds the repository at the folder's own .git folder, or the one
-// its .git file names (a submodule's own), with no commondir and no search upwards, and no file
-// holds an include: any "include" in a file, in any case, makes the folder one whose drivers are
+// its .git file names (a submodule's own, or a linked worktree's whose commondir names the
+// repository it was added from and whose gitdir names that .git file back), with no search
+// upwards, and no file holds an include: any "include" in a file, in any case, makes the folder one whose drivers are
 // listed on every run.
 
 #include <QByteArray>
@@ -30,14 +31,23 @@ qint64 systemProbes();
 // A file by what changes whenever it is replaced or written: device, inode, size and both times.
 QByteArray identityOf(const struct stat& info);
 
+// The git folders of the repository in a folder: its own (HEAD, the index, config.worktree) and the
+// common one (config, objects, refs), the same but in a linked worktree.
+struct GitFolders {
+    QString own;
+    QString common;
+};
+
 // The folder's own .git folder, or the one its .git file names, when git would take it for the
-// repository there: one of its own (no commondir) with HEAD, objects and refs as git checks them;
-// absent otherwise.
+// repository there, with HEAD, objects and refs as git checks them: one of its own (no commondir),
+// or a linked worktree's whose common folder git resolves as `git worktree add` made it; absent
+// otherwise.
+std::optional<GitFolders> gitFoldersOf(const QString& folder);
 std::optional<QString> ownGitFolder(const QString& folder);
 
 // Every file git may read its configuration from in a run in `folder`, given the system file:
 // the system one, the global ones (GIT_CONFIG_GLOBAL, the XDG one, ~/.gitconfig) and the
-// repository's config and config.worktree. More than git reads is harmless; absent when the
+// repository's config (the common one) and config.worktree (its own). More than git reads is harmless; absent when the
 // repository git would find there cannot be told without running git.
 std::optional<QStringList> filesOf(const QString& folder, const QString& systemConfig);
 

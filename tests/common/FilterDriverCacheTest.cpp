@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace tavrin;
 
 namespace {
@@ -77,6 +79,23 @@ QString answerOf(FilterDriverCache& cache, const QString& folder,
     } catch (const LaunchError& error) {
         return QStringLiteral("refused: ") + QString::fromUtf8(error.what());
     }
+}
+
+// A linked worktree at root/wt of root/repo, as `git worktree add` makes it, with its own
+// config.worktree read (extensions.worktreeConfig on in the common config).
+void addWorktree(const CacheFixture& fixture)
+{
+    const QString repo = fixture.path(QStringLiteral("repo"));
+    test::run(QStringLiteral("git"),
+              {QStringLiteral("-C"), repo, QStringLiteral("-c"), QStringLiteral("user.name=t"), QStringLiteral("-c"),
+               QStringLiteral("user.email=t@example.org"), QStringLiteral("commit"), QStringLiteral("-q"),
+               QStringLiteral("--allow-empty"), QStringLiteral("-m"), QStringLiteral("first")});
+    test::run(QStringLiteral("git"),
+              {QStringLiteral("-C"), repo, QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"),
+               fixture.path(QStringLiteral("wt"))});
+    fixture.put(QStringLiteral("repo/.git/config"),
+                "[core]\n\trepositoryformatversion = 1\n\tbare = false\n[extensions]\n\tworktreeConfig = true\n");
+    fixture.put(QStringLiteral("repo/.git/worktrees/wt/config.worktree"), "[a]\n\tb = 1\n");
 }
 
 } // namespace
@@ -198,6 +217,95 @@ private Q_SLOTS:
         fixture.put(file,
                     after == "gitdir: " ? after + fixture.path(QStringLiteral("repo/.git")).toUtf8() + '\n' : after);
         QCOMPARE(fixture.lookUp(cache, QStringLiteral("other")), listings);
+    }
+
+    // A linked worktree is kept by every file git reads there: the common config its commondir
+    // names, its own config.worktree, the global and system files. Listed again exactly when one
+    // holds other bytes, or git would take another folder for the worktree's.
+    void linkedWorktreeKeyed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("after"); // null: removed
+        QTest::addColumn<int>("listings");
+        QTest::newRow("nothing changed") << "repo/.git/worktrees/wt/commondir" << QByteArray("../..\n") << 1;
+        QTest::newRow("the common config gains a driver")
+            << "repo/.git/config" << QByteArray("[filter \"d\"]\n\tclean = cat\n") << 2;
+        QTest::newRow("config.worktree changes")
+            << "repo/.git/worktrees/wt/config.worktree" << QByteArray("[a]\n\tb = 2\n") << 2;
+        QTest::newRow("the home config gains a driver")
+            << "home/.gitconfig" << QByteArray("[filter \"d\"]\n\tclean = cat\n") << 2;
+        QTest::newRow("the system config changes") << "system.cfg" << QByteArray("[a]\n\tb = 1\n") << 2;
+        QTest::newRow("an includeIf gitdir: of the worktree's git folder appears")
+            << "repo/.git/config" << QByteArray("[includeIf \"gitdir:../repo/.git/worktrees/wt\"]\n\tpath = ../../x\n")
+            << 2;
+        QTest::newRow("the worktree's HEAD goes: git looks above")
+            << "repo/.git/worktrees/wt/HEAD" << QByteArray() << 2;
+        QTest::newRow("its gitdir names another place")
+            << "repo/.git/worktrees/wt/gitdir" << QByteArray("/elsewhere/.git\n") << 2;
+    }
+    void linkedWorktreeKeyed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, after);
+        QFETCH(int, listings);
+        CacheFixture fixture;
+        addWorktree(fixture);
+        FilterDriverCache cache(GitConfigFiles::keyOf);
+        QCOMPARE(fixture.lookUp(cache, QStringLiteral("wt")), 1);
+        fixture.put(file, after);
+        QCOMPARE(fixture.lookUp(cache, QStringLiteral("wt")), listings);
+    }
+
+    // A linked worktree whose files cannot be told for certain is listed on every run: its
+    // commondir or gitdir not the one line `git worktree add` writes, or naming another place;
+    // an include in a file it reads, whose condition may depend on the worktree's git folder.
+    void linkedWorktreeListedEveryTime_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind"); // "file" (with content), "link" (to such a file), "fifo", "removed"
+        QTest::addColumn<QByteArray>("content");
+        const QString commondir = QStringLiteral("repo/.git/worktrees/wt/commondir");
+        const QString gitdir = QStringLiteral("repo/.git/worktrees/wt/gitdir");
+        QTest::newRow("commondir a link") << commondir << "link" << QByteArray("../..\n");
+        QTest::newRow("commondir a FIFO") << commondir << "fifo" << QByteArray();
+        QTest::newRow("commondir missing") << commondir << "removed" << QByteArray();
+        QTest::newRow("commondir past its cap") << commondir << "file" << QByteArray("../..") + QByteArray(5000, '/');
+        QTest::newRow("commondir leaving for another repository")
+            << commondir << "file" << QByteArray("../../../../other/.git\n");
+        QTest::newRow("commondir naming the worktrees folder") << commondir << "file" << QByteArray("..\n");
+        QTest::newRow("commondir with a blank git takes off") << commondir << "file" << QByteArray("../.. \n");
+        QTest::newRow("commondir of two lines") << commondir << "file" << QByteArray("../..\n../..\n");
+        QTest::newRow("gitdir a link") << gitdir << "link" << QByteArray("WT\n");
+        QTest::newRow("gitdir missing") << gitdir << "removed" << QByteArray();
+        QTest::newRow("gitdir naming another worktree") << gitdir << "file" << QByteArray("../../../../other/.git\n");
+        QTest::newRow("includeIf gitdir: in the common config")
+            << "repo/.git/config"
+            << "file" << QByteArray("[includeIf \"gitdir:../repo/.git/worktrees/wt\"]\n\tpath = ../../x\n");
+        QTest::newRow("include in config.worktree") << "repo/.git/worktrees/wt/config.worktree"
+                                                    << "file" << QByteArray("[include]\n\tpath = x\n");
+    }
+    void linkedWorktreeListedEveryTime()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, content);
+        CacheFixture fixture;
+        addWorktree(fixture);
+        test::run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), fixture.path("other")});
+        content.replace("WT", fixture.path(QStringLiteral("wt/.git")).toUtf8());
+        if (kind != u"file")
+            fixture.put(file, QByteArray());
+        if (kind == u"link") {
+            fixture.put(QStringLiteral("target"), content);
+            QVERIFY(QFile::link(fixture.path(QStringLiteral("target")), fixture.path(file)));
+        } else if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(fixture.path(file)).constData(), 0600), 0);
+        } else if (kind == u"file") {
+            fixture.put(file, content);
+        }
+        FilterDriverCache cache(GitConfigFiles::keyOf);
+        QCOMPARE(fixture.lookUp(cache, QStringLiteral("wt")), 1);
+        QCOMPARE(fixture.lookUp(cache, QStringLiteral("wt")), 2);
     }
 
     // Whoever asks while a folder is being listed waits for that listing: every caller has asked

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <initializer_list>
 #include <latch>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -91,12 +92,32 @@ public:
                "[filter \"planted\"]\n\tclean = touch '" + path(QStringLiteral("marker")).toUtf8() + "'; cat\n");
     }
 
-    // git hashes a.txt as its attributes say: through the driver, if it stood on.
-    void hash(FilterDriverCache& drivers) const
+    // git hashes a.txt as its attributes say, in the repository or `in`: through the driver, if it
+    // stood on.
+    void hash(FilterDriverCache& drivers, const QString& in = {}) const
     {
         const ProcessResult result = ProcessRunner::run(GitRequest::make(
-            repository(), {QStringLiteral("hash-object"), QStringLiteral("--"), QStringLiteral("a.txt")}, {}, drivers));
+            in.isEmpty() ? repository() : in,
+            {QStringLiteral("hash-object"), QStringLiteral("--"), QStringLiteral("a.txt")}, {}, drivers));
         QVERIFY2(result.succeeded(), qPrintable(result.errorOutput));
+    }
+
+    // A linked worktree at root/wt holding a.txt and its attributes, as `git worktree add` makes it.
+    QString addWorktree() const
+    {
+        const QStringList identity{QStringLiteral("-c"), QStringLiteral("user.name=t"), QStringLiteral("-c"),
+                                   QStringLiteral("user.email=t@example.org")};
+        test::run(QStringLiteral("git"),
+                  {QStringLiteral("-C"), repository(), QStringLiteral("add"), QStringLiteral("a.txt"),
+                   QStringLiteral(".gitattributes")});
+        test::run(QStringLiteral("git"),
+                  QStringList{QStringLiteral("-C"), repository()} + identity
+                      + QStringList{QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+                                    QStringLiteral("first")});
+        test::run(QStringLiteral("git"),
+                  {QStringLiteral("-C"), repository(), QStringLiteral("worktree"), QStringLiteral("add"),
+                   QStringLiteral("-q"), path(QStringLiteral("wt"))});
+        return path(QStringLiteral("wt"));
     }
 
 private:
@@ -123,6 +144,29 @@ FilterDriverCache::Key keyIgnoring(const QString& ignored)
         }
         return Sha256::hash(all);
     };
+}
+
+// A place a driver is defined in after a first run: the setting written into the repository's
+// config before it, and the file the driver goes into.
+struct Placement {
+    const char* name;
+    const char* setUp;
+    const char* file;
+};
+
+const char* const worktreeConfigOn = "[core]\n\trepositoryformatversion = 1\n[extensions]\n\tworktreeConfig = true\n";
+
+// Each placement with the launcher's key, and with a planted key that overlooks its file and is
+// blind to includes.
+void addPlacementRows(std::initializer_list<Placement> placements)
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("keyOverlooksIt");
+    for (const Placement& placement : placements)
+        for (const bool overlooked : {false, true})
+            QTest::addRow("%s%s", placement.name, overlooked ? ", a key that overlooks it" : "")
+                << QString::fromUtf8(placement.setUp) << QString::fromUtf8(placement.file) << overlooked;
 }
 
 } // namespace
@@ -374,26 +418,14 @@ private Q_SLOTS:
     // placement holds only while the launcher's key reads its file.
     void laterDriver_data()
     {
-        QTest::addColumn<QString>("setUp"); // written into the repository's config before the first run
-        QTest::addColumn<QString>("file"); // where the driver goes
-        QTest::addColumn<bool>("keyOverlooksIt"); // a planted key without the file, blind to includes
-        const struct {
-            const char* name;
-            const char* setUp;
-            const char* file;
-        } placements[] = {
+        addPlacementRows({
             {"repository config", "", "repo/.git/config"},
-            {"config.worktree", "[core]\n\trepositoryformatversion = 1\n[extensions]\n\tworktreeConfig = true\n",
-             "repo/.git/config.worktree"},
+            {"config.worktree", worktreeConfigOn, "repo/.git/config.worktree"},
             {"home config", "", "home/.gitconfig"},
             {"XDG config", "", "xdg/git/config"},
             {"system config", "", "system.cfg"},
             {"a file the repository config includes", "[include]\n\tpath = ../../included.cfg\n", "included.cfg"},
-        };
-        for (const auto& placement : placements)
-            for (const bool overlooked : {false, true})
-                QTest::addRow("%s%s", placement.name, overlooked ? ", a key that overlooks it" : "")
-                    << QString::fromUtf8(placement.setUp) << QString::fromUtf8(placement.file) << overlooked;
+        });
     }
     void laterDriver()
     {
@@ -406,6 +438,43 @@ private Q_SLOTS:
         fixture.hash(drivers);
         fixture.defineDriver(file);
         fixture.hash(drivers);
+        QCOMPARE(fixture.ran(), keyOverlooksIt);
+    }
+
+    // A linked worktree's configuration is kept: a second status there lists nothing again, and a
+    // driver defined afterwards in the common config or the worktree's config.worktree is listed
+    // by the next status and switched off. With names kept by a key that overlooks that file, the
+    // driver runs.
+    void linkedWorktreeDriversKept_data()
+    {
+        addPlacementRows({
+            {"common config", "", "repo/.git/config"},
+            {"config.worktree", worktreeConfigOn, "repo/.git/worktrees/wt/config.worktree"},
+        });
+    }
+    void linkedWorktreeDriversKept()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, file);
+        QFETCH(bool, keyOverlooksIt);
+        const LaterDriver fixture;
+        const QString worktree = fixture.addWorktree();
+        fixture.append(QStringLiteral("repo/.git/config"), setUp.toUtf8());
+        FilterDriverCache drivers(keyOverlooksIt ? keyIgnoring(fixture.path(file)) : GitConfigFiles::keyOf);
+        const QStringList status{QStringLiteral("status"), QStringLiteral("--porcelain")};
+        const auto listingsOfAStatus = [&] {
+            const GitRequest::Starts before = GitRequest::starts();
+            const ProcessResult result = ProcessRunner::run(GitRequest::make(worktree, status, {}, drivers));
+            [&] { QVERIFY2(result.succeeded(), qPrintable(result.errorOutput)); }();
+            const GitRequest::Starts after = GitRequest::starts();
+            return (after.driverListings - before.driverListings)
+                + (after.submoduleListings - before.submoduleListings);
+        };
+        QCOMPARE(listingsOfAStatus(), 2);
+        QCOMPARE(listingsOfAStatus(), 0);
+        fixture.defineDriver(file);
+        QCOMPARE(listingsOfAStatus(), keyOverlooksIt ? 0 : 1);
+        fixture.hash(drivers, worktree);
         QCOMPARE(fixture.ran(), keyOverlooksIt);
     }
 
