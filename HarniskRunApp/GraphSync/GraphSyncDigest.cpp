@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <numeric>
 #include <tuple>
 
@@ -39,22 +40,46 @@ struct KeyPrefix {
     }
 };
 
+bool inStateRowOrder(const std::vector<GraphSyncStateRow>& rows)
+{
+    for (size_t index = 1; index < rows.size(); ++index) {
+        const GraphSyncStateRow& before = rows[index - 1];
+        const GraphSyncStateRow& row = rows[index];
+        if (graphsync::compareRows(before.tableName, before.rowKey, row.tableName, row.rowKey) > 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<size_t> GraphSyncDigest::stateRowOrder(const std::vector<GraphSyncStateRow>& rows)
 {
+    std::vector<size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    // Rows kept in this order already (a replica's, a fingerprint's own) are seen so in one pass:
+    // a stable sort would leave them as they are.
+    if (inStateRowOrder(rows))
+        return order;
     // The tables are few and every row names one: ranked once, a comparison of two rows mostly
     // compares two numbers and their keys, not their tables' names again.
     QHash<QString, int> tableRanks;
     std::vector<QString> tables;
+    // The keys as compared: the row's own text, or its NFC form where that differs.
+    std::vector<QStringView> rowKeys;
+    std::deque<QString> normalized;
+    // What a comparison reads lies side by side; the position breaks ties, so the unstable sort
+    // gives the stable order.
     struct Key {
         int table;
         KeyPrefix prefix;
-        QString row;
+        size_t index;
     };
     std::vector<Key> keys;
     keys.reserve(rows.size());
-    for (const GraphSyncStateRow& row : rows) {
+    rowKeys.reserve(rows.size());
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const GraphSyncStateRow& row = rows[index];
         const QString table = graphsync::nfc(row.tableName);
         auto known = tableRanks.constFind(table);
         if (known == tableRanks.constEnd()) {
@@ -62,7 +87,11 @@ std::vector<size_t> GraphSyncDigest::stateRowOrder(const std::vector<GraphSyncSt
             tables.push_back(table);
         }
         QString key = graphsync::nfc(row.rowKey);
-        keys.push_back({known.value(), KeyPrefix(key), std::move(key)});
+        const QStringView view = key.constData() == row.rowKey.constData()
+            ? QStringView(row.rowKey)
+            : QStringView(normalized.emplace_back(std::move(key)));
+        rowKeys.push_back(view);
+        keys.push_back({known.value(), KeyPrefix(view), index});
     }
     std::vector<int> rankOf(tables.size());
     std::iota(rankOf.begin(), rankOf.end(), 0);
@@ -74,16 +103,15 @@ std::vector<size_t> GraphSyncDigest::stateRowOrder(const std::vector<GraphSyncSt
         rank[size_t(rankOf[place])] = int(place);
     for (Key& key : keys)
         key.table = rank[size_t(key.table)];
-    std::vector<size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t left, size_t right) {
-        const Key& a = keys[left];
-        const Key& b = keys[right];
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         const auto quick = [](const Key& key) { return std::tie(key.table, key.prefix.first, key.prefix.second); };
         if (quick(a) != quick(b))
             return quick(a) < quick(b);
-        return graphsync::compareScalars(a.row, b.row) < 0;
+        const int byText = graphsync::compareScalars(rowKeys[a.index], rowKeys[b.index]);
+        return byText != 0 ? byText < 0 : a.index < b.index;
     });
+    for (size_t place = 0; place < keys.size(); ++place)
+        order[place] = keys[place].index;
     return order;
 }
 

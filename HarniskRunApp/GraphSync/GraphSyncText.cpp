@@ -60,4 +60,20 @@ int compareScalars(QStringView left, QStringView right)
     return left.size() == right.size() ? 0 : (left.size() < right.size() ? -1 : 1);
 }
 
+int compareCanonical(const QString& left, const QString& right)
+{
+    // One shared text (a fingerprint made from the same rows) is equal unread.
+    if (left.constData() == right.constData() && left.size() == right.size())
+        return 0;
+    if (plainlyComposed(left) && plainlyComposed(right))
+        return compareScalars(left, right);
+    return compareScalars(nfc(left), nfc(right));
+}
+
+int compareRows(const QString& leftTable, const QString& leftKey, const QString& rightTable, const QString& rightKey)
+{
+    const int tables = compareCanonical(leftTable, rightTable);
+    return tables != 0 ? tables : compareCanonical(leftKey, rightKey);
+}
+
 } // namespace tavrin::runapp::graphsync

@@ -17,5 +17,9 @@ QString nfc(const QString& text);
 // Negative, 0 or positive as `left` orders before, with or after `right` by their Unicode
 // scalars (not their UTF-16 units, which put U+E000 to U+FFFF after the supplementary planes).
 int compareScalars(QStringView left, QStringView right);
+// `compareScalars` of the two texts' NFC forms, without a copy where a text is its own NFC form.
+int compareCanonical(const QString& left, const QString& right);
+// Two rows in state row order: by table, then key, each compared as `compareCanonical` does.
+int compareRows(const QString& leftTable, const QString& leftKey, const QString& rightTable, const QString& rightKey);
 
 } // namespace tavrin::runapp::graphsync

@@ -4,6 +4,7 @@
 #include "HarniskRunApp/GraphSync/GraphSyncStateBuilder.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -42,6 +43,19 @@ std::vector<GraphSyncPulledChange> pulled(const GraphSyncDeltaPlan& plan)
         changes.push_back({*change.clientSeq + 100, u"p"_qs, u"i"_qs, change.clientSeq, change.tableName, change.rowKey,
                            change.operation, change.payload, change.changedAt, std::nullopt});
     return changes;
+}
+
+// The fingerprint of rows taken as they are listed, each digest the SHA-256 of the payload's
+// UTF-8 as lower-case hex.
+GraphSyncStateFingerprint fingerprintAsListed(const Rows& rows)
+{
+    GraphSyncStateFingerprint fingerprint;
+    for (const GraphSyncStateRow& listed : rows)
+        fingerprint.rows.push_back(
+            {listed.tableName, listed.rowKey,
+             QString::fromLatin1(
+                 QCryptographicHash::hash(listed.payloadJson.toUtf8(), QCryptographicHash::Sha256).toHex())});
+    return fingerprint;
 }
 
 GraphSyncStateRow row(const QString& table, const QString& key, const QVariant& payload)
@@ -101,6 +115,100 @@ private Q_SLOTS:
             QCOMPARE(change.changedAt, u"T"_qs);
             QCOMPARE(change.payload.has_value(), change.operation != Op::remove);
         }
+    }
+
+    // A fingerprint in state row order is matched in one walk, any other through a map; either
+    // way the plan and the next fingerprint (given here in state row order) are the same.
+    void matchesEveryPreviousOrder_data()
+    {
+        QTest::addColumn<Rows>("before"); // listed as the fingerprint holds them
+        QTest::addColumn<bool>("fresh");
+        QTest::addColumn<Rows>("now");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<Rows>("next");
+        const auto r = [](const QString& table, const QString& key, const QString& payload) {
+            return GraphSyncStateRow{table, key, payload};
+        };
+        const Rows sorted{r(u"t"_qs, u"a"_qs, u"[1]"_qs), r(u"t"_qs, u"b"_qs, u"[2]"_qs),
+                          r(u"t"_qs, u"c"_qs, u"[3]"_qs), r(u"t"_qs, u"d"_qs, u"[4]"_qs),
+                          r(u"t"_qs, u"e"_qs, u"[5]"_qs)};
+        const Rows now{r(u"t"_qs, u"d"_qs, u"[4]"_qs), r(u"t"_qs, u"bb"_qs, u"[9]"_qs), r(u"t"_qs, u"b"_qs, u"[22]"_qs),
+                       r(u"t"_qs, u"c"_qs, u"[3]"_qs)};
+        const QStringList changes{u"1 insert t/bb"_qs, u"2 update t/b"_qs, u"3 delete t/a"_qs, u"4 delete t/e"_qs};
+        const Rows next{r(u"t"_qs, u"b"_qs, u"[22]"_qs), r(u"t"_qs, u"bb"_qs, u"[9]"_qs),
+                        r(u"t"_qs, u"c"_qs, u"[3]"_qs), r(u"t"_qs, u"d"_qs, u"[4]"_qs)};
+        QTest::newRow("sorted: deletes at both ends, an insert between, a changed row")
+            << sorted << false << now << changes << next;
+        QTest::newRow("unsorted, as a file may hold it")
+            << Rows(sorted.rbegin(), sorted.rend()) << false << now << changes << next;
+        QTest::newRow("sorted by key within a table, the tables first")
+            << Rows{r(u"a"_qs, u"z"_qs, u"[1]"_qs), r(u"b"_qs, u"a"_qs, u"[2]"_qs)} << false
+            << Rows{r(u"b"_qs, u"a"_qs, u"[3]"_qs)} << QStringList{u"1 update b/a"_qs, u"2 delete a/z"_qs}
+            << Rows{r(u"b"_qs, u"a"_qs, u"[3]"_qs)};
+        QTest::newRow("a key twice: the later row counts")
+            << Rows{r(u"t"_qs, u"a"_qs, u"[1]"_qs), r(u"t"_qs, u"b"_qs, u"[2]"_qs), r(u"t"_qs, u"b"_qs, u"[7]"_qs),
+                    r(u"t"_qs, u"c"_qs, u"[3]"_qs)}
+            << false << Rows{r(u"t"_qs, u"c"_qs, u"[3]"_qs), r(u"t"_qs, u"b"_qs, u"[7]"_qs)}
+            << QStringList{u"1 delete t/a"_qs} << Rows{r(u"t"_qs, u"b"_qs, u"[7]"_qs), r(u"t"_qs, u"c"_qs, u"[3]"_qs)};
+        // Composed and decomposed, one key: the delete names the later row.
+        QTest::newRow("a key twice under canonical equality")
+            << Rows{r(u"t"_qs, u"\u00e9"_qs, u"[1]"_qs), r(u"t"_qs, u"e\u0301"_qs, u"[2]"_qs)} << false << Rows{}
+            << QStringList{u"1 delete t/e\u0301"_qs} << Rows{};
+        QTest::newRow("the same key in other forms matches")
+            << Rows{r(u"t"_qs, u"d"_qs, u"[2]"_qs), r(u"t"_qs, u"e\u0301"_qs, u"[1]"_qs)} << false
+            << Rows{r(u"t"_qs, u"\u00e9"_qs, u"[1]"_qs), r(u"t"_qs, u"d"_qs, u"[2]"_qs)} << QStringList{}
+            << Rows{r(u"t"_qs, u"d"_qs, u"[2]"_qs), r(u"t"_qs, u"\u00e9"_qs, u"[1]"_qs)};
+        // U+E000 orders before U+10000 by scalar, after it by UTF-16 unit.
+        QTest::newRow("sorted by scalar, not by UTF-16 unit")
+            << Rows{r(u"t"_qs, u"\ue000"_qs, u"[1]"_qs), r(u"t"_qs, u"\U00010000"_qs, u"[2]"_qs),
+                    r(u"t"_qs, u"\U00010001"_qs, u"[3]"_qs)}
+            << false << Rows{r(u"t"_qs, u"\U00010000"_qs, u"[2]"_qs), r(u"t"_qs, u"\ue000"_qs, u"[5]"_qs)}
+            << QStringList{u"1 update t/\ue000"_qs, u"2 delete t/\U00010001"_qs}
+            << Rows{r(u"t"_qs, u"\ue000"_qs, u"[5]"_qs), r(u"t"_qs, u"\U00010000"_qs, u"[2]"_qs)};
+        QTest::newRow("current rows already sorted, a key twice")
+            << Rows{r(u"t"_qs, u"a"_qs, u"[2]"_qs)} << false
+            << Rows{r(u"t"_qs, u"a"_qs, u"[1]"_qs), r(u"t"_qs, u"a"_qs, u"[2]"_qs), r(u"t"_qs, u"b"_qs, u"[3]"_qs)}
+            << QStringList{u"1 update t/a"_qs, u"2 insert t/a"_qs, u"3 insert t/b"_qs}
+            << Rows{r(u"t"_qs, u"a"_qs, u"[1]"_qs), r(u"t"_qs, u"a"_qs, u"[2]"_qs), r(u"t"_qs, u"b"_qs, u"[3]"_qs)};
+        QTest::newRow("current rows unsorted, a key twice, sorted stably")
+            << Rows{r(u"t"_qs, u"a"_qs, u"[2]"_qs)} << false
+            << Rows{r(u"t"_qs, u"b"_qs, u"[3]"_qs), r(u"t"_qs, u"a"_qs, u"[1]"_qs), r(u"t"_qs, u"a"_qs, u"[2]"_qs)}
+            << QStringList{u"1 insert t/b"_qs, u"2 update t/a"_qs, u"3 insert t/a"_qs}
+            << Rows{r(u"t"_qs, u"a"_qs, u"[1]"_qs), r(u"t"_qs, u"a"_qs, u"[2]"_qs), r(u"t"_qs, u"b"_qs, u"[3]"_qs)};
+        QTest::newRow("sorted by table but not by key")
+            << Rows{} << false << Rows{r(u"t"_qs, u"b"_qs, u"[2]"_qs), r(u"t"_qs, u"a"_qs, u"[1]"_qs)}
+            << QStringList{u"1 insert t/b"_qs, u"2 insert t/a"_qs}
+            << Rows{r(u"t"_qs, u"a"_qs, u"[1]"_qs), r(u"t"_qs, u"b"_qs, u"[2]"_qs)};
+        // Two texts on one storage, one shorter: two keys.
+        static const char16_t shared[] = u"ab";
+        QTest::newRow("texts on one storage, of other lengths")
+            << Rows{r(u"t"_qs, QString::fromRawData(reinterpret_cast<const QChar*>(shared), 2), u"[1]"_qs)} << false
+            << Rows{r(u"t"_qs, QString::fromRawData(reinterpret_cast<const QChar*>(shared), 1), u"[1]"_qs)}
+            << QStringList{u"1 insert t/a"_qs, u"2 delete t/ab"_qs} << Rows{r(u"t"_qs, u"a"_qs, u"[1]"_qs)};
+        QTest::newRow("empty previous fingerprint")
+            << Rows{} << false << Rows{r(u"t"_qs, u"b"_qs, u"[2]"_qs), r(u"t"_qs, u"a"_qs, u"[1]"_qs)}
+            << QStringList{u"1 insert t/b"_qs, u"2 insert t/a"_qs}
+            << Rows{r(u"t"_qs, u"a"_qs, u"[1]"_qs), r(u"t"_qs, u"b"_qs, u"[2]"_qs)};
+        QTest::newRow("no previous fingerprint")
+            << Rows{} << true << Rows{r(u"u"_qs, u"a"_qs, u"[2]"_qs), r(u"t"_qs, u"z"_qs, u"[1]"_qs)}
+            << QStringList{u"1 insert u/a"_qs, u"2 insert t/z"_qs}
+            << Rows{r(u"t"_qs, u"z"_qs, u"[1]"_qs), r(u"u"_qs, u"a"_qs, u"[2]"_qs)};
+        QTest::newRow("no current rows") << sorted << false << Rows{}
+                                         << QStringList{u"1 delete t/a"_qs, u"2 delete t/b"_qs, u"3 delete t/c"_qs,
+                                                        u"4 delete t/d"_qs, u"5 delete t/e"_qs}
+                                         << Rows{};
+    }
+    void matchesEveryPreviousOrder()
+    {
+        QFETCH(Rows, before);
+        QFETCH(bool, fresh);
+        QFETCH(Rows, now);
+        QFETCH(Rows, next);
+        const std::optional<GraphSyncStateFingerprint> previous = fresh ? std::nullopt
+                                                                        : std::optional(fingerprintAsListed(before));
+        const GraphSyncDeltaPlan plan = planned(previous, now);
+        QTEST(described(plan), "changes");
+        QCOMPARE(plan.fingerprint, fingerprintAsListed(next));
     }
 
     // A delete names the table and key as the fingerprint stored them, even where a table's
