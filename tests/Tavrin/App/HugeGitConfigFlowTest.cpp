@@ -145,7 +145,10 @@ private Q_SLOTS:
         QVERIFY(plain.peak > 0 && plain.addressSpace > 0);
         m_flow->reset();
 
-        options.addressSpace = quint64(plain.addressSpace) + addressSpaceHeadroom;
+        // ThreadSanitizer does not run under an address-space limit (it re-executes itself without
+        // one, which the hard limit refuses): there the memory is held by the plain build's run.
+        if constexpr (test::residentMemoryIsJudged)
+            options.addressSpace = quint64(plain.addressSpace) + addressSpaceHeadroom;
         RunningApp& app = m_flow->prepare(options);
         const QString project = app.projectPath(u"work"_qs);
         const bool filled = fillWithFilterSections(project, hugeConfigBytes);
@@ -168,9 +171,11 @@ private Q_SLOTS:
                    .arg(hostile.peak >> 20)
                    .arg(options.addressSpace >> 20)
                    .arg(line);
-        QVERIFY2(hostile.peak < plain.peak + peakSlack,
-                 qPrintable(u"%1 MB at most over a plain repository, %2 MB over the huge one"_qs.arg(plain.peak >> 20)
-                                .arg(hostile.peak >> 20)));
+        if constexpr (test::residentMemoryIsJudged)
+            QVERIFY2(
+                hostile.peak < plain.peak + peakSlack,
+                qPrintable(u"%1 MB at most over a plain repository, %2 MB over the huge one"_qs.arg(plain.peak >> 20)
+                               .arg(hostile.peak >> 20)));
     }
 
 private:
