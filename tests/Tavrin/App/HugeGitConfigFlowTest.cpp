@@ -145,9 +145,8 @@ private Q_SLOTS:
         QVERIFY(plain.peak > 0 && plain.addressSpace > 0);
         m_flow->reset();
 
-        // ThreadSanitizer does not run under an address-space limit (it re-executes itself without
-        // one, which the hard limit refuses): there the memory is held by the plain build's run.
-        if constexpr (test::residentMemoryIsJudged)
+        // Where the program cannot start under the limit, its memory is held by the plain build's run.
+        if constexpr (test::addressSpaceCanBeLimited)
             options.addressSpace = quint64(plain.addressSpace) + addressSpaceHeadroom;
         RunningApp& app = m_flow->prepare(options);
         const QString project = app.projectPath(u"work"_qs);
