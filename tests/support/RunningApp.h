@@ -11,6 +11,7 @@
 #include "HarniskRunApp/Bridge/BridgeConnection.h"
 #include "HarniskRunApp/Bridge/NavigationResult.h"
 #include "HarniskRunApp/Bridge/UITopologyNode.h"
+#include "tests/support/SanitizerTime.h"
 
 #include <QDeadlineTimer>
 #include <QJsonObject>
@@ -69,8 +70,9 @@ public:
     RunningApp& operator=(const RunningApp&) = delete;
 
     // Starts the program and waits until its start-up has ended; false (with the reason in
-    // error()) when it did not within the time.
-    bool start(int timeoutMs = 30000);
+    // error()) when it did not within the time (30 s in the plain build, a sanitizer's build the
+    // room it needs).
+    bool start(int timeoutMs = programRoomMs(30000));
     // Quits the program as a user does, with Ctrl+Q over its main window (opened for it when
     // it is not shown), so that its shut-down runs and, in a sanitizer build, its leak check;
     // where the key cannot reach it (offscreen, no bridge, a window of another program in the

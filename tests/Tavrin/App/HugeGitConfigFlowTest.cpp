@@ -145,7 +145,9 @@ private Q_SLOTS:
         QVERIFY(plain.peak > 0 && plain.addressSpace > 0);
         m_flow->reset();
 
-        options.addressSpace = quint64(plain.addressSpace) + addressSpaceHeadroom;
+        // Where the program cannot start under the limit, its memory is held by the plain build's run.
+        if constexpr (test::addressSpaceCanBeLimited)
+            options.addressSpace = quint64(plain.addressSpace) + addressSpaceHeadroom;
         RunningApp& app = m_flow->prepare(options);
         const QString project = app.projectPath(u"work"_qs);
         const bool filled = fillWithFilterSections(project, hugeConfigBytes);
@@ -168,9 +170,11 @@ private Q_SLOTS:
                    .arg(hostile.peak >> 20)
                    .arg(options.addressSpace >> 20)
                    .arg(line);
-        QVERIFY2(hostile.peak < plain.peak + peakSlack,
-                 qPrintable(u"%1 MB at most over a plain repository, %2 MB over the huge one"_qs.arg(plain.peak >> 20)
-                                .arg(hostile.peak >> 20)));
+        if constexpr (test::residentMemoryIsJudged)
+            QVERIFY2(
+                hostile.peak < plain.peak + peakSlack,
+                qPrintable(u"%1 MB at most over a plain repository, %2 MB over the huge one"_qs.arg(plain.peak >> 20)
+                               .arg(hostile.peak >> 20)));
     }
 
 private:

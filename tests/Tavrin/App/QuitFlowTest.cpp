@@ -1,6 +1,7 @@
 #include "Tavrin/Platform/QuitSignals.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/SanitizerTime.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
@@ -184,13 +185,17 @@ private:
     // The program ends by its own quit, with status 0, within 2 s of `asked`: a quit the user
     // asks for ends the program at once, and 2 s stay below the 3 s its end grants the pool's
     // last jobs (Tavrin/App/main.cpp), which a job that ignored the quit would use up. The time
-    // is the machine's as well: the test is in tests/load-sensitive-tests.txt.
+    // is the machine's as well: the test is in tests/load-sensitive-tests.txt. A sanitizer's
+    // build gets the room its slower shut-down needs.
     static void endsLikeAQuit(RunningApp& app, const QString& asked)
     {
         QElapsedTimer quitting;
         quitting.start();
-        QVERIFY2(app.waitForEnd(10000), qPrintable(u"the program did not end within 10 s of "_qs + asked));
-        QVERIFY2(quitting.elapsed() < 2000, qPrintable(QString::number(quitting.elapsed()) + u" ms after "_qs + asked));
+        const int endWaitMs = test::programRoomMs(10000);
+        QVERIFY2(app.waitForEnd(endWaitMs),
+                 qPrintable(u"the program did not end within %1 ms of "_qs.arg(endWaitMs) + asked));
+        QVERIFY2(quitting.elapsed() < test::programRoomMs(2000),
+                 qPrintable(QString::number(quitting.elapsed()) + u" ms after "_qs + asked));
         QCOMPARE(app.exitInfo(), u"exit 0"_qs);
     }
 

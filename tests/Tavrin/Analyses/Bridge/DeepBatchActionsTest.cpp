@@ -21,6 +21,14 @@ namespace {
 
 using BatchParameters = QMap<QString, QString>;
 
+// What lets the held scan go on: a signal of its own, as QTimer::timeout's private argument is
+// handed to an awaiting coroutine as a null reference.
+class ScanRelease final : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void released();
+};
+
 } // namespace
 
 // The deep batch through the automation bridge, against a store of its own: it names its
@@ -79,15 +87,14 @@ private Q_SLOTS:
         };
         QCOMPARE(scanning(), u"false"_qs);
         // A scan whose first step (as the triage's look at the disk) has not ended.
-        QTimer release;
+        ScanRelease release;
         store.scans().startScan(
-            [&release](std::stop_token) -> QCoro::Task<> { co_await qCoro(&release, &QTimer::timeout); });
+            [&release](std::stop_token) -> QCoro::Task<> { co_await qCoro(&release, &ScanRelease::released); });
         QCOMPARE(scanning(), u"true"_qs);
         const ActionResult result = QCoro::waitFor(actions.execute(u"triage"_qs, {}));
         QVERIFY(result.success);
         QCOMPARE(result.message, u"a scan was already running: no triage started, the running scan goes on"_qs);
-        release.setSingleShot(true);
-        release.start(0);
+        QTimer::singleShot(0, &release, &ScanRelease::released);
         QTRY_COMPARE_WITH_TIMEOUT(scanning(), u"false"_qs, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(store.ledgerRestore().idle(), 20000);
     }

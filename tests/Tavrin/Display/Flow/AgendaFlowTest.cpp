@@ -3,6 +3,7 @@
 #include "tests/support/EvolutionService.h"
 #include "tests/support/OwnSecretService.h"
 #include "tests/support/ProcessMemory.h"
+#include "tests/support/SanitizerTime.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
@@ -165,12 +166,12 @@ private Q_SLOTS:
         QVERIFY(idle > 0);
         QVERIFY(test::limitChild(app.processId(), rlim_t(768) << 20));
         QVERIFY(app.click(*allow));
-        QVERIFY(app.waitForNode(nextUpShowsTheDesktopsCalendar, 60000));
+        QVERIFY(app.waitForNode(nextUpShowsTheDesktopsCalendar, test::programRoomMs(60000)));
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) {
                 return node.visible && agendaText(node, u"big.ics: Too large to read"_qs);
             },
-            60000));
+            test::programRoomMs(60000)));
         const qint64 peak = test::peakResidentBytesOf(app.processId());
         if constexpr (test::residentMemoryIsJudged)
             QVERIFY2(peak - idle < (qint64(300) << 20),
