@@ -27,12 +27,6 @@ std::optional<QByteArray> FilterDriverCache::keyOf(const QString& git, const QSt
     return m_key(git, folder);
 }
 
-QList<QByteArray> FilterDriverCache::driversOf(const QString& git, const QString& folder,
-                                               const std::function<Listing()>& list)
-{
-    return driversOf(folder, keyOf(git, folder), list);
-}
-
 QList<QByteArray> FilterDriverCache::driversOf(const QString& folder, const std::optional<QByteArray>& key,
                                                const std::function<Listing()>& list)
 {

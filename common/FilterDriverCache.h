@@ -42,9 +42,8 @@ public:
     // The names `list` gave for this key before, or what it gives now; LaunchError with the
     // refusal's words when it refused. A listing that throws (git could not start, timed out) is
     // kept by no one: whoever waited for it lists on its own.
-    QList<QByteArray> driversOf(const QString& git, const QString& folder, const std::function<Listing()>& list);
-    // The same with the key made by keyOf() before: a run that looks at the configuration before
-    // other steps (a status lists its submodules first) makes it once.
+    // `key` is keyOf()'s, made before: a run that looks at the configuration before other steps
+    // (a status lists its submodules first) makes it once.
     QList<QByteArray> driversOf(const QString& folder, const std::optional<QByteArray>& key,
                                 const std::function<Listing()>& list);
     std::optional<QByteArray> keyOf(const QString& git, const QString& folder) const;

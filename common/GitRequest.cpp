@@ -487,8 +487,8 @@ ProcessRequest make(const QString& folder, const QStringList& arguments, const S
 void readAhead(const QString& folder, const QStringList& arguments)
 {
     // Only a repository's own git folder (its .git, or the one its .git file names) lets what is
-    // read be kept (both keys need it): elsewhere,
-    // in a folder that is no repository among them, the run reads it all again anyway.
+    // read be kept (both keys need it): elsewhere, in a folder that is no repository among them,
+    // the run reads it all again anyway.
     if (GitConfigFiles::ownGitFolder(folder))
         driversToSwitchOff(locatedGit(), folder, arguments, FilterDriverCache::shared());
 }

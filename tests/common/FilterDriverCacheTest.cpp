@@ -23,6 +23,13 @@ using namespace tavrin;
 
 namespace {
 
+// The drivers of a run of `git` in `folder`, its key made first, as the launcher asks.
+QList<QByteArray> driversOf(FilterDriverCache& cache, const QString& git, const QString& folder,
+                            const std::function<FilterDriverCache::Listing()>& list)
+{
+    return cache.driversOf(folder, cache.keyOf(git, folder), list);
+}
+
 // A repository at root/repo whose configuration files are all the test's: HOME, the XDG folder
 // and the system file point into root.
 class CacheFixture final {
@@ -52,7 +59,7 @@ public:
     // Asks the cache for the drivers of `relative` and returns how often it listed them so far.
     int lookUp(FilterDriverCache& cache, const QString& relative)
     {
-        cache.driversOf(m_git, path(relative), [this] {
+        driversOf(cache, m_git, path(relative), [this] {
             ++m_listings;
             return FilterDriverCache::Listing{};
         });
@@ -75,7 +82,7 @@ QString answerOf(FilterDriverCache& cache, const QString& folder,
 {
     const QString git = ToolLocator::find(QStringLiteral("git")).value_or(QString());
     try {
-        return QStringLiteral("names: ") + QString::fromUtf8(cache.driversOf(git, folder, list).join(','));
+        return QStringLiteral("names: ") + QString::fromUtf8(driversOf(cache, git, folder, list).join(','));
     } catch (const LaunchError& error) {
         return QStringLiteral("refused: ") + QString::fromUtf8(error.what());
     }
@@ -336,7 +343,7 @@ private Q_SLOTS:
         std::vector<QList<QByteArray>> answers(callers);
         std::vector<std::thread> threads;
         for (int i = 0; i < callers; ++i)
-            threads.emplace_back([&, i] { answers[i] = cache.driversOf(git, fixture.path("repo"), list); });
+            threads.emplace_back([&, i] { answers[i] = driversOf(cache, git, fixture.path("repo"), list); });
         for (std::thread& thread : threads)
             thread.join();
         QCOMPARE(keyed, callers);
@@ -353,13 +360,13 @@ private Q_SLOTS:
         FilterDriverCache cache(GitConfigFiles::keyOf);
         const QString git = ToolLocator::find(QStringLiteral("git")).value_or(QString());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 cache.driversOf(git, fixture.path("repo"), []() -> FilterDriverCache::Listing {
+                                 driversOf(cache, git, fixture.path("repo"), []() -> FilterDriverCache::Listing {
                                      throw std::runtime_error("cannot list");
                                  }));
-        QCOMPARE(cache.driversOf(git, fixture.path("repo"),
-                                 [] {
-                                     return FilterDriverCache::Listing{{"later"}, {}};
-                                 }),
+        QCOMPARE(driversOf(cache, git, fixture.path("repo"),
+                           [] {
+                               return FilterDriverCache::Listing{{"later"}, {}};
+                           }),
                  QList<QByteArray>{"later"});
     }
     // A listing that refuses the folder (one past its cap) is kept as names are: while every file
@@ -433,12 +440,12 @@ private Q_SLOTS:
         };
         const auto folder = [](int i) { return QStringLiteral("/nowhere/%1").arg(i); };
         for (int i = 0; i < bound; ++i)
-            cache.driversOf(QString(), folder(i), list);
+            driversOf(cache, QString(), folder(i), list);
         QCOMPARE(listings, bound);
-        cache.driversOf(QString(), folder(0), list); // still kept
+        driversOf(cache, QString(), folder(0), list); // still kept
         QCOMPARE(listings, bound);
-        cache.driversOf(QString(), folder(bound), list); // one folder more: the cache starts again
-        cache.driversOf(QString(), folder(0), list);
+        driversOf(cache, QString(), folder(bound), list); // one folder more: the cache starts again
+        driversOf(cache, QString(), folder(0), list);
         QCOMPARE(listings, bound + 2);
     }
 };
