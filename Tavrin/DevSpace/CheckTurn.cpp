@@ -67,8 +67,12 @@ bool tryTurn(int fd, CheckTurn::Kind kind)
 
 QString CheckTurn::path()
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/tavrin-folder-checks.lock");
+    // Looked up once: without XDG_RUNTIME_DIR, Qt warns at every look that it makes a folder of its own.
+    static const QString path = [] {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/tavrin-folder-checks.lock");
+    }();
+    return path;
 }
 
 CheckTurn::CheckTurn(Kind kind, std::stop_token stop, std::chrono::milliseconds wait) : m_fd(openTurns())

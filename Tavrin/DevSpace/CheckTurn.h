@@ -34,7 +34,7 @@ public:
     // check then takes turns.
     bool held() const { return m_held; }
 
-    // The file the turns are kept on.
+    // The file the turns are kept on, in the runtime folder as it was at the first look.
     static QString path();
 
 private:
