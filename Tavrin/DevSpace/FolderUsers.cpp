@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/FolderUsers.h"
 
+#include "Tavrin/DevSpace/CheckTurn.h"
 #include "Tavrin/DevSpace/InodeSearch.h"
 #include "Tavrin/DevSpace/KernelThreads.h"
 #include "common/BoundedRead.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -207,10 +209,11 @@ constexpr std::size_t mostEntriesSearched = 200'000;
 // The folders of one look in every spelling, sorted, so that a path finds each folder it is or lies
 // below by its own leading parts: a handful of searches, however many folders there are. Each
 // folder's identity tells a place the kernel cannot name (a path past PATH_MAX) by the folders
-// above it.
+// above it. A look down each folder's tree for such a file is made only where `walks` allows
+// (in a check's turn alone); elsewhere the file cannot be told and the set notes it was wanted.
 class FolderSet final {
 public:
-    explicit FolderSet(const QStringList& folders)
+    FolderSet(const QStringList& folders, bool walks) : m_walks(walks)
     {
         for (qsizetype index = 0; index < folders.size(); ++index) {
             for (const QByteArray& spelled : spellings(folders.at(index)))
@@ -283,6 +286,11 @@ public:
                 eachFolder(unsure);
             return;
         }
+        if (!m_walks) {
+            m_walkWanted = true;
+            eachFolder(unsure);
+            return;
+        }
         for (const Identified& folder : m_identities)
             switch (inodeSearch::below(folder.path, file.st_dev, file.st_ino, mostEntriesSearched)) {
             case inodeSearch::Found::yes:
@@ -295,6 +303,9 @@ public:
                 break;
             }
     }
+
+    // Whether a look met a file it could have told only by a look down the folders' trees.
+    bool walkWanted() const { return m_walkWanted; }
 
     // Calls `hit` with the index of every folder.
     template <typename Hit>
@@ -365,6 +376,8 @@ private:
     std::vector<std::pair<std::string, int>> m_spelled;
     std::vector<Identified> m_identities;
     std::string m_common;
+    bool m_walks = false;
+    mutable std::atomic<bool> m_walkWanted = false;
 };
 
 // What the look at one process meets, handed to the folder set: `hit` takes the index of each
@@ -647,35 +660,55 @@ QString couldNotCheck()
     return QStringLiteral("could not check what is using it");
 }
 
+// The answer of `look` over a set of `folders` made in a shared turn of the user's checks, or,
+// where it met a file only a look down the folders' trees could tell, the answer of a second look
+// made in a turn alone, in which such a file is looked for. A check that waited past its time for
+// the shared turn looks all the same: a walk it meets keeps a folder, as any use does.
+template <typename Look>
+auto inTurns(const QStringList& folders, const std::stop_token& stop, Look&& look)
+{
+    {
+        const CheckTurn shared(CheckTurn::Kind::shared, stop);
+        const auto set = std::make_shared<const FolderSet>(folders, false);
+        auto answer = look(set);
+        if (!set->walkWanted())
+            return answer;
+    }
+    const CheckTurn alone(CheckTurn::Kind::alone, stop);
+    return look(std::make_shared<const FolderSet>(folders, alone.held()));
+}
+
 // The first reason in /proc's order why `folder` must stay.
 std::optional<QString> firstUse(const QString& folder, Reads reads, std::stop_token stop)
 {
-    const auto folders = std::make_shared<const FolderSet>(QStringList{folder});
-    std::optional<std::vector<Process>> processes = otherProcesses(qint32(QCoreApplication::applicationPid()), stop);
+    const std::optional<std::vector<Process>> processes = otherProcesses(qint32(QCoreApplication::applicationPid()),
+                                                                         stop);
     if (!processes)
         return couldNotCheck();
     const uid_t uid = ::getuid();
-    // The kernel writes each memory map anew when it is read: a few at once keep the look short
-    // without taking the processor from everything else.
-    const std::vector<std::optional<QString>> reasons = lookAtEach<std::optional<QString>>(
-        std::move(*processes),
-        [folders, stop, reads, uid](const Process& process) -> std::optional<QString> {
-            if (stop.stop_requested())
-                return std::nullopt;
-            const std::optional<std::pair<Use, bool>> use = useOf(process, *folders, reads, uid);
-            if (!use)
-                return std::nullopt;
-            return use->second ? unsureReasonOf(commandOf(process.folder), use->first)
-                               : reasonOf(commandOf(process.folder), use->first);
-        },
-        reads == Reads::everything ? lookWidth : cheapLookWidth);
-    for (const std::optional<QString>& reason : reasons)
-        if (reason)
-            return reason;
-    // A look cut short saw only some processes: the folder stays.
-    if (stop.stop_requested())
-        return couldNotCheck();
-    return std::nullopt;
+    return inTurns({folder}, stop, [&](const std::shared_ptr<const FolderSet>& folders) -> std::optional<QString> {
+        // The kernel writes each memory map anew when it is read: a few at once keep the look
+        // short without taking the processor from everything else.
+        const std::vector<std::optional<QString>> reasons = lookAtEach<std::optional<QString>>(
+            *processes,
+            [folders, stop, reads, uid](const Process& process) -> std::optional<QString> {
+                if (stop.stop_requested())
+                    return std::nullopt;
+                const std::optional<std::pair<Use, bool>> use = useOf(process, *folders, reads, uid);
+                if (!use)
+                    return std::nullopt;
+                return use->second ? unsureReasonOf(commandOf(process.folder), use->first)
+                                   : reasonOf(commandOf(process.folder), use->first);
+            },
+            reads == Reads::everything ? lookWidth : cheapLookWidth);
+        for (const std::optional<QString>& reason : reasons)
+            if (reason)
+                return reason;
+        // A look cut short saw only some processes: the folder stays.
+        if (stop.stop_requested())
+            return couldNotCheck();
+        return std::nullopt;
+    });
 }
 
 } // namespace
@@ -727,23 +760,25 @@ std::optional<QString> workingOrOpenIn(const QString& folder, std::stop_token st
 
 std::optional<std::vector<bool>> usedEach(const QStringList& folders, std::stop_token stop)
 {
-    const auto set = std::make_shared<const FolderSet>(folders);
-    std::optional<std::vector<Process>> processes = otherProcesses(qint32(QCoreApplication::applicationPid()), stop);
+    const std::optional<std::vector<Process>> processes = otherProcesses(qint32(QCoreApplication::applicationPid()),
+                                                                         stop);
     if (!processes)
         return std::nullopt;
     const uid_t uid = ::getuid();
-    const std::vector<std::vector<int>> uses = lookAtEach<std::vector<int>>(
-        std::move(*processes), [set, stop, uid](const Process& process) -> std::vector<int> {
-            return stop.stop_requested() ? std::vector<int>{} : usedBy(process, *set, uid);
-        });
-    // A look cut short saw only some processes: it tells nothing of the folders.
-    if (stop.stop_requested())
-        return std::nullopt;
-    std::vector<bool> used(std::size_t(folders.size()), false);
-    for (const std::vector<int>& indices : uses)
-        for (const int index : indices)
-            used[std::size_t(index)] = true;
-    return used;
+    return inTurns(folders, stop, [&](const std::shared_ptr<const FolderSet>& set) -> std::optional<std::vector<bool>> {
+        const std::vector<std::vector<int>> uses = lookAtEach<std::vector<int>>(
+            *processes, [set, stop, uid](const Process& process) -> std::vector<int> {
+                return stop.stop_requested() ? std::vector<int>{} : usedBy(process, *set, uid);
+            });
+        // A look cut short saw only some processes: it tells nothing of the folders.
+        if (stop.stop_requested())
+            return std::nullopt;
+        std::vector<bool> used(std::size_t(folders.size()), false);
+        for (const std::vector<int>& indices : uses)
+            for (const int index : indices)
+                used[std::size_t(index)] = true;
+        return used;
+    });
 }
 
 } // namespace tavrin::FolderUsers

@@ -3,7 +3,8 @@
 // Which of the user's processes use something below a folder, read from /proc: the working folder,
 // the root (chroot), every file held open and every file mapped into memory (a loaded model, a
 // shared library). What is about to be deleted for good is looked up here right before it goes.
-// Kernel threads, which hold nothing, are passed over once met (KernelThreads).
+// Kernel threads, which hold nothing, are passed over once met (KernelThreads). The user's checks,
+// in every process of this program, take turns (CheckTurn) so that none meets another's look.
 
 #include <QByteArray>
 #include <QString>

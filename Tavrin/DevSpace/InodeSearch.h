@@ -3,7 +3,8 @@
 // Whether a file lies below a folder, told by what it is (its device and inode) rather than by its
 // name: for a file a process holds whose path the kernel writes for no one (one past PATH_MAX).
 // The folder's tree is listed on the folder's own device only, as a removal goes no further,
-// holding one descriptor at a time however deep it goes, within a budget of entries.
+// holding one descriptor at a time however deep it goes, within a budget of entries. That
+// descriptor lies inside the folder: the in-use checks look only in a turn alone (CheckTurn).
 
 #include <QByteArray>
 

@@ -76,6 +76,9 @@ bool makeDeep(const QString& top, int parts, const QByteArray& name = part)
 
 // The folder DeepFolderChecker checks, and how many looks of it must meet the user it expects.
 constexpr char checkedVariable[] = "TAVRIN_DEEP_CHECKED_FOLDER";
+// The runtime folder the checkers share, as the user's processes do: each test process has a
+// home of its own.
+constexpr char runtimeVariable[] = "TAVRIN_DEEP_CHECKERS_RUNTIME";
 constexpr int looksMeetingTheUser = 150;
 
 // Empties the folder behind `folder` however deep it goes, relative at every step.
@@ -171,15 +174,37 @@ private Q_SLOTS:
     // before the user, so /proc lists either to the other first): each finds the process working
     // far down in it, past the path the kernel names, and never the other check's look at it.
     // The way up from the user's place is 600 folders long, so that a look that held it would
-    // hold it long enough to be met.
+    // hold it long enough to be met. Where another process holds a file past the path the kernel
+    // names, in a folder beside, each check looks for that file down the candidate's tree: the
+    // other check must not meet that look either.
+    void twoChecksAtOnceFindOnlyTheUser_data()
+    {
+        QTest::addColumn<bool>("deepFileBeside");
+        QTest::newRow("no other deep place") << false;
+        QTest::newRow("a file held open far down beside") << true;
+    }
     void twoChecksAtOnceFindOnlyTheUser()
     {
+        QFETCH(bool, deepFileBeside);
+        std::unique_ptr<test::SpawnedTestChild> besideHolder;
+        if (deepFileBeside) {
+            const QString beside = folder(u"beside"_qs);
+            const int besideParts = (4'200 - int(beside.size())) / int(part.size() + 1) + 1;
+            QVERIFY(makeDeep(beside, besideParts));
+            besideHolder = std::make_unique<test::SpawnedTestChild>(
+                QStringLiteral("/usr/bin/python3"),
+                QStringList{QStringLiteral("-c"), holder, u"open"_qs, beside, QString::number(besideParts),
+                            QString::fromLatin1(part)});
+            QVERIFY2(besideHolder->failure().isEmpty(), qPrintable(besideHolder->failure()));
+            QVERIFY2(besideHolder->waitForOutput("ready\n", 30'000), besideHolder->output().constData());
+        }
         const QString candidate = folder(u"candidate"_qs);
         const QByteArray name("ddddddd");
         const int parts = 600;
         QVERIFY(candidate.size() + parts * (name.size() + 1) > 4096);
         QVERIFY(makeDeep(candidate, parts, name));
         const test::ScopedVariable checked(checkedVariable, QFile::encodeName(candidate));
+        const test::ScopedVariable runtime(runtimeVariable, qgetenv("XDG_RUNTIME_DIR"));
         std::vector<std::unique_ptr<test::SpawnedTestChild>> checks;
         for (int check = 0; check < 2; ++check) {
             checks.push_back(std::make_unique<test::SpawnedTestChild>(QCoreApplication::applicationFilePath(),
@@ -215,6 +240,7 @@ private Q_SLOTS:
     {
         const QString checked = qEnvironmentVariable(checkedVariable);
         QVERIFY2(!checked.isEmpty(), "run by DeepFolderUsersTest only");
+        qputenv("XDG_RUNTIME_DIR", qgetenv(runtimeVariable));
         std::fputs("looking\n", stdout);
         std::fflush(stdout);
         QStringList met;
