@@ -43,6 +43,17 @@ bool holdsAll(const QString& value, const QStringList& parts)
     return std::all_of(parts.begin(), parts.end(), [&value](const QString& part) { return value.contains(part); });
 }
 
+// A Hugging Face model in the home, last loaded a day ago. Its age is the snapshots folder's
+// time, set on this test's clock, which the program shares: the kernel stamps the real one, which
+// a run on another day leaves months away from the program's.
+QString modelLoadedYesterday(const QString& home)
+{
+    const QString model = home + u"/.cache/huggingface/hub/models--org--tiny"_qs;
+    test::writeFile(model + u"/snapshots/a/weights.bin"_qs, QByteArray(8192, 'w'));
+    test::stampFile(model + u"/snapshots"_qs, QDateTime::currentDateTimeUtc().addDays(-1));
+    return model;
+}
+
 } // namespace
 
 // The whole road on the real program and a generated home: the scan lists the offers of each
@@ -93,8 +104,7 @@ private Q_SLOTS:
         repo.addWorktree(clean, u"fix"_qs);
         repo.addWorktree(dirty, u"wip"_qs);
         test::writeFile(dirty + u"/notes.txt"_qs, "unsaved\n");
-        const QString model = home + u"/.cache/huggingface/hub/models--org--tiny"_qs;
-        test::writeFile(model + u"/snapshots/a/weights.bin"_qs, QByteArray(8192, 'w'));
+        const QString model = modelLoadedYesterday(home);
         for (const QString& version : {u"v18.0.0"_qs, u"v20.0.0"_qs})
             test::writeFile(home + u"/.nvm/versions/node/"_qs + version + u"/bin/node"_qs, QByteArray(8192, 'n'));
         test::writeFile(home + u"/fake-tools/docker"_qs,
@@ -222,8 +232,7 @@ private Q_SLOTS:
         RunningApp& app = prepareWithPackages();
         const QString home = test::homeDir();
         const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
-        const QString model = home + u"/.cache/huggingface/hub/models--org--tiny"_qs;
-        test::writeFile(model + u"/snapshots/a/weights.bin"_qs, QByteArray(8192, 'w'));
+        const QString model = modelLoadedYesterday(home);
         test::writeFile(home + u"/shared/models/keep.bin"_qs, "keep");
         QDir().mkpath(model + u"/snapshots/b"_qs);
         const test::BindMount mount(home + u"/shared/models"_qs, model + u"/snapshots/b"_qs);
