@@ -1,6 +1,7 @@
 #include "HarniskRunApp/GraphSync/GraphSyncDeltaPlanner.h"
 
 #include "HarniskRunApp/GraphSync/GraphSyncDigest.h"
+#include "HarniskRunApp/GraphSync/GraphSyncRowOrder.h"
 #include "HarniskRunApp/GraphSync/GraphSyncText.h"
 #include "common/Sha256.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <limits>
 
 namespace tavrin::runapp {
 
@@ -44,15 +46,31 @@ QString payloadDigest(Sha256& sha, const QString& payloadJson)
     return sha.hexResult();
 }
 
-// The fingerprint of `rows` whose payload digests are `digests`, position by position; in the
-// rows' `order`, their state row order. The digests are moved, not copied.
-GraphSyncStateFingerprint fingerprintOf(const std::vector<GraphSyncStateRow>& rows, std::vector<QString>&& digests,
-                                        const std::vector<size_t>& order)
+// Each row's table, key and payload digest in the rows' own order, the payloads hashed through
+// one context, and the rows' state row order: the texts are read where they lie in memory, one
+// row after the other, each once, and the fingerprint in state row order is then made by moving
+// these entries, not by copying the texts again.
+std::vector<Row> rowsInListOrder(const std::vector<GraphSyncStateRow>& rows, GraphSyncRowOrder& order)
+{
+    Sha256 sha;
+    std::vector<Row> listed;
+    listed.reserve(rows.size());
+    order.reserve(rows.size());
+    for (const GraphSyncStateRow& row : rows) {
+        order.add(row);
+        listed.push_back({row.tableName, row.rowKey, payloadDigest(sha, row.payloadJson)});
+    }
+    order.sort();
+    return listed;
+}
+
+// The rows `listed` in state row `order`, moved.
+GraphSyncStateFingerprint fingerprintOf(std::vector<Row>&& listed, const std::vector<size_t>& order)
 {
     GraphSyncStateFingerprint fingerprint;
-    fingerprint.rows.reserve(rows.size());
+    fingerprint.rows.reserve(listed.size());
     for (const size_t index : order)
-        fingerprint.rows.push_back({rows[index].tableName, rows[index].rowKey, std::move(digests[index])});
+        fingerprint.rows.push_back(std::move(listed[index]));
     return fingerprint;
 }
 
@@ -65,40 +83,49 @@ struct Matching {
 };
 
 // Both sides walked once in state row order, as `makeFingerprint` writes a fingerprint: each
-// previous row checked to follow the one before (no key twice), or nothing. Equal current keys
-// come in their own order (the order is stable), so the first of them claims the previous row and
-// the others find none.
+// previous row checked to follow the one before (no key twice), or nothing. Two previous rows
+// that current rows claimed compare as those rows do, from the order's compact keys. Equal current
+// keys come in their own order (the order is stable), so the first of them claims the previous row
+// and the others find none.
 std::optional<Matching> merged(const std::vector<Row>& before, const std::vector<GraphSyncStateRow>& current,
-                               const std::vector<size_t>& order)
+                               const GraphSyncRowOrder& order)
 {
-    const auto inOrder = [&](size_t next) {
-        return next == 0
-            || graphsync::compareRows(before[next - 1].tableName, before[next - 1].rowKey, before[next].tableName,
+    constexpr size_t unclaimed = std::numeric_limits<size_t>::max();
+    // The current row that claimed the previous row before `next`, if one did.
+    size_t claimedBefore = unclaimed;
+    const auto follows = [&](size_t next, size_t claimant) {
+        if (next == 0)
+            return true;
+        if (claimedBefore != unclaimed && claimant != unclaimed)
+            return order.compare(claimedBefore, claimant) < 0;
+        return graphsync::compareRows(before[next - 1].tableName, before[next - 1].rowKey, before[next].tableName,
                                       before[next].rowKey)
             < 0;
     };
     Matching matching{std::vector<const Row*>(current.size(), nullptr), {}};
     size_t next = 0;
-    for (const size_t index : order) {
+    for (const size_t index : order.positions()) {
         const GraphSyncStateRow& row = current[index];
-        int against = 1;
-        while (next < before.size()
-               && (against = graphsync::compareRows(before[next].tableName, before[next].rowKey, row.tableName,
-                                                    row.rowKey))
-                   < 0) {
-            if (!inOrder(next))
+        while (next < before.size()) {
+            const int against = graphsync::compareRows(before[next].tableName, before[next].rowKey, row.tableName,
+                                                       row.rowKey);
+            if (against > 0)
+                break;
+            const size_t claimant = against == 0 ? index : unclaimed;
+            if (!follows(next, claimant))
                 return std::nullopt;
+            claimedBefore = claimant;
+            if (against == 0) {
+                matching.previous[index] = &before[next++];
+                break;
+            }
             matching.vanished.push_back(&before[next++]);
-        }
-        if (next < before.size() && against == 0) {
-            if (!inOrder(next))
-                return std::nullopt;
-            matching.previous[index] = &before[next++];
         }
     }
     for (; next < before.size(); ++next) {
-        if (!inOrder(next))
+        if (!follows(next, unclaimed))
             return std::nullopt;
+        claimedBefore = unclaimed;
         matching.vanished.push_back(&before[next]);
     }
     return matching;
@@ -136,12 +163,9 @@ Matching indexed(const std::vector<Row>& before, const std::vector<GraphSyncStat
 
 GraphSyncStateFingerprint GraphSyncDeltaPlanner::makeFingerprint(const std::vector<GraphSyncStateRow>& rows)
 {
-    Sha256 sha;
-    std::vector<QString> digests;
-    digests.reserve(rows.size());
-    for (const GraphSyncStateRow& row : rows)
-        digests.push_back(payloadDigest(sha, row.payloadJson));
-    return fingerprintOf(rows, std::move(digests), GraphSyncDigest::stateRowOrder(rows));
+    GraphSyncRowOrder order;
+    std::vector<Row> listed = rowsInListOrder(rows, order);
+    return fingerprintOf(std::move(listed), order.positions());
 }
 
 Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optional<GraphSyncStateFingerprint>& previous,
@@ -153,32 +177,25 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
     const std::vector<Row>& before = previous ? previous->rows : none;
     // The next fingerprint needs the current rows in state row order anyway; a previous one in
     // that order (as `makeFingerprint` wrote it) is then matched against them in one walk.
-    const std::vector<size_t> order = GraphSyncDigest::stateRowOrder(current);
+    GraphSyncRowOrder order;
+    std::vector<Row> listed = rowsInListOrder(current, order);
     std::optional<Matching> walked = merged(before, current, order);
     const Matching matching = walked ? std::move(*walked) : indexed(before, current);
     const QString stamp = changedAt.value_or(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-    GraphSyncDeltaPlan plan;
-    // Each payload is hashed once, in the rows' own order (where they lie in memory), for the
-    // comparison and for the next fingerprint; compared in state row order, in which the
-    // previous rows are met in their own order and the next fingerprint is written.
-    Sha256 sha;
-    std::vector<QString> digests;
-    digests.reserve(current.size());
-    for (const GraphSyncStateRow& row : current)
-        digests.push_back(payloadDigest(sha, row.payloadJson));
     std::vector<std::optional<GraphSyncOperation>> operations(current.size());
-    plan.fingerprint.rows.reserve(current.size());
-    for (const size_t index : order) {
-        const GraphSyncStateRow& row = current[index];
+    size_t changed = matching.vanished.size();
+    for (size_t index = 0; index < current.size(); ++index) {
         const Row* was = matching.previous[index];
         if (was == nullptr)
             operations[index] = GraphSyncOperation::insert;
-        else if (was->payloadDigest != digests[index])
+        else if (was->payloadDigest != listed[index].payloadDigest)
             operations[index] = GraphSyncOperation::update;
-        plan.fingerprint.rows.push_back({row.tableName, row.rowKey, std::move(digests[index])});
+        changed += operations[index] ? 1 : 0;
     }
+    GraphSyncDeltaPlan plan;
+    plan.fingerprint = fingerprintOf(std::move(listed), order.positions());
     qint64 next = startingClientSeq;
-    plan.changes.reserve(std::max(before.size(), current.size()));
+    plan.changes.reserve(changed);
     for (size_t index = 0; index < current.size(); ++index) {
         if (!operations[index])
             continue;
