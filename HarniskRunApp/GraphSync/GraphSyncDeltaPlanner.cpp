@@ -76,77 +76,81 @@ GraphSyncStateFingerprint fingerprintOf(std::vector<Row>&& listed, const std::ve
 
 // Which previous row each current row is compared with, and which previous rows vanished.
 struct Matching {
-    // By the current rows' positions: the previous row, or none for an insert.
+    // By the current rows' places in state row order: the previous row, or none for an insert.
     std::vector<const Row*> previous;
     // The previous rows no current row claimed, by table, then key.
     std::vector<const Row*> vanished;
 };
 
-// Both sides walked once in state row order, as `makeFingerprint` writes a fingerprint: each
-// previous row checked to follow the one before (no key twice), or nothing. Two previous rows
-// that current rows claimed compare as those rows do, from the order's compact keys. Equal current
-// keys come in their own order (the order is stable), so the first of them claims the previous row
-// and the others find none.
-std::optional<Matching> merged(const std::vector<Row>& before, const std::vector<GraphSyncStateRow>& current,
+// Both sides walked once in state row order, side by side, as `makeFingerprint` writes a
+// fingerprint: each previous row checked to follow the one before (no key twice), or nothing. Two
+// previous rows that current rows claimed compare as those rows do, from the order's compact keys.
+// Equal current keys come in their own order (the order is stable), so the first of them claims
+// the previous row and the others find none.
+std::optional<Matching> merged(const std::vector<Row>& before, const std::vector<Row>& next,
                                const GraphSyncRowOrder& order)
 {
     constexpr size_t unclaimed = std::numeric_limits<size_t>::max();
-    // The current row that claimed the previous row before `next`, if one did.
+    // The place of the current row that claimed the previous row before `from`, if one did.
     size_t claimedBefore = unclaimed;
-    const auto follows = [&](size_t next, size_t claimant) {
-        if (next == 0)
+    const auto follows = [&](size_t from, size_t claimant) {
+        if (from == 0)
             return true;
         if (claimedBefore != unclaimed && claimant != unclaimed)
-            return order.compare(claimedBefore, claimant) < 0;
-        return graphsync::compareRows(before[next - 1].tableName, before[next - 1].rowKey, before[next].tableName,
-                                      before[next].rowKey)
+            return order.compareAt(claimedBefore, claimant) < 0;
+        return graphsync::compareRows(before[from - 1].tableName, before[from - 1].rowKey, before[from].tableName,
+                                      before[from].rowKey)
             < 0;
     };
-    Matching matching{std::vector<const Row*>(current.size(), nullptr), {}};
-    size_t next = 0;
-    for (const size_t index : order.positions()) {
-        const GraphSyncStateRow& row = current[index];
-        while (next < before.size()) {
-            const int against = graphsync::compareRows(before[next].tableName, before[next].rowKey, row.tableName,
+    Matching matching{std::vector<const Row*>(next.size(), nullptr), {}};
+    size_t from = 0;
+    for (size_t place = 0; place < next.size(); ++place) {
+        const Row& row = next[place];
+        while (from < before.size()) {
+            const int against = graphsync::compareRows(before[from].tableName, before[from].rowKey, row.tableName,
                                                        row.rowKey);
             if (against > 0)
                 break;
-            const size_t claimant = against == 0 ? index : unclaimed;
-            if (!follows(next, claimant))
+            const size_t claimant = against == 0 ? place : unclaimed;
+            if (!follows(from, claimant))
                 return std::nullopt;
             claimedBefore = claimant;
             if (against == 0) {
-                matching.previous[index] = &before[next++];
+                matching.previous[place] = &before[from++];
                 break;
             }
-            matching.vanished.push_back(&before[next++]);
+            matching.vanished.push_back(&before[from++]);
         }
     }
-    for (; next < before.size(); ++next) {
-        if (!follows(next, unclaimed))
+    for (; from < before.size(); ++from) {
+        if (!follows(from, unclaimed))
             return std::nullopt;
         claimedBefore = unclaimed;
-        matching.vanished.push_back(&before[next]);
+        matching.vanished.push_back(&before[from]);
     }
     return matching;
 }
 
 // For a fingerprint in another order or with a key twice (one read from a file): a map in which
 // a later row with a key replaces an earlier one, claimed in the current rows' order.
-Matching indexed(const std::vector<Row>& before, const std::vector<GraphSyncStateRow>& current)
+Matching indexed(const std::vector<Row>& before, const std::vector<GraphSyncStateRow>& current,
+                 const std::vector<size_t>& positions)
 {
     QHash<PlanKey, Stored> byKey;
     byKey.reserve(qsizetype(before.size()));
     for (const Row& row : before)
         byKey.insert(planKey(row.tableName, row.rowKey), Stored{&row});
-    Matching matching{std::vector<const Row*>(current.size(), nullptr), {}};
+    std::vector<const Row*> claimed(current.size(), nullptr);
     for (size_t index = 0; index < current.size(); ++index) {
         if (const auto found = byKey.find(planKey(current[index].tableName, current[index].rowKey));
             found != byKey.end()) {
-            matching.previous[index] = found->row;
+            claimed[index] = found->row;
             byKey.erase(found);
         }
     }
+    Matching matching{std::vector<const Row*>(current.size(), nullptr), {}};
+    for (size_t place = 0; place < positions.size(); ++place)
+        matching.previous[place] = claimed[positions[place]];
     std::vector<std::pair<PlanKey, const Row*>> vanished;
     vanished.reserve(size_t(byKey.size()));
     for (auto it = byKey.begin(); it != byKey.end(); ++it)
@@ -178,22 +182,23 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
     // The next fingerprint needs the current rows in state row order anyway; a previous one in
     // that order (as `makeFingerprint` wrote it) is then matched against them in one walk.
     GraphSyncRowOrder order;
-    std::vector<Row> listed = rowsInListOrder(current, order);
-    std::optional<Matching> walked = merged(before, current, order);
-    const Matching matching = walked ? std::move(*walked) : indexed(before, current);
+    GraphSyncDeltaPlan plan;
+    plan.fingerprint = fingerprintOf(rowsInListOrder(current, order), order.positions());
+    const std::vector<Row>& rows = plan.fingerprint.rows;
+    std::optional<Matching> walked = merged(before, rows, order);
+    const Matching matching = walked ? std::move(*walked) : indexed(before, current, order.positions());
     const QString stamp = changedAt.value_or(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     std::vector<std::optional<GraphSyncOperation>> operations(current.size());
     size_t changed = matching.vanished.size();
-    for (size_t index = 0; index < current.size(); ++index) {
-        const Row* was = matching.previous[index];
+    for (size_t place = 0; place < rows.size(); ++place) {
+        const Row* was = matching.previous[place];
+        std::optional<GraphSyncOperation>& operation = operations[order.positions()[place]];
         if (was == nullptr)
-            operations[index] = GraphSyncOperation::insert;
-        else if (was->payloadDigest != listed[index].payloadDigest)
-            operations[index] = GraphSyncOperation::update;
-        changed += operations[index] ? 1 : 0;
+            operation = GraphSyncOperation::insert;
+        else if (was->payloadDigest != rows[place].payloadDigest)
+            operation = GraphSyncOperation::update;
+        changed += operation ? 1 : 0;
     }
-    GraphSyncDeltaPlan plan;
-    plan.fingerprint = fingerprintOf(std::move(listed), order.positions());
     qint64 next = startingClientSeq;
     plan.changes.reserve(changed);
     for (size_t index = 0; index < current.size(); ++index) {

@@ -43,56 +43,64 @@ void GraphSyncRowOrder::reserve(size_t rows)
 // compares two numbers and their keys, not their tables' names again.
 void GraphSyncRowOrder::add(const GraphSyncStateRow& row)
 {
-    const QString table = graphsync::nfc(row.tableName);
-    auto known = m_tableIndexes.constFind(table);
-    if (known == m_tableIndexes.constEnd()) {
-        known = m_tableIndexes.insert(table, int(m_tables.size()));
-        m_tables.push_back(table);
+    // The row's own texts where they are their NFC forms, not even a shared copy of them.
+    QString normalizedTable;
+    const QString* table = &row.tableName;
+    if (!graphsync::plainlyComposed(row.tableName)) {
+        normalizedTable = graphsync::nfc(row.tableName);
+        table = &normalizedTable;
     }
-    QString key = graphsync::nfc(row.rowKey);
-    const QStringView view = key.constData() == row.rowKey.constData()
+    auto known = m_tableIndexes.constFind(*table);
+    if (known == m_tableIndexes.constEnd()) {
+        known = m_tableIndexes.insert(*table, int(m_tables.size()));
+        m_tables.push_back(*table);
+    }
+    const QStringView key = graphsync::plainlyComposed(row.rowKey)
         ? QStringView(row.rowKey)
-        : QStringView(m_normalized.emplace_back(std::move(key)));
-    m_rowKeys.push_back(view);
-    Key compact = prefixOf(view);
+        : QStringView(m_normalized.emplace_back(graphsync::nfc(row.rowKey)));
+    m_rowKeys.push_back(key);
+    Key compact = prefixOf(key);
     compact.table = known.value();
+    compact.position = m_keys.size();
     m_keys.push_back(compact);
 }
 
 void GraphSyncRowOrder::sort()
 {
     rankTables();
-    const size_t count = m_keys.size();
-    m_positions.resize(count);
-    std::iota(m_positions.begin(), m_positions.end(), size_t(0));
-    // Rows kept in this order already (a replica's, a fingerprint's own) are seen so in one pass:
-    // a stable sort would leave them as they are.
-    bool sorted = true;
-    for (size_t position = 1; position < count && sorted; ++position)
-        sorted = compare(position - 1, position) <= 0;
-    if (sorted)
-        return;
-    // What a comparison reads lies side by side; the position breaks ties, so the unstable sort
-    // gives the stable order.
-    struct Sorted {
-        Key key;
-        size_t position;
-    };
-    std::vector<Sorted> sorting;
-    sorting.reserve(count);
-    for (size_t position = 0; position < count; ++position)
-        sorting.push_back({m_keys[position], position});
-    std::sort(sorting.begin(), sorting.end(), [&](const Sorted& a, const Sorted& b) {
-        const int byKey = compareKeys(a.key, a.position, b.key, b.position);
-        return byKey != 0 ? byKey < 0 : a.position < b.position;
-    });
-    for (size_t place = 0; place < count; ++place)
-        m_positions[place] = sorting[place].position;
+    // The rows by table, each table's in their list order, then each table's sorted by key (one
+    // already in order, as a replica's or a fingerprint's own, is seen so in one pass): the
+    // position breaks ties, so the unstable sort gives the stable order.
+    std::vector<size_t> starts(m_tables.size() + 1, 0);
+    for (const Key& key : m_keys)
+        ++starts[size_t(key.table) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<Key> byTable(m_keys.size());
+    std::vector<size_t> fill(starts.begin(), starts.end() - 1);
+    for (const Key& key : m_keys)
+        byTable[fill[size_t(key.table)]++] = key;
+    m_keys = std::move(byTable);
+    for (size_t table = 0; table + 1 < starts.size(); ++table)
+        sortTable(m_keys.begin() + qsizetype(starts[table]), m_keys.begin() + qsizetype(starts[table + 1]));
+    m_positions.resize(m_keys.size());
+    for (size_t place = 0; place < m_keys.size(); ++place)
+        m_positions[place] = m_keys[place].position;
 }
 
-int GraphSyncRowOrder::compare(size_t left, size_t right) const
+void GraphSyncRowOrder::sortTable(std::vector<Key>::iterator begin, std::vector<Key>::iterator end) const
 {
-    return compareKeys(m_keys[left], left, m_keys[right], right);
+    const auto before = [this](const Key& left, const Key& right) {
+        const int byKey = compareInTable(left, right);
+        return byKey != 0 ? byKey < 0 : left.position < right.position;
+    };
+    if (std::is_sorted(begin, end, before))
+        return;
+    std::sort(begin, end, before);
+}
+
+int GraphSyncRowOrder::compareAt(size_t left, size_t right) const
+{
+    return compareKeys(m_keys[left], m_keys[right]);
 }
 
 GraphSyncRowOrder::Key GraphSyncRowOrder::prefixOf(QStringView key)
@@ -121,15 +129,18 @@ void GraphSyncRowOrder::rankTables()
         key.table = rank[size_t(key.table)];
 }
 
-int GraphSyncRowOrder::compareKeys(const Key& left, size_t leftPosition, const Key& right, size_t rightPosition) const
+int GraphSyncRowOrder::compareKeys(const Key& left, const Key& right) const
 {
-    if (left.table != right.table)
-        return signOf(left.table, right.table);
+    return left.table != right.table ? signOf(left.table, right.table) : compareInTable(left, right);
+}
+
+int GraphSyncRowOrder::compareInTable(const Key& left, const Key& right) const
+{
     for (size_t word = 0; word < 3; ++word) {
         if (left.words[word] != right.words[word])
             return signOf(left.words[word], right.words[word]);
     }
-    return graphsync::compareScalars(m_rowKeys[leftPosition], m_rowKeys[rightPosition]);
+    return graphsync::compareScalars(m_rowKeys[left.position], m_rowKeys[right.position]);
 }
 
 } // namespace tavrin::runapp

@@ -26,14 +26,14 @@ public:
     void reserve(size_t rows);
     // The next row of the list.
     void add(const GraphSyncStateRow& row);
-    // Puts the rows added in state row order, once, after the last `add`; `compare` holds from
-    // here on.
+    // Puts the rows added in state row order, once, after the last `add`.
     void sort();
     // The rows' positions in state row order.
     const std::vector<size_t>& positions() const { return m_positions; }
     std::vector<size_t> takePositions() { return std::move(m_positions); }
-    // `graphsync::compareRows` of the rows at positions `left` and `right` of the list.
-    int compare(size_t left, size_t right) const;
+    // `graphsync::compareRows` of the rows at places `left` and `right` of that order (not their
+    // positions in the list), read side by side.
+    int compareAt(size_t left, size_t right) const;
 
 private:
     // The table's rank among the list's tables and the first twelve UTF-16 units of the key's
@@ -41,14 +41,18 @@ private:
     // share a long start (a name and a number) seldom tie there. Equal prefixes say nothing (a
     // shorter text and one with U+0000 after it).
     struct Key {
-        int table = 0;
         std::uint64_t words[3] = {};
+        int table = 0;
+        size_t position = 0;
     };
 
     static Key prefixOf(QStringView key);
     void rankTables();
-    int compareKeys(const Key& left, size_t leftPosition, const Key& right, size_t rightPosition) const;
+    void sortTable(std::vector<Key>::iterator begin, std::vector<Key>::iterator end) const;
+    int compareKeys(const Key& left, const Key& right) const;
+    int compareInTable(const Key& left, const Key& right) const;
 
+    // By the rows' positions until sorted, then in state row order.
     std::vector<Key> m_keys;
     // The tables' NFC forms by their first rows, the keys' table fields their index here until sorted.
     QHash<QString, int> m_tableIndexes;
