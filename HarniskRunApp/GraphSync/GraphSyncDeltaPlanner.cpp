@@ -46,6 +46,15 @@ QString payloadDigest(Sha256& sha, const QString& payloadJson)
     return sha.hexResult();
 }
 
+// The rows' texts lie scattered in memory, and a walk that waits for each in turn spends most of
+// its time there: each step asks for what a later step reads.
+constexpr size_t lookAhead = 8;
+
+void prefetchText(const QString& text)
+{
+    __builtin_prefetch(text.constData());
+}
+
 // Each row's table, key and payload digest in the rows' own order, the payloads hashed through
 // one context, and the rows' state row order: the texts are read where they lie in memory, one
 // row after the other, each once, and the fingerprint in state row order is then made by moving
@@ -56,7 +65,12 @@ std::vector<Row> rowsInListOrder(const std::vector<GraphSyncStateRow>& rows, Gra
     std::vector<Row> listed;
     listed.reserve(rows.size());
     order.reserve(rows.size());
-    for (const GraphSyncStateRow& row : rows) {
+    for (size_t index = 0; index < rows.size(); ++index) {
+        if (index + 1 < rows.size()) {
+            prefetchText(rows[index + 1].tableName);
+            prefetchText(rows[index + 1].rowKey);
+        }
+        const GraphSyncStateRow& row = rows[index];
         order.add(row);
         listed.push_back({row.tableName, row.rowKey, payloadDigest(sha, row.payloadJson)});
     }
@@ -69,8 +83,11 @@ GraphSyncStateFingerprint fingerprintOf(std::vector<Row>&& listed, const std::ve
 {
     GraphSyncStateFingerprint fingerprint;
     fingerprint.rows.reserve(listed.size());
-    for (const size_t index : order)
-        fingerprint.rows.push_back(std::move(listed[index]));
+    for (size_t place = 0; place < order.size(); ++place) {
+        if (place + lookAhead < order.size())
+            __builtin_prefetch(&listed[order[place + lookAhead]]);
+        fingerprint.rows.push_back(std::move(listed[order[place]]));
+    }
     return fingerprint;
 }
 
@@ -191,6 +208,11 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
     std::vector<std::optional<GraphSyncOperation>> operations(current.size());
     size_t changed = matching.vanished.size();
     for (size_t place = 0; place < rows.size(); ++place) {
+        if (place + lookAhead < rows.size()) {
+            prefetchText(rows[place + lookAhead].payloadDigest);
+            if (const Row* ahead = matching.previous[place + lookAhead])
+                prefetchText(ahead->payloadDigest);
+        }
         const Row* was = matching.previous[place];
         std::optional<GraphSyncOperation>& operation = operations[order.positions()[place]];
         if (was == nullptr)
