@@ -1,6 +1,7 @@
 #include "HarniskRunApp/GraphSync/GraphSyncDeltaPlanner.h"
 
 #include "HarniskRunApp/GraphSync/GraphSyncDigest.h"
+#include "HarniskRunApp/GraphSync/GraphSyncRowOrder.h"
 #include "HarniskRunApp/GraphSync/GraphSyncText.h"
 #include "common/Sha256.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <limits>
 
 namespace tavrin::runapp {
 
@@ -44,82 +46,128 @@ QString payloadDigest(Sha256& sha, const QString& payloadJson)
     return sha.hexResult();
 }
 
-// The fingerprint of `rows` whose payload digests are `digests`, position by position; in the
-// rows' `order`, their state row order. The digests are moved, not copied.
-GraphSyncStateFingerprint fingerprintOf(const std::vector<GraphSyncStateRow>& rows, std::vector<QString>&& digests,
-                                        const std::vector<size_t>& order)
+// The rows' texts lie scattered in memory, and a walk that waits for each in turn spends most of
+// its time there: each step asks for what a later step reads.
+constexpr size_t lookAhead = 8;
+
+void prefetchText(const QString& text)
+{
+    __builtin_prefetch(text.constData());
+}
+
+// Each row's table, key and payload digest in the rows' own order, the payloads hashed through
+// one context, and the rows' state row order: the texts are read where they lie in memory, one
+// row after the other, each once, and the fingerprint in state row order is then made by moving
+// these entries, not by copying the texts again.
+std::vector<Row> rowsInListOrder(const std::vector<GraphSyncStateRow>& rows, GraphSyncRowOrder& order)
+{
+    Sha256 sha;
+    std::vector<Row> listed;
+    listed.reserve(rows.size());
+    order.reserve(rows.size());
+    for (size_t index = 0; index < rows.size(); ++index) {
+        if (index + 1 < rows.size()) {
+            prefetchText(rows[index + 1].tableName);
+            prefetchText(rows[index + 1].rowKey);
+        }
+        const GraphSyncStateRow& row = rows[index];
+        order.add(row);
+        listed.push_back({row.tableName, row.rowKey, payloadDigest(sha, row.payloadJson)});
+    }
+    order.sort();
+    return listed;
+}
+
+// The rows `listed` in state row `order`, moved.
+GraphSyncStateFingerprint fingerprintOf(std::vector<Row>&& listed, const std::vector<size_t>& order)
 {
     GraphSyncStateFingerprint fingerprint;
-    fingerprint.rows.reserve(rows.size());
-    for (const size_t index : order)
-        fingerprint.rows.push_back({rows[index].tableName, rows[index].rowKey, std::move(digests[index])});
+    fingerprint.rows.reserve(listed.size());
+    for (size_t place = 0; place < order.size(); ++place) {
+        if (place + lookAhead < order.size())
+            __builtin_prefetch(&listed[order[place + lookAhead]]);
+        fingerprint.rows.push_back(std::move(listed[order[place]]));
+    }
     return fingerprint;
 }
 
 // Which previous row each current row is compared with, and which previous rows vanished.
 struct Matching {
-    // By the current rows' positions: the previous row, or none for an insert.
+    // By the current rows' places in state row order: the previous row, or none for an insert.
     std::vector<const Row*> previous;
     // The previous rows no current row claimed, by table, then key.
     std::vector<const Row*> vanished;
 };
 
-// Both sides walked once in state row order, as `makeFingerprint` writes a fingerprint: each
-// previous row checked to follow the one before (no key twice), or nothing. Equal current keys
-// come in their own order (the order is stable), so the first of them claims the previous row and
-// the others find none.
-std::optional<Matching> merged(const std::vector<Row>& before, const std::vector<GraphSyncStateRow>& current,
-                               const std::vector<size_t>& order)
+// Both sides walked once in state row order, side by side, as `makeFingerprint` writes a
+// fingerprint: each previous row checked to follow the one before (no key twice), or nothing. Two
+// previous rows that current rows claimed compare as those rows do, from the order's compact keys.
+// Equal current keys come in their own order (the order is stable), so the first of them claims
+// the previous row and the others find none.
+std::optional<Matching> merged(const std::vector<Row>& before, const std::vector<Row>& next,
+                               const GraphSyncRowOrder& order)
 {
-    const auto inOrder = [&](size_t next) {
-        return next == 0
-            || graphsync::compareRows(before[next - 1].tableName, before[next - 1].rowKey, before[next].tableName,
-                                      before[next].rowKey)
+    constexpr size_t unclaimed = std::numeric_limits<size_t>::max();
+    // The place of the current row that claimed the previous row before `from`, if one did.
+    size_t claimedBefore = unclaimed;
+    const auto follows = [&](size_t from, size_t claimant) {
+        if (from == 0)
+            return true;
+        if (claimedBefore != unclaimed && claimant != unclaimed)
+            return order.compareAt(claimedBefore, claimant) < 0;
+        return graphsync::compareRows(before[from - 1].tableName, before[from - 1].rowKey, before[from].tableName,
+                                      before[from].rowKey)
             < 0;
     };
-    Matching matching{std::vector<const Row*>(current.size(), nullptr), {}};
-    size_t next = 0;
-    for (const size_t index : order) {
-        const GraphSyncStateRow& row = current[index];
-        int against = 1;
-        while (next < before.size()
-               && (against = graphsync::compareRows(before[next].tableName, before[next].rowKey, row.tableName,
-                                                    row.rowKey))
-                   < 0) {
-            if (!inOrder(next))
+    Matching matching{std::vector<const Row*>(next.size(), nullptr), {}};
+    size_t from = 0;
+    for (size_t place = 0; place < next.size(); ++place) {
+        const Row& row = next[place];
+        while (from < before.size()) {
+            const int against = graphsync::compareRows(before[from].tableName, before[from].rowKey, row.tableName,
+                                                       row.rowKey);
+            if (against > 0)
+                break;
+            const size_t claimant = against == 0 ? place : unclaimed;
+            if (!follows(from, claimant))
                 return std::nullopt;
-            matching.vanished.push_back(&before[next++]);
-        }
-        if (next < before.size() && against == 0) {
-            if (!inOrder(next))
-                return std::nullopt;
-            matching.previous[index] = &before[next++];
+            claimedBefore = claimant;
+            if (against == 0) {
+                matching.previous[place] = &before[from++];
+                break;
+            }
+            matching.vanished.push_back(&before[from++]);
         }
     }
-    for (; next < before.size(); ++next) {
-        if (!inOrder(next))
+    for (; from < before.size(); ++from) {
+        if (!follows(from, unclaimed))
             return std::nullopt;
-        matching.vanished.push_back(&before[next]);
+        claimedBefore = unclaimed;
+        matching.vanished.push_back(&before[from]);
     }
     return matching;
 }
 
 // For a fingerprint in another order or with a key twice (one read from a file): a map in which
 // a later row with a key replaces an earlier one, claimed in the current rows' order.
-Matching indexed(const std::vector<Row>& before, const std::vector<GraphSyncStateRow>& current)
+Matching indexed(const std::vector<Row>& before, const std::vector<GraphSyncStateRow>& current,
+                 const std::vector<size_t>& positions)
 {
     QHash<PlanKey, Stored> byKey;
     byKey.reserve(qsizetype(before.size()));
     for (const Row& row : before)
         byKey.insert(planKey(row.tableName, row.rowKey), Stored{&row});
-    Matching matching{std::vector<const Row*>(current.size(), nullptr), {}};
+    std::vector<const Row*> claimed(current.size(), nullptr);
     for (size_t index = 0; index < current.size(); ++index) {
         if (const auto found = byKey.find(planKey(current[index].tableName, current[index].rowKey));
             found != byKey.end()) {
-            matching.previous[index] = found->row;
+            claimed[index] = found->row;
             byKey.erase(found);
         }
     }
+    Matching matching{std::vector<const Row*>(current.size(), nullptr), {}};
+    for (size_t place = 0; place < positions.size(); ++place)
+        matching.previous[place] = claimed[positions[place]];
     std::vector<std::pair<PlanKey, const Row*>> vanished;
     vanished.reserve(size_t(byKey.size()));
     for (auto it = byKey.begin(); it != byKey.end(); ++it)
@@ -136,12 +184,9 @@ Matching indexed(const std::vector<Row>& before, const std::vector<GraphSyncStat
 
 GraphSyncStateFingerprint GraphSyncDeltaPlanner::makeFingerprint(const std::vector<GraphSyncStateRow>& rows)
 {
-    Sha256 sha;
-    std::vector<QString> digests;
-    digests.reserve(rows.size());
-    for (const GraphSyncStateRow& row : rows)
-        digests.push_back(payloadDigest(sha, row.payloadJson));
-    return fingerprintOf(rows, std::move(digests), GraphSyncDigest::stateRowOrder(rows));
+    GraphSyncRowOrder order;
+    std::vector<Row> listed = rowsInListOrder(rows, order);
+    return fingerprintOf(std::move(listed), order.positions());
 }
 
 Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optional<GraphSyncStateFingerprint>& previous,
@@ -153,32 +198,31 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
     const std::vector<Row>& before = previous ? previous->rows : none;
     // The next fingerprint needs the current rows in state row order anyway; a previous one in
     // that order (as `makeFingerprint` wrote it) is then matched against them in one walk.
-    const std::vector<size_t> order = GraphSyncDigest::stateRowOrder(current);
-    std::optional<Matching> walked = merged(before, current, order);
-    const Matching matching = walked ? std::move(*walked) : indexed(before, current);
-    const QString stamp = changedAt.value_or(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    GraphSyncRowOrder order;
     GraphSyncDeltaPlan plan;
-    // Each payload is hashed once, in the rows' own order (where they lie in memory), for the
-    // comparison and for the next fingerprint; compared in state row order, in which the
-    // previous rows are met in their own order and the next fingerprint is written.
-    Sha256 sha;
-    std::vector<QString> digests;
-    digests.reserve(current.size());
-    for (const GraphSyncStateRow& row : current)
-        digests.push_back(payloadDigest(sha, row.payloadJson));
+    plan.fingerprint = fingerprintOf(rowsInListOrder(current, order), order.positions());
+    const std::vector<Row>& rows = plan.fingerprint.rows;
+    std::optional<Matching> walked = merged(before, rows, order);
+    const Matching matching = walked ? std::move(*walked) : indexed(before, current, order.positions());
+    const QString stamp = changedAt.value_or(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     std::vector<std::optional<GraphSyncOperation>> operations(current.size());
-    plan.fingerprint.rows.reserve(current.size());
-    for (const size_t index : order) {
-        const GraphSyncStateRow& row = current[index];
-        const Row* was = matching.previous[index];
+    size_t changed = matching.vanished.size();
+    for (size_t place = 0; place < rows.size(); ++place) {
+        if (place + lookAhead < rows.size()) {
+            prefetchText(rows[place + lookAhead].payloadDigest);
+            if (const Row* ahead = matching.previous[place + lookAhead])
+                prefetchText(ahead->payloadDigest);
+        }
+        const Row* was = matching.previous[place];
+        std::optional<GraphSyncOperation>& operation = operations[order.positions()[place]];
         if (was == nullptr)
-            operations[index] = GraphSyncOperation::insert;
-        else if (was->payloadDigest != digests[index])
-            operations[index] = GraphSyncOperation::update;
-        plan.fingerprint.rows.push_back({row.tableName, row.rowKey, std::move(digests[index])});
+            operation = GraphSyncOperation::insert;
+        else if (was->payloadDigest != rows[place].payloadDigest)
+            operation = GraphSyncOperation::update;
+        changed += operation ? 1 : 0;
     }
     qint64 next = startingClientSeq;
-    plan.changes.reserve(std::max(before.size(), current.size()));
+    plan.changes.reserve(changed);
     for (size_t index = 0; index < current.size(); ++index) {
         if (!operations[index])
             continue;

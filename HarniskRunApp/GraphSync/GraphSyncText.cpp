@@ -7,15 +7,10 @@
 
 namespace tavrin::runapp::graphsync {
 
-namespace {
-
-// Text below U+0300 has no combining marks and is its own NFC form.
-bool plainlyComposed(const QString& text)
+bool plainlyComposed(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x300; });
 }
-
-} // namespace
 
 QByteArray orderKey(const QString& text)
 {

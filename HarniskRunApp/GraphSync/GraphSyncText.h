@@ -12,6 +12,9 @@ namespace tavrin::runapp::graphsync {
 
 QByteArray orderKey(const QString& text);
 
+// True when `text` is its own NFC form for certain: no unit at or above U+0300, where the
+// combining marks start.
+bool plainlyComposed(QStringView text);
 // The NFC form of `text`: the same shared text when it is already in NFC for certain.
 QString nfc(const QString& text);
 // Negative, 0 or positive as `left` orders before, with or after `right` by their Unicode

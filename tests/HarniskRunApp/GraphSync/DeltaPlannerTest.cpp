@@ -175,6 +175,11 @@ private Q_SLOTS:
             << Rows{r(u"t"_qs, u"b"_qs, u"[3]"_qs), r(u"t"_qs, u"a"_qs, u"[1]"_qs), r(u"t"_qs, u"a"_qs, u"[2]"_qs)}
             << QStringList{u"1 insert t/b"_qs, u"2 update t/a"_qs, u"3 insert t/a"_qs}
             << Rows{r(u"t"_qs, u"a"_qs, u"[1]"_qs), r(u"t"_qs, u"a"_qs, u"[2]"_qs), r(u"t"_qs, u"b"_qs, u"[3]"_qs)};
+        // Both rows of a key held twice are claimed in the walk: their order is checked too.
+        QTest::newRow("a key twice on both sides, in order")
+            << Rows{r(u"t"_qs, u"a"_qs, u"[1]"_qs), r(u"t"_qs, u"a"_qs, u"[2]"_qs)} << false
+            << Rows{r(u"t"_qs, u"a"_qs, u"[2]"_qs), r(u"t"_qs, u"a"_qs, u"[3]"_qs)} << QStringList{u"1 insert t/a"_qs}
+            << Rows{r(u"t"_qs, u"a"_qs, u"[2]"_qs), r(u"t"_qs, u"a"_qs, u"[3]"_qs)};
         QTest::newRow("sorted by table but not by key")
             << Rows{} << false << Rows{r(u"t"_qs, u"b"_qs, u"[2]"_qs), r(u"t"_qs, u"a"_qs, u"[1]"_qs)}
             << QStringList{u"1 insert t/b"_qs, u"2 insert t/a"_qs}
