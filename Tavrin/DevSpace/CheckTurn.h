@@ -21,8 +21,9 @@ namespace tavrin {
 class CheckTurn final {
 public:
     enum class Kind { shared, alone };
-    // How long a check waits for the others' turns: each lasts one check.
-    static constexpr std::chrono::milliseconds wait{30'000};
+    // How long a check waits for the others' turns: each lasts one check, a shared one as long as a
+    // whole look at /proc on a busy machine.
+    static constexpr std::chrono::milliseconds wait{120'000};
 
     // Waits for a turn of `kind` until `wait` has passed or the check is stopped.
     CheckTurn(Kind kind, std::stop_token stop, std::chrono::milliseconds wait = CheckTurn::wait);

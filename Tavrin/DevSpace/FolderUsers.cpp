@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -271,25 +270,25 @@ public:
     // Calls `hit` with the index of each folder the place `name` (relative to `base`, a /proc link
     // the kernel names no path for) is or lies below, told by what it is, and `unsure` with each
     // it cannot tell of. A folder is told by the identities of it and of each folder above it; a
-    // file by a look for it in each folder's tree. A link gone meanwhile holds nothing.
+    // file by a look for it in each folder's tree, where the set may look so: elsewhere it cannot
+    // tell, and answers true. A link gone meanwhile holds nothing.
     template <typename Hit, typename Unsure>
-    void eachHoldingUnnamed(int base, const char* name, Hit&& hit, Unsure&& unsure) const
+    bool eachHoldingUnnamed(int base, const char* name, Hit&& hit, Unsure&& unsure) const
     {
         struct stat file {};
         if (::fstatat(base, name, &file, 0) != 0) {
             if (errno != ENOENT && errno != ESRCH)
                 eachFolder(unsure);
-            return;
+            return false;
         }
         if (S_ISDIR(file.st_mode)) {
             if (!eachHoldingFolder(base, name, file, hit))
                 eachFolder(unsure);
-            return;
+            return false;
         }
         if (!m_walks) {
-            m_walkWanted = true;
             eachFolder(unsure);
-            return;
+            return true;
         }
         for (const Identified& folder : m_identities)
             switch (inodeSearch::below(folder.path, file.st_dev, file.st_ino, mostEntriesSearched)) {
@@ -302,10 +301,8 @@ public:
             case inodeSearch::Found::no:
                 break;
             }
+        return false;
     }
-
-    // Whether a look met a file it could have told only by a look down the folders' trees.
-    bool walkWanted() const { return m_walkWanted; }
 
     // Calls `hit` with the index of every folder.
     template <typename Hit>
@@ -377,7 +374,6 @@ private:
     std::vector<Identified> m_identities;
     std::string m_common;
     bool m_walks = false;
-    mutable std::atomic<bool> m_walkWanted = false;
 };
 
 // What the look at one process meets, handed to the folder set: `hit` takes the index of each
@@ -405,16 +401,20 @@ public:
     // told by what it is.
     bool unnamed(int base, const char* name)
     {
-        m_folders.eachHoldingUnnamed(
-            base, name, [this](int index) { take(index); },
-            [this](int index) {
-                if (!m_ended)
-                    m_unsure = m_ended = m_hit(index);
-            });
+        m_walkWanted = m_folders.eachHoldingUnnamed(
+                           base, name, [this](int index) { take(index); },
+                           [this](int index) {
+                               if (!m_ended)
+                                   m_unsure = m_ended = m_hit(index);
+                           })
+            || m_walkWanted;
         return m_ended;
     }
     // Whether what ended the look was a place that could not be told.
     bool unsure() const { return m_unsure; }
+    // Whether the look met a file only a look down the folders' trees could tell, which its set
+    // does not make.
+    bool walkWanted() const { return m_walkWanted; }
 
 private:
     void take(int index)
@@ -427,6 +427,7 @@ private:
     std::function<bool(int)> m_hit;
     bool m_ended = false;
     bool m_unsure = false;
+    bool m_walkWanted = false;
 };
 
 // The name a process is shown by: the agent's own under the program that wraps it.
@@ -623,36 +624,54 @@ bool anyPlace(const QByteArray& process, Meeting& meeting)
     return false;
 }
 
-// How the process uses a folder of the set, if it does, and whether only as far as could not be
-// told; the memory maps only when asked for.
-std::optional<std::pair<Use, bool>> useOf(const Process& process, const FolderSet& folders, Reads reads, uid_t uid)
+// The first use the look at one process met: why the folder stays, if it must, and whether the
+// look met a file only a look down the folder's tree could tell, which its set did not make.
+struct FirstUse {
+    std::optional<QString> reason;
+    bool walkWanted = false;
+};
+
+// How the process uses the folder of the set, if it does (the reason, told apart where only as
+// far as could not be told); the memory maps only when asked for.
+FirstUse useOf(const Process& process, const FolderSet& folders, Reads reads, uid_t uid)
 {
     if (!holdsUserFiles(process, uid))
-        return std::nullopt;
+        return {};
     Meeting meeting(folders, [](int) { return true; });
+    std::optional<Use> use;
     if (anyPlace(process.folder, meeting))
-        return std::pair(Use::workingFolder, meeting.unsure());
-    if (anyOpenFile(process.folder, meeting))
-        return std::pair(Use::openFile, meeting.unsure());
-    if (reads == Reads::everything && anyMappedFile(process.folder, meeting))
-        return std::pair(Use::mappedFile, meeting.unsure());
-    return std::nullopt;
+        use = Use::workingFolder;
+    else if (anyOpenFile(process.folder, meeting))
+        use = Use::openFile;
+    else if (reads == Reads::everything && anyMappedFile(process.folder, meeting))
+        use = Use::mappedFile;
+    if (!use)
+        return {std::nullopt, meeting.walkWanted()};
+    const QString command = commandOf(process.folder);
+    return {meeting.unsure() ? unsureReasonOf(command, *use) : reasonOf(command, *use), meeting.walkWanted()};
 }
 
-// The indices of the folders of the set the process uses in any way, or may use.
-std::vector<int> usedBy(const Process& process, const FolderSet& folders, uid_t uid)
-{
+// The folders of the set one process uses in any way, or may use, by index, and whether the look
+// met a file only a look down the folders' trees could tell, which its set did not make.
+struct Uses {
     std::vector<int> used;
+    bool walkWanted = false;
+};
+
+Uses usedBy(const Process& process, const FolderSet& folders, uid_t uid)
+{
+    Uses uses;
     if (!holdsUserFiles(process, uid))
-        return used;
-    Meeting meeting(folders, [&used](int index) {
-        used.push_back(index);
+        return uses;
+    Meeting meeting(folders, [&uses](int index) {
+        uses.used.push_back(index);
         return false;
     });
     anyPlace(process.folder, meeting);
     anyOpenFile(process.folder, meeting);
     anyMappedFile(process.folder, meeting);
-    return used;
+    uses.walkWanted = meeting.walkWanted();
+    return uses;
 }
 
 QString couldNotCheck()
@@ -660,22 +679,36 @@ QString couldNotCheck()
     return QStringLiteral("could not check what is using it");
 }
 
-// The answer of `look` over a set of `folders` made in a shared turn of the user's checks, or,
-// where it met a file only a look down the folders' trees could tell, the answer of a second look
-// made in a turn alone, in which such a file is looked for. A check that waited past its time for
-// the shared turn looks all the same: a walk it meets keeps a folder, as any use does.
-template <typename Look>
-auto inTurns(const QStringList& folders, const std::stop_token& stop, Look&& look)
+// The answers of `look` for each process over a set of `folders`, in /proc's order: made in a
+// shared turn of the user's checks, each that met a file only a look down the folders' trees can
+// tell made again in a turn alone, in which such a file is looked for, up to the first answer that
+// `settles` the check. Those are few (a file past the kernel's path length held open), and looked
+// at on this thread: a pool's late run could still be looking once the turn is let go. A check
+// that waited past its time for the shared turn looks all the same: what it meets keeps a folder,
+// as any use does.
+template <typename T>
+std::vector<T> lookInTurns(const std::vector<Process>& processes, const QStringList& folders,
+                           const std::stop_token& stop, const std::function<T(const Process&, const FolderSet&)>& look,
+                           std::size_t width, bool (*settles)(const T&))
 {
+    std::vector<T> answers;
     {
         const CheckTurn shared(CheckTurn::Kind::shared, stop);
         const auto set = std::make_shared<const FolderSet>(folders, false);
-        auto answer = look(set);
-        if (!set->walkWanted())
-            return answer;
+        answers = lookAtEach<T>(
+            processes, [set, look](const Process& process) { return look(process, *set); }, width);
     }
+    std::vector<std::size_t> again;
+    for (std::size_t at = 0; at < answers.size() && !(!answers[at].walkWanted && settles(answers[at])); ++at)
+        if (answers[at].walkWanted)
+            again.push_back(at);
+    if (again.empty())
+        return answers;
     const CheckTurn alone(CheckTurn::Kind::alone, stop);
-    return look(std::make_shared<const FolderSet>(folders, alone.held()));
+    const FolderSet set(folders, alone.held());
+    for (const std::size_t at : again)
+        answers[at] = look(processes[at], set);
+    return answers;
 }
 
 // The first reason in /proc's order why `folder` must stay.
@@ -686,29 +719,22 @@ std::optional<QString> firstUse(const QString& folder, Reads reads, std::stop_to
     if (!processes)
         return couldNotCheck();
     const uid_t uid = ::getuid();
-    return inTurns({folder}, stop, [&](const std::shared_ptr<const FolderSet>& folders) -> std::optional<QString> {
-        // The kernel writes each memory map anew when it is read: a few at once keep the look
-        // short without taking the processor from everything else.
-        const std::vector<std::optional<QString>> reasons = lookAtEach<std::optional<QString>>(
-            *processes,
-            [folders, stop, reads, uid](const Process& process) -> std::optional<QString> {
-                if (stop.stop_requested())
-                    return std::nullopt;
-                const std::optional<std::pair<Use, bool>> use = useOf(process, *folders, reads, uid);
-                if (!use)
-                    return std::nullopt;
-                return use->second ? unsureReasonOf(commandOf(process.folder), use->first)
-                                   : reasonOf(commandOf(process.folder), use->first);
-            },
-            reads == Reads::everything ? lookWidth : cheapLookWidth);
-        for (const std::optional<QString>& reason : reasons)
-            if (reason)
-                return reason;
-        // A look cut short saw only some processes: the folder stays.
-        if (stop.stop_requested())
-            return couldNotCheck();
-        return std::nullopt;
-    });
+    // The kernel writes each memory map anew when it is read: a few at once keep the look short
+    // without taking the processor from everything else.
+    const std::vector<FirstUse> uses = lookInTurns<FirstUse>(
+        *processes, {folder}, stop,
+        [stop, reads, uid](const Process& process, const FolderSet& folders) {
+            return stop.stop_requested() ? FirstUse{} : useOf(process, folders, reads, uid);
+        },
+        reads == Reads::everything ? lookWidth : cheapLookWidth,
+        [](const FirstUse& use) { return use.reason.has_value(); });
+    for (const FirstUse& use : uses)
+        if (use.reason)
+            return use.reason;
+    // A look cut short saw only some processes: the folder stays.
+    if (stop.stop_requested())
+        return couldNotCheck();
+    return std::nullopt;
 }
 
 } // namespace
@@ -765,20 +791,20 @@ std::optional<std::vector<bool>> usedEach(const QStringList& folders, std::stop_
     if (!processes)
         return std::nullopt;
     const uid_t uid = ::getuid();
-    return inTurns(folders, stop, [&](const std::shared_ptr<const FolderSet>& set) -> std::optional<std::vector<bool>> {
-        const std::vector<std::vector<int>> uses = lookAtEach<std::vector<int>>(
-            *processes, [set, stop, uid](const Process& process) -> std::vector<int> {
-                return stop.stop_requested() ? std::vector<int>{} : usedBy(process, *set, uid);
-            });
-        // A look cut short saw only some processes: it tells nothing of the folders.
-        if (stop.stop_requested())
-            return std::nullopt;
-        std::vector<bool> used(std::size_t(folders.size()), false);
-        for (const std::vector<int>& indices : uses)
-            for (const int index : indices)
-                used[std::size_t(index)] = true;
-        return used;
-    });
+    const std::vector<Uses> uses = lookInTurns<Uses>(
+        *processes, folders, stop,
+        [stop, uid](const Process& process, const FolderSet& set) {
+            return stop.stop_requested() ? Uses{} : usedBy(process, set, uid);
+        },
+        lookWidth, [](const Uses&) { return false; });
+    // A look cut short saw only some processes: it tells nothing of the folders.
+    if (stop.stop_requested())
+        return std::nullopt;
+    std::vector<bool> used(std::size_t(folders.size()), false);
+    for (const Uses& one : uses)
+        for (const int index : one.used)
+            used[std::size_t(index)] = true;
+    return used;
 }
 
 } // namespace tavrin::FolderUsers
