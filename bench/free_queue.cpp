@@ -86,7 +86,8 @@ int main(int argc, char** argv)
         queue.setPerform([scratch, survey](FreeWork work) -> QCoro::Task<FreeState> {
             auto job = [offer = std::get<DiskOffer>(work.what), scratch, survey] {
                 const OfferRecheck::Context context{{}, {}, QDateTime::currentDateTimeUtc(), scratch, {}, survey};
-                return OfferRecheck::recheck(offer, context) ? qint64(0) : OfferRemoval::remove(offer, scratch).bytes;
+                return OfferRecheck::recheck(offer, context) ? qint64(0)
+                                                             : OfferRemoval::remove(offer, scratch, context.now).bytes;
             };
             const qint64 freed = co_await runOnIoPool(std::move(job));
             co_return freed > 0 ? FreeState::done(freed) : FreeState::skipped(QStringLiteral("kept"));
@@ -131,7 +132,8 @@ int main(int argc, char** argv)
                                  .arg(jobs)));
         clock.restart();
         for (const FreeWork& work : works)
-            if (OfferRemoval::remove(std::get<DiskOffer>(work.what), scratch).bytes <= 0)
+            if (OfferRemoval::remove(std::get<DiskOffer>(work.what), scratch, QDateTime::currentDateTimeUtc()).bytes
+                <= 0)
                 bench::fail(QStringLiteral("a removal freed nothing"));
         removals = std::min(removals, clock.nsecsElapsed() / 1e9);
         if (!QDir(hub).isEmpty())

@@ -614,7 +614,7 @@ QCoro::Task<FreeState> DevSpaceStore::performOffer(DiskOffer offer, std::shared_
                 stop = m_stop.get_token()]() -> std::variant<QString, OfferRemoval::Outcome> {
         if (const std::optional<QString> reason = OfferRecheck::recheck(offer, context, stop))
             return *reason;
-        return OfferRemoval::remove(offer, context.home, stop, context.openSessions, context.survey.get());
+        return OfferRemoval::remove(offer, context.home, context.now, stop, context.openSessions, context.survey.get());
     };
     std::variant<QString, OfferRemoval::Outcome> result;
     try {

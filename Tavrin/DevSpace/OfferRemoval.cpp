@@ -69,10 +69,11 @@ Outcome deleteUnderRoot(const DiskOffer& offer, const std::optional<PathFence::R
     return deleteForGood(root->folder, offer.key, offer.bytes, atLeastOne ? 1 : 0, stop);
 }
 
-// Each listed file still old enough, strictly inside the root; `logsOnly` keeps to session logs.
-Outcome oldFiles(const DiskOffer& offer, const PathFence::Root& root, bool logsOnly)
+// Each listed file still old enough at `now`, strictly inside the root; `logsOnly` keeps to session
+// logs.
+Outcome oldFiles(const DiskOffer& offer, const PathFence::Root& root, bool logsOnly, const QDateTime& now)
 {
-    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-oldFileSeconds);
+    const QDateTime cutoff = now.toUTC().addSecs(-oldFileSeconds);
     qint64 total = 0;
     for (const QString& path : offer.files) {
         const QFileInfo info(path);
@@ -194,8 +195,8 @@ std::optional<PathFence::Root> rootOf(Kind kind, const QString& home)
     return std::nullopt;
 }
 
-Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop, const QSet<QString>& openSessions,
-               const UseSurvey* survey)
+Outcome remove(const DiskOffer& offer, const QString& home, const QDateTime& now, std::stop_token stop,
+               const QSet<QString>& openSessions, const UseSurvey* survey)
 {
     switch (offer.kind) {
     case Kind::worktree:
@@ -205,12 +206,12 @@ Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop
     case Kind::nodeVersion:
         return deleteUnderRoot(offer, rootOf(offer.kind, home), false, stop);
     case Kind::codexArchive:
-        return oldFiles(offer, *rootOf(offer.kind, home), false);
+        return oldFiles(offer, *rootOf(offer.kind, home), false, now);
     case Kind::transcripts:
         if (offer.key != home + QStringLiteral("/.claude/projects")
             && offer.key != home + QStringLiteral("/.codex/sessions"))
             return {};
-        return oldFiles(offer, PathFence::Root{offer.key, {}}, true);
+        return oldFiles(offer, PathFence::Root{offer.key, {}}, true, now);
     case Kind::tempFolder:
         return deleteUnderRoot(offer, PathFence::Root{SessionLogOffers::tempRoot(), {}}, true, stop);
     case Kind::buildFiles:

@@ -8,6 +8,7 @@
 #include "Tavrin/DevSpace/PathFence.h"
 #include "Tavrin/DevSpace/UseSurvey.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 
@@ -29,9 +30,10 @@ struct Outcome final {
 // kinds that are never deleted by path.
 std::optional<PathFence::Root> rootOf(DiskOffer::Kind kind, const QString& home);
 
-// `openSessions`: the project folders of the agent sessions open now, which keep their build files;
-// `survey`: the look over /proc of the removal's batch, if it has one.
-Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop = {},
+// `now`: the moment old files are judged old against (the store's, taken when the removal was
+// asked for); `openSessions`: the project folders of the agent sessions open now, which keep their
+// build files; `survey`: the look over /proc of the removal's batch, if it has one.
+Outcome remove(const DiskOffer& offer, const QString& home, const QDateTime& now, std::stop_token stop = {},
                const QSet<QString>& openSessions = {}, const UseSurvey* survey = nullptr);
 
 } // namespace tavrin::OfferRemoval

@@ -101,7 +101,6 @@ public:
     DiskMapReport report(qint64 hidden) const
     {
         DiskMapReport result;
-        result.measuredAt = m_in.now;
         result.fullAccess = m_in.fullAccess;
         result.used = m_in.dataUsed;
         result.bytesByArea = m_bytes;
@@ -341,7 +340,6 @@ DiskMapReport measure(const QStringList& watchFolders, qint64 volumeUsed, const 
     if (const std::optional<QByteArray> swaps = ProcText::read(QStringLiteral("/proc/swaps")))
         in.swapFiles = swapFileBytes(QString::fromUtf8(*swaps));
     in.dataUsed = volumeUsed;
-    in.now = QDateTime::currentDateTimeUtc();
     return attribute(in);
 }
 

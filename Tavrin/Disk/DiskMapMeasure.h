@@ -66,13 +66,13 @@ struct Inputs {
     qint64 swapFiles = 0;
     qint64 dataUsed = 0; // what the start volume holds
     bool fullAccess = true;
-    QDateTime now;
 };
 DiskMapReport attribute(const Inputs& inputs);
 // The sub-folders of `under` no claim covers, descending into those that hold a claim; largest first.
 std::vector<DiskMapEntry> unclaimed(const QString& under, const Sizes& sizes, const QStringList& claimed);
 
-// The whole measurement; `step` hears "Home folder" and "System folders" as they start.
+// The whole measurement, not yet stamped (its owner stamps it on its own clock when it arrives);
+// `step` hears "Home folder" and "System folders" as they start.
 DiskMapReport measure(const QStringList& watchFolders, qint64 volumeUsed, const Step& step);
 // The direct sub-folders of a folder, largest first; empty for a missing or empty folder.
 std::vector<DiskMapEntry> children(const QString& folder);

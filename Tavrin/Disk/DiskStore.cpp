@@ -210,6 +210,8 @@ QCoro::Task<> DiskStore::measureDiskMap()
     DiskMapReport report = co_await runOnIoPool(std::move(job));
     if (!self)
         co_return;
+    // Stamped as the walk ends, on the store's clock, which the I/O pool does not read.
+    report.measuredAt = m_store.now();
     const qint64 found = report.bytes(DiskArea::projekte) + report.bytes(DiskArea::werkzeuge)
         + report.bytes(DiskArea::sonstiges);
     if (found <= 0) {

@@ -49,7 +49,8 @@ class DiskStore final : public QObject {
 
 public:
     using VolumeSource = VolumeWatch::VolumeSource;
-    // The disk map's measurement (DiskMap::measure): watch folders, used bytes, the step callback.
+    // The disk map's measurement (DiskMap::measure): watch folders, used bytes, the step callback;
+    // the slice stamps what it returns.
     using MapMeasure = std::function<DiskMapReport(const QStringList& watchFolders, qint64 volumeUsed,
                                                    const std::function<void(const QString&)>& step)>;
 

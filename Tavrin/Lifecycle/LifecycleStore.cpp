@@ -124,11 +124,11 @@ LifecycleOutcome deleteConfirmed(const QString& path, const std::optional<QStrin
 const QString unconfirmedReason = QStringLiteral("GitHub didn’t confirm it is yours and no fork");
 
 // Confirms the repository, asks GitHub what waits (a question that fails holds the repository
-// too), then moves the folder and archives what may be archived. Nothing when stopped before
-// the move. Blocking.
+// too), then moves the folder and archives what may be archived; a name already taken in the
+// archive folder is told apart by `today`. Nothing when stopped before the move. Blocking.
 std::optional<ArchiveStep> archiveStep(const QString& path, const QString& name,
                                        const std::optional<QString>& recordUrl, const QString& me,
-                                       const QStringList& orgs, const std::stop_token& stop)
+                                       const QStringList& orgs, const QDate& today, const std::stop_token& stop)
 {
     ArchiveStep step;
     std::optional<QString> url;
@@ -146,7 +146,7 @@ std::optional<ArchiveStep> archiveStep(const QString& path, const QString& name,
     } catch (const Cancelled&) {
         return std::nullopt;
     }
-    step.outcome = ProjectLifecycle::archive(path, name, url);
+    step.outcome = ProjectLifecycle::archive(path, name, url, today);
     return step;
 }
 
@@ -198,6 +198,11 @@ LifecycleStore::~LifecycleStore()
     LifecycleDoor::closeOn(m_store, this);
     if (ProjectReadModel::find<LifecycleReading>(m_store) == this)
         ProjectReadModel::forOwners(m_store).provide<LifecycleReading>(nullptr);
+}
+
+QDate LifecycleStore::storeDay() const
+{
+    return m_store.clock().calendar().dayOf(m_store.now());
 }
 
 std::vector<InventoryRepo> LifecycleStore::githubInventory() const
@@ -447,9 +452,9 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
     // The outcome, and whether the repository was left alone unconfirmed.
     using Moved = std::pair<LifecycleOutcome, bool>;
     const std::function<Moved()> move = [path = found->path, name = found->name, githubUrl, me = config.githubUsername,
-                                         orgs = config.githubOrgs] {
+                                         orgs = config.githubOrgs, today = storeDay()] {
         const ConfirmedRemote remote = confirmRemote(githubUrl, me, orgs);
-        LifecycleOutcome outcome = ProjectLifecycle::archive(path, name, remote.url);
+        LifecycleOutcome outcome = ProjectLifecycle::archive(path, name, remote.url, today);
         const bool leftAlone = outcome.ok && remote.unconfirmed;
         if (leftAlone)
             outcome.message += separator
@@ -615,9 +620,11 @@ QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> ro
     m_store.reportStatus(lcLifecycle(), QStringLiteral("Archiving %1 projects…").arg(targets.size()));
     QPointer self(this);
     for (const auto& [target, url] : targets) {
-        const std::function<std::optional<ArchiveStep>()> step =
-            [path = target.path, name = target.name, url = url, me = config.githubUsername, orgs = config.githubOrgs,
-             stop = m_stop.get_token()] { return archiveStep(path, name, url, me, orgs, stop); };
+        const std::function<std::optional<ArchiveStep>()> step = [path = target.path, name = target.name, url = url,
+                                                                  me = config.githubUsername, orgs = config.githubOrgs,
+                                                                  today = storeDay(), stop = m_stop.get_token()] {
+            return archiveStep(path, name, url, me, orgs, today, stop);
+        };
         const std::optional<ArchiveStep> stepped = co_await runOnIoPool(step);
         if (!self || !stepped)
             co_return balance;

@@ -116,6 +116,8 @@ private:
     QCoro::Task<> dailyInventoryRefresh();
     // The GitHub owners the configuration names now, as a load reads them.
     QStringList currentOwners() const;
+    // Today on the store's clock, in its calendar: the day an archived folder's name is told by.
+    QDate storeDay() const;
     std::optional<WibbeltStore::DiscoveredProject> project(const QUuid& id) const;
     const WibbeltData* record(const QUuid& id) const;
     std::optional<QString> recordGithubUrl(const QUuid& id) const;

@@ -23,7 +23,7 @@ QString refreshCommand();
 // Moves the folder into "_Archive" beside it (as projectName; projectName-yyyyMMdd when that
 // is taken), then archives the GitHub repository of githubUrl.
 LifecycleOutcome archive(const QString& projectPath, const QString& projectName,
-                         const std::optional<QString>& githubUrl, const QDate& today = QDate::currentDate());
+                         const std::optional<QString>& githubUrl, const QDate& today);
 // Moves the folder to the user's Trash, then archives the GitHub repository of githubUrl.
 LifecycleOutcome trash(const QString& projectPath, const std::optional<QString>& githubUrl);
 // Checks that gh may delete, moves the folder to the Trash, then deletes the GitHub

@@ -285,6 +285,36 @@ private Q_SLOTS:
         QCOMPARE(stamp, std::optional(moment));
     }
 
+    // Old session logs are judged old against the store's moment when the removal is asked for:
+    // with the clock 200 days on, a log written today is old, one written a day before that moment
+    // is not.
+    void oldLogsAreJudgedByTheStoresClock()
+    {
+        test::StoreFixture fixture;
+        const QDateTime moment = QDateTime::currentDateTimeUtc().addDays(200);
+        fixture.store().setClock([&moment] { return moment; });
+        const QString root = test::homeDir() + u"/.claude/projects"_qs;
+        const QString written = root + u"/p/written-today.jsonl"_qs;
+        const QString recent = root + u"/p/a-day-before.jsonl"_qs;
+        test::writeFile(written, QByteArray(4096, 'l'));
+        test::writeFile(recent, QByteArray(4096, 'l'));
+        // Stamped by this process's clock, not left to the kernel's: fresh by the machine's moment.
+        test::stampFile(written, QDateTime::currentDateTimeUtc());
+        test::stampFile(recent, moment.addDays(-1));
+        DiskOffer offer = DiskOffer::made(DiskOffer::Kind::transcripts, root, u"logs"_qs, {}, 8192,
+                                          DevSpace::Tier::wahrscheinlich, u"system"_qs);
+        offer.files = {written, recent};
+        DevSpaceStore slice(fixture.store());
+
+        slice.enqueue({FreeWork::disk(offer)});
+
+        QTRY_VERIFY_WITH_TIMEOUT(settled(slice, offer.id()), 20000);
+        QCOMPARE(settled(slice, offer.id())->kind, FreeState::Kind::done);
+        QVERIFY(!QFileInfo::exists(written));
+        QVERIFY(QFileInfo::exists(recent));
+        QDir(test::homeDir() + u"/.claude"_qs).removeRecursively();
+    }
+
     void developerItemsAreMeasuredAndRemovedAfterTheirRecheck()
     {
         const test::ToolFolder tools;

@@ -32,6 +32,12 @@ QString offerHome()
     return test::homeDir();
 }
 
+// The moment these kinds are removed at: none of them judges age, so any moment does.
+QDateTime removalNow()
+{
+    return QDateTime::currentDateTimeUtc();
+}
+
 void makeFolder(const QString& path)
 {
     test::writeFile(path + u"/content.bin"_qs, "data");
@@ -85,7 +91,8 @@ private Q_SLOTS:
         makeFolder(offerHome() + u"/.nvm/versions/node/v2"_qs);
         makeFolder(offerHome() + u"/Android/Sdk/system-images/android-34"_qs);
         makeFolder(offerHome() + key);
-        const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(kind, offerHome() + key), offerHome());
+        const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(kind, offerHome() + key), offerHome(),
+                                                                   removalNow());
         QCOMPARE(outcome.bytes, removed ? qint64(500) : qint64(0));
         QCOMPARE(QFileInfo::exists(offerHome() + key + u"/content.bin"_qs), !removed);
         QVERIFY(QFileInfo::exists(offerHome() + u"/.nvm/versions/node/v2/content.bin"_qs));
@@ -99,18 +106,18 @@ private Q_SLOTS:
         QDir().mkpath(offerHome() + u"/.cache/huggingface"_qs);
         QFile::link(offerHome() + u"/outside"_qs, offerHome() + u"/.cache/huggingface/hub"_qs);
         makeFolder(offerHome() + u"/outside/models--a"_qs);
-        QCOMPARE(
-            OfferRemoval::remove(
-                removalOffer(RemovalKind::nodeVersion, offerHome() + u"/.nvm/versions/node/v20.0.0"_qs), offerHome())
-                .bytes,
-            qint64(0));
+        QCOMPARE(OfferRemoval::remove(
+                     removalOffer(RemovalKind::nodeVersion, offerHome() + u"/.nvm/versions/node/v20.0.0"_qs),
+                     offerHome(), removalNow())
+                     .bytes,
+                 qint64(0));
         QVERIFY(QFileInfo::exists(offerHome() + u"/outside/precious/content.bin"_qs));
         // A hub that is itself a link: its models lie inside the resolved hub, and go.
-        QCOMPARE(
-            OfferRemoval::remove(
-                removalOffer(RemovalKind::hfModel, offerHome() + u"/.cache/huggingface/hub/models--a"_qs), offerHome())
-                .bytes,
-            qint64(500));
+        QCOMPARE(OfferRemoval::remove(
+                     removalOffer(RemovalKind::hfModel, offerHome() + u"/.cache/huggingface/hub/models--a"_qs),
+                     offerHome(), removalNow())
+                     .bytes,
+                 qint64(500));
         QVERIFY(!QFileInfo::exists(offerHome() + u"/outside/models--a"_qs));
     }
 
@@ -132,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(measured >= blocks);
 
         const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(RemovalKind::hfModel, model, measured),
-                                                                   offerHome());
+                                                                   offerHome(), removalNow());
 
         QVERIFY(!QFileInfo::exists(model));
         QCOMPARE(outcome.left, QString());
@@ -154,7 +161,7 @@ private Q_SLOTS:
         test::writeFile(model + u"/config.json"_qs, "{}");
 
         const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(RemovalKind::hfModel, model),
-                                                                   offerHome());
+                                                                   offerHome(), removalNow());
 
         QVERIFY(QFileInfo::exists(offerHome() + u"/outside/shared/content.bin"_qs));
         QVERIFY(!QFileInfo::exists(model + u"/config.json"_qs));
@@ -168,9 +175,11 @@ private Q_SLOTS:
         const QString app = offerHome() + u"/Applications/Tool.AppImage"_qs;
         test::writeFile(stray, "elf");
         test::writeFile(app, "elf");
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::app, stray), offerHome()).bytes, qint64(0));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::app, stray), offerHome(), removalNow()).bytes,
+                 qint64(0));
         QVERIFY(QFileInfo::exists(stray));
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::app, app), offerHome()).bytes, qint64(500));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::app, app), offerHome(), removalNow()).bytes,
+                 qint64(500));
         QVERIFY(!QFileInfo::exists(app));
     }
 
@@ -179,12 +188,13 @@ private Q_SLOTS:
         makeFolder(offerHome() + u"/outside/ignored"_qs);
         DiskOffer ignored = removalOffer(RemovalKind::ignoredFolder, offerHome() + u"/outside/ignored"_qs, 0);
         ignored.repo = offerHome() + u"/outside"_qs;
-        const OfferRemoval::Outcome outcome = OfferRemoval::remove(ignored, offerHome());
+        const OfferRemoval::Outcome outcome = OfferRemoval::remove(ignored, offerHome(), removalNow());
         QCOMPARE(outcome.bytes, qint64(1));
         QVERIFY(!QFileInfo::exists(offerHome() + u"/outside/ignored"_qs));
         QVERIFY(QFileInfo::exists(TrashFolder::forHome(test::homeDir()).root() + u"/files/ignored/content.bin"_qs));
         QVERIFY(QFileInfo::exists(TrashFolder::forHome(test::homeDir()).root() + u"/info/ignored.trashinfo"_qs));
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::folder, offerHome() + u"/outside/none"_qs), offerHome())
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::folder, offerHome() + u"/outside/none"_qs), offerHome(),
+                                      removalNow())
                      .bytes,
                  qint64(0));
         QVERIFY(TrashFolder::forHome(test::homeDir()).empty().has_value());
@@ -219,7 +229,7 @@ private Q_SLOTS:
         DiskOffer offer = removalOffer(kind, key, 10);
         if (!repo.isEmpty())
             offer.repo = offerHome() + repo;
-        QCOMPARE(OfferRemoval::remove(offer, offerHome()).bytes, qint64(0));
+        QCOMPARE(OfferRemoval::remove(offer, offerHome(), removalNow()).bytes, qint64(0));
         QVERIFY(QFileInfo::exists(link ? offerHome() + u"/outside/precious/content.bin"_qs : key + u"/content.bin"_qs));
     }
 
@@ -227,18 +237,18 @@ private Q_SLOTS:
     {
         makeFolder(offerHome() + u"/.cache/some-app"_qs);
         makeFolder(offerHome() + u"/.cache/pip"_qs);
-        QCOMPARE(
-            OfferRemoval::remove(removalOffer(RemovalKind::comesBack, offerHome() + u"/.cache/pip"_qs), offerHome())
-                .bytes,
-            qint64(0));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::comesBack, offerHome() + u"/.cache/pip"_qs),
+                                      offerHome(), removalNow())
+                     .bytes,
+                 qint64(0));
         QVERIFY(QFileInfo::exists(offerHome() + u"/.cache/pip/content.bin"_qs));
         QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::comesBack, offerHome() + u"/.cache/some-app"_qs, 0),
-                                      offerHome())
+                                      offerHome(), removalNow())
                      .bytes,
                  qint64(1));
         QVERIFY(!QFileInfo::exists(offerHome() + u"/.cache/some-app"_qs));
         QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::comesBack, offerHome() + u"/.cache/x/../pip"_qs),
-                                      offerHome())
+                                      offerHome(), removalNow())
                      .bytes,
                  qint64(0));
     }
@@ -247,41 +257,49 @@ private Q_SLOTS:
     {
         m_tools->addFake(u"docker"_qs, u"Deleted: sha256:1\nTotal reclaimed space: 0B\n"_qs);
         const OfferRemoval::Outcome cleanup = OfferRemoval::remove(
-            removalOffer(RemovalKind::dockerCleanup, u"default"_qs), offerHome());
+            removalOffer(RemovalKind::dockerCleanup, u"default"_qs), offerHome(), removalNow());
         QCOMPARE(cleanup, (OfferRemoval::Outcome{0, true}));
         QCOMPARE(m_tools->calls(u"docker"_qs),
                  (QStringList{u"--context default container prune -f"_qs, u"--context default builder prune -a -f"_qs,
                               u"--context default image prune -a -f"_qs}));
         const OfferRemoval::Outcome images = OfferRemoval::remove(
-            removalOffer(RemovalKind::dockerImages, u"default"_qs), offerHome());
+            removalOffer(RemovalKind::dockerImages, u"default"_qs), offerHome(), removalNow());
         QCOMPARE(images, (OfferRemoval::Outcome{0, true}));
         m_tools->addFake(u"docker"_qs, u"Total reclaimed space: 1.5GB\n"_qs);
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerCleanup, u"default"_qs), offerHome()).bytes,
-                 qint64(4'500'000'000));
+        QCOMPARE(
+            OfferRemoval::remove(removalOffer(RemovalKind::dockerCleanup, u"default"_qs), offerHome(), removalNow())
+                .bytes,
+            qint64(4'500'000'000));
         m_tools->addFake(u"docker"_qs, u"no such thing"_qs);
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerImages, u"default"_qs, 77), offerHome()).bytes,
-                 qint64(77));
+        QCOMPARE(
+            OfferRemoval::remove(removalOffer(RemovalKind::dockerImages, u"default"_qs, 77), offerHome(), removalNow())
+                .bytes,
+            qint64(77));
         m_tools->addFake(u"docker"_qs, u"daemon down"_qs, 1);
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerCleanup, u"default"_qs), offerHome()),
-                 OfferRemoval::Outcome{});
+        QCOMPARE(
+            OfferRemoval::remove(removalOffer(RemovalKind::dockerCleanup, u"default"_qs), offerHome(), removalNow()),
+            OfferRemoval::Outcome{});
     }
 
     void toolRemovalsRunTheirCommand()
     {
         m_tools->addFake(u"ollama"_qs, QString());
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::ollama, u"llama3:latest"_qs), offerHome()).bytes,
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::ollama, u"llama3:latest"_qs), offerHome(), removalNow())
+                     .bytes,
                  qint64(500));
         QCOMPARE(m_tools->calls(u"ollama"_qs), QStringList{u"rm llama3:latest"_qs});
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::brewCleanup, u"brew"_qs), offerHome()).bytes,
-                 qint64(0));
+        QCOMPARE(
+            OfferRemoval::remove(removalOffer(RemovalKind::brewCleanup, u"brew"_qs), offerHome(), removalNow()).bytes,
+            qint64(0));
         m_tools->addFake(u"brew"_qs, QString(), 1);
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::brewCleanup, u"brew"_qs), offerHome()).bytes,
-                 qint64(0));
+        QCOMPARE(
+            OfferRemoval::remove(removalOffer(RemovalKind::brewCleanup, u"brew"_qs), offerHome(), removalNow()).bytes,
+            qint64(0));
         QCOMPARE(m_tools->calls(u"brew"_qs), QStringList{u"cleanup"_qs});
         makeFolder(ToolOffers::pnpmStorePath(offerHome()));
         m_tools->addFake(u"pnpm"_qs, QString());
         QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::pnpmStore, ToolOffers::pnpmStorePath(offerHome())),
-                                      offerHome())
+                                      offerHome(), removalNow())
                      .bytes,
                  qint64(1));
         QCOMPARE(m_tools->calls(u"pnpm"_qs), QStringList{u"store prune"_qs});

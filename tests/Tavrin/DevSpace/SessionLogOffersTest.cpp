@@ -109,8 +109,8 @@ private Q_SLOTS:
         const QString root = test::homeDir() + u"/.claude/projects"_qs;
         for (const QString& file : {u"p/old.jsonl"_qs, u"p/memory/m.jsonl"_qs, u"p/old.txt"_qs, u"p/new.jsonl"_qs})
             test::writeFile(root + u'/' + file, QByteArray(4096, 'l'));
-        // The removal judges age by the wall clock, as the offer was made; the fresh log is stamped by
-        // it, not left to the kernel's clock.
+        // The removal judges age by the moment it is handed; the fresh log is stamped by it, not left
+        // to the kernel's clock.
         const QDateTime now = QDateTime::currentDateTimeUtc();
         ageTree(root + u"/p"_qs, now.addDays(-40));
         test::writeFile(root + u"/p/new.jsonl"_qs, "fresh");
@@ -120,11 +120,11 @@ private Q_SLOTS:
         ageTree(elsewhere.path(), now.addDays(-40));
         const QStringList files{root + u"/p/old.jsonl"_qs, root + u"/p/memory/m.jsonl"_qs, root + u"/p/old.txt"_qs,
                                 root + u"/p/new.jsonl"_qs, elsewhere.path() + u"/x.jsonl"_qs};
-        QCOMPARE(
-            OfferRemoval::remove(logOfferOf(DiskOffer::Kind::transcripts, elsewhere.path(), files), test::homeDir())
-                .bytes,
-            qint64(0));
-        QVERIFY(OfferRemoval::remove(logOfferOf(DiskOffer::Kind::transcripts, root, files), test::homeDir()).bytes
+        QCOMPARE(OfferRemoval::remove(logOfferOf(DiskOffer::Kind::transcripts, elsewhere.path(), files),
+                                      test::homeDir(), now)
+                     .bytes,
+                 qint64(0));
+        QVERIFY(OfferRemoval::remove(logOfferOf(DiskOffer::Kind::transcripts, root, files), test::homeDir(), now).bytes
                 >= 4096);
         QVERIFY(!QFileInfo::exists(root + u"/p/old.jsonl"_qs));
         for (const QString& kept : files.mid(1))
@@ -232,10 +232,10 @@ private Q_SLOTS:
         QCOMPARE(OfferRecheck::recheck(offer, context), std::nullopt);
         QCOMPARE(OfferRecheck::recheck(logOfferOf(DiskOffer::Kind::tempFolder, m_temp + u"/gone"_qs), context),
                  std::optional(u"no longer there"_qs));
-        QCOMPARE(OfferRemoval::remove(logOfferOf(DiskOffer::Kind::tempFolder, m_temp), test::homeDir()).bytes,
+        QCOMPARE(OfferRemoval::remove(logOfferOf(DiskOffer::Kind::tempFolder, m_temp), test::homeDir(), now).bytes,
                  qint64(0));
         QVERIFY(QFileInfo::exists(left));
-        QCOMPARE(OfferRemoval::remove(offer, test::homeDir()).bytes, qint64(10));
+        QCOMPARE(OfferRemoval::remove(offer, test::homeDir(), now).bytes, qint64(10));
         QVERIFY(!QFileInfo::exists(left));
     }
 };

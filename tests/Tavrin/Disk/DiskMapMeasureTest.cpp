@@ -27,7 +27,6 @@ DiskMap::Inputs inputs(DiskMap::Sizes sizes, QStringList watch = {})
     in.home = measuredHome;
     in.sizes = std::move(sizes);
     in.watchFolders = std::move(watch);
-    in.now = QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC);
     return in;
 }
 

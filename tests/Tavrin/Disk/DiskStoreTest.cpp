@@ -158,6 +158,23 @@ private Q_SLOTS:
         QVERIFY(!disk.diskMapPrevious()); // the first map has no predecessor
     }
 
+    // A map is stamped on the store's clock as its walk ends, shown and kept so: with the clock
+    // 200 days on, the map is of that moment, not of the machine's.
+    void aMapIsStampedByTheStoresClock()
+    {
+        test::fill(test::homeDir() + "/notes", 50);
+        test::StoreFixture fixture;
+        const QDateTime moment = QDateTime::currentDateTimeUtc().addDays(200);
+        fixture.store().setClock([moment] { return moment; });
+        DiskStore disk(fixture.store(), fixture.store().attachOnce<DevSpaceStore>());
+        fixture.await(disk.measureDiskMap());
+        QVERIFY(disk.diskMap());
+        QCOMPARE(disk.diskMap()->measuredAt, moment);
+        const std::optional<DiskMapReport> kept = diskMapCache::load(false);
+        QVERIFY(kept);
+        QCOMPARE(kept->measuredAt.toSecsSinceEpoch(), moment.toSecsSinceEpoch());
+    }
+
     void aMeasurementWithoutResultKeepsTheLastMap()
     {
         const DiskMapReport old = mapAt(QDateTime::currentDateTimeUtc().addDays(-3));
@@ -425,7 +442,6 @@ private Q_SLOTS:
                 if (!leftoversChecked->try_acquire_for(std::chrono::seconds(60)))
                     return DiskMapReport{};
                 DiskMapReport grown;
-                grown.measuredAt = QDateTime::currentDateTimeUtc();
                 grown.fullAccess = true;
                 grown.used = 60'000'000;
                 grown.bytesByArea = {{"projekte", 60'000'000}};

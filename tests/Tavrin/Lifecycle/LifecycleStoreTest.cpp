@@ -292,6 +292,41 @@ private Q_SLOTS:
                  qPrintable(status));
     }
 
+    // A name already taken in the archive folder is told apart by the store's day, whether one
+    // project is archived or a steering list: with the clock 200 days on, that day, not the machine's.
+    void aTakenArchiveNameTakesTheStoresDay_data()
+    {
+        QTest::addColumn<bool>("fromSteering");
+        QTest::newRow("one project") << false;
+        QTest::newRow("the steering list") << true;
+    }
+    void aTakenArchiveNameTakesTheStoresDay()
+    {
+        QFETCH(bool, fromSteering);
+        test::FakeGh gh;
+        gh.answer(inventoryListing("me"), "");
+        gh.answer(inventoryListing("acme"), "");
+        const QDateTime moment(QDateTime::currentDateTimeUtc().addDays(200).date(), QTime(12, 0), QTimeZone::utc());
+        Fixture fixture({"https://example.com/me/p00"});
+        fixture.store().setClock([moment] { return moment; });
+        fixture.store().clock().setCalendar([] { return LocalCalendar{QTimeZone::utc(), Qt::Monday}; });
+        QVERIFY(QDir().mkpath(fixture.path("_Archive/p00")));
+        const auto project = fixture.project(0);
+        if (fromSteering) {
+            SteeringItem row;
+            row.id = project.id;
+            row.name = project.name;
+            row.path = project.path;
+            row.origin = RepoOrigin::OwnPersonal;
+            const std::vector<SteeringItem> rows{row};
+            fixture.await([&]() -> QCoro::Task<> { co_await fixture.lifecycle->archive(rows); }());
+        } else {
+            fixture.await(fixture.lifecycle->archiveProject(project.id));
+        }
+        const QString target = fixture.path("_Archive/p00-" + moment.date().toString("yyyyMMdd"));
+        QVERIFY2(QFileInfo::exists(target + "/README.md"), qPrintable(fixture.status()));
+    }
+
     void watchFolderIsNeverArchivedOrDeleted()
     {
         test::FakeGh gh;

@@ -256,7 +256,7 @@ private Q_SLOTS:
         if (!installed)
             gh.uninstall();
         QTemporaryDir watch;
-        const auto outcome = ProjectLifecycle::archive(makeProject(watch, "tool"), "tool", url);
+        const auto outcome = ProjectLifecycle::archive(makeProject(watch, "tool"), "tool", url, QDate(2026, 5, 4));
         QCOMPARE(outcome.message, "Folder → " + watch.path() + "/_Archive/tool" + tail);
         QCOMPARE(outcome.remoteDone ? int(*outcome.remoteDone) : -1, remoteDone);
         QVERIFY(outcome.ok);

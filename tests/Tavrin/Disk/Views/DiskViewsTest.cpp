@@ -103,7 +103,6 @@ public:
                 --m_released;
             }
             DiskMapReport report;
-            report.measuredAt = QDateTime::currentDateTimeUtc();
             report.bytesByArea[diskArea::toString(DiskArea::sonstiges)] = 4096;
             return report;
         };
