@@ -346,7 +346,8 @@ void trackFailuresWithTheKit(WibbeltStore& store, QuillonKitService& kit)
 void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
 {
     registerRovivoViews(registry);
-    registerUsageViews(registry); // first of the slices: the agents' usage, which the features below read
+    // First of the slices: the agents' usage, which the features below read.
+    registerUsageViews(registry, [&store = registry.store()] { return store.now(); });
     registerSteeringViews(registry);
     registerLifecycleViews(registry);
     decisionsForTheLifecycle(registry.store());
