@@ -98,8 +98,8 @@ void sweepForTheDoorman(WibbeltStore& store)
     if (!doorman)
         return;
     DoormanPeers& peers = doorman->peers();
-    peers.snapshot = [](const std::vector<SessionWatch::Project>& projects, std::stop_token stop) {
-        return Abraeumer::snapshot(projects, stop);
+    peers.snapshot = [](const std::vector<SessionWatch::Project>& projects, const QDateTime& at, std::stop_token stop) {
+        return Abraeumer::snapshot(projects, at, stop);
     };
     peers.stopServer = [](const Abraeumer::Server& server) { return Abraeumer::stopServer(server); };
     peers.shutdownSimulator = [](const Abraeumer::Simulator& simulator) {
