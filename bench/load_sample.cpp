@@ -171,7 +171,7 @@ int main(int argc, char** argv)
             }
             const double before = bench::cpuSeconds();
             const LoadWatch::Snapshot snapshot = LoadWatch::snapshot(
-                {{QFileInfo(project).canonicalFilePath(), QStringLiteral("Shop")}}, {}, 4, {}, &baseline);
+                {{QFileInfo(project).canonicalFilePath(), QStringLiteral("Shop")}}, {}, 4, QDateTime(), {}, &baseline);
             const double used = bench::cpuSeconds() - before;
             const double pairNow = pairSeconds(pair);
             const PairUse use = pairUse(pairNow - pairBefore, double(pairSince.nsecsElapsed()) / 1e9);

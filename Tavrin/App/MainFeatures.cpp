@@ -98,8 +98,8 @@ void sweepForTheDoorman(WibbeltStore& store)
     if (!doorman)
         return;
     DoormanPeers& peers = doorman->peers();
-    peers.snapshot = [](const std::vector<SessionWatch::Project>& projects, std::stop_token stop) {
-        return Abraeumer::snapshot(projects, stop);
+    peers.snapshot = [](const std::vector<SessionWatch::Project>& projects, const QDateTime& at, std::stop_token stop) {
+        return Abraeumer::snapshot(projects, at, stop);
     };
     peers.stopServer = [](const Abraeumer::Server& server) { return Abraeumer::stopServer(server); };
     peers.shutdownSimulator = [](const Abraeumer::Simulator& simulator) {
@@ -346,7 +346,8 @@ void trackFailuresWithTheKit(WibbeltStore& store, QuillonKitService& kit)
 void registerMainFeatures(MainRegistry& registry, QuillonKitService& kit)
 {
     registerRovivoViews(registry);
-    registerUsageViews(registry); // first of the slices: the agents' usage, which the features below read
+    // First of the slices: the agents' usage, which the features below read.
+    registerUsageViews(registry, [&store = registry.store()] { return store.now(); });
     registerSteeringViews(registry);
     registerLifecycleViews(registry);
     decisionsForTheLifecycle(registry.store());

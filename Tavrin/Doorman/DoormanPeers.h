@@ -46,8 +46,9 @@ struct DoormanPeers {
 
     // The reads below block and run on the I/O pool. Each is handed the slice's stop token, which
     // is stopped when the slice goes: it then ends early, with what it has or by throwing Cancelled.
-    // The sweep finds the running work of the given projects.
-    std::function<Abraeumer::Snapshot(std::vector<SessionWatch::Project>, std::stop_token)> snapshot;
+    // The sweep finds the running work of the given projects; its snapshot is stamped with the
+    // moment handed in.
+    std::function<Abraeumer::Snapshot(std::vector<SessionWatch::Project>, QDateTime, std::stop_token)> snapshot;
     // The agents at work in the given projects (now, Codex log root).
     std::function<std::vector<SessionWatch::Session>(std::vector<SessionWatch::Project>, QDateTime, QString,
                                                      std::stop_token)>

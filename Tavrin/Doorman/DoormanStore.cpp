@@ -238,8 +238,8 @@ QCoro::Task<> DoormanStore::refreshRunning()
     do {
         m_runningRefreshAgain = false;
         const std::function<Abraeumer::Snapshot()> sweep = [snapshot = m_peers.snapshot, projects = projectRefs(),
-                                                            stop = m_stop.get_token()] {
-            return snapshot(projects, stop);
+                                                            at = m_peers.now(), stop = m_stop.get_token()] {
+            return snapshot(projects, at, stop);
         };
         Abraeumer::Snapshot taken;
         try {

@@ -55,9 +55,9 @@ struct Removal {
 QString backupDir();
 
 // Removes every allow entry in `rules` from the personal settings file at `path` and says how
-// many went. The backup copy and its record are readable by the user alone.
+// many went. The backup copy and its record are readable by the user alone; both are stamped `now`.
 RemovedRules remove(const std::set<QString>& rules, const QString& path, const QString& backupFolder,
-                    const QDateTime& now = QDateTime::currentDateTimeUtc());
+                    const QDateTime& now);
 // The records not yet undone, newest first; unreadable records are left out.
 std::vector<Removal> removals(const QString& backupFolder);
 // Puts the removed rules back at the end of the allow list (or the whole earlier file when

@@ -212,8 +212,9 @@ void HygieneStore::reportUnread(QStringList unread)
 QCoro::Task<> HygieneStore::removeAgentRules(AgentRights::Source source, std::set<QString> rules)
 {
     const QString project = source.project.value_or(QStringLiteral("Project"));
-    std::function<AgentRights::RemovedRules()> removing = [rules, path = source.path, backups = m_peers.backupDir] {
-        return AgentRights::remove(rules, path, backups);
+    std::function<AgentRights::RemovedRules()> removing = [rules, path = source.path, backups = m_peers.backupDir,
+                                                           now = m_peers.now()] {
+        return AgentRights::remove(rules, path, backups, now);
     };
     QPointer self(this);
     std::optional<AgentRights::RemovedRules> removed;

@@ -48,8 +48,8 @@ QCoro::Task<LoadWatch::Snapshot> LoadStore::takeLoadSnapshot()
     const QStringList watchFolders = HygieneProjects::watchFolderPaths(m_store.state().config.watchedFolders);
     const int cores = m_peers.cores > 0 ? m_peers.cores : int(::sysconf(_SC_NPROCESSORS_ONLN));
     std::function<LoadWatch::Snapshot()> sample = [snapshot = m_peers.snapshot, projects, watchFolders, cores,
-                                                   stop = m_stop.get_token()] {
-        return snapshot(projects, watchFolders, cores, stop);
+                                                   at = m_peers.now(), stop = m_stop.get_token()] {
+        return snapshot(projects, watchFolders, cores, at, stop);
     };
     QPointer self(this);
     LoadWatch::Snapshot taken = co_await runOnIoPool(std::move(sample));

@@ -24,11 +24,14 @@ namespace tavrin {
 class WibbeltStore;
 
 struct LoadPeers {
-    // Each round measures since the one before, which left its reading behind.
-    std::function<LoadWatch::Snapshot(std::vector<SessionWatch::Project>, QStringList, int, std::stop_token)> snapshot =
-        [baseline = std::make_shared<LoadWatch::LoadBaseline>()](
-            const std::vector<SessionWatch::Project>& projects, const QStringList& folders, int cores,
-            std::stop_token stop) { return LoadWatch::snapshot(projects, folders, cores, stop, baseline.get()); };
+    // Each round measures since the one before, which left its reading behind; the sample is
+    // stamped with the moment handed in.
+    std::function<LoadWatch::Snapshot(std::vector<SessionWatch::Project>, QStringList, int, QDateTime, std::stop_token)>
+        snapshot = [baseline = std::make_shared<LoadWatch::LoadBaseline>()](
+                       const std::vector<SessionWatch::Project>& projects, const QStringList& folders, int cores,
+                       const QDateTime& at, std::stop_token stop) {
+            return LoadWatch::snapshot(projects, folders, cores, at, stop, baseline.get());
+        };
     // Ends a group's processes; blocks for up to a few seconds.
     std::function<bool(LoadWatch::Group, std::stop_token)> stop =
         [](const LoadWatch::Group& group, std::stop_token token) { return ProcessStop::stop(group, std::move(token)); };

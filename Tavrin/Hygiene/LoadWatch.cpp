@@ -247,7 +247,7 @@ QSet<qint64> sessionGuarded(const QList<qint64>& pids, std::stop_token stop)
 }
 
 Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::Project>& projects,
-               const QStringList& watchFolders, int cores, std::stop_token stop)
+               const QStringList& watchFolders, int cores, const QDateTime& at, std::stop_token stop)
 {
     std::vector<Proc> heavy;
     std::copy_if(procs.begin(), procs.end(), std::back_inserter(heavy), isHeavy);
@@ -304,7 +304,7 @@ Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::P
         group.underSession = group.underSession || guarded.contains(proc.pid);
     }
     Snapshot taken;
-    taken.at = QDateTime::currentDateTimeUtc();
+    taken.at = at;
     taken.cpuShare = cpuShare(procs, cores);
     taken.byCPU = firstFive(groups, &Group::cpu, [](const Group& g) { return g.cpu >= heavyCPU; });
     std::vector<Group> byMemory = groups;
@@ -318,11 +318,11 @@ Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::P
 }
 
 Snapshot snapshot(const std::vector<SessionWatch::Project>& projects, const QStringList& watchFolders, int cores,
-                  std::stop_token stop, LoadBaseline* baseline)
+                  const QDateTime& at, std::stop_token stop, LoadBaseline* baseline)
 {
     std::optional<double> machine;
     std::vector<Proc> procs = sampleProcesses(std::chrono::milliseconds(500), stop, baseline, &machine);
-    Snapshot taken = group(procs, projects, watchFolders, cores, stop);
+    Snapshot taken = group(procs, projects, watchFolders, cores, at, stop);
     // The processes' sum misses every process younger than the reading before, which is most of
     // a build's compilers; the kernel's own count misses none.
     if (machine)

@@ -126,11 +126,12 @@ double cpuShare(const std::vector<Proc>& procs, int cores);
 QSet<qint64> sessionGuarded(const QList<qint64>& pids, std::stop_token stop = {});
 QSet<qint64> sessionGuarded(const QList<qint64>& pids, const Abraeumer::TreeMaps& tree);
 
-// The heavy processes of `procs` taken together by name, project and explanation.
+// The heavy processes of `procs` taken together by name, project and explanation, stamped `at`.
 Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::Project>& projects,
-               const QStringList& watchFolders, int cores, std::stop_token stop = {});
+               const QStringList& watchFolders, int cores, const QDateTime& at, std::stop_token stop = {});
+// A sample of the machine now, stamped `at`: the caller's moment, which the views share.
 Snapshot snapshot(const std::vector<SessionWatch::Project>& projects, const QStringList& watchFolders, int cores,
-                  std::stop_token stop = {}, LoadBaseline* baseline = nullptr);
+                  const QDateTime& at, std::stop_token stop = {}, LoadBaseline* baseline = nullptr);
 
 // "node ×3 in shop (from vite) — 143%", or with the memory in place of the CPU.
 QString line(const Group& group, bool memory);

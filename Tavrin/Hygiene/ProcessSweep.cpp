@@ -263,10 +263,10 @@ std::vector<Container> runningContainers(const std::vector<Project>& projects, s
     return listed && listed->succeeded() ? parseDocker(listed->output, projects) : std::vector<Container>{};
 }
 
-Snapshot snapshot(const std::vector<Project>& projects, std::stop_token stop)
+Snapshot snapshot(const std::vector<Project>& projects, const QDateTime& at, std::stop_token stop)
 {
     Snapshot taken;
-    taken.at = QDateTime::currentDateTimeUtc();
+    taken.at = at;
     runConcurrently({[&] { taken.servers = listeningServers(projects, stop); },
                      [&] { taken.simulators = bootedSimulators(stop); },
                      [&] { taken.containers = runningContainers(projects, stop); }});

@@ -39,7 +39,7 @@ std::vector<Container> parseDocker(const QString& listing, const std::vector<Pro
 std::vector<Server> listeningServers(const std::vector<Project>& projects, std::stop_token stop = {});
 std::vector<Simulator> bootedSimulators(std::stop_token stop = {});
 std::vector<Container> runningContainers(const std::vector<Project>& projects, std::stop_token stop = {});
-// The three collections side by side; `at` is taken once they have started.
-Snapshot snapshot(const std::vector<Project>& projects, std::stop_token stop = {});
+// The three collections side by side, stamped `at`: the caller's moment, which the views share.
+Snapshot snapshot(const std::vector<Project>& projects, const QDateTime& at, std::stop_token stop = {});
 
 } // namespace tavrin::Abraeumer

@@ -124,8 +124,8 @@ QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package packa
     QPointer self(this);
     const QString backups = m_hygiene.peers().backupDir;
     for (const auto& [file, rules] : plan.rules) {
-        std::function<AgentRights::RemovedRules()> remove = [rules = rules, file = file, backups] {
-            return AgentRights::remove(rules, file, backups);
+        std::function<AgentRights::RemovedRules()> remove = [rules = rules, file = file, backups, now = m_store.now()] {
+            return AgentRights::remove(rules, file, backups, now);
         };
         try {
             const AgentRights::RemovedRules removed = co_await runOnIoPool(std::move(remove));

@@ -5,13 +5,12 @@
 // page; the machine's badge, which shows the limits; the limits and tokens read at each showing.
 
 #include "Tavrin/Usage/Views/PageClock.h"
-#include "common/Dates.h"
 
 namespace tavrin {
 
 class MainRegistry;
 
-// The usage pages draw their texts at `clock`'s time.
-void registerUsageViews(MainRegistry& registry, PageClock clock = &dates::now);
+// The usage pages draw their texts at `clock`'s time; the program hands in the store's.
+void registerUsageViews(MainRegistry& registry, PageClock clock);
 
 } // namespace tavrin

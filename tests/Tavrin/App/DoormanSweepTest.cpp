@@ -61,6 +61,21 @@ private Q_SLOTS:
         QCOMPARE(server.wait(), -1); // ended by the signal
     }
 
+    // The sweep's snapshot carries the store's moment, not the machine's clock.
+    void theSweepIsStampedOnTheStoresClock()
+    {
+        test::StoreFixture fixture;
+        const QDateTime moved = QDateTime::currentDateTimeUtc().addDays(200);
+        fixture.store().setClock([moved] { return moved; });
+        MainRegistry registry(fixture.store());
+        QuillonKitService kit(Defaults(u"doorman-sweep-test"_qs));
+        registerMainFeatures(registry, kit);
+        DoormanStore& doorman = *fixture.store().findSlice<DoormanStore>();
+        QCoro::waitFor(doorman.refreshRunning());
+        QVERIFY(doorman.state().running);
+        QCOMPARE(doorman.state().running->at, moved);
+    }
+
     void fleetFolderForTheDoorman()
     {
         test::StoreFixture fixture;

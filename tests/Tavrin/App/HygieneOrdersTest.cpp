@@ -65,7 +65,8 @@ struct Assembled {
         found.servers = {alphaServer, betaServer};
         found.simulators = {simulator};
         DoormanPeers& peers = fixture.store().findSlice<DoormanStore>()->peers();
-        peers.snapshot = [asked = asked, found](const std::vector<SessionWatch::Project>&, std::stop_token) {
+        peers.snapshot = [asked = asked, found](const std::vector<SessionWatch::Project>&, const QDateTime&,
+                                                std::stop_token) {
             asked->add(u"sweep"_qs);
             return found;
         };

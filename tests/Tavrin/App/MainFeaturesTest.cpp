@@ -5,6 +5,7 @@
 #include "Tavrin/Automation/WibbeltNavigationProvider.h"
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageFold.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
@@ -28,6 +29,7 @@
 #include "Tavrin/Usage/UsageBridge.h"
 #include "common/Defaults.h"
 #include "tests/Tavrin/App/AssembledFeatures.h"
+#include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -129,6 +132,25 @@ private Q_SLOTS:
                               u"inbox"_qs, u"scan"_qs, u"web"_qs, u"hilfe"_qs, u"mirevo"_qs}));
         QCOMPARE(registry.tools().toolbarActions().size(), size_t(1));
         QCOMPARE(registry.tools().toolbarActions().front().title, u"End of Day"_qs);
+    }
+
+    // The usage pages draw at the store's moment, which a test may move far from the machine's.
+    void theUsagePagesReadTheStoresClock()
+    {
+        test::AssembledFeatures assembled;
+        const QDateTime moved = QDateTime::currentDateTimeUtc().addDays(200);
+        assembled.store.setClock([moved] { return moved; });
+        const auto removeFile = qScopeGuard([] { QFile::remove(ClaudeUsage::limitsFilePath()); });
+        test::writeFileAt(ClaudeUsage::limitsFilePath(),
+                          test::claudeLimitsFile(
+                              {{ClaudeUsage::Window::fiveHour, 42, moved.addSecs(3 * 3600), moved.addSecs(-300)}}));
+        const std::unique_ptr<QWidget> page(assembled.registry->pages().make(RouteKind::ClaudeLimits, {}));
+        QVERIFY(page);
+        const auto when = [&page] {
+            const auto* label = page->findChild<KitLabel*>(u"when"_qs);
+            return label ? label->text() : QString();
+        };
+        QTRY_COMPARE(when(), u"reported 5 minutes ago"_qs);
     }
 
     // The project page gathers what the features add, each where it stands on screen: the

@@ -96,7 +96,7 @@ struct RunningFixture {
     {
         fixture.watch(fixture.repositories(QStringLiteral("w"), {QStringLiteral("alpha"), QStringLiteral("beta")}));
         DoormanPeers peers;
-        peers.snapshot = [m = machine](const std::vector<SessionWatch::Project>&, std::stop_token) {
+        peers.snapshot = [m = machine](const std::vector<SessionWatch::Project>&, const QDateTime&, std::stop_token) {
             const std::lock_guard hold(m->lock);
             ++m->sweeps;
             return m->snapshot;
@@ -145,7 +145,7 @@ private Q_SLOTS:
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
         f.doorman->peers().snapshot = [m = f.machine, released](const std::vector<SessionWatch::Project>&,
-                                                                std::stop_token) {
+                                                                const QDateTime&, std::stop_token) {
             released.wait();
             const std::lock_guard hold(m->lock);
             ++m->sweeps;
@@ -432,7 +432,8 @@ private Q_SLOTS:
         StoreFixture fixture;
         auto blocking = std::make_shared<BlockingRead>();
         DoormanPeers peers;
-        peers.snapshot = [blocking, throws](const std::vector<SessionWatch::Project>&, std::stop_token stop) {
+        peers.snapshot = [blocking, throws](const std::vector<SessionWatch::Project>&, const QDateTime&,
+                                            std::stop_token stop) {
             blocking->run(stop, throws);
             return Abraeumer::Snapshot{};
         };

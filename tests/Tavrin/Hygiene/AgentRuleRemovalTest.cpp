@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -16,6 +17,9 @@ using namespace tavrin;
 using AgentRights::RemoveError;
 
 namespace {
+
+// Any moment does for the stamp of a removal whose order does not matter.
+const QDateTime removedAt(QDate(2026, 5, 4), QTime(10, 0), QTimeZone::utc());
 
 const QByteArray settings =
     R"j({"zeta":1,"permissions":{"deny":["Read(.env)"],)j"
@@ -54,7 +58,7 @@ private Q_SLOTS:
     {
         Fixture f;
         const AgentRights::RemovedRules removed = AgentRights::remove(
-            {QStringLiteral("Bash(rm -rf x)"), QStringLiteral("Bash(absent)")}, f.local, f.backups);
+            {QStringLiteral("Bash(rm -rf x)"), QStringLiteral("Bash(absent)")}, f.local, f.backups, removedAt);
         QCOMPARE(removed.count, 2); // the rule stood twice
         QCOMPARE(removed.otherNames, 0);
         QCOMPARE(test::readFile(f.local),
@@ -78,7 +82,7 @@ private Q_SLOTS:
     void backupsAreTheUsersAlone()
     {
         Fixture f;
-        AgentRights::remove({QStringLiteral("Bash(ls)")}, f.local, f.backups);
+        AgentRights::remove({QStringLiteral("Bash(ls)")}, f.local, f.backups, removedAt);
         QCOMPARE(modeOf(f.backups), 0700);
         const QStringList names = QDir(f.backups).entryList(QDir::Files);
         QCOMPARE(names.size(), 2);
@@ -161,7 +165,7 @@ private Q_SLOTS:
         Fixture f;
         test::writeFile(f.local, before);
         const AgentRights::RemovedRules done = AgentRights::remove(std::set<QString>(rules.begin(), rules.end()),
-                                                                   f.local, f.backups);
+                                                                   f.local, f.backups, removedAt);
         QCOMPARE(done.count, removed);
         QCOMPARE(test::readFile(f.local), after);
         QCOMPARE(test::readFile(f.backups + u'/' + AgentRights::removals(f.backups).front().backup), before);
@@ -211,7 +215,7 @@ private Q_SLOTS:
             test::writeFile(root.filePath(file), content);
         const QString backups = root.filePath(QStringLiteral("backups"));
         try {
-            AgentRights::remove({QStringLiteral("Bash(rm -rf x)")}, root.filePath(file), backups);
+            AgentRights::remove({QStringLiteral("Bash(rm -rf x)")}, root.filePath(file), backups, removedAt);
             QFAIL("the removal went through");
         } catch (const RemoveError& error) {
             QCOMPARE(int(error.reason()), reason);
@@ -228,7 +232,7 @@ private Q_SLOTS:
         test::writeFile(real, settings);
         QFile::remove(f.local);
         QVERIFY(QFile::link(real, f.local));
-        AgentRights::remove({QStringLiteral("Bash(ls)")}, f.local, f.backups);
+        AgentRights::remove({QStringLiteral("Bash(ls)")}, f.local, f.backups, removedAt);
         QVERIFY(QFileInfo(f.local).isSymLink());
         QVERIFY(!allowIn(real).contains(QStringLiteral("Bash(ls)")));
     }
@@ -236,7 +240,8 @@ private Q_SLOTS:
     void undoPutsBackOnlyWhatIsMissing()
     {
         Fixture f;
-        AgentRights::remove({QStringLiteral("Bash(ls)"), QStringLiteral("Edit(/etc/x)")}, f.local, f.backups);
+        AgentRights::remove({QStringLiteral("Bash(ls)"), QStringLiteral("Edit(/etc/x)")}, f.local, f.backups,
+                            removedAt);
         // The user adds a rule and one of the removed ones again before undoing.
         QJsonObject doc = QJsonDocument::fromJson(test::readFile(f.local)).object();
         QJsonObject permissions = doc[u"permissions"_qs].toObject();
@@ -255,7 +260,7 @@ private Q_SLOTS:
     void undoOfADeletedFileBringsTheWholeFileBack()
     {
         Fixture f;
-        AgentRights::remove({QStringLiteral("Bash(rm -rf x)")}, f.local, f.backups);
+        AgentRights::remove({QStringLiteral("Bash(rm -rf x)")}, f.local, f.backups, removedAt);
         QDir(f.project + QStringLiteral("/.claude")).removeRecursively();
         QCOMPARE(AgentRights::undo(AgentRights::removals(f.backups).front(), f.backups), 2);
         QCOMPARE(test::readFile(f.local), settings);
@@ -335,7 +340,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         Fixture f;
-        AgentRights::remove({QStringLiteral("Bash(ls)")}, f.local, f.backups);
+        AgentRights::remove({QStringLiteral("Bash(ls)")}, f.local, f.backups, removedAt);
         QFile::remove(f.local);
         const QString nowhere = f.root.filePath(QStringLiteral("elsewhere/settings.json"));
         QByteArray text;
@@ -377,7 +382,8 @@ private Q_SLOTS:
         Fixture f;
         const QString other = f.root.filePath(QStringLiteral("other.json"));
         QCOMPARE(::link(QFile::encodeName(f.local).constData(), QFile::encodeName(other).constData()), 0);
-        const AgentRights::RemovedRules done = AgentRights::remove({QStringLiteral("Bash(ls)")}, f.local, f.backups);
+        const AgentRights::RemovedRules done = AgentRights::remove({QStringLiteral("Bash(ls)")}, f.local, f.backups,
+                                                                   removedAt);
         QCOMPARE(done, (AgentRights::RemovedRules{1, 1}));
         QCOMPARE(test::readFile(other), settings);
         QVERIFY(!allowIn(f.local).contains(QStringLiteral("Bash(ls)")));

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <atomic>
@@ -23,6 +24,8 @@ using LoadWatch::Proc;
 Q_DECLARE_METATYPE(std::optional<LoadWatch::Reading>)
 
 namespace {
+
+const QDateTime sampledAt(QDate(2026, 5, 4), QTime(10, 0), QTimeZone::utc());
 
 Group group(const char* name, std::optional<QString> project, std::optional<QString> parent, int count, double cpu,
             qint64 rss)
@@ -262,7 +265,8 @@ private Q_SLOTS:
         const qint64 gigabyte = 1'200'000'000;
         const std::vector<Proc> procs{{.pid = 90001, .ppid = 2, .cpu = 40, .rss = 0, .name = u"kworker/0:1"_qs},
                                       {.pid = 90002, .ppid = 1, .cpu = 1, .rss = gigabyte, .name = u"java"_qs}};
-        const LoadWatch::Snapshot snapshot = LoadWatch::group(procs, {}, {}, 1);
+        const LoadWatch::Snapshot snapshot = LoadWatch::group(procs, {}, {}, 1, sampledAt);
+        QCOMPARE(snapshot.at, sampledAt);
         QStringList memory;
         for (const Group& group : snapshot.byMemory)
             memory << group.name;
@@ -277,7 +281,7 @@ private Q_SLOTS:
         const qint64 own = QCoreApplication::applicationPid();
         const std::vector<Proc> procs{{.pid = own, .ppid = 1, .cpu = 30, .rss = 400'000'000, .name = u"Tavrin"_qs},
                                       {.pid = own + 100'000, .ppid = 1, .cpu = 20, .rss = 1, .name = u"Tavrin"_qs}};
-        const LoadWatch::Snapshot snapshot = LoadWatch::group(procs, {}, {}, 1);
+        const LoadWatch::Snapshot snapshot = LoadWatch::group(procs, {}, {}, 1, sampledAt);
         const ProcessExplainer::Explanation itself{u"Tavrin itself."_qs, false};
         QCOMPARE(snapshot.byMemory.front().pids, QList<qint64>{own});
         QCOMPARE(snapshot.byMemory.front().explanation, std::optional(itself));
@@ -299,7 +303,8 @@ private Q_SLOTS:
         const QSet<qint64> children{first.pid(), second.pid()};
         std::erase_if(procs, [&children](const Proc& proc) { return !children.contains(proc.pid); });
         QCOMPARE(procs.size(), std::size_t(2));
-        const LoadWatch::Snapshot snapshot = LoadWatch::group(procs, {{shop, QStringLiteral("Shop")}}, {}, 1);
+        const LoadWatch::Snapshot snapshot = LoadWatch::group(procs, {{shop, QStringLiteral("Shop")}}, {}, 1,
+                                                              sampledAt);
         const auto shopGroup = std::find_if(snapshot.byCPU.begin(), snapshot.byCPU.end(),
                                             [](const Group& g) { return g.project == QStringLiteral("Shop"); });
         QVERIFY(shopGroup != snapshot.byCPU.end());

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <QtTest>
 
@@ -449,9 +450,10 @@ private Q_SLOTS:
     void snapshotsAtDifferentMomentsDiffer()
     {
         const FakeDocker docker("c1\\tweb-1\\t/dev/app\\n", 0);
-        const Abraeumer::Snapshot first = Abraeumer::snapshot({project("/dev/app", "app")});
-        QTRY_VERIFY(QDateTime::currentDateTimeUtc() > first.at);
-        const Abraeumer::Snapshot second = Abraeumer::snapshot({project("/dev/app", "app")});
+        const QDateTime at(QDate(2026, 5, 4), QTime(10, 0), QTimeZone::utc());
+        const Abraeumer::Snapshot first = Abraeumer::snapshot({project("/dev/app", "app")}, at);
+        const Abraeumer::Snapshot second = Abraeumer::snapshot({project("/dev/app", "app")}, at.addSecs(1));
+        QCOMPARE(first.at, at);
         QCOMPARE(first.containers.size(), std::size_t(1));
         QVERIFY(first.simulators.empty()); // no simulator tool on this platform
         QVERIFY(first.containers == second.containers);
@@ -462,7 +464,7 @@ private Q_SLOTS:
     {
         std::stop_source stop;
         stop.request_stop();
-        QVERIFY_THROWS_EXCEPTION(Cancelled, Abraeumer::snapshot({project("/dev/app", "app")}, stop.get_token()));
+        QVERIFY_THROWS_EXCEPTION(Cancelled, Abraeumer::snapshot({project("/dev/app", "app")}, {}, stop.get_token()));
     }
 };
 

@@ -126,7 +126,8 @@ private Q_SLOTS:
             return std::vector<SessionWatch::Session>{{QStringLiteral("Claude"), kiosk, QStringLiteral("kiosk")},
                                                       {QStringLiteral("Claude"), kiosk, QStringLiteral("kiosk")}};
         };
-        peers.snapshot = [kiosk, serving](const std::vector<SessionWatch::Project>&, std::stop_token) {
+        peers.snapshot = [kiosk, serving](const std::vector<SessionWatch::Project>&, const QDateTime&,
+                                          std::stop_token) {
             Abraeumer::Snapshot running;
             if (*serving)
                 running.servers.push_back({42, QStringLiteral("vite"), {5173}, kiosk, QStringLiteral("kiosk")});

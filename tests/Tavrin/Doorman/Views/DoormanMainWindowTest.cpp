@@ -35,7 +35,7 @@ namespace {
 DoormanPeers countingPeers(std::shared_ptr<std::atomic<int>> sweeps)
 {
     DoormanPeers peers;
-    peers.snapshot = [sweeps](const std::vector<SessionWatch::Project>&, std::stop_token) {
+    peers.snapshot = [sweeps](const std::vector<SessionWatch::Project>&, const QDateTime&, std::stop_token) {
         ++*sweeps;
         Abraeumer::Snapshot snapshot;
         snapshot.at = QDateTime::currentDateTimeUtc();

@@ -65,7 +65,7 @@ private Q_SLOTS:
         // Another project's server is neither stopped nor counted.
         machine->snapshot.servers.push_back({4300, u"other"_qs, {8080}, beta.path, beta.displayName});
         DoormanPeers peers;
-        peers.snapshot = [machine](const std::vector<SessionWatch::Project>&, std::stop_token) {
+        peers.snapshot = [machine](const std::vector<SessionWatch::Project>&, const QDateTime&, std::stop_token) {
             const std::lock_guard hold(machine->lock);
             if (machine->sweepGivesUp)
                 throw Cancelled();

@@ -120,6 +120,21 @@ private Q_SLOTS:
         QVERIFY(m.slice->state().removals.empty());
     }
 
+    // The backup and its record carry the store's moment, not the machine's.
+    void aRemovalIsStampedOnTheStoresClock()
+    {
+        StoreMachine m;
+        const QDateTime moved = QDateTime::currentDateTimeUtc().addDays(200);
+        m.fixture.store().setClock([moved] { return moved; });
+        QCoro::waitFor(m.slice->scanFreigaben());
+        QCoro::waitFor(m.slice->removeAgentRules(m.localSource(), {QStringLiteral("Bash(rm -rf build)")}));
+        QCOMPARE(m.slice->state().removals.size(), std::size_t(1));
+        const AgentRights::Removal& record = m.slice->state().removals.front();
+        QCOMPARE(qint64(record.at), moved.toSecsSinceEpoch());
+        QVERIFY2(record.backup.startsWith(QStringLiteral("alpha-") + moved.toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'"_qs)),
+                 qPrintable(record.backup));
+    }
+
     void aHardLinkedSettingsFileIsNamedInTheResult()
     {
         StoreMachine m;

@@ -56,7 +56,8 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         LoadPeers peers;
-        peers.snapshot = [](const std::vector<SessionWatch::Project>&, const QStringList&, int, std::stop_token) {
+        peers.snapshot = [](const std::vector<SessionWatch::Project>&, const QStringList&, int, const QDateTime&,
+                            std::stop_token) {
             LoadWatch::Snapshot taken;
             taken.cpuShare = 0.625;
             LoadWatch::Group vite = loadGroup("node", 143.4, 0, {7, 8, 9}, false, false);

@@ -24,7 +24,8 @@ struct Watch {
     Watch()
     {
         LoadPeers peers;
-        peers.snapshot = [this](const std::vector<SessionWatch::Project>&, const QStringList&, int, std::stop_token) {
+        peers.snapshot = [this](const std::vector<SessionWatch::Project>&, const QStringList&, int, const QDateTime&,
+                                std::stop_token) {
             LoadWatch::Snapshot taken{now, share, {}, {}};
             if (busyGroups)
                 taken.byCPU.push_back({QStringLiteral("node"),
@@ -59,6 +60,18 @@ struct Watch {
 class LoadStoreTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The machine's own sample carries the store's moment, not the machine's clock.
+    void aSampleIsStampedOnTheStoresClock()
+    {
+        test::StoreFixture fixture;
+        const QDateTime moved = QDateTime::currentDateTimeUtc().addDays(200);
+        fixture.store().setClock([moved] { return moved; });
+        LoadStore& load = fixture.store().attach<LoadStore>(LoadPeers{});
+        QCOMPARE(QCoro::waitFor(load.takeLoadSnapshot()).at, moved);
+        QVERIFY(load.loadSnapshot());
+        QCOMPARE(load.loadSnapshot()->at, moved);
+    }
+
     void hintAfterThreeBusySamplesThenAtMostEveryHalfHour()
     {
         Watch w;

@@ -66,7 +66,8 @@ struct StopRig {
     StopRig()
     {
         LoadPeers peers;
-        peers.snapshot = [](const std::vector<SessionWatch::Project>&, const QStringList&, int, std::stop_token) {
+        peers.snapshot = [](const std::vector<SessionWatch::Project>&, const QStringList&, int, const QDateTime&,
+                            std::stop_token) {
             LoadWatch::Group server{.name = u"node"_qs, .count = 2, .cpu = 80, .pids = {41, 42}};
             server.explanation = ProcessExplainer::explain(server.name, u"node tsserver.js"_qs);
             LoadWatch::Group guarded = server;

@@ -34,7 +34,8 @@ struct MpPage {
     MpPage()
     {
         LoadPeers peers;
-        peers.snapshot = [](const std::vector<SessionWatch::Project>&, const QStringList&, int, std::stop_token) {
+        peers.snapshot = [](const std::vector<SessionWatch::Project>&, const QStringList&, int, const QDateTime&,
+                            std::stop_token) {
             LoadWatch::Group node{.name = u"node"_qs, .count = 2, .cpu = 120, .rss = 300'000'000, .pids = {7, 8}};
             node.underSession = true;
             return LoadWatch::Snapshot{QDateTime::currentDateTimeUtc(), 0.5, {node}, {node}};

@@ -34,7 +34,7 @@ struct SimulatorRig {
     SimulatorRig()
     {
         DoormanPeers peers;
-        peers.snapshot = [gone = gone](const std::vector<SessionWatch::Project>&, std::stop_token) {
+        peers.snapshot = [gone = gone](const std::vector<SessionWatch::Project>&, const QDateTime&, std::stop_token) {
             Abraeumer::Snapshot snapshot;
             snapshot.at = QDateTime::currentDateTimeUtc();
             if (!*gone)

@@ -29,11 +29,12 @@ private Q_SLOTS:
         fixture.store().attach<SteeringStore>();
         fixture.store().attach<DoormanStore>(DoormanPeers{});
         MainRegistry registry(fixture.store());
+        const PageClock clock = [&store = fixture.store()] { return store.now(); };
         if (usageFirst)
-            registerUsageViews(registry);
+            registerUsageViews(registry, clock);
         registerDoormanViews(registry);
         if (!usageFirst)
-            registerUsageViews(registry);
+            registerUsageViews(registry, clock);
         const MainListEntry* sessions = registry.lists().entry(MainList::Sessions);
         QVERIFY(sessions);
         QCOMPARE(sessions->section, std::optional(SidebarSection::Today)); // the doorman's

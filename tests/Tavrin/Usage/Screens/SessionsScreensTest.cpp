@@ -58,7 +58,7 @@ struct ScreenWindow {
         fixture.store().attach<DoormanStore>(DoormanPeers{});
         fixture.store().attach<OrchestratorStore>(fixture.store().attachOnce<UsageStore>());
         registerDoormanViews(fixture.registry());
-        registerUsageViews(fixture.registry());
+        registerUsageViews(fixture.registry(), [&store = fixture.store()] { return store.now(); });
         registerOrchestratorViews(fixture.registry(), fixture.registry().attachSlice<UsageStore>());
     }
     ShellFixture fixture{ShellFixture::Features::None};

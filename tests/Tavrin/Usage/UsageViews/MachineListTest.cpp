@@ -130,7 +130,7 @@ private Q_SLOTS:
     void theListOpensTheUsagePages()
     {
         ShellFixture fixture(ShellFixture::Features::None);
-        registerUsageViews(fixture.registry());
+        registerUsageViews(fixture.registry(), [&store = fixture.store()] { return store.now(); });
         WibbeltStore& store = fixture.store();
         const MainRegistry& registry = fixture.registry();
         QCOMPARE(registry.lists().text(MainList::Mac, machineNow).badge, std::optional(SidebarHint{u"calm"_qs, false}));

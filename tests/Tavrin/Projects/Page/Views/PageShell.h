@@ -157,7 +157,7 @@ struct PageShell {
     static DoormanPeers peers(std::shared_ptr<Running> running)
     {
         DoormanPeers p;
-        p.snapshot = [running](const std::vector<SessionWatch::Project>&, std::stop_token) {
+        p.snapshot = [running](const std::vector<SessionWatch::Project>&, const QDateTime&, std::stop_token) {
             return running->snapshot;
         };
         p.stopServer = [running](const Abraeumer::Server& server) {
