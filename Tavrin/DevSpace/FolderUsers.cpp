@@ -209,7 +209,7 @@ constexpr std::size_t mostEntriesSearched = 200'000;
 // below by its own leading parts: a handful of searches, however many folders there are. Each
 // folder's identity tells a place the kernel cannot name (a path past PATH_MAX) by the folders
 // above it. A look down each folder's tree for such a file is made only where `walks` allows
-// (in a check's turn alone); elsewhere the file cannot be told and the set notes it was wanted.
+// (in a check's turn alone); elsewhere the file cannot be told, and the look hears that it was wanted.
 class FolderSet final {
 public:
     FolderSet(const QStringList& folders, bool walks) : m_walks(walks)
