@@ -744,7 +744,7 @@ private Q_SLOTS:
             QVERIFY(test::handleQueuedCalls(list.view.viewport()));
             QVERIFY(!QToolTip::isVisible());
         } else {
-            QTRY_COMPARE(QToolTip::text(), shown);
+            QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), shown, 20000);
         }
         QToolTip::hideText();
     }
@@ -1131,7 +1131,7 @@ private Q_SLOTS:
 
         QHelpEvent hover(QEvent::ToolTip, off.center(), list.view.viewport()->mapToGlobal(off.center()));
         QApplication::sendEvent(list.view.viewport(), &hover);
-        QTRY_COMPARE(QToolTip::text(), reason);
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), reason, 20000);
         QToolTip::hideText();
 
         list.click(on.center());
@@ -1168,7 +1168,7 @@ private Q_SLOTS:
                  u"Park\nStop, unavailable: "_qs + reason);
         QHelpEvent hover(QEvent::ToolTip, off.center(), list.view.viewport()->mapToGlobal(off.center()));
         QApplication::sendEvent(list.view.viewport(), &hover);
-        QTRY_COMPARE(QToolTip::text(), reason);
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), reason, 20000);
         QToolTip::hideText();
 
         list.click(on.center());

@@ -116,7 +116,8 @@ private Q_SLOTS:
         QGuiApplication::sync();
         QVERIFY(test::handleQueuedCalls(list->viewport()));
         QVERIFY(pointerTo(list->viewport()->mapToGlobal(off.center())));
-        QTRY_COMPARE(QToolTip::text(), focusFullReason);
+        // The hover's delay and the first tooltip's making take seconds on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), focusFullReason, 20000);
         test::xscreen::drawAllNow(); // the window and its tooltip
         const QImage screen = test::xscreen::grab();
         const QString tag = QString::fromUtf8(QTest::currentDataTag());
